@@ -1,0 +1,50 @@
+# Helpers shared by every directory of the build.
+
+# bravik_library(name SOURCES...): a static library of our own code.
+function(bravik_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+endfunction()
+
+# bravik_module(name DEF file SOURCES...): a DLL of our own code, exports from a .def file.
+function(bravik_module name)
+    cmake_parse_arguments(M "" "DEF;SUFFIX" "" ${ARGN})
+    add_library(${name} SHARED ${M_UNPARSED_ARGUMENTS} ${M_DEF})
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    if(M_SUFFIX)
+        set_target_properties(${name} PROPERTIES SUFFIX ${M_SUFFIX})
+    endif()
+    target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+endfunction()
+
+# The test runner under Wine, with the prefix inside this build folder.
+set(BRAVIK_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# Test programs go into one folder with every module they load beside them.
+set(BRAVIK_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
+
+# bravik_test(name SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT s]):
+# a GoogleTest program run under Wine by ctest. Tests labelled x11 need a real
+# X server and run under xvfb-run with the prefix that has the X11 driver.
+function(bravik_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+    target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} bravik_test_support GTest::gtest)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    if(T_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+        if("x11" IN_LIST T_LABELS)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "BRAVIK_WINE_X11=1")
+        endif()
+    endif()
+endfunction()
