@@ -1,0 +1,111 @@
+#include "KORLocaleTool.h"
+#include "KorLanguageLibrary.h"
+#include "KorAppHelpers.h"
+#include "TraceCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(KorLocaleTool, UiLanguageComesFromTheSystemFunction)
+{
+    EXPECT_EQ(static_cast<DWORD>(GetUserDefaultUILanguage()), CKORLocaleTool::GetUserUILanguage());
+}
+
+TEST(KorLocaleTool, OlderSystemsRules)
+{
+    EXPECT_EQ(0x407u, KorLocaleRules::FromResourceLocale("00000407"));
+    EXPECT_EQ(0u, KorLocaleRules::FromResourceLocale("zz"));
+
+    struct Case {
+        std::vector<LANGID> languages;
+        UINT codePage;
+        DWORD want;
+    } cases[] = {
+        {{0x409, 0x407, 0x809, 0x40C}, 1252, 0x40C},
+        {{0x409, 0x809}, 874, 0x41E},
+        {{0x409}, 1255, 0x40D},
+        {{0x409}, 1256, 0x401},
+        {{0x409}, 1252, 0x409},
+        {{}, 1252, 0x409},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.want, KorLocaleRules::FromNtdllLanguages(c.languages, 0x409, c.codePage)) << c.codePage;
+}
+
+TEST(KorLocaleTool, LanguageNamesDropTheRegion)
+{
+    CString name;
+    EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x409, name));
+    EXPECT_STREQ("English", name);
+    EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x407, name));
+    EXPECT_STREQ("German", name);
+
+    char full[256] = "";
+    GetLocaleInfoA(MAKELCID(0x09, SORT_DEFAULT), LOCALE_SLANGUAGE, full, sizeof(full));
+    ASSERT_EQ(nullptr, strchr(full + 1, '(')) << full;
+    EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x09, name));
+    EXPECT_STREQ(full, name);
+}
+
+TEST(KorLocaleTool, UnknownLanguageGivesAnEmptyNameAndATrace)
+{
+    TraceCapture trace;
+    CString name = "old";
+    EXPECT_TRUE(FAILED(CKORLocaleTool::GetLanguageName(0x3FF, name)));
+    EXPECT_STREQ("", name);
+    EXPECT_NE(std::string::npos, trace.Text().find("KORLocaleTool(199) : error 0x")) << trace.Text();
+}
+
+TEST(KorLocaleTool, WidestTextWins)
+{
+    int shortWidth = KorGetMaxTextExtent(nullptr, 1, "ab");
+    int longWidth = KorGetMaxTextExtent(nullptr, 1, "abcdefgh");
+    EXPECT_GT(longWidth, shortWidth);
+    EXPECT_EQ(longWidth, KorGetMaxTextExtent(nullptr, 3, "ab", "abcdefgh", "abc"));
+    EXPECT_EQ(longWidth, KorGetMaxTextExtentOfArray(nullptr, {"ab", "abcdefgh"}));
+    EXPECT_EQ(0, KorGetMaxTextExtent(nullptr, 0));
+    EXPECT_EQ(0, KorGetMaxTextExtentOfArray(nullptr, {}));
+}
+
+TEST(KorLanguageLibrary, TextsComeFromTheLibraryBesideTheProgram)
+{
+    KorLoadLanguageLibrary(1031);
+    HINSTANCE library = KorGetLanguageLibrary();
+    ASSERT_NE(AfxGetResourceHandle(), library);
+    {
+        CKorLocalizedString text(30308);
+        EXPECT_STREQ("Eigene Musik", text);
+    }
+    // Destroying the text released the library.
+    EXPECT_EQ(nullptr, KorGetLanguageLibrary());
+}
+
+TEST(KorLanguageLibrary, MissingLibraryFallsBackToTheProgramsOwnTexts)
+{
+    KorLoadLanguageLibrary(1049);
+    EXPECT_EQ(AfxGetResourceHandle(), KorGetLanguageLibrary());
+    CKorLocalizedString text(30308);
+    EXPECT_STREQ("My Music", text);
+    CKorLocalizedString missing(12345);
+    EXPECT_STREQ("", missing);
+}
+
+TEST(KorLanguageLibrary, OnlyTheProgramFolderIsSearched)
+{
+    // A library in the current folder is not taken.
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(CopyFileA(GetExeFolder() + "PWRes1031.dll", folder / "PWRes1049.dll", FALSE));
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(folder.Path());
+    KorLoadLanguageLibrary(1049);
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(AfxGetResourceHandle(), KorGetLanguageLibrary());
+    { CKorLocalizedString release(30308); }
+}
+
+TEST(KorLanguageLibrary, LocalizedTextLoadsTheUiLanguageWhenNoneIsLoaded)
+{
+    CKorLocalizedString text(30017);
+    EXPECT_STREQ("KB", text);
+}
