@@ -1,0 +1,16 @@
+// Unpacking of gzip files (downloaded playlists).
+#pragma once
+
+#include <afx.h>
+
+enum : int {
+    KOR_GZIP_OK = 0,
+    KOR_GZIP_CANNOT_OPEN = 512,   // the source cannot be opened or the destination created
+    KOR_GZIP_READ_FAILED = 2048,  // failed part-way; the destination keeps what was written
+};
+
+// Writes the decompressed content of the source to the destination. A source
+// that is not gzip data is copied unchanged; corrupt or cut-off gzip data gives
+// KOR_GZIP_READ_FAILED. The source is opened first, so a missing source leaves
+// an existing destination untouched.
+int KorDecompressGzipFile(LPCSTR lpszSource, LPCSTR lpszDestination);
