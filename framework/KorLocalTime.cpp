@@ -51,8 +51,21 @@ bool LocalTransitions(const TIME_ZONE_INFORMATION& tzi, LONGLONG utc, LONGLONG* 
         SYSTEMTIME now;
         if (!KorFileTimeToSystemTime(utc, &now))
             return false;
-        daylightDate = KorTransitionDate(daylightRule, now.wYear);
-        WORD standardYear = standardRule.wMonth < daylightRule.wMonth ? now.wYear + 1 : now.wYear;
+        WORD daylightYear = now.wYear;
+        WORD standardYear = now.wYear;
+        if (standardRule.wMonth < daylightRule.wMonth) {
+            // Southern zones: daylight time runs from one year into the next.
+            // Before this year's standard date t still lies in the season
+            // that began the year before.
+            LONGLONG thisYearsStandard = 0;
+            KorSystemTimeToFileTime(KorTransitionDate(standardRule, now.wYear), &thisYearsStandard);
+            const LONGLONG bias = (tzi.Bias + tzi.DaylightBias) * kUnitsPerMinute;
+            if (utc < thisYearsStandard + bias)
+                --daylightYear;
+            else
+                ++standardYear;
+        }
+        daylightDate = KorTransitionDate(daylightRule, daylightYear);
         standardDate = KorTransitionDate(standardRule, standardYear);
     } else {
         return false;

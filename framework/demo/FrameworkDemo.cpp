@@ -5,6 +5,7 @@
 #include "KORVersionResource.h"
 #include "KorProcessPath.h"
 #include "KorTime.h"
+#include "KorTimeText.h"
 #include "KorTrace.h"
 
 #include <vector>

@@ -139,6 +139,26 @@ TEST(KorLocalTime, SouthernZoneIsInDaylightTimeFromOneYearIntoTheNext)
     }
 }
 
+TEST(KorLocalTime, SouthernZoneEarlyInTheYearIsStillInLastYearsDaylightTime)
+{
+    const TIME_ZONE_INFORMATION tzi = EasternAustralia();
+    const struct {
+        LONGLONG utc;
+        bool daylight;
+    } cases[] = {
+        {Utc(2025, 1, 15, 12), true},
+        {Utc(2025, 4, 5, 15, 59, 59), true},
+        {Utc(2025, 4, 5, 16), false},  // 6 April 2025 03:00 local daylight time
+        {Utc(2025, 5, 1, 12), false},
+    };
+    for (const auto& c : cases) {
+        LONGLONG daylightStart = 0, standardStart = 0;
+        EXPECT_EQ(KorIsDaylightTime(tzi, c.utc, &daylightStart, &standardStart), c.daylight);
+        if (c.daylight)
+            EXPECT_EQ(daylightStart, Utc(2024, 10, 5, 16));
+    }
+}
+
 TEST(KorLocalTime, RulesWithYearsAreAbsoluteDates)
 {
     TIME_ZONE_INFORMATION tzi = {};
