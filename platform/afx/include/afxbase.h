@@ -14,6 +14,16 @@
 #include <stddef.h>
 #include <string.h>
 
+// wingdi.h makes GetObject a macro, which would rename the GetObject members
+// of our classes; the GDI function stays available under its own name.
+#ifdef GetObject
+#undef GetObject
+inline int WINAPI GetObject(HGDIOBJ h, int c, LPVOID pv)
+{
+    return ::GetObjectA(h, c, pv);
+}
+#endif
+
 #ifndef AFXAPI
 #define AFXAPI __stdcall
 #endif

@@ -1,23 +1,6 @@
 #include "afxtime.h"
 
-#include <vector>
-
-namespace {
-
-CString FormatTm(LPCSTR pszFormat, const struct tm* ptm)
-{
-    if (pszFormat == nullptr || *pszFormat == 0 || ptm == nullptr)
-        return CString();
-    std::vector<char> buf(256);
-    for (;;) {
-        size_t n = strftime(buf.data(), buf.size(), pszFormat, ptm);
-        if (n > 0 || buf.size() > 4096)
-            return CString(buf.data(), static_cast<int>(n));
-        buf.resize(buf.size() * 2);
-    }
-}
-
-}  // namespace
+#include "TimeFormat.h"
 
 CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
     : m_span(nSecs + 60 * (nMins + 60 * (nHours + static_cast<__time64_t>(24) * lDays)))
@@ -120,11 +103,11 @@ int CTime::GetDayOfWeek() const { struct tm t; return GetLocalTm(&t) ? t.tm_wday
 CString CTime::Format(LPCSTR pszFormat) const
 {
     struct tm t;
-    return FormatTm(pszFormat, GetLocalTm(&t));
+    return AfxFormatTm(pszFormat, GetLocalTm(&t));
 }
 
 CString CTime::FormatGmt(LPCSTR pszFormat) const
 {
     struct tm t;
-    return FormatTm(pszFormat, GetGmtTm(&t));
+    return AfxFormatTm(pszFormat, GetGmtTm(&t));
 }

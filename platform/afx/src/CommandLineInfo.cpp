@@ -1,0 +1,58 @@
+#include "afxwinapp.h"
+
+CCommandLineInfo::CCommandLineInfo()
+    : m_bShowSplash(TRUE), m_bRunEmbedded(FALSE), m_bRunAutomated(FALSE), m_nShellCommand(FileNew)
+{
+}
+
+void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
+{
+    if (bFlag)
+        ParseParamFlag(pszParam);
+    else
+        ParseParamNotFlag(pszParam);
+    ParseLast(bLast);
+}
+
+void CCommandLineInfo::ParseParamFlag(const char* pszParam)
+{
+    // Shell verbs are case-sensitive, the OLE switches are not.
+    if (strcmp(pszParam, "pt") == 0) {
+        m_nShellCommand = FilePrintTo;
+    } else if (strcmp(pszParam, "p") == 0) {
+        m_nShellCommand = FilePrint;
+    } else if (_stricmp(pszParam, "Register") == 0 || _stricmp(pszParam, "Regserver") == 0) {
+        m_nShellCommand = AppRegister;
+    } else if (_stricmp(pszParam, "Unregister") == 0 || _stricmp(pszParam, "Unregserver") == 0) {
+        m_nShellCommand = AppUnregister;
+    } else if (strcmp(pszParam, "dde") == 0) {
+        m_nShellCommand = FileDDE;
+    } else if (_stricmp(pszParam, "Embedding") == 0) {
+        m_bRunEmbedded = TRUE;
+        m_bShowSplash = FALSE;
+    } else if (_stricmp(pszParam, "Automation") == 0) {
+        m_bRunAutomated = TRUE;
+        m_bShowSplash = FALSE;
+    }
+}
+
+void CCommandLineInfo::ParseParamNotFlag(const char* pszParam)
+{
+    if (m_strFileName.IsEmpty())
+        m_strFileName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPrinterName.IsEmpty())
+        m_strPrinterName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strDriverName.IsEmpty())
+        m_strDriverName = pszParam;
+    else if (m_nShellCommand == FilePrintTo && m_strPortName.IsEmpty())
+        m_strPortName = pszParam;
+}
+
+void CCommandLineInfo::ParseLast(BOOL bLast)
+{
+    if (!bLast)
+        return;
+    if (m_nShellCommand == FileNew && !m_strFileName.IsEmpty())
+        m_nShellCommand = FileOpen;
+    m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
+}
