@@ -80,6 +80,15 @@ DWORD KorLocaleRules::FromNtdllLanguages(const std::vector<LANGID>& languages, L
     }
 }
 
+CString KorLocaleRules::WithoutRegion(const CString& name)
+{
+    int paren = name.Find('(', 1);
+    if (paren < 0)
+        return name;
+    CString cut = name.Left(paren);
+    return cut.Trim();
+}
+
 DWORD CKORLocaleTool::GetUserUILanguage()
 {
     typedef LANGID(WINAPI * GetUILanguageFn)();
@@ -112,12 +121,7 @@ HRESULT CKORLocaleTool::GetLanguageName(LANGID language, CString& name)
     char text[256] = "";
     if (GetLocaleInfoA(MAKELCID(language, SORT_DEFAULT), LOCALE_SLANGUAGE, text, sizeof(text)) == 0)
         return TraceHResult("KORLocaleTool", 199, HRESULT_FROM_WIN32(GetLastError()));
-    name = text;
-    int paren = name.Find('(');
-    if (paren > 0) {
-        name = name.Left(paren);
-        name.Trim();
-    }
+    name = KorLocaleRules::WithoutRegion(text);
     return S_OK;
 }
 

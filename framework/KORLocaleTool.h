@@ -20,6 +20,8 @@ DWORD FromResourceLocale(LPCSTR text);
 // NT 3 and 4: the last non-English language of ntdll's version resource,
 // else a language of the ANSI code page, else the English id given.
 DWORD FromNtdllLanguages(const std::vector<LANGID>& languages, LANGID englishId, UINT ansiCodePage);
+// A language name cut before an opening parenthesis that follows its first character, trimmed.
+CString WithoutRegion(const CString& name);
 }  // namespace KorLocaleRules
 
 // The widest of the texts in pixels, in the window's device context (the desktop's when hWnd is null).

@@ -1,5 +1,6 @@
 #include "KorRegistry.h"
 
+#include "KORWinAppBase.h"
 #include "KorTrace.h"
 
 namespace {
@@ -90,6 +91,17 @@ HRESULT KorSetProductRoot(LPCSTR company, LPCSTR product)
     if (!g_productRootSet) {
         g_productRoot += CString(company) + "\\" + product + "\\";
         g_productRootSet = true;
+    }
+    return S_OK;
+}
+
+HRESULT KorProbeHklmWrite()
+{
+    bool written = g_productRootSet && SUCCEEDED(KorRegSetDword(HKEY_LOCAL_MACHINE, g_productRoot + "init", "init", 1));
+    if (CKORWinAppBase* app = KorGetApp()) {
+        app->m_bMachineKeyWritable = written;
+        if (!written)
+            app->m_bRestrictedUser = TRUE;
     }
     return S_OK;
 }

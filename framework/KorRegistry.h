@@ -9,6 +9,10 @@ BOOL KorIsProductRootSet();
 // The first call appends company and product; later calls change nothing.
 HRESULT KorSetProductRoot(LPCSTR company, LPCSTR product);
 
+// Writes HKLM root + "init" "init" = 1; the application's flags record whether
+// the machine key is writable (a failure marks the user as restricted).
+HRESULT KorProbeHklmWrite();
+
 HRESULT KorRegGetUserMode(DWORD* pValue);
 HRESULT KorRegGetPlaylistURL(CString& value);
 HRESULT KorTraceReadSetting(LPCSTR valueName, DWORD* pValue);

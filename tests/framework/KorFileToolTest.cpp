@@ -122,7 +122,7 @@ TEST(KorFileTool, FolderChainsAreCreated)
     EXPECT_TRUE(KorCreateDirectoryChain(folder / "x\\y\\z"));
     WriteFileBytes(folder / "file", "");
     EXPECT_FALSE(KorCreateDirectoryChain(folder / "file\\sub"));
-    EXPECT_FALSE(KorCreateDirectoryChain("nobackslash:"));
+    EXPECT_FALSE(KorCreateDirectoryChain(""));
 }
 
 TEST(KorFileTool, ShortAndLongForms)

@@ -154,8 +154,9 @@ TEST(KorLocalTime, SouthernZoneEarlyInTheYearIsStillInLastYearsDaylightTime)
     for (const auto& c : cases) {
         LONGLONG daylightStart = 0, standardStart = 0;
         EXPECT_EQ(KorIsDaylightTime(tzi, c.utc, &daylightStart, &standardStart), c.daylight);
-        if (c.daylight)
+        if (c.daylight) {
             EXPECT_EQ(daylightStart, Utc(2024, 10, 5, 16));
+        }
     }
 }
 

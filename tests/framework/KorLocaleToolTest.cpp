@@ -40,11 +40,13 @@ TEST(KorLocaleTool, LanguageNamesDropTheRegion)
     EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x407, name));
     EXPECT_STREQ("German", name);
 
-    char full[256] = "";
-    GetLocaleInfoA(MAKELCID(0x09, SORT_DEFAULT), LOCALE_SLANGUAGE, full, sizeof(full));
-    ASSERT_EQ(nullptr, strchr(full + 1, '(')) << full;
-    EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x09, name));
-    EXPECT_STREQ(full, name);
+    struct Case {
+        const char* name;
+        const char* want;
+    } cases[] = {{"English (United States)", "English"}, {"Deutsch", "Deutsch"}, {"(x) name", "(x) name"},
+                 {"Norsk bokm\xe5l (Norge)", "Norsk bokm\xe5l"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.want, KorLocaleRules::WithoutRegion(c.name)) << c.name;
 }
 
 TEST(KorLocaleTool, UnknownLanguageGivesAnEmptyNameAndATrace)

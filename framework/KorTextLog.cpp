@@ -1,0 +1,30 @@
+#include "KorTextLog.h"
+
+#include "KorAppHelpers.h"
+
+#include <afxdisp.h>
+
+void CKorTextLog::SetFileName(LPCSTR name)
+{
+    m_strPath = GetExeFolder() + name;
+}
+
+void CKorTextLog::WriteLine(LPCSTR text)
+{
+    if (!m_bEnabled || m_strPath.IsEmpty())
+        return;
+    try {
+        CStdioFile file(m_strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText);
+        file.SeekToEnd();
+        CString line;
+        if (m_bTimeStamp)
+            line.Format("%s\t%s\n", static_cast<LPCSTR>(COleDateTime::GetCurrentTime().Format()), text);
+        else
+            line.Format("%s\n", text);
+        file.WriteString(line);
+        file.Flush();
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
+}

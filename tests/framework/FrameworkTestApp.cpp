@@ -1,0 +1,3 @@
+#include "FrameworkTestApp.h"
+
+CFrameworkTestApp theApp;
