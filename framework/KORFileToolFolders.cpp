@@ -176,7 +176,7 @@ BOOL KorCreateDirectoryChain(LPCSTR path)
 }
 
 CString KorFileToolRules::ChooseTempFolder(LPCSTR tempPath, LPCSTR windowsFolder, LPCSTR currentFolder,
-                                           UINT (*driveType)(LPCSTR root))
+                                           UINT(WINAPI* driveType)(LPCSTR root))
 {
     CString folder = WithBackslash(tempPath != nullptr && *tempPath ? CString(tempPath) : CString(currentFolder));
     if (IsFolder(folder) || KorCreateDirectoryChain(folder.Left(folder.GetLength() - 1))) {

@@ -145,11 +145,11 @@ TEST(KorFileTool, ShortAndLongForms)
 }
 
 namespace {
-UINT RemoteDrive(LPCSTR)
+UINT WINAPI RemoteDrive(LPCSTR)
 {
     return DRIVE_REMOTE;
 }
-UINT FixedDrive(LPCSTR)
+UINT WINAPI FixedDrive(LPCSTR)
 {
     return DRIVE_FIXED;
 }
