@@ -210,25 +210,27 @@ BOOL KorTraceEnabled(const KorTraceSettings& state, DWORD category)
     return (state.mode & KORTRACE_MODE_ON) != 0 && (state.flag & category) != 0 && state.initialised != 0;
 }
 
-void KorTrace(KorTraceSettings& state, DWORD category, LPCSTR format, ...)
+void KorTraceV(KorTraceSettings& state, DWORD category, LPCSTR format, va_list args)
 {
     if (!KorTraceEnabled(state, category))
         return;
     state.lastCategory = category;
+    KorTraceWrite(format, args);
+}
+
+void KorTrace(KorTraceSettings& state, DWORD category, LPCSTR format, ...)
+{
     va_list args;
     va_start(args, format);
-    KorTraceWrite(format, args);
+    KorTraceV(state, category, format, args);
     va_end(args);
 }
 
 void KorTrace(DWORD category, LPCSTR format, ...)
 {
-    if (!KorTraceEnabled(g_KorTraceSettings, category))
-        return;
-    g_KorTraceSettings.lastCategory = category;
     va_list args;
     va_start(args, format);
-    KorTraceWrite(format, args);
+    KorTraceV(g_KorTraceSettings, category, format, args);
     va_end(args);
 }
 

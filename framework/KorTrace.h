@@ -52,6 +52,7 @@ BOOL KorTraceEnabled(const KorTraceSettings& state, DWORD category);
 void AFX_CDECL KorTrace(KorTraceSettings& state, DWORD category, LPCSTR format, ...);
 // The same on the process-wide state.
 void AFX_CDECL KorTrace(DWORD category, LPCSTR format, ...);
+void KorTraceV(KorTraceSettings& state, DWORD category, LPCSTR format, va_list args);
 void KorTraceWrite(LPCSTR format, va_list args);
 
 // Traces a failed HRESULT with its source position and system text; returns it unchanged.
