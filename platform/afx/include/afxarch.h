@@ -46,7 +46,8 @@ public:
     BOOL ReadString(CString& rString);
 
     // Objects with their class tags. ReadObject checks that the object is of
-    // pClassRefRequested (or derived) when that is given.
+    // pClassRefRequested (or derived) when that is given, and deletes an
+    // object whose loading throws.
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     // Counts an object as seen without writing or reading it, so that later
@@ -68,6 +69,7 @@ public:
     CArchive& operator<<(UINT u);
     CArchive& operator<<(short w);
     CArchive& operator<<(char ch);
+    CArchive& operator<<(wchar_t ch);
     CArchive& operator<<(bool b);
     CArchive& operator<<(float f);
     CArchive& operator<<(double d);
@@ -84,6 +86,7 @@ public:
     CArchive& operator>>(UINT& u);
     CArchive& operator>>(short& w);
     CArchive& operator>>(char& ch);
+    CArchive& operator>>(wchar_t& ch);
     CArchive& operator>>(bool& b);
     CArchive& operator>>(float& f);
     CArchive& operator>>(double& d);

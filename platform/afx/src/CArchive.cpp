@@ -235,6 +235,7 @@ CArchive& CArchive::operator<<(int i) { return Insert(static_cast<LONG>(i)); }
 CArchive& CArchive::operator<<(UINT u) { return Insert(static_cast<LONG>(u)); }
 CArchive& CArchive::operator<<(short w) { return Insert(static_cast<WORD>(w)); }
 CArchive& CArchive::operator<<(char ch) { return Insert(static_cast<BYTE>(ch)); }
+CArchive& CArchive::operator<<(wchar_t ch) { return Insert(static_cast<WORD>(ch)); }
 CArchive& CArchive::operator<<(bool b) { return Insert(static_cast<BYTE>(b ? 1 : 0)); }
 CArchive& CArchive::operator<<(float f) { return Insert(f); }
 CArchive& CArchive::operator<<(double d) { return Insert(d); }
@@ -279,6 +280,14 @@ CArchive& CArchive::operator>>(char& ch)
     BYTE by;
     Extract(by);
     ch = static_cast<char>(by);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(wchar_t& ch)
+{
+    WORD w;
+    Extract(w);
+    ch = static_cast<wchar_t>(w);
     return *this;
 }
 

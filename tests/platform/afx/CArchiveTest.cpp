@@ -14,10 +14,10 @@ TEST(CArchive, NumbersAreWrittenLittleEndian)
 {
     std::string bytes = Store([](CArchive& ar) {
         ar << static_cast<BYTE>(0x12) << static_cast<WORD>(0x3456) << static_cast<LONG>(-2)
-           << static_cast<DWORD>(0x89ABCDEF) << -3 << 7u << static_cast<short>(-2) << 'A' << true << 1.0f << 1.0
+           << static_cast<DWORD>(0x89ABCDEF) << -3 << 7u << static_cast<short>(-2) << 'A' << L'B' << true << 1.0f << 1.0
            << static_cast<LONGLONG>(-1) << static_cast<ULONGLONG>(0x0102030405060708ULL);
     });
-    EXPECT_EQ("12 56 34 FE FF FF FF EF CD AB 89 FD FF FF FF 07 00 00 00 FE FF 41 01 00 00 80 3F "
+    EXPECT_EQ("12 56 34 FE FF FF FF EF CD AB 89 FD FF FF FF 07 00 00 00 FE FF 41 42 00 01 00 00 80 3F "
               "00 00 00 00 00 00 F0 3F FF FF FF FF FF FF FF FF 08 07 06 05 04 03 02 01",
               ToHex(bytes));
 
@@ -30,12 +30,13 @@ TEST(CArchive, NumbersAreWrittenLittleEndian)
         UINT u;
         short s;
         char ch;
+        wchar_t wch;
         bool b;
         float f;
         double d;
         LONGLONG ll;
         ULONGLONG ull;
-        ar >> by >> w >> l >> dw >> i >> u >> s >> ch >> b >> f >> d >> ll >> ull;
+        ar >> by >> w >> l >> dw >> i >> u >> s >> ch >> wch >> b >> f >> d >> ll >> ull;
         EXPECT_EQ(0x12, by);
         EXPECT_EQ(0x3456, w);
         EXPECT_EQ(-2, l);
@@ -44,6 +45,7 @@ TEST(CArchive, NumbersAreWrittenLittleEndian)
         EXPECT_EQ(7u, u);
         EXPECT_EQ(-2, s);
         EXPECT_EQ('A', ch);
+        EXPECT_EQ(L'B', wch);
         EXPECT_TRUE(b);
         EXPECT_EQ(1.0f, f);
         EXPECT_EQ(1.0, d);
