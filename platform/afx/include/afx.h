@@ -1,5 +1,5 @@
 // The core of the application platform layer: objects, strings, exceptions,
-// times and files.
+// times, files, archives and collections.
 #pragma once
 
 #include "afxbase.h"
@@ -8,3 +8,5 @@
 #include "afxexcept.h"
 #include "afxtime.h"
 #include "afxfile.h"
+#include "afxarch.h"
+#include "afxcoll.h"

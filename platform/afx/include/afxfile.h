@@ -1,5 +1,5 @@
 // Files: CFile over a Windows handle, CStdioFile over a C run-time stream,
-// CFileFind over FindFirstFile, and the debug sink CDumpContext.
+// CMemFile in memory, CFileFind over FindFirstFile, and the debug sink CDumpContext.
 #pragma once
 
 #include "afxexcept.h"
@@ -111,6 +111,45 @@ public:
     ULONGLONG GetLength() const override;
 
     FILE* m_pStream;
+};
+
+// A file in memory. It owns a buffer that grows by nGrowBytes, or uses one
+// given by Attach: that one has a fixed length when nGrowBytes is 0, and is
+// grown with realloc otherwise (so it must come from malloc). Detach hands
+// the buffer to the caller, who frees it with free().
+class CMemFile : public CFile
+{
+    DECLARE_DYNAMIC(CMemFile)
+public:
+    explicit CMemFile(UINT nGrowBytes = 1024);
+    CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+    ~CMemFile() override;
+    CMemFile(const CMemFile&) = delete;
+    CMemFile& operator=(const CMemFile&) = delete;
+
+    void Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+    BYTE* Detach();
+
+    ULONGLONG GetPosition() const override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    // Growing past a fixed buffer throws CMemoryException*.
+    void SetLength(ULONGLONG dwNewLen) override;
+    ULONGLONG GetLength() const override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    void Abort() override;
+    void Flush() override;
+    void Close() override;
+
+private:
+    void GrowFile(SIZE_T dwNewLen);
+
+    SIZE_T m_nGrowBytes = 0;
+    SIZE_T m_nPosition = 0;
+    SIZE_T m_nBufferSize = 0;
+    SIZE_T m_nFileSize = 0;
+    BYTE* m_lpBuffer = nullptr;
+    BOOL m_bAutoDelete = TRUE;
 };
 
 class CFileFind : public CObject
