@@ -142,14 +142,14 @@ int KorGetMaxTextExtent(HWND hWnd, int count, ...)
     return widest;
 }
 
-int KorGetMaxTextExtentOfArray(HWND hWnd, const std::vector<CString>& texts)
+int KorGetMaxTextExtentOfArray(HWND hWnd, const CStringArray& texts)
 {
-    if (texts.empty())
+    if (texts.IsEmpty())
         return 0;
     WindowDC dc(hWnd);
     int widest = 0;
-    for (const CString& text : texts) {
-        int width = TextWidth(dc, text);
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        int width = TextWidth(dc, texts[i]);
         if (width > widest)
             widest = width;
     }

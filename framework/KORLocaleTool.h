@@ -26,4 +26,4 @@ CString WithoutRegion(const CString& name);
 
 // The widest of the texts in pixels, in the window's device context (the desktop's when hWnd is null).
 int AFX_CDECL KorGetMaxTextExtent(HWND hWnd, int count, ...);
-int KorGetMaxTextExtentOfArray(HWND hWnd, const std::vector<CString>& texts);
+int KorGetMaxTextExtentOfArray(HWND hWnd, const CStringArray& texts);

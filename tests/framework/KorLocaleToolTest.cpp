@@ -64,9 +64,12 @@ TEST(KorLocaleTool, WidestTextWins)
     int longWidth = KorGetMaxTextExtent(nullptr, 1, "abcdefgh");
     EXPECT_GT(longWidth, shortWidth);
     EXPECT_EQ(longWidth, KorGetMaxTextExtent(nullptr, 3, "ab", "abcdefgh", "abc"));
-    EXPECT_EQ(longWidth, KorGetMaxTextExtentOfArray(nullptr, {"ab", "abcdefgh"}));
+    CStringArray texts;
+    EXPECT_EQ(0, KorGetMaxTextExtentOfArray(nullptr, texts));
+    texts.Add("ab");
+    texts.Add("abcdefgh");
+    EXPECT_EQ(longWidth, KorGetMaxTextExtentOfArray(nullptr, texts));
     EXPECT_EQ(0, KorGetMaxTextExtent(nullptr, 0));
-    EXPECT_EQ(0, KorGetMaxTextExtentOfArray(nullptr, {}));
 }
 
 TEST(KorLanguageLibrary, TextsComeFromTheLibraryBesideTheProgram)
