@@ -1,0 +1,25 @@
+#include "ReplacingFileWrite.h"
+
+#include <exception>
+
+HRESULT WriteFileReplacing(LPCSTR path, const std::function<void(CFile&)>& write)
+{
+    const CString temp = CString(path) + ".tmp";
+    try {
+        CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary);
+        write(file);
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        DeleteFileA(temp);
+        return E_FAIL;
+    } catch (const std::exception&) {
+        DeleteFileA(temp);
+        return E_FAIL;
+    }
+    if (!MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temp);
+        return E_FAIL;
+    }
+    return S_OK;
+}
