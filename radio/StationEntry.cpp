@@ -1,0 +1,84 @@
+#include "StationEntry.h"
+
+#include "PlsFile.h"
+#include "StationInfo.h"
+
+#include <cstdlib>
+
+namespace {
+
+CString Decimal(LONG value)
+{
+    CString text;
+    text.Format("%ld", value);
+    return text;
+}
+
+}  // namespace
+
+LONG ParseStationNumber(LPCSTR text)
+{
+    return text == nullptr ? 0 : strtol(text, nullptr, 10);
+}
+
+StationFields StationFields::ForAddress(LPCSTR url)
+{
+    StationFields fields;
+    fields.m_strFile = url;
+    fields.m_strTitleFormat = "%1 - %2";
+    fields.m_nSplitMode = 3;
+    fields.m_nOverlap = 10;
+    return fields;
+}
+
+StationFields StationFields::FromPlsRow(const CPlsFile& file, int row)
+{
+    StationFields fields;
+    fields.m_strFile = file.GetField(row, PLS_FILE);
+    fields.m_strTitle = file.GetField(row, PLS_TITLE);
+    fields.m_strType = file.GetField(row, PLS_TYPE);
+    fields.m_strBitrate = file.GetField(row, PLS_BITRATE);
+    fields.m_strGenre = file.GetField(row, PLS_GENRE);
+    fields.m_strTitleFormat = file.GetField(row, PLS_TITLEFORMAT);
+    fields.m_strBlackList = file.GetField(row, PLS_BLACKLIST);
+    fields.m_nOffset = ParseStationNumber(file.GetField(row, PLS_OFFSET));
+    fields.m_nOverlap = ParseStationNumber(file.GetField(row, PLS_OVERLAP));
+    fields.m_dwFavorites = static_cast<DWORD>(ParseStationNumber(file.GetField(row, PLS_FAVORITES)));
+    fields.m_nRating = ParseStationNumber(file.GetField(row, PLS_RATING));
+    fields.m_nSplitSize = ParseStationNumber(file.GetField(row, PLS_SPLITSIZE));
+    fields.m_nSplitMode = ParseStationNumber(file.GetField(row, PLS_SPLITMODE));
+    return fields;
+}
+
+void StationFields::ToPlsRow(CPlsFile& file, int row) const
+{
+    file.SetField(row, PLS_FILE, m_strFile);
+    file.SetField(row, PLS_TITLE, m_strTitle);
+    file.SetField(row, PLS_TYPE, m_strType);
+    file.SetField(row, PLS_GENRE, m_strGenre);
+    file.SetField(row, PLS_TITLEFORMAT, m_strTitleFormat);
+    file.SetField(row, PLS_BITRATE, m_strBitrate);
+    file.SetField(row, PLS_BLACKLIST, m_strBlackList);
+    file.SetField(row, PLS_SPLITSIZE, Decimal(m_nSplitSize));
+    file.SetField(row, PLS_SPLITMODE, Decimal(m_nSplitMode));
+    file.SetField(row, PLS_OFFSET, Decimal(m_nOffset));
+    file.SetField(row, PLS_OVERLAP, Decimal(m_nOverlap));
+    file.SetField(row, PLS_RATING, Decimal(m_nRating));
+    file.SetField(row, PLS_FAVORITES, Decimal(static_cast<LONG>(m_dwFavorites)));
+}
+
+StationEntry::StationEntry(const StationFields& fields) : StationFields(fields) {}
+
+StationEntry::~StationEntry() = default;
+
+StationInfo* StationEntry::CreateInfo()
+{
+    if (!m_pInfo)
+        m_pInfo = std::make_unique<StationInfo>(*this);
+    return m_pInfo.get();
+}
+
+void StationEntry::DestroyInfo()
+{
+    m_pInfo.reset();
+}
