@@ -1,0 +1,8 @@
+// Ids of the radio's texts in the string table (res/RadioStrings.rc).
+#pragma once
+
+#define IDS_RADIO_FILTER_TITLE 2090
+#define IDS_RADIO_FILTER_ARTIST 2233
+#define IDS_RADIO_OFF 2250
+#define IDS_RADIO_FILTER_CONTAINS 2271
+#define IDS_RADIO_FILTER_NOT_CONTAINS 2272
