@@ -103,6 +103,14 @@ void CPlsFile::Read()
     const DWORD attributes = GetFileAttributesA(m_strPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return;
+    HANDLE probe = CreateFileA(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        KorTrace(KORTRACE_ALL, "Error opening PLS file '%s' in CPlsFile ctor\n", static_cast<LPCSTR>(m_strPath));
+        m_bUnreadable = true;
+        return;
+    }
+    CloseHandle(probe);
 
     // The profile functions look for a relative name in the Windows folder.
     char fullPath[MAX_PATH] = "";
@@ -119,6 +127,7 @@ void CPlsFile::Read()
     std::vector<std::string> lines;
     if (!ReadPlaylistLines(m_strPath, lines)) {
         KorTrace(KORTRACE_ALL, "Error opening PLS file '%s' in CPlsFile ctor\n", static_cast<LPCSTR>(m_strPath));
+        m_bUnreadable = true;
         return;
     }
 

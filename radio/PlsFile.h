@@ -34,6 +34,8 @@ public:
     explicit CPlsFile(LPCSTR path);
 
     const CString& GetPath() const { return m_strPath; }
+    // The file exists but could not be read: its content is unknown.
+    bool IsUnreadable() const { return m_bUnreadable; }
 
     int GetCount() const { return static_cast<int>(m_rows.size()); }
     // A row or field outside the table gives a shared empty text.
@@ -64,4 +66,5 @@ private:
     CString m_strPath;
     std::vector<Row> m_rows;
     std::vector<CString> m_favorites;
+    bool m_bUnreadable = false;
 };

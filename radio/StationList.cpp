@@ -33,7 +33,10 @@ CStationList::~CStationList()
 {
     KorTrace(kTraceStationList, "Destructing StationList...\n");
     const ULONGLONG start = GetTickCount64();
-    Save();
+    // A station file that existed but could not be read is not replaced by
+    // the empty list, unless the user changed the list since.
+    if (!m_pFile->IsUnreadable() || m_bDirty)
+        Save();
     KorTrace(kTraceStationList, "Textfile saving time= %ld sec.\n", static_cast<long>((GetTickCount64() - start) / 1000));
     m_pPlaying = nullptr;
     m_pLastEntry = nullptr;

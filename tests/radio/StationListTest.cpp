@@ -171,6 +171,21 @@ TEST_F(StationListTest, FailedSaveReportsAndStaysDirty)
     EXPECT_NE(std::string::npos, ReadFileBytes(Path()).find("File2=http://new\r\n"));
 }
 
+TEST_F(StationListTest, AStationFileThatCannotBeReadIsNotOverwrittenAtTheEnd)
+{
+    const std::string stations = "[playlist]\nnumberofentries=1\nFile1=http://kept\n";
+    WriteFileBytes(Path(), stations);
+    HANDLE locked = CreateFileA(Path(), GENERIC_READ, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+    {
+        CStationList list(Path());
+        EXPECT_EQ(0, list.GetCount());
+        CloseHandle(locked);
+    }
+    EXPECT_EQ(stations, ReadFileBytes(Path()));
+}
+
 TEST_F(StationListTest, RemovingFavoritesClearsTheirBitsWithoutMovingOthers)
 {
     CStationList list(Path());
