@@ -3,7 +3,7 @@
 #include "PSXml.h"
 
 #include <map>
-#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -15,24 +15,26 @@ PSClassRegistry& Registry()
     return registry;
 }
 
-}  // namespace
-
-std::recursive_mutex& PSRegistryLock()
+// The registry lock, re-entrant on one thread (a factory may register the
+// class it creates). Never destroyed: classes may register from static objects
+// of any lifetime.
+std::recursive_mutex& RegistryLock()
 {
-    // Never destroyed: classes may register from static objects of any lifetime.
     static std::recursive_mutex* lock = new std::recursive_mutex;
     return *lock;
 }
 
+}  // namespace
+
 void PSRegisterClass(const std::string& name, PSClassFactory factory)
 {
-    std::lock_guard<std::recursive_mutex> lock(PSRegistryLock());
+    std::lock_guard<std::recursive_mutex> lock(RegistryLock());
     Registry().emplace(name, factory);
 }
 
 CPSDOM* PSCreateObject(const std::string& name)
 {
-    std::lock_guard<std::recursive_mutex> lock(PSRegistryLock());
+    std::lock_guard<std::recursive_mutex> lock(RegistryLock());
     const auto found = Registry().find(name);
     return found == Registry().end() ? nullptr : found->second();
 }

@@ -4,7 +4,6 @@
 
 #include "PSDOM.h"
 
-#include <mutex>
 #include <new>
 #include <string>
 
@@ -31,6 +30,3 @@ CPSDOM* PSCreateObject(const std::string& name);
 HRESULT PSCloneObject(CPSDOM** out, CPSDOM* object);
 // Registers the property-set framework's own classes; only the first call works.
 void PSRegisterFrameworkClasses();
-
-// The registry lock, re-entrant on one thread; it lives until the process ends.
-std::recursive_mutex& PSRegistryLock();

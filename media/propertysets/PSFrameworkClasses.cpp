@@ -24,24 +24,25 @@ void Register(std::vector<std::unique_ptr<CPSDOM>>& temporaries)
 
 void PSRegisterFrameworkClasses()
 {
-    static bool done = false;
-    std::lock_guard<std::recursive_mutex> lock(PSRegistryLock());
-    if (done)
-        return;
-    std::vector<std::unique_ptr<CPSDOM>> temporaries;
-    Register<CKOBPSObjectContainer>(temporaries);
-    Register<CKOBPSPicture>(temporaries);
-    Register<CPSPropertiesVectorImpl>(temporaries);
-    Register<CPSTemplProp<long>>(temporaries);
-    Register<CPSTemplProp<int>>(temporaries);
-    Register<CPSTemplProp<unsigned long>>(temporaries);
-    Register<CPSTemplProp<double>>(temporaries);
-    Register<CPSTemplProp<__int64>>(temporaries);
-    Register<PROP_STRING>(temporaries);
-    Register<PROP_WSTRING>(temporaries);
-    Register<PROP_BOOL>(temporaries);
-    Register<PROP_ENUM_ENTRY>(temporaries);
-    done = true;
-    while (!temporaries.empty())
-        temporaries.pop_back();
+    // The one-time guard, not the registry lock, serialises this: a thread that
+    // builds a class map meanwhile takes the registry lock only to register.
+    static const bool done = [] {
+        std::vector<std::unique_ptr<CPSDOM>> temporaries;
+        Register<CKOBPSObjectContainer>(temporaries);
+        Register<CKOBPSPicture>(temporaries);
+        Register<CPSPropertiesVectorImpl>(temporaries);
+        Register<CPSTemplProp<long>>(temporaries);
+        Register<CPSTemplProp<int>>(temporaries);
+        Register<CPSTemplProp<unsigned long>>(temporaries);
+        Register<CPSTemplProp<double>>(temporaries);
+        Register<CPSTemplProp<__int64>>(temporaries);
+        Register<PROP_STRING>(temporaries);
+        Register<PROP_WSTRING>(temporaries);
+        Register<PROP_BOOL>(temporaries);
+        Register<PROP_ENUM_ENTRY>(temporaries);
+        while (!temporaries.empty())
+            temporaries.pop_back();
+        return true;
+    }();
+    (void)done;
 }

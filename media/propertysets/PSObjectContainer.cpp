@@ -24,9 +24,9 @@ typedef std::lock_guard<std::recursive_mutex> Lock;
 
 CKOBPSObjectContainer::CKOBPSObjectContainer()
 {
-    static const bool registered =
-        (PSRegisterClass("CKOBPSObjectContainer", &PSCreateInstance<CKOBPSObjectContainer>), true);
-    (void)registered;
+    // Registered by every construction (the first one counts), without a
+    // one-time guard that a factory running under the registry lock could wait on.
+    PSRegisterClass("CKOBPSObjectContainer", &PSCreateInstance<CKOBPSObjectContainer>);
     PSMapBuilder<CKOBPSObjectContainer>(m_map).Add("AATypeName", &CKOBPSObjectContainer::m_sTypeName);
     m_map.Add(m_sPlaceholderKey, std::make_unique<CKOBPSObjectContainerProperty>());
 }

@@ -37,9 +37,9 @@ public:
 
 CPSPropertiesVectorImpl::CPSPropertiesVectorImpl()
 {
-    static const bool registered =
-        (PSRegisterClass("CPSPropertiesVectorImpl", &PSCreateInstance<CPSPropertiesVectorImpl>), true);
-    (void)registered;
+    // Registered by every construction (the first one counts), without a
+    // one-time guard that a factory running under the registry lock could wait on.
+    PSRegisterClass("CPSPropertiesVectorImpl", &PSCreateInstance<CPSPropertiesVectorImpl>);
     PSMapBuilder<CPSPropertiesVectorImpl>(m_map)
         .Add("m_lChoice", &CPSPropertiesVectorImpl::m_lChoice)
         .Add("m_vsItemsName", &CPSPropertiesVectorImpl::m_vsItemsName);

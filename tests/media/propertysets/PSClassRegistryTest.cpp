@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 TEST(PSClassRegistry, FrameworkClassesAreCreatedByTheirExactName)
 {
@@ -66,4 +69,35 @@ TEST(PSClassRegistry, ClonesThatCannotBeMade)
     EXPECT_EQ("<CPSTestUnregistered lValue=\"0\"/>", PSSaveToXml(&unregistered));
     EXPECT_EQ(E_INVALIDARG, PSCloneObject(&out, &unregistered));
     EXPECT_EQ(nullptr, out);
+}
+
+TEST(PSClassRegistry, ClonesAreMadeOnSeveralThreadsAtOnce)
+{
+    CPSPropertiesVectorImpl source;
+    for (int i = 0; i < 5; ++i) {
+        auto* container = new CKOBPSObjectContainer;
+        CPSTestChoice choice;
+        choice.SelectValue(30);
+        container->CloneInto(&choice);
+        source.Add(container);
+    }
+    const std::string expected = PSSaveToXml(&source);
+
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            for (int i = 0; i < 10; ++i) {
+                CPSDOM* out = nullptr;
+                if (SUCCEEDED(PSCloneObject(&out, &source)) && PSSaveToXml(out) == expected)
+                    ++good;
+                delete out;
+            }
+            CoUninitialize();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(40, good.load());
 }
