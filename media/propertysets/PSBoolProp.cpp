@@ -35,9 +35,7 @@ CPSPropertyMap& PROP_BOOL::ClassPropertyMap()
     static CPSPropertyMap map =
         PSBuildClassMap<PROP_BOOL>("PROP_BOOL", [](PSMapBuilder<PROP_BOOL>& map) {
             PSAddHeaderProperties(map);
-            map.Add("hrVisible", &PROP_BOOL::hrVisible)
-                .Add("hrChangeable", &PROP_BOOL::hrChangeable)
-                .Add("value", &PROP_BOOL::value)
+            map.Add("value", &PROP_BOOL::value)
                 .Add("defValue", &PROP_BOOL::defValue)
                 .Add("lType", &PROP_BOOL::lType);
         });

@@ -58,14 +58,17 @@ public:
     HRESULT SetChangeable(bool flag) override;
 };
 
-// Adds "sName", "dwNameSID", "sDescr" and "dwDescrSID" of a header class.
+// Adds "sName", "dwNameSID", "sDescr", "dwDescrSID", "hrVisible" and
+// "hrChangeable" of a header class.
 template <class Owner>
 void PSAddHeaderProperties(PSMapBuilder<Owner>& map)
 {
     map.Add("sName", &Owner::sName)
         .Add("dwNameSID", &Owner::dwNameSID)
         .Add("sDescr", &Owner::sDescr)
-        .Add("dwDescrSID", &Owner::dwDescrSID);
+        .Add("dwDescrSID", &Owner::dwDescrSID)
+        .Add("hrVisible", &Owner::hrVisible)
+        .Add("hrChangeable", &Owner::hrChangeable);
 }
 
 // Declares a value member's header; stores the six members unchanged, returns 0.

@@ -18,8 +18,12 @@ CPSPropertyMap& PROP_ENUM_ENTRY::ClassPropertyMap()
 {
     static CPSPropertyMap map = PSBuildClassMap<PROP_ENUM_ENTRY>(
         "PROP_ENUM_ENTRY", [](PSMapBuilder<PROP_ENUM_ENTRY>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("hrVisible", &PROP_ENUM_ENTRY::hrVisible)
+            // An entry has no changeable flag of its own.
+            map.Add("sName", &PROP_ENUM_ENTRY::sName)
+                .Add("dwNameSID", &PROP_ENUM_ENTRY::dwNameSID)
+                .Add("sDescr", &PROP_ENUM_ENTRY::sDescr)
+                .Add("dwDescrSID", &PROP_ENUM_ENTRY::dwDescrSID)
+                .Add("hrVisible", &PROP_ENUM_ENTRY::hrVisible)
                 .Add("lValue", &PROP_ENUM_ENTRY::lValue);
         });
     return map;

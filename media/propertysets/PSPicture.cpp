@@ -32,9 +32,7 @@ CPSPropertyMap& CKOBPSPicture::ClassPropertyMap()
     static CPSPropertyMap map =
         PSBuildClassMap<CKOBPSPicture>("CKOBPSPicture", [](PSMapBuilder<CKOBPSPicture>& map) {
             PSAddHeaderProperties(map);
-            map.Add("hrVisible", &CKOBPSPicture::hrVisible)
-                .Add("hrChangeable", &CKOBPSPicture::hrChangeable)
-                .Add("m_lWidth", &CKOBPSPicture::m_lWidth)
+            map.Add("m_lWidth", &CKOBPSPicture::m_lWidth)
                 .Add("m_lHeight", &CKOBPSPicture::m_lHeight)
                 .Add("m_sType", &CKOBPSPicture::m_sType)
                 .Add("m_bbPicture", &CKOBPSPicture::m_bbPicture);

@@ -50,9 +50,7 @@ protected:
         PSAddHeaderProperties(map);
         map.Add("value", &Class::value)
             .Add("defValue", &Class::defValue)
-            .Add("bCanNullLength", &Class::bCanNullLength)
-            .Add("hrVisible", &Class::hrVisible)
-            .Add("hrChangeable", &Class::hrChangeable);
+            .Add("bCanNullLength", &Class::bCanNullLength);
     }
 };
 

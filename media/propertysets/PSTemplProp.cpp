@@ -58,9 +58,7 @@ CPSPropertyMap& CPSTemplProp<T>::ClassPropertyMap()
     static CPSPropertyMap map = PSBuildClassMap<CPSTemplProp<T>>(
         className.c_str(), [](PSMapBuilder<CPSTemplProp<T>>& map) {
             PSAddHeaderProperties(map);
-            map.Add("hrVisible", &CPSTemplProp::hrVisible)
-                .Add("hrChangeable", &CPSTemplProp::hrChangeable)
-                .Add("value", &CPSTemplProp::value)
+            map.Add("value", &CPSTemplProp::value)
                 .Add("defValue", &CPSTemplProp::defValue)
                 .Add("maxValue", &CPSTemplProp::maxValue)
                 .Add("minValue", &CPSTemplProp::minValue)

@@ -91,9 +91,7 @@ CPSPropertyMap& CPSTestChoice::ClassPropertyMap()
     static CPSPropertyMap map =
         PSBuildClassMap<CPSTestChoice>("CPSTestChoice", [](PSMapBuilder<CPSTestChoice>& map) {
             PSAddHeaderProperties(map);
-            map.Add("hrVisible", &CPSTestChoice::hrVisible)
-                .Add("hrChangeable", &CPSTestChoice::hrChangeable)
-                .Add("eeLow", &CPSTestChoice::eeLow)
+            map.Add("eeLow", &CPSTestChoice::eeLow)
                 .Add("eeMiddle", &CPSTestChoice::eeMiddle)
                 .Add("eeHigh", &CPSTestChoice::eeHigh)
                 .Add("dwDefPropIndex", &CPSTestChoice::dwDefPropIndex)
