@@ -95,7 +95,7 @@ public:
 
     // S_FALSE without handler, E_POINTER for null, else the handler's answer.
     virtual HRESULT OnChanged(CPSDOM* changed);
-    // OnChanged with the object that this part belongs to.
+    // OnChanged with the object that owns these dependencies.
     virtual HRESULT OnSelfChanged() = 0;
 
     // Registers other as depending on this object.
