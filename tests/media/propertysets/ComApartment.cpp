@@ -1,0 +1,23 @@
+// Every test of the property sets runs on a thread with COM, as the XML layer
+// needs, and with the framework's classes registered.
+#include "PSClassRegistry.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+namespace {
+
+class ComApartment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        PSRegisterFrameworkClasses();
+    }
+    void TearDown() override { CoUninitialize(); }
+};
+
+testing::Environment* const comApartment = testing::AddGlobalTestEnvironment(new ComApartment);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "PSTestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(PSPicture, AttributesInNameOrder)
+{
+    CKOBPSPicture picture;
+    EXPECT_EQ(PS_KIND_PICTURE, picture.GetPropertyKind());
+    EXPECT_EQ(-1, picture.GetValueType());
+    EXPECT_EQ(S_OK, picture.IsVisible());
+    EXPECT_EQ(nullptr, static_cast<CPSDOM&>(picture).GetDependencies());
+    EXPECT_EQ("<CKOBPSPicture dwDescrSID=\"0\" dwNameSID=\"0\" hrChangeable=\"0\" hrVisible=\"0\" "
+              "m_bbPicture=\"00000000\" m_lHeight=\"0\" m_lWidth=\"0\" m_sType=\"\" sDescr=\"\" sName=\"\"/>",
+              PSSaveToXml(&picture));
+
+    std::unique_ptr<CPSDOM> loaded(PSLoadFromXml("<CKOBPSPicture m_lHeight=\"5\" m_sType=\"BMP\"/>"));
+    auto* read = dynamic_cast<CKOBPSPicture*>(loaded.get());
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0, read->m_lWidth);
+    EXPECT_EQ(5, read->m_lHeight);
+    EXPECT_EQ(0u, read->m_bbPicture.GetCount());
+}
+
+TEST(PSPicture, CopiesOwnTheirBytes)
+{
+    std::vector<BYTE> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<BYTE>(i * 7);
+    CKOBPSPicture source;
+    source.sName = "Phone";
+    source.m_lWidth = 176;
+    source.m_lHeight = 144;
+    source.m_sType = "JPEG";
+    source.m_bbPicture.Assign(bytes.data(), 1000);
+
+    CKOBPSPicture copy(source);
+    CKOBPSPicture assigned;
+    assigned = source;
+    const BYTE other[] = {1};
+    source.m_bbPicture.Assign(other, 1);
+    source.m_lWidth = 1;
+    for (CKOBPSPicture* picture : {&copy, &assigned}) {
+        EXPECT_EQ("Phone", picture->sName);
+        EXPECT_EQ(176, picture->m_lWidth);
+        EXPECT_EQ(144, picture->m_lHeight);
+        EXPECT_EQ("JPEG", picture->m_sType);
+        EXPECT_EQ(bytes, picture->m_bbPicture.GetBytes());
+    }
+}
+
+TEST(PSPicture, FormatNumbers)
+{
+    const char* names[] = {"BMP", "PNG", "JPEG", "ICON", "GIF", "ANI"};
+    for (long i = 0; i < 6; ++i)
+        EXPECT_EQ(i, PSPictureFormatNumber(names[i]));
+    EXPECT_EQ(-1, PSPictureFormatNumber("png"));
+}
