@@ -317,6 +317,42 @@ TEST(WindowMessageMap, TemporaryObjectsStandForForeignHandlesUntilTheyAreFreed)
     EXPECT_EQ(nullptr, CWnd::FromHandle(nullptr));
 }
 
+// An application that records the exceptions that leave window procedures.
+class CExceptionRecordingApp : public CWinApp
+{
+public:
+    LRESULT ProcessWndProcException(CException* e, const MSG* pMsg) override
+    {
+        message = pMsg->message;
+        wasUserException = e->IsKindOf(RUNTIME_CLASS(CUserException));
+        return pMsg->message == WM_CREATE ? -1 : 0;
+    }
+    UINT message = 0;
+    bool wasUserException = false;
+};
+
+class CThrowingWnd : public CWnd
+{
+protected:
+    int OnCreate(LPCREATESTRUCT) { AfxThrowUserException(); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(WindowMessageMap, AnExceptionLeavingAHandlerGoesToTheApplication)
+{
+    CExceptionRecordingApp app;
+    CThrowingWnd wnd;
+    EXPECT_FALSE(wnd.CreateEx(0, nullptr, "throws", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(static_cast<UINT>(WM_CREATE), app.message);
+    EXPECT_TRUE(app.wasUserException);
+    EXPECT_EQ(nullptr, wnd.m_hWnd);
+}
+
 class CListOwner : public CWnd
 {
 public:
