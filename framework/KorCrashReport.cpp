@@ -1,6 +1,7 @@
 #include "KorCrashReport.h"
 
 #include "KorCrashReportText.h"
+#include "KorWindowsVersion.h"
 
 #include <dbghelp.h>
 #include <vector>
@@ -151,13 +152,7 @@ void KorGetWindowsVersionNameOf(const OSVERSIONINFOA& info, CString& version, in
 
 void KorGetWindowsVersionName(CString& version, int& number, CString& name)
 {
-    OSVERSIONINFOA info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExA(&info);
-#pragma GCC diagnostic pop
-    KorGetWindowsVersionNameOf(info, version, number, name);
+    KorGetWindowsVersionNameOf(KorGetWindowsVersionInfo(), version, number, name);
 }
 
 CString KorFormatFileDateTime(const FILETIME& time)

@@ -27,21 +27,7 @@ int KorRunWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine,
     g_winMainThreadId = GetCurrentThreadId();
     g_previousFilter = SetUnhandledExceptionFilter(WinMainExceptionFilter);
 
-    int result = -1;
-    CWinThread* pThread = AfxGetThread();
-    CWinApp* pApp = AfxGetApp();
-    if (AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow) && pThread != nullptr && pApp != nullptr &&
-        pApp->InitApplication()) {
-        if (!pThread->InitInstance()) {
-            if (pThread->m_pMainWnd != nullptr)
-                pThread->m_pMainWnd->DestroyWindow();
-            result = pThread->ExitInstance();
-        } else {
-            result = pThread->Run();
-        }
-    }
-    AfxWinTerm();
-
+    int result = AfxWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
     SetUnhandledExceptionFilter(g_previousFilter);
     return result;
 }

@@ -1,5 +1,5 @@
 // Data exchange between dialog controls and members, and the validations.
-#include "afxwin.h"
+#include "ThreadState.h"
 
 #include <commctrl.h>
 #include <stdio.h>
@@ -8,18 +8,10 @@
 
 namespace {
 
-CString WindowText(HWND hWnd)
-{
-    int length = ::GetWindowTextLengthA(hWnd);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    int n = ::GetWindowTextA(hWnd, buffer.data(), length + 1);
-    return CString(buffer.data(), n);
-}
-
 // Sets the text only when it changes, so controls do not flicker.
 void SetWindowTextIfChanged(HWND hWnd, LPCSTR text)
 {
-    if (WindowText(hWnd) != text)
+    if (AfxWindowText(hWnd) != text)
         ::SetWindowTextA(hWnd, text);
 }
 
@@ -51,7 +43,7 @@ void TextNumber(CDataExchange* pDX, int nIDC, T& value, LPCSTR scanFormat, LPCST
 {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
-        if (!ParseNumber(WindowText(hWndCtrl), scanFormat, value))
+        if (!ParseNumber(AfxWindowText(hWndCtrl), scanFormat, value))
             FailWithMessage(pDX, failText);
     } else {
         CString text;
@@ -127,7 +119,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        value = WindowText(hWndCtrl);
+        value = AfxWindowText(hWndCtrl);
     else
         SetWindowTextIfChanged(hWndCtrl, value);
 }
@@ -174,7 +166,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value)
 {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
-        if (!ParseDouble(WindowText(hWndCtrl), value))
+        if (!ParseDouble(AfxWindowText(hWndCtrl), value))
             FailWithMessage(pDX, kParseReal);
     } else {
         CString text;
@@ -188,7 +180,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, float& value)
     double number = value;
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
-        if (!ParseDouble(WindowText(hWndCtrl), number))
+        if (!ParseDouble(AfxWindowText(hWndCtrl), number))
             FailWithMessage(pDX, kParseReal);
         value = static_cast<float>(number);
     } else {
@@ -253,7 +245,7 @@ CString ComboText(HWND hWndCtrl)
         ::SendMessageA(hWndCtrl, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(buffer.data()));
         return CString(buffer.data());
     }
-    return WindowText(hWndCtrl);
+    return AfxWindowText(hWndCtrl);
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ BOOL AfxInternalPumpMessage(MSG& msg, CWinThread* pThread);
 BOOL AfxInternalIsIdleMessage(MSG* pMsg);
 // The message that the calling thread's message loop took last.
 MSG& AfxCurrentLoopMessage();
+// The whole text of a window.
+CString AfxWindowText(HWND hWnd);
 // Registers AFX_WND_CLASS and AFX_FRAME_CLASS once.
 void AfxRegisterDefaultClasses();
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);

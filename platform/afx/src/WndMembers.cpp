@@ -1,18 +1,10 @@
 // CWnd members beyond thin wrappers of the window functions.
-#include "afxwin.h"
+#include "ThreadState.h"
 
 #include <shellapi.h>
 #include <vector>
 
 namespace {
-
-CString WindowTextOf(HWND hWnd)
-{
-    int length = ::GetWindowTextLengthA(hWnd);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    int n = ::GetWindowTextA(hWnd, buffer.data(), length + 1);
-    return CString(buffer.data(), n);
-}
 
 void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
 {
@@ -25,15 +17,23 @@ void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
 
 }  // namespace
 
+CString AfxWindowText(HWND hWnd)
+{
+    int length = ::GetWindowTextLengthA(hWnd);
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    int n = ::GetWindowTextA(hWnd, buffer.data(), length + 1);
+    return CString(buffer.data(), n);
+}
+
 void CWnd::GetWindowText(CString& rString) const
 {
-    rString = WindowTextOf(m_hWnd);
+    rString = AfxWindowText(m_hWnd);
 }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const
 {
     HWND hWnd = ::GetDlgItem(m_hWnd, nID);
-    rString = hWnd != nullptr ? WindowTextOf(hWnd) : CString();
+    rString = hWnd != nullptr ? AfxWindowText(hWnd) : CString();
     return rString.GetLength();
 }
 
