@@ -19,7 +19,7 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
     if (!m_bMessageFilterOn)
         return TRUE;
     if (pMsg == nullptr)
-        return CWinApp::PreTranslateMessage(pMsg);
+        return FALSE;
 
     if (m_bSubclassMainWnd && !m_bMainWndSubclassed && m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) {
         SetWindow(m_pMainWnd->m_hWnd);
