@@ -1,27 +1,126 @@
-// The framework's application base: the application object's names, the
-// registry root and the write tests of the start-up.
+// The framework's application base: the one-time start-up, the command line
+// with the shared command block, the single-instance rule with the hand-over
+// of argument 1 to the running instance, the registry root, the trace, the
+// device search and the device-change window, and the message filter.
 #pragma once
 
 #include <afxwin.h>
 
-class CKORWinAppBase : public CWinApp
+#include "CutlaneTasks.h"
+#include "KORDeviceChangeHandler.h"
+#include "KORSubclassWnd.h"
+
+// Sent to the main window after an argument of a second instance was opened.
+#define WM_KOR_ACTIVATED (WM_USER + 150)
+
+class CKORWinAppBase : public CWinApp, public CKORSubclassWnd
 {
 public:
+    // The command line with the registration switches.
+    class CCommandLineInfoEx : public CCommandLineInfo
+    {
+    public:
+        BOOL m_bRegServer = FALSE;
+        BOOL m_bUnregServer = FALSE;
+    };
+
     CKORWinAppBase();
     ~CKORWinAppBase() override;
 
+    // The framework's start-up; FALSE ends the program (another instance
+    // runs, "close" was asked, or the start failed).
+    BOOL InitApplication() override;
+    // Drops every message while the filter is off; handles the activation
+    // message of a second instance and F5 (a rescan of the drives).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int ExitInstance() override;
+    // Shows nothing for an exception that left a window procedure.
+    LRESULT ProcessWndProcException(CException* e, const MSG* pMsg) override;
+
+    // Argument 1 of a second instance; opens it as a document when the
+    // application has documents.
+    virtual void OnOpenArgument(LPCSTR lpszArgument);
+    // Asked for a /f start view that is not a known one; FALSE refuses the start.
+    virtual BOOL AcceptStartView();
+
+    // Parses the command line into m_cmdInfo and the shared command block.
+    void ParseCommandLine();
+    // The running instance's answer to the activation message of a second start.
+    void OnActivation();
+    // Restores or shows the main window and brings it to the front.
+    void RestoreMainWindow();
+    // "Global\" (on NT 5 and later) + the product id in upper case + suffix,
+    // or + the program's file name in lower case + the /f argument + suffix.
+    CString BuildInstanceObjectName(LPCSTR lpszSuffix) const;
+    void CloseSplash();
+
+    // The program's .chm or .pdf beside it, else the first such file in its folder.
+    BOOL FindHelpFile(CString* pPath = nullptr) const;
+    CString GetChmHelpPath() const;
+    CString GetPdfHelpPath() const;
+    CString GetRegistryKeyPath() const;
+    CString GetProductName() const { return m_strRegProduct; }
+    const CString& GetExePath() const { return m_strExePath; }
+    static CString GetExeFolder();
     CString GetCompanyName() const { return m_strRegCompany; }
     // The display name when set, else the product name.
     CString GetAppDataName() const { return m_strDisplayName.IsEmpty() ? m_strRegProduct : m_strDisplayName; }
 
+    CKORDeviceChangeHandler m_DeviceChangeHandler;
+    Cutlane::CutlaneTaskManager m_FindDevicesManager;
+    LOGFONT m_DefaultFont = {};
+    bool m_bDefaultFontLoaded = false;
+    BOOL m_bUseDiscDevices = TRUE;
+    BOOL m_bProbeWriteSpeeds = TRUE;
+    BOOL m_bProbeReadSpeeds = FALSE;
+    BOOL m_bDebuggerPresent = FALSE;
+    BOOL m_bFindDevices = TRUE;
+    BOOL m_bFixThemedTabs = TRUE;
+    BOOL m_bSubclassMainWnd = FALSE;
+    BOOL m_bMessageFilterOn = TRUE;
     BOOL m_bRestrictedUser = TRUE;
     BOOL m_bMachineKeyWritable = FALSE;
     BOOL m_bProgramFolderWritable = FALSE;
+    CCommandLineInfoEx m_cmdInfo;
+    UINT m_nAppTitleId = 0xE000;
+    BOOL m_bExternalTraceSink = FALSE;
     CString m_strExePath;
+    CWnd* m_pProgressDlg = nullptr;
+    UINT m_nRegCompanyId = 0;
+    UINT m_nRegProductId = 0;
+    UINT m_nAlreadyRunningMsgId = 0;
+    bool m_bSingleInstance = false;
+    UINT m_nSplashBitmapId = 0;
+    bool m_bSplashVisible = true;
+    bool m_bSplashTransparent = false;
+    bool m_bSplashShadow = true;
+    CDWordArray m_arrStartViews;
+    int m_nStartView = -1;
+    CString m_strStartViewArg;
+    bool m_bMainWndSubclassed = false;
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;
+
+protected:
+    // The main window's messages once it is subclassed: size-move starts and
+    // ends go to every view of the frame.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL RunSingleInstanceRule();
+    BOOL TakeRegistryNames();
+    void RunOnceSteps();
+    BOOL StartDeviceSearch();
 };
 
 // The application object when it is a framework application, else null.
 CKORWinAppBase* KorGetApp();
+// The registered activation message (0 until InitApplication registered it).
+UINT KorGetActivationMessage();
+// Creates the single-instance mutex, owned; FALSE when it exists already or cannot be made.
+BOOL KorCreateSingleInstanceMutex(LPCSTR lpszName);

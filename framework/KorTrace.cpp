@@ -6,6 +6,8 @@
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
 
+#include <afxwin.h>
+
 #include <stdio.h>
 #include <string>
 
@@ -463,7 +465,9 @@ void CFileTrace::Write(const void* lpBuf, UINT nCount)
         data.dwData = 0x016F9D3F;
         data.cbData = nCount;
         data.lpData = const_cast<char*>(text.data());
-        SendMessageA(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        CWnd* pMainWnd = AfxGetMainWnd();
+        WPARAM sender = reinterpret_cast<WPARAM>(pMainWnd != nullptr ? pMainWnd->m_hWnd : nullptr);
+        SendMessageA(viewer, WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&data));
     }
     KorOutputDebugText(text.c_str());
 }

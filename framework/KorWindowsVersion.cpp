@@ -1,8 +1,6 @@
 #include "KorWindowsVersion.h"
 
-namespace {
-
-const OSVERSIONINFOA& VersionInfo()
+const OSVERSIONINFOA& KorGetWindowsVersionInfo()
 {
     static const OSVERSIONINFOA info = [] {
         OSVERSIONINFOA v = {};
@@ -16,27 +14,25 @@ const OSVERSIONINFOA& VersionInfo()
     return info;
 }
 
-}  // namespace
-
 BOOL KorIsWindowsNT()
 {
-    static const BOOL nt = VersionInfo().dwPlatformId == VER_PLATFORM_WIN32_NT;
+    static const BOOL nt = KorGetWindowsVersionInfo().dwPlatformId == VER_PLATFORM_WIN32_NT;
     return nt;
 }
 
 BOOL KorIsWindowsXP()
 {
-    static const BOOL xp = KorIsWindowsNT() && VersionInfo().dwMajorVersion == 5 && VersionInfo().dwMinorVersion == 1;
+    static const BOOL xp = KorIsWindowsNT() && KorGetWindowsVersionInfo().dwMajorVersion == 5 && KorGetWindowsVersionInfo().dwMinorVersion == 1;
     return xp;
 }
 
 BOOL KorIsWindowsVista()
 {
-    static const BOOL vista = KorIsWindowsNT() && VersionInfo().dwMajorVersion == 6;
+    static const BOOL vista = KorIsWindowsNT() && KorGetWindowsVersionInfo().dwMajorVersion == 6;
     return vista;
 }
 
 DWORD KorGetWindowsMajorVersion()
 {
-    return VersionInfo().dwMajorVersion;
+    return KorGetWindowsVersionInfo().dwMajorVersion;
 }

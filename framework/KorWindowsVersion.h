@@ -3,6 +3,8 @@
 
 #include <afx.h>
 
+// The system's version record, read once.
+const OSVERSIONINFOA& KorGetWindowsVersionInfo();
 BOOL KorIsWindowsNT();
 BOOL KorIsWindowsXP();
 BOOL KorIsWindowsVista();

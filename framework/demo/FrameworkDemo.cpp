@@ -1,16 +1,22 @@
-// A small window that shows what the framework reports about this machine.
-// scripts/run starts it until the program's main window exists.
+// A small framework application that shows what the framework reports about
+// this machine and logs what reaches it: arguments handed over by later
+// starts (it runs as a single instance), device changes and the disc
+// device scans. scripts/run starts it until the program's main window exists.
 #include "KORFileTool.h"
 #include "KORLocaleTool.h"
 #include "KORVersionResource.h"
+#include "KORWinApp.h"
 #include "KorProcessPath.h"
 #include "KorTime.h"
 #include "KorTimeText.h"
-#include "KorTrace.h"
+#include "KorWinMain.h"
 
 #include <vector>
 
 namespace {
+
+const UINT kIdLog = 1;
+const UINT_PTR kScanTimer = 1;
 
 std::vector<CString> ReportLines()
 {
@@ -18,68 +24,119 @@ std::vector<CString> ReportLines()
     version.LoadOwnModule();
     CString language;
     CKORLocaleTool::GetLanguageName(static_cast<LANGID>(CKORLocaleTool::GetUserUILanguage()), language);
-    char now[300];
+    char now[KOR_FILETIME_TEXT_SIZE];
     LONGLONG utc = 0;
     KorGetSystemTimeAsFileTime(&utc);
-    KorFormatFileTime(now, utc, 0x08 | 0x02 | 0x01);
+    KorFormatFileTime(now, utc, KOR_TIMETEXT_DATE | KOR_TIMETEXT_TIME | KOR_TIMETEXT_SECONDS);
 
-    std::vector<CString> lines;
-    lines.push_back("Bravik framework demo " + version.GetProductVersion());
-    lines.push_back("Program: " + KorGetCurrentProcessPath());
-    lines.push_back("Temporary folder: " + CKORFileTool::GetTempFolder());
-    lines.push_back("Interface language: " + language);
-    lines.push_back("Local time: " + CString(now));
-    lines.push_back("Size of this program: " + CKORFileTool::GetFileSizeText(KorGetCurrentProcessPath()));
-    return lines;
+    return {"Bravik framework demo " + version.GetProductVersion(),
+            "Program: " + KorGetCurrentProcessPath(),
+            "Temporary folder: " + CKORFileTool::GetTempFolder(),
+            "Interface language: " + language,
+            "Local time: " + CString(now),
+            "Size of this program: " + CKORFileTool::GetFileSizeText(KorGetCurrentProcessPath())};
 }
 
-LRESULT CALLBACK DemoProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+class CDemoFrame : public CFrameWnd
 {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hWnd, &ps);
-        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        int y = 16;
-        for (const CString& line : ReportLines()) {
-            TextOutA(dc, 16, y, line, line.GetLength());
-            y += 22;
-        }
-        EndPaint(hWnd, &ps);
+public:
+    void AddLine(const CString& line)
+    {
+        int end = m_log.GetWindowTextLength();
+        m_log.SetSel(end, end);
+        m_log.ReplaceSel(line + "\r\n");
+    }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        if (CFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        m_log.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, CRect(0, 0, 0, 0),
+                     this, kIdLog);
+        m_log.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+        SetTimer(kScanTimer, 500);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(hWnd, message, wParam, lParam);
+    void OnSize(UINT nType, int cx, int cy)
+    {
+        CFrameWnd::OnSize(nType, cx, cy);
+        if (m_log.m_hWnd != nullptr)
+            m_log.MoveWindow(0, 0, cx, cy);
     }
-}
+    // Reports each disc device scan that has finished since the last tick.
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent != kScanTimer)
+            return;
+        LONG scans = Cutlane::g_Devices.GetScanCount();
+        if (scans == m_nScansShown)
+            return;
+        m_nScansShown = scans;
+        Cutlane::DeviceInfoList devices;
+        Cutlane::g_Devices.GetDevices(devices, 0);
+        CString line;
+        line.Format("Disc device scan %ld finished: %d devices", scans, static_cast<int>(devices.size()));
+        AddLine(line);
+    }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CEdit m_log;
+    LONG m_nScansShown = 0;
+};
+
+BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class CDemoApp : public CKORWinApp, public DeviceChangeObserver
+{
+public:
+    CDemoApp() { m_bSingleInstance = true; }
+
+    BOOL InitInstance() override
+    {
+        auto* pFrame = new CDemoFrame;
+        if (!pFrame->Create(nullptr, "Bravik framework demo", WS_OVERLAPPEDWINDOW, CRect(40, 40, 760, 300)))
+            return FALSE;
+        m_pMainWnd = pFrame;
+        for (const CString& line : ReportLines())
+            pFrame->AddLine(line);
+        m_DeviceChangeHandler.AddObserver(this);
+        pFrame->ShowWindow(m_nCmdShow);
+        pFrame->UpdateWindow();
+        return TRUE;
+    }
+    int ExitInstance() override
+    {
+        m_DeviceChangeHandler.RemoveObserver(this);
+        return CKORWinApp::ExitInstance();
+    }
+    void OnOpenArgument(LPCSTR lpszArgument) override { Log("Argument handed over: " + CString(lpszArgument)); }
+
+    void OnMediaArrived(const CString& drive) override { Log("Media arrived in drive " + drive); }
+    void OnMediaRemoved(const CString& drive) override { Log("Media removed from drive " + drive); }
+    void OnVolumeArrived(const CString& drive) override { Log("Drive " + drive + " arrived"); }
+    void OnVolumeRemoved(const CString& drive) override { Log("Drive " + drive + " removed"); }
+    void OnDevNodesChanged() override { Log("Devices changed: the drive lists rescan"); }
+
+private:
+    void Log(const CString& line)
+    {
+        if (auto* pFrame = dynamic_cast<CDemoFrame*>(m_pMainWnd))
+            pFrame->AddLine(line);
+    }
+};
+
+CDemoApp theApp;
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
 {
-    KorSetThreadName("Primary");
-    KorTrace(KORTRACE_STARTUP, "FrameworkDemo: start\n");
-
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DemoProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "BravikFrameworkDemo";
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowA(wc.lpszClassName, "Bravik framework demo", WS_OVERLAPPEDWINDOW, 40, 40, 720, 220,
-                              nullptr, nullptr, instance, nullptr);
-    ShowWindow(hWnd, show);
-    UpdateWindow(hWnd);
-
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return KorRunWinMain(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
 }

@@ -1,3 +1,4 @@
+#include "FrameworkTestApp.h"
 #include "FrameworkTestEnvironment.h"
 #include "KorAppData.h"
 #include "KorRegistry.h"
@@ -337,5 +338,13 @@ TEST(KorTrace, TextsReachTheTraceViewerWindow)
     EXPECT_EQ(0u, g_viewerCopy.wParam);
     EXPECT_EQ(0x016F9D3Fu, g_viewerCopy.tag);
     EXPECT_EQ("to the viewer\n", g_viewerCopy.text);
+
+    // The sender is the application's main window once there is one.
+    CWnd mainWnd;
+    ASSERT_TRUE(mainWnd.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    theApp.m_pMainWnd = &mainWnd;
+    dump << "with a main window\n";
+    theApp.m_pMainWnd = nullptr;
+    EXPECT_EQ(reinterpret_cast<WPARAM>(mainWnd.m_hWnd), g_viewerCopy.wParam);
     DestroyWindow(viewer);
 }

@@ -24,6 +24,11 @@ inline int WINAPI GetObject(HGDIOBJ h, int c, LPVOID pv)
 }
 #endif
 
+// winuser.h's GetNextWindow(h, c) would hide CWnd::GetNextWindow(nFlag).
+#ifdef GetNextWindow
+#undef GetNextWindow
+#endif
+
 #ifndef AFXAPI
 #define AFXAPI __stdcall
 #endif

@@ -126,3 +126,10 @@ public:
 };
 
 #define AFX_OLE_DATETIME_ERROR (-1)
+
+// OLE for the calling thread (the user-interface thread): OleInitialize,
+// undone at process exit. FALSE when OLE cannot be initialised.
+BOOL AFXAPI AfxOleInit();
+// Whether the user, not an OLE client, controls the application's lifetime (TRUE at start).
+BOOL AFXAPI AfxOleGetUserCtrl();
+void AFXAPI AfxOleSetUserCtrl(BOOL bUserCtrl);

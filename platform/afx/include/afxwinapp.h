@@ -1,9 +1,13 @@
-// The application object (the part that needs no windows): its names, the
-// application profile in the registry or in an INI file, and the command
-// line.
+// The application object: its names, start and message loop, message
+// boxes, documents, the application profile in the registry or in an INI
+// file, and the command line.
 #pragma once
 
-#include "afx.h"
+#include "afxthread.h"
+
+class CDocTemplate;
+class CDocManager;
+class CDocument;
 
 class CCommandLineInfo : public CObject
 {
@@ -34,9 +38,12 @@ protected:
     void ParseLast(BOOL bLast);
 };
 
+enum AFX_HELP_TYPE { afxWinHelp = 0, afxHTMLHelp = 1 };
+
 // The one application object of the program: its constructor makes it the
-// object AfxGetApp() answers, its destructor undoes that.
-class CWinApp : public CObject
+// object AfxGetApp() answers and the CWinThread of the thread that builds it
+// (the user-interface thread); its destructor undoes that.
+class CWinApp : public CWinThread
 {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -46,14 +53,46 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    virtual BOOL InitInstance();
-    // The exit code of the program: the wParam of WM_QUIT.
-    virtual int ExitInstance();
-    // Dispatches messages until WM_QUIT, then answers ExitInstance().
-    virtual int Run();
+    // Once per process, before InitInstance.
+    virtual BOOL InitApplication();
+    BOOL InitInstance() override;
+    // The exit code: the wParam of WM_QUIT.
+    int ExitInstance() override;
+    // The message loop of the user-interface thread; without a main window it
+    // ends at once with ExitInstance().
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+    // Every AfxMessageBox and CWnd-less message box of the program: the
+    // system's box owned by the active top-level window, with the
+    // application's name as caption.
+    virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
     // Walks the program's arguments from the first after the program name.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // FileNew: OnFileNew; FileOpen: OpenDocumentFile of the file; FileNothing
+    // and the others: nothing. FALSE when the command failed.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // Documents: the templates are owned by the document manager, made on
+    // the first AddDocTemplate.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+    // Lets the main frame answer the shell's DDE requests to open files ([open("path")]).
+    void EnableShellOpen();
+    // A DDE command of the shell; [open("file")] opens the file.
+    virtual BOOL OnDDECommand(LPSTR lpszCommand);
+
+    // The help file is an HTML help file (.chm).
+    void EnableHtmlHelp();
+    void SetDialogBkColor(COLORREF = RGB(192, 192, 192), COLORREF = RGB(0, 0, 0)) {}
+
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCSTR lpszResourceName) const;
+    HICON LoadStandardIcon(LPCSTR lpszIconName) const { return ::LoadIconA(nullptr, lpszIconName); }
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const { return ::LoadCursorA(nullptr, lpszCursorName); }
 
     // The profile lives in HKEY_CURRENT_USER\Software\<registry key>\<profile
     // name>\<section> (the section "" is the profile key itself) once
@@ -84,9 +123,33 @@ public:
     LPCSTR m_pszExeName;      // the program's file title
     LPCSTR m_pszHelpFilePath; // the program's path with the extension .HLP
     HINSTANCE m_hInstance;
+    HINSTANCE m_hPrevInstance = nullptr;
+    LPSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    AFX_HELP_TYPE m_eHelpType = afxWinHelp;
+    CDocManager* m_pDocManager = nullptr;
 
-    MSG m_msgCur;
+protected:
+    afx_msg void OnFileNew();
+    afx_msg void OnAppExit();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    ATOM m_atomApp = 0;
+    ATOM m_atomSystemTopic = 0;
+    friend class CFrameWnd;
 };
 
 CWinApp* AFXAPI AfxGetApp();
 LPCSTR AFXAPI AfxGetAppName();
+// The application's DoMessageBox with a text or a string of the resource module.
+int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+// The start of the program: the module, the command line and the
+// application's thread; AfxWinTerm ends it.
+BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+void AFXAPI AfxWinTerm();
+// The program's WinMain: AfxWinInit, InitApplication, InitInstance, Run
+// (or ExitInstance after a failed InitInstance), AfxWinTerm.
+int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

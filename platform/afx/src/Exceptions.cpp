@@ -1,4 +1,4 @@
-#include "afxexcept.h"
+#include "afxwin.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int CException::ReportError(UINT nType, UINT nMessageID)
         message.LoadString(nMessageID);
     else
         message = "An unsupported operation was attempted.";
-    return MessageBoxA(nullptr, message, nullptr, nType);
+    return AfxMessageBox(message, nType);
 }
 
 BOOL CSimpleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const

@@ -1,4 +1,4 @@
-#include "afxwinapp.h"
+#include "ThreadState.h"
 
 #include <algorithm>
 #include <stdlib.h>
@@ -33,9 +33,9 @@ int ExtensionStart(const CString& path)
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszRegistryKey(nullptr), m_hInstance(AfxGetInstanceHandle()), m_msgCur()
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszRegistryKey(nullptr), m_hInstance(AfxGetInstanceHandle())
 {
     CString path = ModulePath(m_hInstance);
     int nameStart = NameStart(path);
@@ -47,36 +47,21 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszRegistryKey(nullptr), m_hInstance(Af
     m_pszProfileName = _strdup(title + ".INI");
     m_pszHelpFilePath = _strdup(path.Left(extStart) + ".HLP");
     g_pApp = this;
+    // The application is the CWinThread of the thread that builds it.
+    AfxGetThreadState().pCurrentThread = this;
+    m_nThreadID = ::GetCurrentThreadId();
 }
 
 CWinApp::~CWinApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
+    delete m_pDocManager;
     free(const_cast<char*>(m_pszAppName));
     free(const_cast<char*>(m_pszRegistryKey));
     free(const_cast<char*>(m_pszProfileName));
     free(const_cast<char*>(m_pszExeName));
     free(const_cast<char*>(m_pszHelpFilePath));
-}
-
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
-
-int CWinApp::ExitInstance()
-{
-    return static_cast<int>(m_msgCur.wParam);
-}
-
-int CWinApp::Run()
-{
-    while (GetMessageA(&m_msgCur, nullptr, 0, 0) > 0) {
-        TranslateMessage(&m_msgCur);
-        DispatchMessageA(&m_msgCur);
-    }
-    return ExitInstance();
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)

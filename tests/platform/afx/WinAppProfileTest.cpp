@@ -227,6 +227,16 @@ TEST(WinApp, NamesComeFromTheProgramAndTheAppObjectIsRegisteredWhileItLives)
 TEST(WinApp, RunReturnsTheQuitCode)
 {
     CWinApp app("Run Test");
+    CWnd mainWnd;
+    ASSERT_TRUE(mainWnd.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.m_pMainWnd = &mainWnd;
     PostQuitMessage(7);
     EXPECT_EQ(7, app.Run());
+    app.m_pMainWnd = nullptr;
+}
+
+TEST(WinApp, RunWithoutMainWindowEndsAtOnce)
+{
+    CWinApp app("Run Test");
+    EXPECT_EQ(0, app.Run());
 }

@@ -1,0 +1,53 @@
+// The application's hidden window for the system's device-change broadcasts:
+// it hands them to the registered observers, with drive letters for volume
+// arrivals and removals.
+#pragma once
+
+#include <afxwin.h>
+
+#include <vector>
+
+// A listener of device changes; each slot does nothing unless overridden.
+class DeviceChangeObserver
+{
+public:
+    // Media arrived in or left the drive (a one-letter text such as "E").
+    virtual void OnMediaArrived(const CString& drive);
+    virtual void OnMediaRemoved(const CString& drive);
+    virtual void OnVolumeArrived(const CString& drive);
+    virtual void OnVolumeRemoved(const CString& drive);
+    virtual void OnNetVolumeArrived(const CString& drive);
+    virtual void OnNetVolumeRemoved(const CString& drive);
+    virtual void OnDevNodesChanged();
+    // The raw WM_DEVICECHANGE parameters, first for every forwarded event.
+    virtual void OnDeviceChange(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DeviceChangeObserver() = default;
+    ~DeviceChangeObserver() = default;
+};
+
+class CKORDeviceChangeHandler : public CWnd
+{
+    DECLARE_DYNAMIC(CKORDeviceChangeHandler)
+public:
+    CKORDeviceChangeHandler() = default;
+
+    // The hidden window; it is never shown.
+    BOOL Create();
+    // E_INVALIDARG when the observer is listed already (add) or not listed (remove).
+    HRESULT AddObserver(DeviceChangeObserver* pObserver);
+    HRESULT RemoveObserver(DeviceChangeObserver* pObserver);
+
+protected:
+    // Always TRUE. Events are ignored while one is handled and while a task progress dialog is open.
+    afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Forward(UINT nEventType, DWORD_PTR dwData);
+
+    std::vector<DeviceChangeObserver*> m_observers;
+    bool m_bBusy = false;
+};

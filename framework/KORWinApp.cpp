@@ -1,0 +1,38 @@
+#include "KORWinApp.h"
+
+#include "KorMessagePump.h"
+#include "KorTrace.h"
+
+CKORWinApp::CKORWinApp() : CBCGWorkspace(TRUE)
+{
+}
+
+BOOL CKORWinApp::InitApplication()
+{
+    if (!CKORWinAppBase::InitApplication())
+        return FALSE;
+    // The module that holds the program's code.
+    HMODULE hModule = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&KorGetApp), &hModule);
+    BCGCBProSetResourceHandle(hModule);
+    SetRegistryBase("Settings");
+    InitShellManager();
+    InitContextMenuManager();
+    InitKeyboardManager();
+    CBCGButton::EnableWinXPTheme();
+    return TRUE;
+}
+
+int CKORWinApp::ExitInstance()
+{
+    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
+    BCGCBProCleanUp();
+    return CKORWinAppBase::ExitInstance();
+}
+
+int CKORWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
+{
+    KorTrace(KORTRACE_MESSAGEBOX, "%s\n", lpszPrompt);
+    return CKORWinAppBase::DoMessageBox(lpszPrompt, nType, nIDPrompt);
+}

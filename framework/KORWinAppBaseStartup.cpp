@@ -1,0 +1,274 @@
+// The framework's start-up: CKORWinAppBase::InitApplication and its command line.
+#include "KORWinAppBase.h"
+
+#include "KORFileTool.h"
+#include "KORVersionResource.h"
+#include "KorAppHelpers.h"
+#include "KorProcessPath.h"
+#include "KorRegistry.h"
+#include "KorSharedMem.h"
+#include "KorTrace.h"
+#include "KorWindowsVersion.h"
+
+#include <afxdisp.h>
+#include <commctrl.h>
+#include <stdlib.h>
+
+namespace {
+
+// Set at the end of the first successful start-up; later calls skip the one-time steps.
+bool g_initialised = false;
+UINT g_activationMessage = 0;
+HANDLE g_hSingleInstanceMutex = nullptr;
+
+CString FileNameWithExtension(const CString& path)
+{
+    return path.Mid(path.ReverseFind('\\') + 1);
+}
+
+bool ContainsStartView(const CDWordArray& views, int view)
+{
+    for (INT_PTR i = 0; i < views.GetSize(); ++i) {
+        if (static_cast<int>(views[i]) == view)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UINT KorGetActivationMessage()
+{
+    return g_activationMessage;
+}
+
+BOOL KorCreateSingleInstanceMutex(LPCSTR lpszName)
+{
+    HANDLE hMutex = CreateMutexA(nullptr, TRUE, lpszName);
+    if (hMutex == nullptr)
+        return FALSE;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(hMutex);
+        return FALSE;
+    }
+    // Held, owned, until the process ends.
+    g_hSingleInstanceMutex = hMutex;
+    return TRUE;
+}
+
+BOOL CKORWinAppBase::InitApplication()
+{
+    if (g_initialised) {
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): enter(is init)\n");
+    } else {
+        InitCommonControls();
+        if (!AfxIsDLL())
+            KorSetThreadName("Primary");
+        if (!AfxOleInit()) {
+            AfxMessageBox(LoadModuleString(30219), MB_OK);
+            return FALSE;
+        }
+        m_strExePath = KorGetCurrentProcessPath();
+
+        CString identifier = FileNameWithExtension(m_strExePath);
+        if (identifier.IsEmpty())
+            identifier = KorGetProductID();
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): Activation message identifier = (%s)\n",
+                 static_cast<LPCSTR>(identifier));
+        g_activationMessage = RegisterWindowMessageA(identifier + "_activation_message");
+
+        if (!m_bExternalTraceSink && g_KorTraceDumpContext.m_pFile == nullptr)
+            g_KorTraceDumpContext.m_pFile = new CFileTrace;
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): ExePath = (%s)\n", static_cast<LPCSTR>(m_strExePath));
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): enter(not init)\n");
+        if (!AfxIsDLL())
+            ParseCommandLine();
+    }
+
+    if (!RunSingleInstanceRule())
+        return FALSE;
+    // Only this instance runs, so there is nothing to close. Argument 1 is
+    // compared whole: a file whose name contains "close" is opened as usual.
+    if (KorGetSharedArgument(1).CompareNoCase("close") == 0)
+        return FALSE;
+    if (!TakeRegistryNames())
+        return FALSE;
+    if (!g_initialised)
+        RunOnceSteps();
+
+    free(const_cast<char*>(m_pszRegistryKey));
+    m_pszRegistryKey = _strdup(m_strRegCompany);
+    free(const_cast<char*>(m_pszProfileName));
+    m_pszProfileName = _strdup(m_strRegProduct);
+    KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): RegKey:'%s' Profile:'%s'\n", m_pszRegistryKey,
+             m_pszProfileName);
+
+    // There is no splash window yet: later closes have nothing to do.
+    m_nSplashBitmapId = 0;
+
+    if (!g_initialised)
+        KorTraceLoadSettings();
+    if (!StartDeviceSearch())
+        return FALSE;
+
+    if (m_DeviceChangeHandler.m_hWnd == nullptr)
+        m_DeviceChangeHandler.Create();
+    if (m_bUseDiscDevices)
+        m_DeviceChangeHandler.AddObserver(&Cutlane::g_Devices);
+
+    g_initialised = true;
+    KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): exit\n");
+    return TRUE;
+}
+
+BOOL CKORWinAppBase::RunSingleInstanceRule()
+{
+    // A repeated start-up of this process holds the mutex already.
+    if (g_hSingleInstanceMutex != nullptr)
+        return TRUE;
+    if (m_nAlreadyRunningMsgId != 0 && m_nAppTitleId != 0) {
+        CString name = BuildInstanceObjectName(" is running");
+        for (int attempt = 1; !KorCreateSingleInstanceMutex(name); ++attempt) {
+            Sleep(1000);
+            if (attempt == 5) {
+                CString message;
+                AfxFormatString1(message, m_nAlreadyRunningMsgId, LoadModuleString(m_nAppTitleId));
+                KorTrace(KORTRACE_ALL, "%s", static_cast<LPCSTR>(message));
+                if (!m_cmdInfo.m_bRunEmbedded && !m_cmdInfo.m_bRunAutomated)
+                    AfxMessageBox(message, MB_OK);
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+    if (g_activationMessage == 0 || !m_bSingleInstance)
+        return TRUE;
+    CString name = BuildInstanceObjectName(" is running");
+    if (!m_arrStartViews.IsEmpty() && !ContainsStartView(m_arrStartViews, m_nStartView) && !AcceptStartView())
+        return FALSE;
+    if (!KorCreateSingleInstanceMutex(name)) {
+        PostMessageA(HWND_BROADCAST, g_activationMessage, 0, 0);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKORWinAppBase::TakeRegistryNames()
+{
+    if (m_nRegCompanyId != 0) {
+        CString company = LoadModuleString(m_nRegCompanyId);
+        if (!company.IsEmpty())
+            m_strRegCompany = company;
+    }
+    if (m_nRegProductId != 0) {
+        CString product = LoadModuleString(m_nRegProductId);
+        if (!product.IsEmpty())
+            m_strRegProduct = product;
+    }
+    if (m_strRegCompany.IsEmpty() || m_strRegProduct.IsEmpty()) {
+        KorTrace(KORTRACE_STARTUP,
+                 "CKORWinAppBase::InitApplication(): registry path not init ('%s' '%s'). Try to get them from VersionInfo...\n",
+                 static_cast<LPCSTR>(m_strRegCompany), static_cast<LPCSTR>(m_strRegProduct));
+        CKORVersionResource version;
+        version.LoadOwnModule();
+        if (!version.GetCompanyName().IsEmpty() && !version.GetInternalName().IsEmpty()) {
+            m_strRegCompany = version.GetCompanyName();
+            m_strRegProduct = version.GetInternalName();
+        }
+        m_strRegCompany.Replace(" GmbH", "");
+    }
+    if (m_strRegCompany.IsEmpty() || m_strRegProduct.IsEmpty()) {
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): registry path not init ('%s' '%s')\n",
+                 static_cast<LPCSTR>(m_strRegCompany), static_cast<LPCSTR>(m_strRegProduct));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CKORWinAppBase::RunOnceSteps()
+{
+    KorSetProductRoot(m_strRegCompany, m_strRegProduct);
+
+    DWORD userMode = 0;
+    if (SUCCEEDED(KorRegGetUserMode(&userMode)) && userMode != 0)
+        m_bRestrictedUser = FALSE;
+    KorProbeHklmWrite();
+
+    CString initFolder = GetExeFolder() + "init";
+    if (CKORFileTool::CreateFolderPath(initFolder)) {
+        m_bProgramFolderWritable = TRUE;
+        RemoveDirectoryA(initFolder);
+    } else {
+        m_bProgramFolderWritable = FALSE;
+        m_bRestrictedUser = TRUE;
+    }
+
+    if (GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(m_DefaultFont), &m_DefaultFont) != 0 ||
+        GetObject(GetStockObject(SYSTEM_FONT), sizeof(m_DefaultFont), &m_DefaultFont) != 0)
+        m_bDefaultFontLoaded = true;
+}
+
+BOOL CKORWinAppBase::StartDeviceSearch()
+{
+    if (!m_bFindDevices || !m_bUseDiscDevices)
+        return TRUE;
+    // A repeated start-up runs the search task it added the first time again.
+    if (m_FindDevicesManager.GetTaskCount() == 0) {
+        HRESULT hr = m_FindDevicesManager.AddTask(new Cutlane::TaskFindDevices(&Cutlane::g_Devices), 100, "", "");
+        if (FAILED(hr)) {
+            TraceHResult(".\\KORWinAppBase", 420, hr);
+            return FALSE;
+        }
+    }
+    HRESULT hr = m_FindDevicesManager.Start();
+    if (FAILED(hr)) {
+        TraceHResult(".\\KORWinAppBase", 427, hr);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CKORWinAppBase::ParseCommandLine()
+{
+    CWinApp::ParseCommandLine(m_cmdInfo);
+    KorSharedCommandBlock* block = KorGetSharedCommandBlock();
+    if (block != nullptr)
+        memset(block->arguments, 0, sizeof(block->arguments));
+
+    for (int i = 0; i < __argc; ++i) {
+        const char* arg = __argv[i];
+        if (block != nullptr && i < 5)
+            lstrcpynA(block->arguments[i], arg, sizeof(block->arguments[i]));
+        KorTrace(KORTRACE_STARTUP, "cmdline para(%d) = %s\n", i, arg);
+        if (i == 0)
+            continue;
+        if (!m_arrStartViews.IsEmpty()) {
+            if (i == 1)
+                m_nStartView = -1;
+            if (m_nStartView == -1 && lstrlenA(arg) >= 3 && arg[0] == '/' && arg[1] == 'f') {
+                int view = atoi(arg + 2);
+                if (view >= 0) {
+                    m_nStartView = view;
+                    m_strStartViewArg = arg;
+                }
+            }
+        }
+        if (arg[0] == '-' || arg[0] == '/') {
+            if (_stricmp(arg + 1, "RegServer") == 0)
+                m_cmdInfo.m_bRegServer = TRUE;
+            else if (_stricmp(arg + 1, "Unregserver") == 0)
+                m_cmdInfo.m_bUnregServer = TRUE;
+        }
+    }
+
+    if (m_cmdInfo.m_bRegServer || m_cmdInfo.m_bUnregServer)
+        m_cmdInfo.m_bShowSplash = FALSE;
+    if (KorIsWindowsNT() && GetSystemMetrics(SM_REMOTESESSION) != 0) {
+        KorTrace(KORTRACE_STARTUP, "Running in a Terminal Services remote client session\n");
+        m_cmdInfo.m_bShowSplash = FALSE;
+    }
+    if (m_bDebuggerPresent) {
+        KorTrace(KORTRACE_STARTUP, "Running under debugger control\n");
+        m_cmdInfo.m_bShowSplash = FALSE;
+    }
+}

@@ -1,0 +1,3 @@
+#include "KorOpenProgressDialogs.h"
+
+CTypedPtrArray<CPtrArray, CWnd*> KorOpenProgressDialogs;
