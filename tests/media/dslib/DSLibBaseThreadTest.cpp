@@ -78,7 +78,7 @@ int ThreadCount()
     return count;
 }
 
-HRESULT STDAPICALLTYPE NoCallback(void*, LONG_PTR)
+HRESULT NoCallback(void*, LONG_PTR)
 {
     return S_OK;
 }
