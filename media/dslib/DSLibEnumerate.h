@@ -7,6 +7,16 @@
 
 #include <dshow.h>
 
+// Calls visit(Item*) for each item of an enumerator until it returns true.
+template <class Item, class Enumerator, class Visit>
+void DSLibVisitEach(Enumerator* items, Visit& visit)
+{
+    ComPtr<Item> item;
+    while (items->Next(1, item.Put(), nullptr) == S_OK)
+        if (item && visit(item.Get()))
+            break;
+}
+
 // Calls visit(IPin*) for each pin until it returns true. S_OK, or the
 // failure of EnumPins.
 template <class Visit>
@@ -14,13 +24,9 @@ HRESULT DSLibForEachPin(IBaseFilter* filter, Visit visit)
 {
     ComPtr<IEnumPins> pins;
     const HRESULT hr = filter->EnumPins(pins.Put());
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IPin> pin;
-    while (pins->Next(1, pin.Put(), nullptr) == S_OK)
-        if (pin && visit(pin.Get()))
-            break;
-    return S_OK;
+    if (SUCCEEDED(hr))
+        DSLibVisitEach<IPin>(pins.Get(), visit);
+    return hr;
 }
 
 // Calls visit(const AM_MEDIA_TYPE&) for each non-null type until it returns
@@ -51,11 +57,7 @@ HRESULT DSLibForEachFilter(IFilterGraph* graph, Visit visit)
 {
     ComPtr<IEnumFilters> filters;
     const HRESULT hr = graph->EnumFilters(filters.Put());
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.Put(), nullptr) == S_OK)
-        if (filter && visit(filter.Get()))
-            break;
-    return S_OK;
+    if (SUCCEEDED(hr))
+        DSLibVisitEach<IBaseFilter>(filters.Get(), visit);
+    return hr;
 }

@@ -39,6 +39,16 @@ void DumpRect(DSLibLog& log, LPCSTR name, const RECT& rect)
     log.FormatMessage("%s: [%ld, %ld, %ld, %ld]", name, rect.left, rect.top, rect.right, rect.bottom);
 }
 
+// The fields that both video headers share.
+template <class Header>
+void DumpVideoFields(DSLibLog& log, const Header& header)
+{
+    DumpRect(log, "rcSource", header.rcSource);
+    DumpRect(log, "rcTarget", header.rcTarget);
+    log.FormatMessage("dwBitRate: [%lu]", header.dwBitRate);
+    log.FormatMessage("AvgTimePerFrame: [%lld]", static_cast<long long>(header.AvgTimePerFrame));
+}
+
 }  // namespace
 
 int DSLibLog::FormatMessage(LPCSTR format, ...)
@@ -141,10 +151,7 @@ HRESULT DSLibLog::DumpVideoInfoHeader(const VIDEOINFOHEADER* header)
 {
     if (!header)
         return E_POINTER;
-    DumpRect(*this, "rcSource", header->rcSource);
-    DumpRect(*this, "rcTarget", header->rcTarget);
-    FormatMessage("dwBitRate: [%lu]", header->dwBitRate);
-    FormatMessage("AvgTimePerFrame: [%lld]", static_cast<long long>(header->AvgTimePerFrame));
+    DumpVideoFields(*this, *header);
     return DumpBitmapInfoHeader(&header->bmiHeader);
 }
 
@@ -152,10 +159,7 @@ HRESULT DSLibLog::DumpVideoInfoHeader2(const VIDEOINFOHEADER2* header)
 {
     if (!header)
         return E_POINTER;
-    DumpRect(*this, "rcSource", header->rcSource);
-    DumpRect(*this, "rcTarget", header->rcTarget);
-    FormatMessage("dwBitRate: [%lu]", header->dwBitRate);
-    FormatMessage("AvgTimePerFrame: [%lld]", static_cast<long long>(header->AvgTimePerFrame));
+    DumpVideoFields(*this, *header);
     FormatMessage("dwInterlaceFlags: [0x%lx]", header->dwInterlaceFlags);
     FormatMessage("dwPictAspectRatio: [%lu:%lu]", header->dwPictAspectRatioX, header->dwPictAspectRatioY);
     return DumpBitmapInfoHeader(&header->bmiHeader);

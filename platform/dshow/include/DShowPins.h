@@ -72,6 +72,8 @@ protected:
     CCritSec& m_lock;
 
 private:
+    // Under the lock: whether a connection to the other pin may begin.
+    HRESULT CheckConnectable(IPin* other);
     HRESULT TryConnect(IPin* receivePin, const AM_MEDIA_TYPE& type);
     bool FilterStopped();
 
@@ -125,10 +127,6 @@ class CBaseOutputPin : public CBasePin
 {
 public:
     CBaseOutputPin(CBaseFilter* filter, CCritSec& lock, LPCWSTR name);
-
-    HRESULT STDMETHODCALLTYPE EndOfStream() override;
-    HRESULT STDMETHODCALLTYPE BeginFlush() override;
-    HRESULT STDMETHODCALLTYPE EndFlush() override;
 
     HRESULT Active() override;
     HRESULT Inactive() override;

@@ -125,7 +125,7 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::EnumPins(IEnumPins** pins)
             if (CBasePin* pin = GetPin(i))
                 snapshot.emplace_back(pin);
     }
-    return MakeEnumerator<CEnumPins>(std::move(snapshot), 0, pins);
+    return CEnumPins::Make(std::move(snapshot), 0, pins);
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::FindPin(LPCWSTR id, IPin** pin)

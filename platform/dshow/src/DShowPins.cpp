@@ -55,6 +55,18 @@ bool CBasePin::FilterStopped()
     return m_filter->State() == State_Stopped;
 }
 
+HRESULT CBasePin::CheckConnectable(IPin* other)
+{
+    if (m_peer)
+        return VFW_E_ALREADY_CONNECTED;
+    if (!FilterStopped())
+        return VFW_E_NOT_STOPPED;
+    PIN_DIRECTION otherDirection;
+    if (FAILED(other->QueryDirection(&otherDirection)) || otherDirection == m_direction)
+        return VFW_E_INVALID_DIRECTION;
+    return S_OK;
+}
+
 bool CBasePin::IsConnected()
 {
     CAutoLock lock(m_lock);
@@ -66,13 +78,9 @@ HRESULT STDMETHODCALLTYPE CBasePin::Connect(IPin* receivePin, const AM_MEDIA_TYP
     if (!receivePin)
         return E_POINTER;
     CAutoLock lock(m_lock);
-    if (m_peer)
-        return VFW_E_ALREADY_CONNECTED;
-    if (!FilterStopped())
-        return VFW_E_NOT_STOPPED;
-    PIN_DIRECTION other;
-    if (FAILED(receivePin->QueryDirection(&other)) || other == m_direction)
-        return VFW_E_INVALID_DIRECTION;
+    const HRESULT hr = CheckConnectable(receivePin);
+    if (FAILED(hr))
+        return hr;
 
     if (type && IsFullySpecified(*type))
         return TryConnect(receivePin, *type);
@@ -127,16 +135,12 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_
     if (!connector || !type)
         return E_POINTER;
     CAutoLock lock(m_lock);
-    if (m_peer)
-        return VFW_E_ALREADY_CONNECTED;
-    if (!FilterStopped())
-        return VFW_E_NOT_STOPPED;
-    PIN_DIRECTION other;
-    if (FAILED(connector->QueryDirection(&other)) || other == m_direction)
-        return VFW_E_INVALID_DIRECTION;
+    HRESULT hr = CheckConnectable(connector);
+    if (FAILED(hr))
+        return hr;
     if (CheckMediaType(*type) != S_OK)
         return VFW_E_TYPE_NOT_ACCEPTED;
-    HRESULT hr = m_connectedType.Set(*type);
+    hr = m_connectedType.Set(*type);
     if (FAILED(hr))
         return hr;
     m_peer = connector;
@@ -238,7 +242,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::EnumMediaTypes(IEnumMediaTypes** types)
             snapshot.push_back(std::move(type));
         }
     }
-    return MakeEnumerator<CEnumMediaTypes>(std::move(snapshot), 0, types);
+    return CEnumMediaTypes::Make(std::move(snapshot), 0, types);
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryInternalConnections(IPin**, ULONG*)
@@ -246,19 +250,20 @@ HRESULT STDMETHODCALLTYPE CBasePin::QueryInternalConnections(IPin**, ULONG*)
     return E_NOTIMPL;
 }
 
+// Only input pins take the stream's end and flushes.
 HRESULT STDMETHODCALLTYPE CBasePin::EndOfStream()
 {
-    return S_OK;
+    return E_UNEXPECTED;
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::BeginFlush()
 {
-    return S_OK;
+    return E_UNEXPECTED;
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::EndFlush()
 {
-    return S_OK;
+    return E_UNEXPECTED;
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::NewSegment(REFERENCE_TIME, REFERENCE_TIME, double)
@@ -407,21 +412,6 @@ void CBaseInputPin::BreakConnect()
 CBaseOutputPin::CBaseOutputPin(CBaseFilter* filter, CCritSec& lock, LPCWSTR name)
     : CBasePin(filter, lock, name, PINDIR_OUTPUT)
 {
-}
-
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndOfStream()
-{
-    return E_UNEXPECTED;
-}
-
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::BeginFlush()
-{
-    return E_UNEXPECTED;
-}
-
-HRESULT STDMETHODCALLTYPE CBaseOutputPin::EndFlush()
-{
-    return E_UNEXPECTED;
 }
 
 HRESULT CBaseOutputPin::CompleteConnect(IPin* receivePin)
