@@ -49,10 +49,13 @@ public:
     HRESULT Resume() override { return m_resumeFails ? E_FAIL : CDSLibBaseThread::Resume(); }
 
     void Release() { m_release = true; }
-    void WaitForRuns(int count)
+    // Whether the body ran that often within five seconds.
+    bool WaitForRuns(int count)
     {
-        while (runs < count)
+        const DWORD start = GetTickCount();
+        while (runs < count && GetTickCount() - start < 5000)
             Sleep(1);
+        return runs >= count;
     }
 
     std::atomic<int> starts{0}, runs{0}, ends{0};
@@ -90,7 +93,7 @@ TEST(DSLibBaseThread, StartsOneWorkerAtATimeAndRestartsAFinishedOne)
     TestWorker worker;
     EXPECT_EQ(E_FAIL, worker.Resume()) << "no thread yet";
     ASSERT_EQ(1, worker.StartThread());
-    worker.WaitForRuns(1);
+    ASSERT_TRUE(worker.WaitForRuns(1));
     EXPECT_EQ(1, worker.IsThreadRunning());
     EXPECT_EQ(0, worker.StartThread()) << "one runs already";
     worker.Release();
@@ -101,7 +104,7 @@ TEST(DSLibBaseThread, StartsOneWorkerAtATimeAndRestartsAFinishedOne)
     EXPECT_EQ(7, worker.endResult);
 
     ASSERT_EQ(1, worker.StartThread()) << "a finished worker starts again";
-    worker.WaitForRuns(2);
+    ASSERT_TRUE(worker.WaitForRuns(2));
     worker.JoinThread();
     EXPECT_EQ(2, worker.ends);
     EXPECT_EQ(0, worker.IsThreadRunning());
@@ -144,7 +147,7 @@ TEST(DSLibBaseThread, TheWorkerTakesTheStartersApartmentAndLeavesTheStarterAsItW
                 CoInitializeEx(nullptr, static_cast<DWORD>(c.starterModel));
             TestWorker worker;
             ASSERT_EQ(1, worker.StartThread());
-            worker.WaitForRuns(1);
+            ASSERT_TRUE(worker.WaitForRuns(1));
             EXPECT_EQ(c.workerModel, worker.GetComModel()) << c.starterModel;
             worker.Release();
             worker.JoinThread();
@@ -165,7 +168,7 @@ TEST(DSLibBaseThread, ModelSetByTheOwnerIsKept)
     TestWorker worker;
     worker.SetComModel(COINIT_MULTITHREADED);
     ASSERT_EQ(1, worker.StartThread());
-    worker.WaitForRuns(1);
+    ASSERT_TRUE(worker.WaitForRuns(1));
     worker.Release();
     worker.JoinThread();
     EXPECT_EQ(COINIT_MULTITHREADED, worker.GetComModel());

@@ -93,8 +93,10 @@ TEST(SourceStream, StopsAnEndlessStreamAndStartsAgain)
     for (int run = 1; run <= 3; ++run) {
         const long before = source->Delivered();
         ASSERT_HRESULT_SUCCEEDED(control->Run());
-        while (source->Delivered() < before + 20)
+        const DWORD start = GetTickCount();
+        while (source->Delivered() < before + 20 && GetTickCount() - start < 5000)
             Sleep(1);
+        ASSERT_GE(source->Delivered(), before + 20) << "the stream does not flow, run " << run;
         EXPECT_HRESULT_SUCCEEDED(control->Stop()) << "run " << run;
         const long stopped = source->Delivered();
         Sleep(50);
