@@ -1,0 +1,31 @@
+// "PW Test Renderer": a renderer that takes the types it is told to take
+// (any type until it is told) and counts what it receives.
+#pragma once
+
+#include "DShowRenderer.h"
+#include "IDSLibTestRendererControl.h"
+
+#include <atomic>
+#include <vector>
+
+class CTestRenderer : public CBaseRenderer, public IDSLibTestRendererControl
+{
+public:
+    explicit CTestRenderer(IUnknown* outer);
+
+    DSHOW_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    HRESULT STDMETHODCALLTYPE AddAcceptedType(const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE GetReceived(LONGLONG* samples, LONGLONG* bytes) override;
+
+protected:
+    HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override;
+    HRESULT RenderSample(IMediaSample* sample) override;
+
+private:
+    CCritSec m_typesLock;
+    std::vector<CMediaType> m_acceptedTypes;
+    std::atomic<LONGLONG> m_samples{0};
+    std::atomic<LONGLONG> m_bytes{0};
+};

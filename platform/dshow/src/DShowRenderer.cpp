@@ -1,0 +1,100 @@
+#include "DShowRenderer.h"
+
+class CBaseRenderer::InputPin : public CBaseInputPin
+{
+public:
+    InputPin(CBaseRenderer* renderer, LPCWSTR name)
+        : CBaseInputPin(renderer, renderer->m_filterLock, name), m_renderer(renderer)
+    {
+    }
+
+    HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override { return m_renderer->CheckMediaType(type); }
+
+    HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override
+    {
+        const HRESULT hr = CBaseInputPin::Receive(sample);
+        if (hr != S_OK)
+            return hr;
+        return m_renderer->RenderSample(sample);
+    }
+
+    HRESULT STDMETHODCALLTYPE EndOfStream() override
+    {
+        const HRESULT hr = CBaseInputPin::EndOfStream();
+        m_renderer->OnEndOfStream();
+        return hr;
+    }
+
+private:
+    CBaseRenderer* m_renderer;
+};
+
+CBaseRenderer::CBaseRenderer(LPCWSTR name, IUnknown* outer, REFCLSID clsid, LPCWSTR pinName)
+    : CBaseFilter(name, outer, m_filterLock, clsid), m_pin(std::make_unique<InputPin>(this, pinName))
+{
+}
+
+CBaseRenderer::~CBaseRenderer() = default;
+
+ULONG STDMETHODCALLTYPE CBaseRenderer::GetMiscFlags()
+{
+    return AM_FILTER_MISC_FLAGS_IS_RENDERER;
+}
+
+CBasePin* CBaseRenderer::GetPin(int index)
+{
+    return index == 0 ? m_pin.get() : nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE CBaseRenderer::Stop()
+{
+    CAutoLock lock(m_lock);
+    m_endOfStream = false;
+    m_completeSent = false;
+    return CBaseFilter::Stop();
+}
+
+HRESULT STDMETHODCALLTYPE CBaseRenderer::Run(REFERENCE_TIME start)
+{
+    bool complete;
+    {
+        CAutoLock lock(m_lock);
+        const HRESULT hr = CBaseFilter::Run(start);
+        if (FAILED(hr))
+            return hr;
+        // Nothing will ever arrive at a pin without a connection.
+        if (!m_pin->IsConnected())
+            m_endOfStream = true;
+        complete = CompleteIsDue();
+    }
+    if (complete)
+        SendComplete();
+    return S_OK;
+}
+
+void CBaseRenderer::OnEndOfStream()
+{
+    bool complete;
+    {
+        CAutoLock lock(m_lock);
+        if (m_state == State_Stopped)
+            return;
+        m_endOfStream = true;
+        complete = CompleteIsDue();
+    }
+    if (complete)
+        SendComplete();
+}
+
+bool CBaseRenderer::CompleteIsDue()
+{
+    if (m_state != State_Running || !m_endOfStream || m_completeSent)
+        return false;
+    m_completeSent = true;
+    return true;
+}
+
+void CBaseRenderer::SendComplete()
+{
+    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+}
