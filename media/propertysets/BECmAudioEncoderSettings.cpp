@@ -1,5 +1,6 @@
 #include "BECmAudioEncoderSettings.h"
 
+#include "BEChangeHandling.h"
 #include "PSIntPropertyInfo.h"
 
 namespace {
@@ -48,11 +49,6 @@ void DeclareSampleRates(CDSCDSLibBECmLongVector& list, std::initializer_list<lon
     DeclareValues(list, values, chosenIndex);
 }
 
-void SetEnabled(CPSDOM& option, bool enabled)
-{
-    option.GetDependencies()->bEnabled = enabled;
-}
-
 }  // namespace
 
 CDSLibBECmAudioEncoderSettings::CDSLibBECmAudioEncoderSettings(LPCSTR sName, DWORD nameSID, LPCSTR sDescr,
@@ -89,58 +85,49 @@ CPSPropertyMap& CDSLibBECmAudioSettingsPCMEncoder::ClassPropertyMap()
     return map;
 }
 
+CDSLibBECmAudioRatesEncoderSettings::CDSLibBECmAudioRatesEncoderSettings(LPCSTR sName, DWORD nameSID,
+                                                                         LPCSTR sDescr, DWORD descrSID,
+                                                                         const GUID& encoder)
+    : CDSLibBECmAudioEncoderSettings(sName, nameSID, sDescr, descrSID), guidEncoder(encoder)
+{
+}
+
+void CDSLibBECmAudioRatesEncoderSettings::FillItemList()
+{
+    FillChildren({&vBitrate, &vSampletrate, &eStereoMode});
+}
+
 CDSLibBECmAudioSettingsIMAADPCMEncoder::CDSLibBECmAudioSettingsIMAADPCMEncoder()
-    : CDSLibBECmAudioEncoderSettings("IMA ADPCM encoder", 26088, "QVM2 IMA ADPCM encoder", 26089),
-      guidEncoder(kGuidImaAdpcmAndG726)
+    : CDSLibBECmAudioRatesEncoderSettings("IMA ADPCM encoder", 26088, "QVM2 IMA ADPCM encoder", 26089,
+                                          kGuidImaAdpcmAndG726)
 {
     DeclareBitrates(vBitrate, kImaAdpcmBitrates, 7);
     DeclareSampleRates(vSampletrate, kImaAdpcmSampleRates, 3);
     FillItemList();
 }
 
-void CDSLibBECmAudioSettingsIMAADPCMEncoder::FillItemList()
-{
-    FillChildren({&vBitrate, &vSampletrate, &eStereoMode});
-}
-
 CPSPropertyMap& CDSLibBECmAudioSettingsIMAADPCMEncoder::ClassPropertyMap()
 {
     typedef CDSLibBECmAudioSettingsIMAADPCMEncoder C;
-    static CPSPropertyMap map =
-        PSBuildClassMap<C>("CDSLibBECmAudioSettingsIMAADPCMEncoder", [](PSMapBuilder<C>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("guidEncoder", &C::guidEncoder)
-                .Add("vBitrate", &C::vBitrate)
-                .Add("vSampletrate", &C::vSampletrate)
-                .Add("eStereoMode", &C::eStereoMode);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<C>("CDSLibBECmAudioSettingsIMAADPCMEncoder", AddProperties<C>);
     return map;
 }
 
 CDSLibBECmAudioSettingsWMAEncoder::CDSLibBECmAudioSettingsWMAEncoder()
-    : CDSLibBECmAudioEncoderSettings("Windows Media Audio encoder", 25890, "Windows Media Audio encoder", 25891),
-      guidEncoder(kGuidWma)
+    : CDSLibBECmAudioRatesEncoderSettings("Windows Media Audio encoder", 25890, "Windows Media Audio encoder",
+                                          25891, kGuidWma)
 {
     DeclareBitrates(vBitrate, kWmaBitrates, 9);
     DeclareSampleRates(vSampletrate, kPcmSampleRates, 7);
     FillItemList();
 }
 
-void CDSLibBECmAudioSettingsWMAEncoder::FillItemList()
-{
-    FillChildren({&vBitrate, &vSampletrate, &eStereoMode});
-}
-
 CPSPropertyMap& CDSLibBECmAudioSettingsWMAEncoder::ClassPropertyMap()
 {
     typedef CDSLibBECmAudioSettingsWMAEncoder C;
     static CPSPropertyMap map = PSBuildClassMap<C>("CDSLibBECmAudioSettingsWMAEncoder", [](PSMapBuilder<C>& map) {
-        PSAddHeaderProperties(map);
-        map.Add("guidEncoder", &C::guidEncoder)
-            .Add("vBitrate", &C::vBitrate)
-            .Add("vSampletrate", &C::vSampletrate)
-            .Add("eStereoMode", &C::eStereoMode)
-            .Add("bUseExternalEncoder", &C::bUseExternalEncoder);
+        AddProperties(map);
+        map.Add("bUseExternalEncoder", &C::bUseExternalEncoder);
     });
     return map;
 }
@@ -168,24 +155,21 @@ HRESULT CDSLibBECmAudioQualityEncoderSettings::OnChange(CPSDOM* changed, long)
 {
     if (!changed)
         return E_POINTER;
-    CPSCommonPropertyInfo* info = changed->GetCommonInfo();
-    CPSCommonPropertyDependencies* dependencies = changed->GetDependencies();
-    if (!info || !dependencies || dependencies->vDependents.empty())
-        return S_FALSE;
-    if (info->GetName() != "Bitrate control mode")
+    const std::string* name = BEChangedMasterName(*changed);
+    if (!name || *name != "Bitrate control mode")
         return S_FALSE;
     switch (eBitrateMode.GetSelectedValue(nullptr)) {
     case 3:  // QBR
-        SetEnabled(nQuality, true);
-        SetEnabled(vBitrate, false);
+        BESetEnabled(nQuality, true);
+        BESetEnabled(vBitrate, false);
         break;
     case 2:  // VBR
-        SetEnabled(nQuality, false);
-        SetEnabled(vBitrate, false);
+        BESetEnabled(nQuality, false);
+        BESetEnabled(vBitrate, false);
         break;
     default:  // CBR, ABR
-        SetEnabled(vBitrate, true);
-        SetEnabled(nQuality, false);
+        BESetEnabled(vBitrate, true);
+        BESetEnabled(nQuality, false);
         break;
     }
     return S_OK;

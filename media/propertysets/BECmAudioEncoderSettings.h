@@ -41,35 +41,51 @@ public:
     static CPSPropertyMap& ClassPropertyMap();
 };
 
-class CDSLibBECmAudioSettingsIMAADPCMEncoder : public CDSLibBECmAudioEncoderSettings
+// IMA ADPCM and Windows Media audio: an encoder id, bit rates, sample rates
+// and the stereo mode.
+class CDSLibBECmAudioRatesEncoderSettings : public CDSLibBECmAudioEncoderSettings
 {
 public:
-    CDSLibBECmAudioSettingsIMAADPCMEncoder();
-
     GUID guidEncoder;
     CDSCDSLibBECmLongVector vBitrate;
     CDSCDSLibBECmLongVector vSampletrate;
     CDSCDSLibBECmAudioSettingsStereomode eStereoMode;
 
     void FillItemList() override;
+
+protected:
+    CDSLibBECmAudioRatesEncoderSettings(LPCSTR sName, DWORD nameSID, LPCSTR sDescr, DWORD descrSID,
+                                        const GUID& encoder);
+
+    template <class Class>
+    static void AddProperties(PSMapBuilder<Class>& map)
+    {
+        PSAddHeaderProperties(map);
+        map.Add("guidEncoder", &Class::guidEncoder)
+            .Add("vBitrate", &Class::vBitrate)
+            .Add("vSampletrate", &Class::vSampletrate)
+            .Add("eStereoMode", &Class::eStereoMode);
+    }
+};
+
+class CDSLibBECmAudioSettingsIMAADPCMEncoder : public CDSLibBECmAudioRatesEncoderSettings
+{
+public:
+    CDSLibBECmAudioSettingsIMAADPCMEncoder();
+
     std::string GetClassName() const override { return "CDSLibBECmAudioSettingsIMAADPCMEncoder"; }
     CPSPropertyMap& GetReadPropertyMap() override { return ClassPropertyMap(); }
     CPSPropertyMap& GetWritePropertyMap() override { return ClassPropertyMap(); }
     static CPSPropertyMap& ClassPropertyMap();
 };
 
-class CDSLibBECmAudioSettingsWMAEncoder : public CDSLibBECmAudioEncoderSettings
+class CDSLibBECmAudioSettingsWMAEncoder : public CDSLibBECmAudioRatesEncoderSettings
 {
 public:
     CDSLibBECmAudioSettingsWMAEncoder();
 
-    GUID guidEncoder;
-    CDSCDSLibBECmLongVector vBitrate;
-    CDSCDSLibBECmLongVector vSampletrate;
-    CDSCDSLibBECmAudioSettingsStereomode eStereoMode;
     bool bUseExternalEncoder = false;
 
-    void FillItemList() override;
     std::string GetClassName() const override { return "CDSLibBECmAudioSettingsWMAEncoder"; }
     CPSPropertyMap& GetReadPropertyMap() override { return ClassPropertyMap(); }
     CPSPropertyMap& GetWritePropertyMap() override { return ClassPropertyMap(); }

@@ -1,15 +1,7 @@
 #include "BECmFormatSettings.h"
 
+#include "BEChangeHandling.h"
 #include "PSIntPropertyInfo.h"
-
-namespace {
-
-void SetEnabled(CPSDOM& option, bool enabled)
-{
-    option.GetDependencies()->bEnabled = enabled;
-}
-
-}  // namespace
 
 CDSLibBECmFileFormatSettings::CDSLibBECmFileFormatSettings()
 {
@@ -41,7 +33,7 @@ CDSLibBECmFileFormatSettings::CDSLibBECmFileFormatSettings()
     bChangeFrameRate.pOnChange = this;
     eContainerFormat.pOnChange = this;
     e3GPPSpecification.pOnChange = this;
-    SetEnabled(dFrameRate, false);
+    BESetEnabled(dFrameRate, false);
 }
 
 CDSLibBECmFileFormatSettings& CDSLibBECmFileFormatSettings::operator=(CDSLibBECmFileFormatSettings& other)
@@ -76,13 +68,12 @@ HRESULT CDSLibBECmFileFormatSettings::OnChange(CPSDOM* changed, long)
 {
     if (!changed)
         return E_POINTER;
-    CPSCommonPropertyInfo* info = changed->GetCommonInfo();
-    CPSCommonPropertyDependencies* dependencies = changed->GetDependencies();
-    if (!info || !dependencies || dependencies->vDependents.empty())
+    const std::string* master = BEChangedMasterName(*changed);
+    if (!master)
         return S_FALSE;
-    const std::string& name = info->GetName();
+    const std::string& name = *master;
     if (name == "Change frame rate") {
-        SetEnabled(dFrameRate, bChangeFrameRate.GetValue());
+        BESetEnabled(dFrameRate, bChangeFrameRate.GetValue());
         return S_OK;
     }
     if (name == "Container Format") {
@@ -99,9 +90,9 @@ HRESULT CDSLibBECmFileFormatSettings::OnChange(CPSDOM* changed, long)
 
 void CDSLibBECmFileFormatSettings::OnContainerChanged()
 {
-    SetEnabled(e3GPPSpecification, false);
-    SetEnabled(bMP4UseHintTracks, false);
-    SetEnabled(bMP4UseChapterSupport, false);
+    BESetEnabled(e3GPPSpecification, false);
+    BESetEnabled(bMP4UseHintTracks, false);
+    BESetEnabled(bMP4UseChapterSupport, false);
     m_CmAudio.ShowEncodersForContainer(eContainerFormat.GetSelectedValue(nullptr));
     switch (eContainerFormat.GetSelectedValue(nullptr)) {
     case eCONTAINERFORMAT_AVI:
@@ -117,12 +108,12 @@ void CDSLibBECmFileFormatSettings::OnContainerChanged()
         bTwoPassEncoding.SetValue(false);
         break;
     case eCONTAINERFORMAT_MP4:
-        SetEnabled(bMP4UseChapterSupport, true);
+        BESetEnabled(bMP4UseChapterSupport, true);
         if (static_cast<CPSStaticListBaseImpl&>(m_CmAudio).GetChoice() == 2)
-            SetEnabled(bMP4UseHintTracks, true);
+            BESetEnabled(bMP4UseHintTracks, true);
         break;
     case eCONTAINERFORMAT_3GPP:
-        SetEnabled(e3GPPSpecification, true);
+        BESetEnabled(e3GPPSpecification, true);
         break;
     case eCONTAINERFORMAT_PSP:
         sFileExt.SetValue("psp");

@@ -1,5 +1,6 @@
 #include "BECmVideoCodecSettings.h"
 
+#include "BEChangeHandling.h"
 #include "PSIntPropertyInfo.h"
 
 namespace {
@@ -22,22 +23,6 @@ void DeclareKeyFrameInterval(CPSTemplProp<int>& interval)
     PSSetIntPropertyInfo(interval, "Key frames interval", 25956,
                          "Maximum interval between key frames in unit frames.", 25957, S_OK);
     PSSetIntPropertyRange(interval, 300, 300, 1, 4000, 1);
-}
-
-void SetEnabled(CPSDOM& option, bool enabled)
-{
-    option.GetDependencies()->bEnabled = enabled;
-}
-
-// The display name of a master that reports a change; null when it is not
-// one that a handler acts on (no header, no dependents).
-const std::string* MasterName(CPSDOM* changed)
-{
-    CPSCommonPropertyInfo* info = changed->GetCommonInfo();
-    CPSCommonPropertyDependencies* dependencies = changed->GetDependencies();
-    if (!info || !dependencies || dependencies->vDependents.empty())
-        return nullptr;
-    return &info->GetName();
 }
 
 }  // namespace
@@ -66,9 +51,9 @@ CDSLibBECmVideoResizingSettings::CDSLibBECmVideoResizingSettings(LPCSTR sName, D
     bResize.AddDependent(&iResize_width);
     bResize.AddDependent(&iResize_height);
     bResize.pOnChange = this;
-    SetEnabled(bKeepAspectRatio, false);
-    SetEnabled(iResize_width, false);
-    SetEnabled(iResize_height, false);
+    BESetEnabled(bKeepAspectRatio, false);
+    BESetEnabled(iResize_width, false);
+    BESetEnabled(iResize_height, false);
 }
 
 void CDSLibBECmVideoResizingSettings::FillItemList()
@@ -80,13 +65,13 @@ HRESULT CDSLibBECmVideoResizingSettings::OnChange(CPSDOM* changed, long)
 {
     if (!changed)
         return E_POINTER;
-    const std::string* name = MasterName(changed);
+    const std::string* name = BEChangedMasterName(*changed);
     if (!name || *name != "Resize")
         return S_FALSE;
     const bool resize = bResize.GetValue();
-    SetEnabled(bKeepAspectRatio, resize);
-    SetEnabled(iResize_width, resize);
-    SetEnabled(iResize_height, resize);
+    BESetEnabled(bKeepAspectRatio, resize);
+    BESetEnabled(iResize_width, resize);
+    BESetEnabled(iResize_height, resize);
     return S_OK;
 }
 
@@ -185,7 +170,7 @@ HRESULT CDSLibBECmVideoSettingQVM2::OnChange(CPSDOM* changed, long)
 {
     if (!changed)
         return E_POINTER;
-    const std::string* name = MasterName(changed);
+    const std::string* name = BEChangedMasterName(*changed);
     if (!name)
         return S_FALSE;
     // The names come from data that XML may have replaced: the master's type is
@@ -194,28 +179,28 @@ HRESULT CDSLibBECmVideoSettingQVM2::OnChange(CPSDOM* changed, long)
     CPSEnumChoice* choice = dynamic_cast<CPSEnumChoice*>(changed);
     if (*name == "Bidirectional encoding" && flag) {
         const bool bFrames = flag->GetValue();
-        SetEnabled(iNumBFrames, bFrames);
+        BESetEnabled(iNumBFrames, bFrames);
         if (bFrames && iNumBFrames.GetValue() < 1)
             iNumBFrames.SetValue(1);
         return S_OK;
     }
     if (*name == "Use Quantizer" && flag) {
         const bool useQuant = flag->GetValue();
-        SetEnabled(iBitrate, !useQuant);
-        SetEnabled(dwQuant, useQuant);
+        BESetEnabled(iBitrate, !useQuant);
+        BESetEnabled(dwQuant, useQuant);
         return S_OK;
     }
     if (*name == "Resize Method" && choice) {
         const long method = choice->GetSelectedValue(nullptr);
         if (method == static_cast<long>(0x80000001))
             return S_FALSE;
-        SetEnabled(bKeepAspectRatio, method != -1);
-        SetEnabled(iResize_width, method != -1);
-        SetEnabled(iResize_height, method != -1);
+        BESetEnabled(bKeepAspectRatio, method != -1);
+        BESetEnabled(iResize_width, method != -1);
+        BESetEnabled(iResize_height, method != -1);
         return S_OK;
     }
     if (*name == "Encoder Profile" && choice) {
-        SetEnabled(bUseQuant, choice->GetSelectedValue(nullptr) == 0);
+        BESetEnabled(bUseQuant, choice->GetSelectedValue(nullptr) == 0);
         bUseQuant.OnSelfChanged();
         return S_OK;
     }

@@ -26,11 +26,18 @@ BEAudioStep Mp3ListC()
         .SampleRate(7);
 }
 
-// Frame rate and audio of profile 13, which several profiles share: change
-// off, 25 fps [10-30], MP3 128 kbit/s at 44100 Hz, two passes.
-BECatalogueRow AsProfile13(BECatalogueRow row)
+// What profile 13 shares with several others: AVI, change off, 25 fps
+// [10-30], QVM2 video of medium quality, MP3 128 kbit/s at 44100 Hz, two
+// passes.
+BECatalogueRow LikeProfile13(BECatalogueRow row)
 {
-    row.ChangeFrameRate(false, false).Fps(25, 25, 10, 30).Audio(Mp3(11, 7)).TwoPass(true);
+    row.Container(eCONTAINERFORMAT_AVI)
+        .ChangeFrameRate(false, false)
+        .Fps(25, 25, 10, 30)
+        .Video(BEVideoCodec::Qvm2)
+        .Quality(kBEQualityMedium)
+        .Audio(Mp3(11, 7))
+        .TwoPass(true);
     return row;
 }
 
@@ -219,68 +226,40 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Audio(Mp3(11, 7))
                        .TwoPass(true));
     // 12 "PALM Tungsten T3/T5"
-    rows.push_back(Single(0xFF000CFF, 25852, 25853)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
-                       .Fps(25, 25, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF000CFF, 25852, 25853))
                        .Size(320, 240, 80, 480, 80, 320)
-                       .Bitrate(352, 96, 384)
-                       .Quality(kBEQualityMedium)
-                       .Audio(Mp3(11, 7))
-                       .TwoPass(true));
+                       .Bitrate(352, 96, 384));
     // 13 "Creative ZEN Vision"
-    rows.push_back(AsProfile13(Single(0xFF000DFF, 25854, 25855))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF000DFF, 25854, 25855))
                        .Size(320, 240, 160, 640, 120, 480)
-                       .Bitrate(500, 96, 768)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(500, 96, 768));
     // 14 "Archos DVR-AV 500/700"
-    rows.push_back(AsProfile13(Single(0xFF000EFF, 25856, 25857))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF000EFF, 25856, 25857))
                        .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(500, 96, 1000)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(500, 96, 1000));
     // 15 "Archos PMA 400"
-    rows.push_back(AsProfile13(Single(0xFF000FFF, 25858, 25859))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF000FFF, 25858, 25859))
                        .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(500, 96, 768)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(500, 96, 768));
     // 16 "Archos AV 340/380/420"
-    rows.push_back(AsProfile13(Single(0xFF0010FF, 25860, 25861))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF0010FF, 25860, 25861))
                        .Size(320, 240, 160, 640, 120, 368)
-                       .Bitrate(480, 96, 768)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(480, 96, 768));
     // 17 "Archos GMINI 402": the video of profile 15, and the device's lists.
-    rows.push_back(AsProfile13(Single(0xFF0011FF, 25862, 25863))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF0011FF, 25862, 25863))
                        .Size(640, 480, 160, 720, 120, 576)
                        .Bitrate(500, 96, 768)
-                       .Quality(kBEQualityMedium)
                        .DeviceFrameRates({15000, 25000, 30000}, 15000)
                        .DeviceScreenSizes({{160, 120}, {320, 240}}));
     // 18 "GPX2"
-    rows.push_back(AsProfile13(Single(0xFF0012FF, 25866, 25867))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF0012FF, 25866, 25867))
                        .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(768, 256, 1500)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(768, 256, 1500));
     // 19 "Cyberdrive Navigator NMD 35"
-    rows.push_back(AsProfile13(Single(0xFF0013FF, 25868, 25869))
-                       .Container(eCONTAINERFORMAT_AVI)
+    rows.push_back(LikeProfile13(Single(0xFF0013FF, 25868, 25869))
                        .Fps(25, 25, 15, 25)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(320, 240, 160, 320, 120, 240)
-                       .Bitrate(352, 128, 768)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(352, 128, 768));
     // 20 "iAudio X5"
     rows.push_back(Single(0xFF0014FF, 25876, 25877)
                        .Container(eCONTAINERFORMAT_AVI)
@@ -328,43 +307,28 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Bitrate(5000, 512, 9000)
                        .Size(1440, 1080, 320, 1920, 240, 1080, 0, 264));
     // 24 "Cyberdrive Navigator NMD 43"
-    rows.push_back(AsProfile13(Single(0xFF0018FF, 26142, 26143))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF0018FF, 26142, 26143))
                        .Size(480, 272, 160, 480, 120, 272)
-                       .Bitrate(768, 128, 1200)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(768, 128, 1200));
     // 25 "Centrix MVP-120"
-    rows.push_back(AsProfile13(Single(0xFF0019FF, 26140, 26141))
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .Video(BEVideoCodec::Qvm2)
+    rows.push_back(LikeProfile13(Single(0xFF0019FF, 26140, 26141))
                        .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(768, 96, 2048)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(768, 96, 2048));
     // 26 "Microsoft ZUNE"
     rows.push_back(WindowsMedia(Single(0xFF001AFF, 26144, 26145))
                        .Fps(25, 25, 15, 30)
                        .Bitrate(768)
                        .Size(320, 240, 128, 640, 96, 480, 4, 4));
     // 27 "TomTom"
-    rows.push_back(AsProfile13(Single(0xFF001BFF, 26146, 26147))
-                       .Container(eCONTAINERFORMAT_AVI)
+    rows.push_back(LikeProfile13(Single(0xFF001BFF, 26146, 26147))
                        .Fps(25, 25, 15, 25)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(320, 240, 160, 480, 120, 272)
-                       .Bitrate(352, 128, 768)
-                       .Quality(kBEQualityMedium));
+                       .Bitrate(352, 128, 768));
     // 28 "Mobile Navigaton"
-    rows.push_back(Single(0xFF001CFF, 26148, 26149)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(LikeProfile13(Single(0xFF001CFF, 26148, 26149))
                        .Fps(25, 25, 15, 25)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(320, 240, 160, 320, 120, 240)
-                       .Bitrate(352, 128, 768)
-                       .Quality(kBEQualityMedium)
-                       .Audio(Mp3(11, 7))
-                       .TwoPass(true));
+                       .Bitrate(352, 128, 768));
     // 29 "Nintendo Wii"
     rows.push_back(Single(0xFF001DFF, 26152, 26153)
                        .Container(eCONTAINERFORMAT_AVI)
