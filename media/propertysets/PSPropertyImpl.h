@@ -68,6 +68,14 @@ public:
         return *this;
     }
 
+    // An accessor of the class's own making, for members that are not reached
+    // through a member pointer.
+    PSMapBuilder& AddAccessor(const char* name, std::unique_ptr<CPSBaseProperty> accessor)
+    {
+        m_map.Add(name, std::move(accessor));
+        return *this;
+    }
+
 private:
     CPSPropertyMap& m_map;
 };

@@ -1,6 +1,6 @@
 // Every test of the property sets runs on a thread with COM, as the XML layer
-// needs, and with the framework's classes registered.
-#include "PSClassRegistry.h"
+// needs, and with the framework's and the batch encoder's classes registered.
+#include "PSRegisterBatchEncoderClasses.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -13,7 +13,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        PSRegisterFrameworkClasses();
+        PSRegisterBatchEncoderClasses();
     }
     void TearDown() override { CoUninitialize(); }
 };

@@ -1,22 +1,13 @@
 #include "PSCOMException.h"
 #include "PSDOMXML.h"
 #include "PSTestClasses.h"
+#include "PSTestXml.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-template <class Class>
-std::unique_ptr<Class> Load(const std::string& text)
-{
-    std::unique_ptr<CPSDOM> object(PSLoadFromXml(text));
-    Class* loaded = dynamic_cast<Class*>(object.get());
-    if (loaded)
-        object.release();
-    return std::unique_ptr<Class>(loaded);
-}
 
 template <class Class>
 std::unique_ptr<Class> Clone(Class& source)
@@ -63,7 +54,7 @@ TEST(PSXml, TheWorkedExampleOfAVector)
     const std::string text = PSSaveToXml(&vector);
     EXPECT_EQ(expected, text);
 
-    auto loaded = Load<CPSPropertiesVectorImpl>(text);
+    auto loaded = PSLoadAs<CPSPropertiesVectorImpl>(text);
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(0, loaded->GetChoice());
     ASSERT_EQ(2, loaded->GetCount());
@@ -203,7 +194,7 @@ TEST(PSXml, EveryValueClassClonesAlone)
 
 TEST(PSXml, AbsentAttributesReadAsEmptyText)
 {
-    auto group = Load<CPSTestGroup>("<CPSTestGroup><aFirst/><mMiddle/></CPSTestGroup>");
+    auto group = PSLoadAs<CPSTestGroup>("<CPSTestGroup><aFirst/><mMiddle/></CPSTestGroup>");
     ASSERT_NE(nullptr, group);
     EXPECT_EQ(0, group->zLast);
     EXPECT_EQ(0, group->mMiddle.value);
@@ -211,7 +202,7 @@ TEST(PSXml, AbsentAttributesReadAsEmptyText)
     EXPECT_EQ(0, group->aFirst.lType);
 
     // Unknown attributes and elements are ignored; of two equal tags the first is read.
-    group = Load<CPSTestGroup>(
+    group = PSLoadAs<CPSTestGroup>(
         "<CPSTestGroup other=\"1\" zLast=\"3\"><unknown/><mMiddle value=\"5\"/><mMiddle value=\"6\"/></CPSTestGroup>");
     ASSERT_NE(nullptr, group);
     EXPECT_EQ(3, group->zLast);
@@ -220,7 +211,7 @@ TEST(PSXml, AbsentAttributesReadAsEmptyText)
 
 TEST(PSXml, AMissingChildElementLeavesOnlyThatMemberAlone)
 {
-    auto group = Load<CPSTestGroup>(
+    auto group = PSLoadAs<CPSTestGroup>(
         "<CPSTestGroup zLast=\"9\"><aFirst value=\"0\" lType=\"4\"/></CPSTestGroup>");
     ASSERT_NE(nullptr, group);
     EXPECT_FALSE(group->aFirst.value);
@@ -229,7 +220,7 @@ TEST(PSXml, AMissingChildElementLeavesOnlyThatMemberAlone)
     EXPECT_EQ(9, group->zLast);
 
     // In a vector, an item without its element is skipped; the rest is read.
-    auto vector = Load<CPSPropertiesVectorImpl>(
+    auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
         "<CPSPropertiesVectorImpl m_lChoice=\"1\" m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CSampleProperty_int;A_Zv0002PROP_STRING;A_Z\">"
         "<v0000PROP_BOOL sName=\"first\"/><v0002PROP_STRING sName=\"third\"/></CPSPropertiesVectorImpl>");
     ASSERT_NE(nullptr, vector);
@@ -238,7 +229,7 @@ TEST(PSXml, AMissingChildElementLeavesOnlyThatMemberAlone)
     EXPECT_EQ("third", vector->GetItem(1)->GetCommonInfo()->GetName());
 
     // A container whose object element is missing holds nothing.
-    auto container = Load<CKOBPSObjectContainer>(
+    auto container = PSLoadAs<CKOBPSObjectContainer>(
         "<CKOBPSObjectContainer AATypeName=\"PROP_BOOL\"><PROP_STRING/></CKOBPSObjectContainer>");
     ASSERT_NE(nullptr, container);
     EXPECT_EQ(nullptr, container->GetHeldObject());
