@@ -15,6 +15,8 @@ function(bravik_module name)
         set_target_properties(${name} PROPERTIES SUFFIX ${M_SUFFIX})
     endif()
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+    # The .def names exports without the stdcall decoration of 32-bit builds.
+    target_link_options(${name} PRIVATE -Wl,--enable-stdcall-fixup)
 endfunction()
 
 # The test runner under Wine, with the prefix inside this build folder.
