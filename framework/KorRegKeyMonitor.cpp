@@ -26,7 +26,11 @@ HRESULT CKorRegKeyMonitor::Start(HKEY hRoot, LPCSTR lpszPath)
     }
     m_bStop = false;
     m_hStopEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_hWatching = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr));
+    // A change made right after the start is not missed.
+    HANDLE waits[2] = {m_hWatching, m_hThread};
+    ::WaitForMultipleObjects(2, waits, FALSE, 1000);
     return S_OK;
 }
 
@@ -43,6 +47,7 @@ void CKorRegKeyMonitor::Watch()
     while (m_hKey != nullptr && !m_bStop) {
         if (::RegNotifyChangeKeyValue(m_hKey, m_bWatchSubtree, filter, hChanged, TRUE) != ERROR_SUCCESS)
             break;
+        ::SetEvent(m_hWatching);
         HANDLE waits[2] = {hChanged, m_hStopEvent};
         if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 || m_bStop)
             break;
@@ -66,9 +71,11 @@ int CKorRegKeyMonitor::Stop()
         ::RegCloseKey(m_hKey);
         m_hKey = nullptr;
     }
-    if (m_hStopEvent != nullptr) {
-        ::CloseHandle(m_hStopEvent);
-        m_hStopEvent = nullptr;
+    for (HANDLE* pEvent : {&m_hStopEvent, &m_hWatching}) {
+        if (*pEvent != nullptr) {
+            ::CloseHandle(*pEvent);
+            *pEvent = nullptr;
+        }
     }
     return 0;
 }

@@ -16,7 +16,8 @@ public:
     // Runs on the monitor thread.
     virtual void OnKeyChanged() = 0;
 
-    // Opens (creating when missing) the key and starts the thread; E_FAIL when the key cannot be had.
+    // Opens (creating when missing) the key and starts the thread, which
+    // watches the key when Start returns; E_FAIL when the key cannot be had.
     HRESULT Start(HKEY hRoot, LPCSTR lpszPath);
     // Ends the thread: at once when it waits, else after 1000 ms by force (exit code 42). 0.
     int Stop();
@@ -32,4 +33,6 @@ private:
     volatile bool m_bStop = false;
     // Ends the thread's wait at once.
     HANDLE m_hStopEvent = nullptr;
+    // Set once the thread watches the key.
+    HANDLE m_hWatching = nullptr;
 };
