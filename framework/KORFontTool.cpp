@@ -30,9 +30,10 @@ CKORFontTool CKORFontTool::ForApplication()
     CKORWinAppBase* pApp = KorGetApp();
     static LOGFONT s_fallback = {};
     static bool s_bFallbackLoaded = false;
-    if (pApp == nullptr)
-        return CKORFontTool(s_fallback, s_bFallbackLoaded);
-    return CKORFontTool(pApp->m_DefaultFont, pApp->m_bDefaultFontLoaded);
+    CKORFontTool tool = pApp != nullptr ? CKORFontTool(pApp->m_DefaultFont, pApp->m_bDefaultFontLoaded)
+                                        : CKORFontTool(s_fallback, s_bFallbackLoaded);
+    tool.LoadDefaultFont();
+    return tool;
 }
 
 HRESULT CKORFontTool::LoadDefaultFont()

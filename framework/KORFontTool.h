@@ -11,7 +11,7 @@ class CKORFontTool
 public:
     // Works on the description and its loaded flag, which the caller owns.
     CKORFontTool(LOGFONT& logFont, bool& bLoaded) : m_logFont(logFont), m_bLoaded(bLoaded) {}
-    // The tool on the application's default font.
+    // The tool on the application's default font (loaded when it was not yet).
     static CKORFontTool ForApplication();
 
     // S_OK when loaded now, S_FALSE when loaded before, E_FAIL: the default

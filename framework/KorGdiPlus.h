@@ -8,6 +8,8 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <memory>
+
 // Starts GDI+ for the process; one static instance does it before the
 // application object is built and shuts GDI+ down after everything else.
 class InitGdiPlus
@@ -103,6 +105,9 @@ Gdiplus::RectF KorDrawTextBox(Gdiplus::Graphics& graphics, const WCHAR* text, co
 // A GDI+ font of the font handle, else of the default GUI font, else the
 // generic sans serif; null when none works. The caller deletes it.
 Gdiplus::Font* KorCreateGdipFontFromHFont(HFONT hFont);
+// GDI+'s generic sans-serif family, else the family of the default GUI font
+// (systems without the generic fonts); null when neither exists.
+std::unique_ptr<Gdiplus::FontFamily> KorCreateSansSerifFamily();
 
 // Alignments of the fitting: 0 top or left, 1 centred, 2 bottom or right.
 // Fits a rectangle of the given proportions into the bounds keeping its

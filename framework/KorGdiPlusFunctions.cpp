@@ -290,6 +290,8 @@ Font* KorCreateGdipFontFromHFont(HFONT hFont)
     if (font != nullptr)
         return font;
     const FontFamily* family = FontFamily::GenericSansSerif();
+    if (family == nullptr)
+        return nullptr;
     const REAL size = static_cast<REAL>(std::abs(logFont.lfHeight != 0 ? logFont.lfHeight : 13));
     for (INT style : {FontStyleRegular, FontStyleBold, FontStyleItalic}) {
         if (family->IsStyleAvailable(style)) {
@@ -299,6 +301,19 @@ Font* KorCreateGdipFontFromHFont(HFONT hFont)
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<FontFamily> KorCreateSansSerifFamily()
+{
+    if (const FontFamily* generic = FontFamily::GenericSansSerif())
+        return std::unique_ptr<FontFamily>(generic->Clone());
+    std::unique_ptr<Font> font(KorCreateGdipFontFromHFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    if (font == nullptr)
+        return nullptr;
+    auto family = std::make_unique<FontFamily>();
+    if (font->GetFamily(family.get()) != Ok)
+        return nullptr;
+    return family;
 }
 
 void KorFitRectLtrb(const RECT& boundsIn, RECT& rect, int alignment)

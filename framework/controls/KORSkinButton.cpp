@@ -67,6 +67,13 @@ CKORSkinButton::~CKORSkinButton()
         ::DestroyMenu(m_hPopupMenu);
 }
 
+BOOL CKORSkinButton::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style = (cs.style & ~0x0F) | BS_OWNERDRAW;
+    cs.dwExStyle |= WS_EX_TRANSPARENT;
+    return CButton::PreCreateWindow(cs);
+}
+
 void CKORSkinButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
@@ -91,7 +98,7 @@ void CKORSkinButton::LoadSkin(UINT nOverlayID, UINT nSkinID, int nPlacement, LPC
     }
     LoadSkinPictures(nOverlayID, nSkinID, nPlacement, lpSkinType, lpOverlayType);
     if (m_pFontFamily == nullptr)
-        m_pFontFamily.reset(FontFamily::GenericSansSerif()->Clone());
+        m_pFontFamily = KorCreateSansSerifFamily();
     Redraw();
 }
 
@@ -571,15 +578,26 @@ void CKORSkinButton::DrawCaption(Graphics& graphics, const Rect& item, const Kor
             REAL size = base != nullptr ? base->GetSize() : 12;
             if (hFont != nullptr && ::GetObjectA(hFont, sizeof(windowFont), &windowFont) != 0 && windowFont.lfHeight != 0)
                 size = static_cast<REAL>(std::abs(windowFont.lfHeight));
-            m_pCaptionFont = std::make_unique<Font>(base != nullptr ? &family : FontFamily::GenericSansSerif(), size, style, UnitPixel);
+            std::unique_ptr<FontFamily> fallback;
+            if (base == nullptr)
+                fallback = KorCreateSansSerifFamily();
+            const FontFamily* chosen = base != nullptr ? &family : fallback.get();
+            if (chosen != nullptr)
+                m_pCaptionFont = std::make_unique<Font>(chosen, size, style, UnitPixel);
         }
     } else {
         area = MapStateRect(state, state.geometry.textRect, mapping);
         if (m_pCaptionFont == nullptr) {
-            const FontFamily* family = m_pFontFamily != nullptr ? m_pFontFamily.get() : FontFamily::GenericSansSerif();
-            m_pCaptionFont = std::make_unique<Font>(family, static_cast<REAL>(std::max(1, area.Height - 2)), m_nFontStyle, UnitPixel);
+            std::unique_ptr<FontFamily> fallback;
+            if (m_pFontFamily == nullptr)
+                fallback = KorCreateSansSerifFamily();
+            const FontFamily* family = m_pFontFamily != nullptr ? m_pFontFamily.get() : fallback.get();
+            if (family != nullptr)
+                m_pCaptionFont = std::make_unique<Font>(family, static_cast<REAL>(std::max(1, area.Height - 2)), m_nFontStyle, UnitPixel);
         }
     }
+    if (m_pCaptionFont == nullptr)
+        return;
     std::string text = static_cast<LPCSTR>(caption);
     if (m_bShortenText) {
         text = KorShortenCaption(text, static_cast<float>(area.Width), [&](const std::string& candidate) {

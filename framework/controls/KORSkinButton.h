@@ -96,6 +96,8 @@ public:
     int GetBlinkPhase() const { return m_nBlinkPhase; }
 
 protected:
+    // A button created by the program is owner-drawn and transparent from the start.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PreSubclassWindow() override;
 
 private:
