@@ -245,6 +245,15 @@ void CResizeableWnd::CaptureLayout()
     m_pOwner->GetWindowRect(&window);
     m_pOwner->ScreenToClient(&window);
     KorShiftChildWindows(m_pOwner, height, offsetY + window.top, TRUE);
+    ShiftBindings(height, offsetY + window.top);
+}
+
+void CResizeableWnd::ShiftBindings(int dy, int y)
+{
+    for (auto& binding : m_Controls) {
+        if (binding->rectDesign.top > y)
+            binding->rectDesign.OffsetRect(0, dy);
+    }
 }
 
 void CResizeableWnd::ApplyBinding(HDWP& hDefer, const CBindCtlToConstraint& binding, int newWidth, int newHeight,

@@ -65,6 +65,9 @@ public:
     // Takes the current client size and control rectangles as the design
     // (after a window sized its controls itself).
     void RecaptureDesign();
+    // The children below y were moved down by dy (for a header picture or a
+    // bitmap caption): their bindings' design rectangles move with them.
+    void ShiftBindings(int dy, int y);
     // Added once to the design height at the next minimum-size query.
     void SetPendingHeightGrowth(int nGrowth) { m_nPendingHeightGrowth = nGrowth; }
     HBRUSH GetParentBackgroundBrush() const { return static_cast<HBRUSH>(m_pParentBrush != nullptr ? m_pParentBrush->GetSafeHandle() : nullptr); }

@@ -232,10 +232,12 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
             growth += bottomHeight;
             m_bMaximisedLayout = true;
         }
+        if (auto* pLayout = dynamic_cast<KORResizeableWnd::CResizeableWnd*>(m_pTarget)) {
+            pLayout->ShiftBindings(captionHeight, INT_MIN);
+            pLayout->SetPendingHeightGrowth(captionHeight + bottomHeight);
+        }
         m_pTarget->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + growth,
                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (auto* pLayout = dynamic_cast<KORResizeableWnd::CResizeableWnd*>(m_pTarget))
-            pLayout->SetPendingHeightGrowth(bottomHeight > 0 ? bottomHeight : captionHeight);
     }
 
     for (int i = 0; i < BUTTON_COUNT; ++i) {
