@@ -48,8 +48,17 @@ int CKorMessageBox::ShowMessage(LPCSTR lpszText, UINT nType, UINT nMessageId)
     HWND hOwner = SafeOwner(hTopLevel);
     if (hOwner != nullptr && hOwner != hTopLevel)
         ::EnableWindow(hOwner, TRUE);
+    // The help context of the message while the box is up.
+    DWORD* pdwContext = hOwner != nullptr ? reinterpret_cast<DWORD*>(::SendMessageA(hOwner, WM_HELPPROMPTADDR, 0, 0)) : nullptr;
+    if (pdwContext == nullptr && AfxGetApp() != nullptr)
+        pdwContext = &AfxGetApp()->m_dwPromptContext;
+    const DWORD dwOldContext = pdwContext != nullptr ? *pdwContext : 0;
+    if (pdwContext != nullptr && nMessageId != 0)
+        *pdwContext = HID_BASE_PROMPT + nMessageId;
     CKorMessageBox box(CWnd::FromHandle(hOwner));
     int result = box.Run(lpszText, KorAddDefaultIcon(nType), nMessageId);
+    if (pdwContext != nullptr)
+        *pdwContext = dwOldContext;
     if (hTopLevel != nullptr)
         ::EnableWindow(hTopLevel, TRUE);
     return result;
@@ -73,7 +82,7 @@ int CKorMessageBox::Run(LPCSTR lpszText, UINT nType, UINT nMessageId)
     }
     m_nType = nType;
     m_nMessageId = nMessageId;
-    if (!KorDecodeMessageBoxType(nType, m_Spec))
+    if (!KorDecodeMessageBoxType(nType, m_Decoded))
         return IDCANCEL;
     return static_cast<int>(DoModal());
 }
@@ -98,7 +107,7 @@ BOOL CKorMessageBox::OnInitDialog()
     m_Line.ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_FRAMECHANGED);
     SetDlgItemText(IDC_KOR_MB_TEXT, m_strText);
 
-    const UINT icon = KorMessageBoxIconResource(m_Spec.nIcon);
+    const UINT icon = KorMessageBoxIconResource(m_Decoded.nIcon);
     if (icon != 0) {
         const int header = GetBackgroundManager().GetHeaderHeight(nullptr);
         GetBackgroundManager().GetStyle().AddPngBitmap(icon, 22, header + 9, 0xFFFF00FF);
@@ -129,11 +138,11 @@ BOOL CKorMessageBox::OnInitDialog()
     BindControl(IDC_KOR_MB_TEXT, KORResizeableWnd::CtlConstraint("CX+CY"));
     BindControl(IDC_KOR_MB_LINE, KORResizeableWnd::CtlConstraint("Y+CX"));
     BindControl(IDC_KOR_MB_CHECK, KORResizeableWnd::CtlConstraint("Y"));
-    for (size_t i = 0; i < m_Spec.buttons.size(); ++i)
+    for (size_t i = 0; i < m_Decoded.buttons.size(); ++i)
         BindControl(static_cast<int>(IDC_KOR_MB_BUTTON1 + i), KORResizeableWnd::CtlConstraint("Y+X[0.5]"));
 
-    CWnd* pDefault = GetDlgItem(static_cast<int>(IDC_KOR_MB_BUTTON1 + m_Spec.nDefault));
-    SetDefID(IDC_KOR_MB_BUTTON1 + m_Spec.nDefault);
+    CWnd* pDefault = GetDlgItem(static_cast<int>(IDC_KOR_MB_BUTTON1 + m_Decoded.nDefault));
+    SetDefID(IDC_KOR_MB_BUTTON1 + m_Decoded.nDefault);
     if (pDefault != nullptr)
         GotoDlgCtrl(pDefault);
     if (!(m_nType & KOR_MB_NOSOUND))
@@ -147,16 +156,16 @@ void CKorMessageBox::SetUpButtons()
     const UINT skin = CKORVisualManager::GetInstance()->GetButtonSkinId();
     for (int i = 0; i < 6; ++i) {
         const int id = static_cast<int>(IDC_KOR_MB_BUTTON1) + i;
-        if (i >= static_cast<int>(m_Spec.buttons.size())) {
+        if (i >= static_cast<int>(m_Decoded.buttons.size())) {
             if (CWnd* pUnused = GetDlgItem(id))
                 ::DestroyWindow(pUnused->GetSafeHwnd());
             continue;
         }
-        SetDlgItemText(id, KorGetButtonCaption(builtIn, m_Spec.buttons[i]));
+        SetDlgItemText(id, KorGetButtonCaption(builtIn, m_Decoded.buttons[i]));
         m_Buttons[i].SubclassDlgItem(static_cast<UINT>(id), this);
         m_Buttons[i].LoadSkin(0, skin, 7, "PNG", "PNG");
     }
-    if (!m_Spec.bCancel && !m_Spec.bOk) {
+    if (!m_Decoded.bCancel && !m_Decoded.bOk) {
         if (CMenu* pMenu = GetSystemMenu(FALSE))
             ::EnableMenuItem(pMenu->GetSafeHmenu(), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     }
@@ -164,17 +173,17 @@ void CKorMessageBox::SetUpButtons()
     ::GetObjectA(reinterpret_cast<HFONT>(GetDlgItem(IDC_KOR_MB_TEXT)->SendMessage(WM_GETFONT)), sizeof(bold), &bold);
     bold.lfWeight = FW_BOLD;
     if (m_BoldFont.CreateFontIndirect(&bold))
-        m_Buttons[m_Spec.nDefault].SetTextFont(static_cast<HFONT>(m_BoldFont.GetSafeHandle()));
+        m_Buttons[m_Decoded.nDefault].SetTextFont(static_cast<HFONT>(m_BoldFont.GetSafeHandle()));
 }
 
 void CKorMessageBox::SetUpCheckBox()
 {
     const bool builtIn = (m_nType & KOR_MB_BUILTIN_CAPTIONS) != 0;
     CWnd* pCheck = GetDlgItem(IDC_KOR_MB_CHECK);
-    if (m_Spec.nCheckKind == KOR_CHECK_NONE) {
+    if (m_Decoded.nCheckKind == KOR_CHECK_NONE) {
         m_Line.ShowWindow(SW_HIDE);
         pCheck->ShowWindow(SW_HIDE);
-    } else if (m_Spec.nCheckKind == KOR_CHECK_TELL) {
+    } else if (m_Decoded.nCheckKind == KOR_CHECK_TELL) {
         pCheck->SetWindowText(builtIn ? CString("Don't tell me again") : LoadModuleString(30194));
     } else {
         pCheck->SetWindowText(builtIn ? CString("Don't ask me again") : LoadModuleString(30193));
@@ -185,13 +194,13 @@ void CKorMessageBox::SizeToContent()
 {
     CWnd* pText = GetDlgItem(IDC_KOR_MB_TEXT);
     CWnd* pCheck = GetDlgItem(IDC_KOR_MB_CHECK);
-    const bool hasCheck = m_Spec.nCheckKind != KOR_CHECK_NONE;
+    const bool hasCheck = m_Decoded.nCheckKind != KOR_CHECK_NONE;
     CClientDC dc(this);
 
     std::vector<int> buttonWidths;
-    for (size_t i = 0; i < m_Spec.buttons.size(); ++i) {
+    for (size_t i = 0; i < m_Decoded.buttons.size(); ++i) {
         CWnd* pButton = &m_Buttons[i];
-        CFont* pFont = static_cast<int>(i) == m_Spec.nDefault && m_BoldFont.GetSafeHandle() != nullptr ? &m_BoldFont : GetFont();
+        CFont* pFont = static_cast<int>(i) == m_Decoded.nDefault && m_BoldFont.GetSafeHandle() != nullptr ? &m_BoldFont : GetFont();
         CFont* pOld = dc.SelectObject(pFont);
         CString caption;
         pButton->GetWindowText(caption);
@@ -262,7 +271,7 @@ void CKorMessageBox::SizeToContent()
 
 void CKorMessageBox::Answer(int nResult)
 {
-    if (m_Spec.nCheckKind != KOR_CHECK_NONE && IsDlgButtonChecked(IDC_KOR_MB_CHECK) == BST_CHECKED) {
+    if (m_Decoded.nCheckKind != KOR_CHECK_NONE && IsDlgButtonChecked(IDC_KOR_MB_CHECK) == BST_CHECKED) {
         if (auto* pApp = dynamic_cast<CKORWinApp*>(AfxGetApp()))
             pApp->SetRememberedAnswer(static_cast<int>(m_nMessageId), nResult);
     }
@@ -274,9 +283,9 @@ BOOL CKorMessageBox::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED && id >= IDC_KOR_MB_BUTTON1 && id < IDC_KOR_MB_BUTTON1 + 6) {
         size_t index = id - IDC_KOR_MB_BUTTON1;
-        if (index >= m_Spec.buttons.size())
-            index = static_cast<size_t>(m_Spec.nDefault);
-        Answer(m_Spec.buttons[index]);
+        if (index >= m_Decoded.buttons.size())
+            index = static_cast<size_t>(m_Decoded.nDefault);
+        Answer(m_Decoded.buttons[index]);
         return TRUE;
     }
     return CKORResizeableDialog::OnCommand(wParam, lParam);
@@ -284,13 +293,13 @@ BOOL CKorMessageBox::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CKorMessageBox::OnOK()
 {
-    Answer(m_Spec.buttons[static_cast<size_t>(m_Spec.nDefault)]);
+    Answer(m_Decoded.buttons[static_cast<size_t>(m_Decoded.nDefault)]);
 }
 
 void CKorMessageBox::OnCancel()
 {
-    if (m_Spec.bCancel)
+    if (m_Decoded.bCancel)
         Answer(IDCANCEL);
-    else if (m_Spec.nButtonSet == 0)
+    else if (m_Decoded.nButtonSet == 0)
         Answer(IDOK);
 }

@@ -48,7 +48,7 @@ private:
     CString m_strCaption;
     UINT m_nType = 0;
     UINT m_nMessageId = 0;
-    KorMessageBoxSpec m_Spec = {};
+    KorDecodedMessageBoxType m_Decoded = {};
     CKORLabel m_Line;
     CKORSkinButton m_Buttons[6];
     CFont m_BoldFont;

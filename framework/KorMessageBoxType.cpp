@@ -23,54 +23,54 @@ const ButtonText g_buttons[] = {
 
 }  // namespace
 
-bool KorDecodeMessageBoxType(UINT nType, KorMessageBoxSpec& spec)
+bool KorDecodeMessageBoxType(UINT nType, KorDecodedMessageBoxType& decoded)
 {
-    spec = KorMessageBoxSpec{};
-    spec.nButtonSet = static_cast<int>(nType & 0x0F);
+    decoded = KorDecodedMessageBoxType{};
+    decoded.nButtonSet = static_cast<int>(nType & 0x0F);
     const bool yesToAll = (nType & KOR_MB_YESTOALL) != 0;
     const bool noToAll = (nType & KOR_MB_NOTOALL) != 0;
     auto yesNo = [&]() {
-        spec.buttons.push_back(IDYES);
+        decoded.buttons.push_back(IDYES);
         if (yesToAll)
-            spec.buttons.push_back(KOR_IDYESTOALL);
-        spec.buttons.push_back(IDNO);
+            decoded.buttons.push_back(KOR_IDYESTOALL);
+        decoded.buttons.push_back(IDNO);
         if (noToAll)
-            spec.buttons.push_back(KOR_IDNOTOALL);
+            decoded.buttons.push_back(KOR_IDNOTOALL);
     };
-    switch (spec.nButtonSet) {
+    switch (decoded.nButtonSet) {
     case 0:
-        spec.buttons = {IDOK};
+        decoded.buttons = {IDOK};
         break;
     case 1:
-        spec.buttons = {IDOK, IDCANCEL};
+        decoded.buttons = {IDOK, IDCANCEL};
         break;
     case 2:
-        spec.buttons = {IDABORT, IDRETRY, IDIGNORE};
+        decoded.buttons = {IDABORT, IDRETRY, IDIGNORE};
         break;
     case 3:
         yesNo();
-        spec.buttons.push_back(IDCANCEL);
+        decoded.buttons.push_back(IDCANCEL);
         break;
     case 4:
         yesNo();
         break;
     case 5:
-        spec.buttons = {IDRETRY, IDCANCEL};
+        decoded.buttons = {IDRETRY, IDCANCEL};
         break;
     case 6:
-        spec.buttons = {IDCANCEL, 10, 11};
+        decoded.buttons = {IDCANCEL, 10, 11};
         break;
     default:
         return false;
     }
-    spec.nIcon = nType & 0xF0;
+    decoded.nIcon = nType & 0xF0;
     const int defaultBits = static_cast<int>((nType >> 8) & 0x0F);
-    spec.nDefault = defaultBits >= 1 && defaultBits <= 5 ? defaultBits : 0;
-    if (spec.nDefault >= static_cast<int>(spec.buttons.size()))
-        spec.nDefault = 0;
-    spec.nCheckKind = (nType & KOR_MB_ASK_CHECKBOX) ? KOR_CHECK_ASK : (nType & KOR_MB_TELL_CHECKBOX) ? KOR_CHECK_TELL : KOR_CHECK_NONE;
-    spec.bCancel = std::find(spec.buttons.begin(), spec.buttons.end(), IDCANCEL) != spec.buttons.end();
-    spec.bOk = std::find(spec.buttons.begin(), spec.buttons.end(), IDOK) != spec.buttons.end();
+    decoded.nDefault = defaultBits >= 1 && defaultBits <= 5 ? defaultBits : 0;
+    if (decoded.nDefault >= static_cast<int>(decoded.buttons.size()))
+        decoded.nDefault = 0;
+    decoded.nCheckKind = (nType & KOR_MB_ASK_CHECKBOX) ? KOR_CHECK_ASK : (nType & KOR_MB_TELL_CHECKBOX) ? KOR_CHECK_TELL : KOR_CHECK_NONE;
+    decoded.bCancel = std::find(decoded.buttons.begin(), decoded.buttons.end(), IDCANCEL) != decoded.buttons.end();
+    decoded.bOk = std::find(decoded.buttons.begin(), decoded.buttons.end(), IDOK) != decoded.buttons.end();
     return true;
 }
 

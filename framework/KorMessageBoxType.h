@@ -30,7 +30,7 @@ enum : int {
     KOR_CHECK_ASK = 2,
 };
 
-struct KorMessageBoxSpec
+struct KorDecodedMessageBoxType
 {
     int nButtonSet;
     std::vector<int> buttons;  // result ids, left to right
@@ -42,7 +42,7 @@ struct KorMessageBoxSpec
 };
 
 // False for an unknown button set (the box then answers IDCANCEL without showing).
-bool KorDecodeMessageBoxType(UINT nType, KorMessageBoxSpec& spec);
+bool KorDecodeMessageBoxType(UINT nType, KorDecodedMessageBoxType& decoded);
 // The type with the icon of its button set when it has none: exclamation for
 // OK/Cancel, stop for Abort/Retry/Ignore and Retry/Cancel, information for
 // OK, Yes/No/Cancel and Yes/No.

@@ -27,24 +27,24 @@ TEST(KorMessageBoxType, DecodesButtonsDefaultAndCheckBox)
         {MB_OK | 0x600, {IDOK}, 0, KOR_CHECK_NONE},
     };
     for (const TypeCase& c : cases) {
-        KorMessageBoxSpec spec;
-        ASSERT_TRUE(KorDecodeMessageBoxType(c.type, spec)) << std::hex << c.type;
-        EXPECT_EQ(c.buttons, spec.buttons) << std::hex << c.type;
-        EXPECT_EQ(c.defaultIndex, spec.nDefault) << std::hex << c.type;
-        EXPECT_EQ(c.checkKind, spec.nCheckKind) << std::hex << c.type;
+        KorDecodedMessageBoxType decoded;
+        ASSERT_TRUE(KorDecodeMessageBoxType(c.type, decoded)) << std::hex << c.type;
+        EXPECT_EQ(c.buttons, decoded.buttons) << std::hex << c.type;
+        EXPECT_EQ(c.defaultIndex, decoded.nDefault) << std::hex << c.type;
+        EXPECT_EQ(c.checkKind, decoded.nCheckKind) << std::hex << c.type;
     }
 }
 
 TEST(KorMessageBoxType, AnUnknownButtonSetIsRefused)
 {
-    KorMessageBoxSpec spec;
-    EXPECT_FALSE(KorDecodeMessageBoxType(7, spec));
-    EXPECT_FALSE(KorDecodeMessageBoxType(0x0F | MB_ICONSTOP, spec));
+    KorDecodedMessageBoxType decoded;
+    EXPECT_FALSE(KorDecodeMessageBoxType(7, decoded));
+    EXPECT_FALSE(KorDecodeMessageBoxType(0x0F | MB_ICONSTOP, decoded));
 }
 
 TEST(KorMessageBoxType, CancelAndOkAreKnown)
 {
-    KorMessageBoxSpec yesNo, okCancel;
+    KorDecodedMessageBoxType yesNo, okCancel;
     KorDecodeMessageBoxType(MB_YESNO, yesNo);
     KorDecodeMessageBoxType(MB_OKCANCEL, okCancel);
     EXPECT_FALSE(yesNo.bCancel);
