@@ -118,11 +118,17 @@ TEST(MessageBoxWindow, FourButtonsWithTheBuiltInCaptionsAndTheFourthAsDefault)
     EXPECT_EQ(IDCANCEL, result);
 }
 
-TEST(MessageBoxWindow, EnterClicksTheDefaultButton)
+TEST(MessageBoxWindow, EnterClicksTheDefaultButtonAndTheHelpContextIsTheMessagesWhileTheBoxIsUp)
 {
-    int result = AskAndAnswer(IDS_TEST_OVERWRITE, MB_OKCANCEL | MB_DEFBUTTON2,
-                              [](HWND hBox) { PostMessageA(hBox, WM_COMMAND, IDOK, 0); });
+    theApp.m_dwPromptContext = 77;
+    DWORD contextWhileUp = 0;
+    int result = AskAndAnswer(IDS_TEST_OVERWRITE, MB_OKCANCEL | MB_DEFBUTTON2, [&](HWND hBox) {
+        contextWhileUp = theApp.m_dwPromptContext;
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    });
     EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(HID_BASE_PROMPT + IDS_TEST_OVERWRITE, contextWhileUp);
+    EXPECT_EQ(77u, theApp.m_dwPromptContext);
 }
 
 }  // namespace
