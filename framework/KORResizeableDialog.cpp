@@ -26,20 +26,13 @@ BOOL CKORResizeableDialog::OnInitDialog()
 BOOL CKORResizeableDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     BOOL bResult = CBCGDialog::OnNotify(wParam, lParam, pResult);
-    if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(-200))
-        ReapplySize();
+    AfterNotify(lParam);
     return bResult;
 }
 
 BOOL CKORResizeableDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    LRESULT result = 0;
-    if (FilterMessage(message, wParam, &result)) {
-        if (pResult != nullptr)
-            *pResult = result;
-        return TRUE;
-    }
-    return CBCGDialog::OnWndMsg(message, wParam, lParam, pResult);
+    return FilterWndMsg(message, wParam, pResult) || CBCGDialog::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 void CKORResizeableDialog::OnSize(UINT nType, int cx, int cy)

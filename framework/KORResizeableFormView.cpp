@@ -23,20 +23,13 @@ LRESULT CKORResizeableFormView::OnInitDialog(WPARAM, LPARAM)
 BOOL CKORResizeableFormView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     BOOL bResult = CFormView::OnNotify(wParam, lParam, pResult);
-    if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(-200))
-        ReapplySize();
+    AfterNotify(lParam);
     return bResult;
 }
 
 BOOL CKORResizeableFormView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    LRESULT result = 0;
-    if (FilterMessage(message, wParam, &result)) {
-        if (pResult != nullptr)
-            *pResult = result;
-        return TRUE;
-    }
-    return CFormView::OnWndMsg(message, wParam, lParam, pResult);
+    return FilterWndMsg(message, wParam, pResult) || CFormView::OnWndMsg(message, wParam, lParam, pResult);
 }
 
 void CKORResizeableFormView::OnSize(UINT nType, int cx, int cy)

@@ -298,6 +298,22 @@ BOOL CResizeableWnd::ReapplySize()
     return TRUE;
 }
 
+BOOL CResizeableWnd::FilterWndMsg(UINT message, WPARAM wParam, LRESULT* pResult)
+{
+    LRESULT result = 0;
+    if (!FilterMessage(message, wParam, &result))
+        return FALSE;
+    if (pResult != nullptr)
+        *pResult = result;
+    return TRUE;
+}
+
+void CResizeableWnd::AfterNotify(LPARAM lParam)
+{
+    if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(PSN_SETACTIVE))
+        ReapplySize();
+}
+
 BOOL CResizeableWnd::FilterMessage(UINT message, WPARAM wParam, LRESULT* pResult)
 {
     HWND hOwner = m_pOwner->GetSafeHwnd();

@@ -55,6 +55,11 @@ public:
     void Relayout(int newWidth, int newHeight, int designWidth, int designHeight);
     // Called first by the window bases for every message; TRUE when consumed.
     BOOL FilterMessage(UINT message, WPARAM wParam, LRESULT* pResult);
+    // The window bases' OnWndMsg step: FilterMessage with the result stored
+    // only when the caller asks for it.
+    BOOL FilterWndMsg(UINT message, WPARAM wParam, LRESULT* pResult);
+    // After the base's OnNotify: a property page that became active lays out again.
+    void AfterNotify(LPARAM lParam);
     // Control colours: transparent statics and buttons, edits in the visual manager's colours.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     // Lays the controls out for the current size once more.

@@ -184,19 +184,13 @@ CKORLabel& CKORLabel::SetFontSize(int nPoints, BOOL bRedraw)
 
 CKORLabel& CKORLabel::SetSunken(BOOL bSunken)
 {
-    if (bSunken)
-        ModifyStyleEx(0, WS_EX_STATICEDGE, SWP_DRAWFRAME);
-    else
-        ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_DRAWFRAME);
+    ModifyStyleEx(bSunken ? 0 : WS_EX_STATICEDGE, bSunken ? WS_EX_STATICEDGE : 0, SWP_DRAWFRAME);
     return *this;
 }
 
 CKORLabel& CKORLabel::SetBorder(BOOL bBorder)
 {
-    if (bBorder)
-        ModifyStyle(0, WS_BORDER, SWP_DRAWFRAME);
-    else
-        ModifyStyle(WS_BORDER, 0, SWP_DRAWFRAME);
+    ModifyStyle(bBorder ? 0 : WS_BORDER, bBorder ? WS_BORDER : 0, SWP_DRAWFRAME);
     return *this;
 }
 
