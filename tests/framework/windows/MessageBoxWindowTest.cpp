@@ -14,19 +14,19 @@ namespace {
 // Runs inside the box's modal loop once the box is up.
 std::function<void(HWND)> g_answer;
 
+BOOL CALLBACK TakeTheBox(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindBox()
 {
     HWND hBox = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&hBox));
+    EnumThreadWindows(GetCurrentThreadId(), &TakeTheBox, reinterpret_cast<LPARAM>(&hBox));
     return hBox;
 }
 
