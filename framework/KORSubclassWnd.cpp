@@ -94,15 +94,10 @@ LRESULT CALLBACK KorSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         if (it == Chains().end())
             return DefWindowProcA(hWnd, message, wParam, lParam);
         chain = it->second;
-    }
-    LRESULT result = chain.head != nullptr ? chain.head->WindowProc(message, wParam, lParam)
-                                           : CallWindowProcA(chain.original, hWnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // The window is gone: its hooks let go of it.
-        std::lock_guard<std::mutex> lock(MapLock());
-        auto it = Chains().find(hWnd);
-        if (it != Chains().end()) {
-            for (CKORSubclassWnd* hook = it->second.head; hook != nullptr;) {
+        if (message == WM_NCDESTROY) {
+            // The window goes: every hook lets go of it before its own
+            // procedure sees the message (which may delete the hooks' owners).
+            for (CKORSubclassWnd* hook = chain.head; hook != nullptr;) {
                 CKORSubclassWnd* next = hook->m_pNext;
                 hook->m_hWnd = nullptr;
                 hook->m_pfnOriginal = nullptr;
@@ -110,7 +105,10 @@ LRESULT CALLBACK KorSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
                 hook = next;
             }
             Chains().erase(it);
+            SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(chain.original));
         }
     }
-    return result;
+    if (message == WM_NCDESTROY || chain.head == nullptr)
+        return CallWindowProcA(chain.original, hWnd, message, wParam, lParam);
+    return chain.head->WindowProc(message, wParam, lParam);
 }

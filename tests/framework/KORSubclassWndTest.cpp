@@ -10,6 +10,8 @@ namespace {
 
 const UINT WM_PROBE = WM_APP + 3;
 std::vector<std::string> g_trail;
+// What the window's own procedure saw at WM_NCDESTROY.
+bool g_ownProcedureRestored = false;
 
 LRESULT CALLBACK OwnProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -17,6 +19,8 @@ LRESULT CALLBACK OwnProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         g_trail.push_back("window");
         return 1;
     }
+    if (message == WM_NCDESTROY)
+        g_ownProcedureRestored = GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&OwnProc);
     return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
@@ -26,7 +30,7 @@ public:
     explicit NamedHook(std::string name) : m_name(std::move(name)) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_PROBE)
+        if (message == WM_PROBE || message == WM_NCDESTROY)
             g_trail.push_back(m_name);
         return CKORSubclassWnd::WindowProc(message, wParam, lParam);
     }
@@ -72,13 +76,19 @@ TEST(KORSubclassWnd, HooksRunNewestFirstAndEndInTheWindowsOwnProcedure)
     DestroyWindow(hWnd);
 }
 
-TEST(KORSubclassWnd, ADestroyedWindowReleasesItsHooks)
+TEST(KORSubclassWnd, ADestroyedWindowReleasesItsHooksBeforeItsOwnProcedureEnds)
 {
     HWND hWnd = CreateProbeWindow();
-    NamedHook hook("hook");
+    NamedHook hook("hook"), second("second");
     hook.SetWindow(hWnd);
+    second.SetWindow(hWnd);
+    g_trail.clear();
+    g_ownProcedureRestored = false;
     DestroyWindow(hWnd);
     EXPECT_EQ(nullptr, hook.GetHookedWindow());
+    EXPECT_EQ(nullptr, second.GetHookedWindow());
+    EXPECT_TRUE(g_ownProcedureRestored);
+    EXPECT_TRUE(g_trail.empty());
 }
 
 TEST(KORSubclassWnd, AHookGoneOutOfScopeLeavesTheChain)

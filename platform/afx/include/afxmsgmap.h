@@ -25,6 +25,9 @@ class CCmdUI;
 #define WM_REFLECT_BASE 0xBC00
 // Sent to the parent while a modal loop is idle (wParam MSGF_DIALOGBOX).
 #define WM_KICKIDLE 0x036A
+// Asks a window for the address of its help-prompt context (a DWORD).
+#define WM_HELPPROMPTADDR 0x0376
+#define HID_BASE_PROMPT 0x00030000UL
 // Sent by frames and views to update their children's command UI.
 #define WM_IDLEUPDATECMDUI 0x0363
 #define WM_INITIALUPDATE 0x0364

@@ -127,6 +127,8 @@ public:
     LPSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     AFX_HELP_TYPE m_eHelpType = afxWinHelp;
+    // The help context while a message box is up (HID_BASE_PROMPT + its string id).
+    DWORD m_dwPromptContext = 0;
     CDocManager* m_pDocManager = nullptr;
 
 protected:

@@ -1,0 +1,134 @@
+// The framework's message box on the screen, answered by the test: its
+// buttons, check box and remembered answer.
+#include "KorMessageBox.h"
+#include "ScreenPicture.h"
+#include "WindowTestApp.h"
+#include "WindowTestIds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs inside the box's modal loop once the box is up.
+std::function<void(HWND)> g_answer;
+
+BOOL CALLBACK TakeTheBox(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindBox()
+{
+    HWND hBox = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &TakeTheBox, reinterpret_cast<LPARAM>(&hBox));
+    return hBox;
+}
+
+void CALLBACK AnswerWhenShown(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hBox = FindBox();
+    if (hBox == nullptr)
+        return;
+    KillTimer(nullptr, id);
+    // Let it paint before it is looked at.
+    PumpMessagesFor(800);
+    g_answer(hBox);
+}
+
+// Shows a box through the application and answers it with g_answer.
+int AskAndAnswer(UINT nID, UINT nType, std::function<void(HWND)> answer)
+{
+    g_answer = std::move(answer);
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerWhenShown);
+    int result = AfxMessageBox(nID, nType);
+    KillTimer(nullptr, timer);
+    return result;
+}
+
+CString ButtonText(HWND hBox, int index)
+{
+    char text[64] = {};
+    GetDlgItemTextA(hBox, IDC_KOR_MB_BUTTON1 + index, text, sizeof(text));
+    return text;
+}
+
+void Click(HWND hBox, int nID)
+{
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, nID)));
+}
+
+TEST(MessageBoxWindow, AYesNoBoxWithTheAskBoxIsAnsweredAndTheAnswerRemembered)
+{
+    theApp.RegisterRememberedAnswer(IDS_TEST_OVERWRITE);
+    bool checked = false;
+    int result = AskAndAnswer(IDS_TEST_OVERWRITE, MB_YESNO | MB_ICONQUESTION | KOR_MB_ASK_CHECKBOX, [&](HWND hBox) {
+        std::unique_ptr<testsupport::Canvas> shot = CaptureClient(hBox, "messagebox");
+        char caption[64] = {};
+        GetWindowTextA(hBox, caption, sizeof(caption));
+        EXPECT_STREQ("Bravik Window Tests", caption);
+        EXPECT_EQ(CString("&Yes"), ButtonText(hBox, 0));
+        EXPECT_EQ(CString("&No"), ButtonText(hBox, 1));
+        EXPECT_EQ(nullptr, GetDlgItem(hBox, IDC_KOR_MB_BUTTON1 + 2));
+        char check[64] = {};
+        GetDlgItemTextA(hBox, IDC_KOR_MB_CHECK, check, sizeof(check));
+        EXPECT_STREQ("&Do not ask me again", check);
+        // The question icon at (22, 9): its blue disc.
+        EXPECT_GT(shot->Count(RGB(0x2A, 0x62, 0xC8), 22, 9, 54, 41), 100);
+        // Escape does nothing on a Yes/No box.
+        SendMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(IsWindowVisible(hBox));
+        CheckDlgButton(hBox, IDC_KOR_MB_CHECK, BST_CHECKED);
+        checked = true;
+        Click(hBox, IDC_KOR_MB_BUTTON1 + 1);
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(IDNO, result);
+    EXPECT_EQ(IDNO, theApp.FindRememberedAnswer(IDS_TEST_OVERWRITE)->nAnswer);
+    // The next time the answer comes at once, without a box.
+    bool shown = false;
+    EXPECT_EQ(IDNO, AskAndAnswer(IDS_TEST_OVERWRITE, MB_YESNO | KOR_MB_ASK_CHECKBOX, [&](HWND hBox) {
+                  shown = true;
+                  Click(hBox, IDC_KOR_MB_BUTTON1);
+              }));
+    EXPECT_FALSE(shown);
+    theApp.SaveRememberedAnswers();
+    EXPECT_EQ(static_cast<UINT>(IDNO), theApp.GetProfileInt("MessageBoxes", "4242", 0));
+}
+
+TEST(MessageBoxWindow, FourButtonsWithTheBuiltInCaptionsAndTheFourthAsDefault)
+{
+    int result = AskAndAnswer(IDS_TEST_OVERWRITE,
+                              MB_YESNOCANCEL | 0x300 | KOR_MB_YESTOALL | KOR_MB_BUILTIN_CAPTIONS | KOR_MB_NOSOUND,
+                              [](HWND hBox) {
+                                  EXPECT_EQ(CString("&Yes"), ButtonText(hBox, 0));
+                                  EXPECT_EQ(CString("&Yes to All"), ButtonText(hBox, 1));
+                                  EXPECT_EQ(CString("&No"), ButtonText(hBox, 2));
+                                  EXPECT_EQ(CString("&Cancel"), ButtonText(hBox, 3));
+                                  EXPECT_FALSE(IsWindowVisible(GetDlgItem(hBox, IDC_KOR_MB_CHECK)));
+                                  EXPECT_EQ(IDC_KOR_MB_BUTTON1 + 3, LOWORD(SendMessageA(hBox, DM_GETDEFID, 0, 0)));
+                                  // Escape answers Cancel when a Cancel button is shown.
+                                  PostMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
+                              });
+    EXPECT_EQ(IDCANCEL, result);
+}
+
+TEST(MessageBoxWindow, EnterClicksTheDefaultButtonAndTheHelpContextIsTheMessagesWhileTheBoxIsUp)
+{
+    theApp.m_dwPromptContext = 77;
+    DWORD contextWhileUp = 0;
+    int result = AskAndAnswer(IDS_TEST_OVERWRITE, MB_OKCANCEL | MB_DEFBUTTON2, [&](HWND hBox) {
+        contextWhileUp = theApp.m_dwPromptContext;
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(HID_BASE_PROMPT + IDS_TEST_OVERWRITE, contextWhileUp);
+    EXPECT_EQ(77u, theApp.m_dwPromptContext);
+}
+
+}  // namespace
