@@ -40,7 +40,7 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseFileSource::NonDelegatingQueryInterface(REFI
     CAutoLock lock(m_sourceLock);
     if (riid == IID_IDSLibSourceMediaInfo)
         return GetInterface(static_cast<IDSLibSourceMediaInfo*>(this), ppv);
-    if (riid == IID_IAMMediaContent)
+    if (riid == IID_DSLibAMMediaContentSystem)
         return GetInterface(static_cast<IAMMediaContent*>(this), ppv);
     if (riid == IID_IDSLibAMMediaContent)
         return GetInterface(static_cast<IDSLibAMMediaContent*>(this), ppv);
@@ -67,6 +67,10 @@ HRESULT CDSLibBaseFileSource::Open(LPCWSTR path, int)
     StringCchCopyW(m_path, MAX_PATH, path);
     m_mediaContent.Reset();
     m_subclassInterface.Reset();
+    // The pins go before their filters: Wine's parsers drop their output
+    // pins when they leave the graph.
+    m_streamPins.ClearPins();
+    ClearPins();
     if (m_graph)
         m_filters.RemoveAllFromGraph(m_graph->FilterGraph2());
     std::memset(&m_summary, 0, sizeof(m_summary));

@@ -17,6 +17,9 @@
 
 class CDSLibGraph;
 
+// {FA2AA8F4-8B62-11D0-A520-000000000000}, which the platform's libraries do not define.
+inline constexpr IID IID_DSLibAMMediaContentSystem = {
+    0xFA2AA8F4, 0x8B62, 0x11D0, {0xA5, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
 // {44AD9BBD-3E8B-40B7-BF56-7FDACC2158E4}: the text getters of IAMMediaContent without its dispatch part.
 inline constexpr IID IID_IDSLibAMMediaContent = {
     0x44AD9BBD, 0x3E8B, 0x40B7, {0xBF, 0x56, 0x7F, 0xDA, 0xCC, 0x21, 0x58, 0xE4}};

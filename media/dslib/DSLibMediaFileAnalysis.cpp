@@ -118,6 +118,33 @@ void AddMediaDetRecord(IMediaDet* detector, const AM_MEDIA_TYPE& type, DSLibStre
     lists.audio.push_back(record);
 }
 
+// A parser whose only output is interleaved DV gets the DV splitter behind
+// it, which then stands for the parser. Its pins are released on return:
+// Wine's parsers drop their output pins when they leave the graph.
+HRESULT InsertDvSplitter(IGraphBuilder* builder, ComPtr<IBaseFilter>& parser)
+{
+    int inputs = 0, outputs = 0;
+    DSLibCountPinsByDirection(parser.Get(), &inputs, &outputs);
+    ComPtr<IPin> only;
+    CMediaType first;
+    if (outputs != 1 || FAILED(DSLibGetOutputPin(parser.Get(), 0, only.Put())) ||
+        DSLibGetFirstOutputMediaType(only.Get(), &first) != S_OK || first.majortype != MEDIATYPE_Interleaved)
+        return S_FALSE;
+    ComPtr<IBaseFilter> dvSplitter;
+    ComPtr<IPin> dvInput;
+    HRESULT hr = DSLibCreateFilter(dvSplitter.Put(), CLSID_DVSplitter);
+    if (SUCCEEDED(hr))
+        hr = builder->AddFilter(dvSplitter.Get(), L"DV Splitter");
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(dvSplitter.Get(), 0, dvInput.Put());
+    if (SUCCEEDED(hr))
+        hr = builder->ConnectDirect(only.Get(), dvInput.Get(), &first);
+    if (FAILED(hr))
+        return hr;
+    parser = dvSplitter;
+    return S_OK;
+}
+
 }  // namespace
 
 void DSLibMakeStreamRecords(IBaseFilter* filter, const char* videoDescription, DSLibStreamLists& lists)
@@ -214,25 +241,9 @@ HRESULT DSLibAnalyseGenericFile(LPCWSTR path, DSLibStreamLists& lists, CLSID* pa
             if (FAILED(hr))
                 return hr;
         }
-        int inputs = 0, outputs = 0;
-        DSLibCountPinsByDirection(parser.Get(), &inputs, &outputs);
-        ComPtr<IPin> only;
-        CMediaType first;
-        if (outputs == 1 && SUCCEEDED(DSLibGetOutputPin(parser.Get(), 0, only.Put())) &&
-            DSLibGetFirstOutputMediaType(only.Get(), &first) == S_OK && first.majortype == MEDIATYPE_Interleaved) {
-            ComPtr<IBaseFilter> dvSplitter;
-            ComPtr<IPin> dvInput;
-            hr = DSLibCreateFilter(dvSplitter.Put(), CLSID_DVSplitter);
-            if (SUCCEEDED(hr))
-                hr = builder->AddFilter(dvSplitter.Get(), L"DV Splitter");
-            if (SUCCEEDED(hr))
-                hr = DSLibGetInputPin(dvSplitter.Get(), 0, dvInput.Put());
-            if (SUCCEEDED(hr))
-                hr = builder->ConnectDirect(only.Get(), dvInput.Get(), &first);
-            if (FAILED(hr))
-                return hr;
-            parser = dvSplitter;
-        }
+        hr = InsertDvSplitter(builder, parser);
+        if (FAILED(hr))
+            return hr;
         DSLibMakeStreamRecords(parser.Get(), nullptr, lists);
         graph.StopAndRemoveAll();
     } catch (const bad_hresult& failure) {

@@ -35,6 +35,9 @@ CDSLibUniFileSource::CDSLibUniFileSource(CDSLibGraph* graph) : CDSLibBaseFileSou
 
 CDSLibUniFileSource::~CDSLibUniFileSource()
 {
+    // The pins go first: Wine's parsers drop their output pins when they leave the graph.
+    m_streamPins.ClearPins();
+    ClearPins();
     if (m_graph)
         m_filters.RemoveAllFromGraph(m_graph->FilterGraph2());
 }
@@ -44,10 +47,6 @@ HRESULT CDSLibUniFileSource::Open(LPCWSTR path, int flag)
     if (!path)
         return E_POINTER;
     CAutoLock lock(m_sourceLock);
-    m_streamPins.ClearPins();
-    ClearPins();
-    if (m_graph)
-        m_filters.RemoveAllFromGraph(m_graph->FilterGraph2());
     HRESULT hr = CDSLibBaseFileSource::Open(path, flag);
     if (FAILED(hr))
         return hr;

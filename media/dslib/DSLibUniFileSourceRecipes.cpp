@@ -143,7 +143,7 @@ HRESULT CDSLibUniFileSource::BuildSplitterGraph(LPCWSTR path, REFCLSID splitterC
     if (FAILED(hr))
         return hr;
     if (takeMediaContent)
-        splitter.As(IID_IAMMediaContent, m_mediaContent);
+        splitter.As(IID_DSLibAMMediaContentSystem, m_mediaContent);
 
     ComPtr<IPin> videoPin = FirstOutputOfType(splitter.Get(), MEDIATYPE_Video);
     ComPtr<IPin> audioPin = FirstOutputOfType(splitter.Get(), MEDIATYPE_Audio);
