@@ -1,7 +1,7 @@
 // "PW CD Audio Source": the tracks of an audio CD as one WAVE stream that a
-// WAVE parser reads. A folder (a drive or a disc folder image) gives the
+// WAVE parser reads. A folder (a drive or a disc folder image) streams the
 // whole disc, a TrackNN.cda file that track. Its information interface shows
-// the tracks as the chapters of one title.
+// all tracks of the disc as the chapters of one title.
 #include "CdDisc.h"
 #include "DShowAsyncOutputPin.h"
 #include "DShowFilter.h"
@@ -304,7 +304,7 @@ private:
         CAutoLock lock(m_filterLock);
         if (!m_disc)
             return VFW_E_NOT_CONNECTED;
-        read(m_selected);
+        read(m_disc->tracks);
         return S_OK;
     }
 
