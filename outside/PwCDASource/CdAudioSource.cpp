@@ -103,6 +103,7 @@ public:
         CAutoLock lock(m_filterLock);
         if (m_pin->IsConnected())
             return VFW_E_ALREADY_CONNECTED;
+        CAutoLock data(m_dataLock);
         m_disc = std::move(disc);
         m_path = path;
         m_selected.clear();
@@ -228,10 +229,12 @@ public:
     HRESULT STDMETHODCALLTYPE GetTitleText(LONG, LONG*, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAudioText(LONG, LONG, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
 
-    // The WAVE stream: a header and the selected tracks' sectors.
+    // The WAVE stream: a header and the selected tracks' sectors. The parser
+    // pulls it on its own thread, also while a connection holds the filter
+    // lock, so the stream has a lock of its own.
     LONG ReadStream(LONGLONG position, LONG length, BYTE* buffer)
     {
-        CAutoLock lock(m_filterLock);
+        CAutoLock lock(m_dataLock);
         if (!m_disc || position < 0)
             return 0;
         const LONGLONG total = StreamBytes();
@@ -270,7 +273,7 @@ public:
 
     LONGLONG StreamBytes()
     {
-        CAutoLock lock(m_filterLock);
+        CAutoLock lock(m_dataLock);
         LONGLONG bytes = kWaveHeaderBytes;
         for (const CdTrack& track : m_selected)
             bytes += static_cast<LONGLONG>(track.sectors) * kCdSectorBytes;
@@ -330,6 +333,7 @@ private:
     }
 
     CCritSec m_filterLock;
+    CCritSec m_dataLock;
     std::unique_ptr<CWavePin> m_pin;
     std::unique_ptr<CdDisc> m_disc;
     std::vector<CdTrack> m_selected;
