@@ -3,9 +3,7 @@
 #include "DSLibFiltersManager.h"
 #include "DSLibFourccCode.h"
 #include "DSLibGraphHelpers.h"
-#include "DSLibPinOwner.h"
 #include "DShowMediaType.h"
-#include "IDSLibTestRendererControl.h"
 #include "IQvm2CodecConfig.h"
 #include "OutsideFilterClsids.h"
 
@@ -182,52 +180,17 @@ AM_MEDIA_TYPE AcceptedType(REFGUID major, REFGUID subtype, REFGUID format)
 
 // Lets the graph connect the pin to a test renderer that takes decoded
 // types, and hands out the filter that it connected to the pin.
-HRESULT ProbeWithTestRenderer(DSLibFiltersManagerUser& user, IGraphBuilder* graph, IPin* pin, StreamKind kind,
-                              IBaseFilter** decoder)
+HRESULT ProbeWithTestRenderer(IGraphBuilder* graph, IPin* pin, StreamKind kind, IBaseFilter** decoder)
 {
-    ComPtr<IBaseFilter> renderer;
-    HRESULT hr = CDSLibFiltersManager::CreateFilter(user, CLSID_DSLibTestRenderer, renderer.Put());
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IDSLibTestRendererControl> control;
-    hr = renderer.As(IID_IDSLibTestRendererControl, control);
-    if (FAILED(hr))
-        return hr;
     if (kind == StreamKind::Audio) {
         const AM_MEDIA_TYPE pcm = AcceptedType(MEDIATYPE_Audio, MEDIASUBTYPE_PCM, FORMAT_WaveFormatEx);
-        control->AddAcceptedType(&pcm);
-    } else {
-        for (const GUID* format : {&FORMAT_VideoInfo, &FORMAT_VideoInfo2})
-            for (const GUID* subtype : {&MEDIASUBTYPE_YUY2, &MEDIASUBTYPE_RGB24, &MEDIASUBTYPE_RGB32, &MEDIASUBTYPE_YV12}) {
-                const AM_MEDIA_TYPE video = AcceptedType(MEDIATYPE_Video, *subtype, *format);
-                control->AddAcceptedType(&video);
-            }
+        return DSLibProbeDecoder(graph, pin, &pcm, 1, decoder);
     }
-    hr = graph->AddFilter(renderer.Get(), L"TRND");
-    if (FAILED(hr))
-        return hr;
-    ComPtr<IPin> rendererInput;
-    hr = DSLibGetInputPin(renderer.Get(), 0, rendererInput.Put());
-    if (SUCCEEDED(hr))
-        hr = graph->Connect(pin, rendererInput.Get());
-    if (FAILED(hr)) {
-        graph->RemoveFilter(renderer.Get());
-        return hr;
-    }
-    ComPtr<IPin> peer;
-    pin->ConnectedTo(peer.Put());
-    ComPtr<IBaseFilter> chosen = peer ? DSLibPinOwner(peer.Get()) : ComPtr<IBaseFilter>();
-    // Everything the graph put between the pin and the renderer goes again,
-    // however many filters it inserted.
-    hr = DSLibRemoveBranch(graph, pin);
-    if (FAILED(hr))
-        return hr;
-    if (!chosen)
-        return E_FAIL;
-    if (DSLibIsSameObject(chosen.Get(), renderer.Get()))
-        return S_FALSE;
-    *decoder = chosen.Detach();
-    return S_OK;
+    std::vector<AM_MEDIA_TYPE> pictures;
+    for (const GUID* format : {&FORMAT_VideoInfo, &FORMAT_VideoInfo2})
+        for (const GUID* subtype : {&MEDIASUBTYPE_YUY2, &MEDIASUBTYPE_RGB24, &MEDIASUBTYPE_RGB32, &MEDIASUBTYPE_YV12})
+            pictures.push_back(AcceptedType(MEDIATYPE_Video, *subtype, *format));
+    return DSLibProbeDecoder(graph, pin, pictures.data(), static_cast<int>(pictures.size()), decoder);
 }
 
 HRESULT SelectDecoder(IGraphBuilder* graph, IPin* pin, IBaseFilter** decoder, StreamKind kind)
@@ -254,7 +217,7 @@ HRESULT SelectDecoder(IGraphBuilder* graph, IPin* pin, IBaseFilter** decoder, St
         *decoder = chosen.Detach();
         return S_OK;
     }
-    return ProbeWithTestRenderer(user, graph, pin, kind, decoder);
+    return ProbeWithTestRenderer(graph, pin, kind, decoder);
 }
 
 }  // namespace
