@@ -36,6 +36,11 @@ struct DSLibDiscoveredSource
 // Renders the file into 50 test renderers on a private graph. E_INVALIDARG
 // when no renderer received a stream; else the first failure on the way.
 HRESULT DSLibDiscoverSource(LPCWSTR path, DSLibDiscoveredSource& found);
+// Adds the discovered source to the graph as "FileSource" and, when another
+// filter parses, the parser as "Splitter" connected to it; both go into the
+// list when one is given. The parser (or the source) comes back.
+HRESULT DSLibAddDiscoveredSource(const DSLibDiscoveredSource& found, IFilterGraph2* graph, DSLibFilterList* filters,
+                                 ComPtr<IBaseFilter>& parser);
 
 // Builds the file's source graph into the caller's graph: the discovered
 // source and parser, a decoder for the first video and the first audio

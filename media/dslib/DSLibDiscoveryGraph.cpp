@@ -144,6 +144,31 @@ HRESULT DSLibDiscoverSource(LPCWSTR path, DSLibDiscoveredSource& found)
     }
 }
 
+HRESULT DSLibAddDiscoveredSource(const DSLibDiscoveredSource& found, IFilterGraph2* graph, DSLibFilterList* filters,
+                                 ComPtr<IBaseFilter>& parser)
+{
+    HRESULT hr = AddToGraph(graph, filters, found.source.Get(), L"FileSource");
+    if (FAILED(hr))
+        return hr;
+    parser = found.source;
+    if (found.parserClsid != GUID_NULL && found.parserClsid != found.sourceClsid) {
+        hr = DSLibCreateFilter(parser.Put(), found.parserClsid);
+        if (SUCCEEDED(hr))
+            hr = AddToGraph(graph, filters, parser.Get(), L"Splitter");
+        if (FAILED(hr))
+            return hr;
+    }
+    if (DSLibIsSameObject(parser.Get(), found.source.Get()))
+        return S_OK;
+    ComPtr<IPin> output, input;
+    hr = DSLibGetOutputPin(found.source.Get(), 0, output.Put());
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(parser.Get(), 0, input.Put());
+    if (SUCCEEDED(hr))
+        hr = graph->Connect(output.Get(), input.Get());
+    return hr;
+}
+
 HRESULT BuildDiscoveryGraph(CDSLibCnManager* pins, LPCWSTR path, IFilterGraph2* graph, DSLibFilterList* filters)
 {
     if (!pins || !path || !graph)
@@ -153,28 +178,10 @@ HRESULT BuildDiscoveryGraph(CDSLibCnManager* pins, LPCWSTR path, IFilterGraph2* 
     HRESULT hr = DSLibDiscoverSource(path, found);
     if (FAILED(hr))
         return hr;
-    hr = AddToGraph(graph, filters, found.source.Get(), L"FileSource");
+    ComPtr<IBaseFilter> parser;
+    hr = DSLibAddDiscoveredSource(found, graph, filters, parser);
     if (FAILED(hr))
         return hr;
-
-    ComPtr<IBaseFilter> parser = found.source;
-    if (found.parserClsid != GUID_NULL && found.parserClsid != found.sourceClsid) {
-        hr = DSLibCreateFilter(parser.Put(), found.parserClsid);
-        if (SUCCEEDED(hr))
-            hr = AddToGraph(graph, filters, parser.Get(), L"Splitter");
-        if (FAILED(hr))
-            return hr;
-    }
-    if (!DSLibIsSameObject(parser.Get(), found.source.Get())) {
-        ComPtr<IPin> output, input;
-        hr = DSLibGetOutputPin(found.source.Get(), 0, output.Put());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetInputPin(parser.Get(), 0, input.Put());
-        if (SUCCEEDED(hr))
-            hr = graph->Connect(output.Get(), input.Get());
-        if (FAILED(hr))
-            return hr;
-    }
 
     hr = PublishStream(pins, graph, filters, parser.Get(), true);
     if (FAILED(hr))

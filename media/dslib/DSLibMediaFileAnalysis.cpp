@@ -220,27 +220,10 @@ HRESULT DSLibAnalyseGenericFile(LPCWSTR path, DSLibStreamLists& lists, CLSID* pa
     try {
         CDSLibGraph graph;
         IGraphBuilder* builder = graph.GraphBuilder();
-        hr = builder->AddFilter(found.source.Get(), L"FileSource");
+        ComPtr<IBaseFilter> parser;
+        hr = DSLibAddDiscoveredSource(found, graph.FilterGraph2(), nullptr, parser);
         if (FAILED(hr))
             return hr;
-        ComPtr<IBaseFilter> parser = found.source;
-        if (found.parserClsid != GUID_NULL && found.parserClsid != found.sourceClsid) {
-            hr = DSLibCreateFilter(parser.Put(), found.parserClsid);
-            if (SUCCEEDED(hr))
-                hr = builder->AddFilter(parser.Get(), L"Splitter");
-            if (FAILED(hr))
-                return hr;
-        }
-        if (!DSLibIsSameObject(parser.Get(), found.source.Get())) {
-            ComPtr<IPin> output, input;
-            hr = DSLibGetOutputPin(found.source.Get(), 0, output.Put());
-            if (SUCCEEDED(hr))
-                hr = DSLibGetInputPin(parser.Get(), 0, input.Put());
-            if (SUCCEEDED(hr))
-                hr = builder->Connect(output.Get(), input.Get());
-            if (FAILED(hr))
-                return hr;
-        }
         hr = InsertDvSplitter(builder, parser);
         if (FAILED(hr))
             return hr;
