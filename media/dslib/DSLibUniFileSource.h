@@ -46,6 +46,8 @@ private:
     HRESULT AddFileReader(LPCWSTR path, ComPtr<IPin>& output);
     HRESULT Connect(IPin* output, IBaseFilter* filter);
     HRESULT ConnectDirect(IPin* output, IBaseFilter* filter, const AM_MEDIA_TYPE* type);
+    // Connects the output to the decoder and hands out the decoder's output pin 0.
+    HRESULT ConnectDecoder(IPin* output, IBaseFilter* decoder, ComPtr<IPin>& decoded);
     HRESULT RemoveListed(IBaseFilter* filter);
     void RegisterStreamPin(IPin* pin);
     void RegisterDecodedPin(IPin* pin);

@@ -47,6 +47,12 @@ CLSID WindowsMediaVideoDmo(REFGUID subtype, LPCWSTR& name)
 
 }  // namespace
 
+HRESULT CDSLibUniFileSource::ConnectDecoder(IPin* output, IBaseFilter* decoder, ComPtr<IPin>& decoded)
+{
+    const HRESULT hr = Connect(output, decoder);
+    return FAILED(hr) ? hr : DSLibGetOutputPin(decoder, 0, decoded.Put());
+}
+
 HRESULT CDSLibUniFileSource::BuildWindowsMediaGraph(LPCWSTR path)
 {
     if (!path)
@@ -84,9 +90,7 @@ HRESULT CDSLibUniFileSource::BuildWindowsMediaGraph(LPCWSTR path)
                     hr = AddCreatedFilter(decoder.Get(), L"Audio Decoder");
             }
             if (SUCCEEDED(hr))
-                hr = Connect(audioPin.Get(), decoder.Get());
-            if (SUCCEEDED(hr))
-                hr = DSLibGetOutputPin(decoder.Get(), 0, decodedAudio.Put());
+                hr = ConnectDecoder(audioPin.Get(), decoder.Get(), decodedAudio);
             if (FAILED(hr))
                 return hr;
         }
@@ -163,9 +167,7 @@ HRESULT CDSLibUniFileSource::BuildSplitterGraph(LPCWSTR path, REFCLSID splitterC
             hr = AddFilter(CLSID_ACMWrapper, L"MP3 AudioDec", decoder);
         }
         if (SUCCEEDED(hr))
-            hr = Connect(audioPin.Get(), decoder.Get());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetOutputPin(decoder.Get(), 0, decodedAudio.Put());
+            hr = ConnectDecoder(audioPin.Get(), decoder.Get(), decodedAudio);
         if (FAILED(hr))
             return hr;
     }
@@ -173,9 +175,7 @@ HRESULT CDSLibUniFileSource::BuildSplitterGraph(LPCWSTR path, REFCLSID splitterC
         ComPtr<IBaseFilter> decoder;
         hr = AddFilter(videoClsid, videoName, decoder);
         if (SUCCEEDED(hr))
-            hr = Connect(videoPin.Get(), decoder.Get());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetOutputPin(decoder.Get(), 0, decodedVideo.Put());
+            hr = ConnectDecoder(videoPin.Get(), decoder.Get(), decodedVideo);
         if (FAILED(hr))
             return hr;
     }
@@ -233,9 +233,7 @@ HRESULT CDSLibUniFileSource::BuildMp4Graph(LPCWSTR path)
         ComPtr<IPin> decoded;
         hr = AddCreatedFilter(decoder.Get(), stream.decoderName);
         if (SUCCEEDED(hr))
-            hr = Connect(pin.Get(), decoder.Get());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetOutputPin(decoder.Get(), 0, decoded.Put());
+            hr = ConnectDecoder(pin.Get(), decoder.Get(), decoded);
         if (FAILED(hr))
             return hr;
         RegisterDecodedPin(decoded.Get());
@@ -264,9 +262,7 @@ HRESULT CDSLibUniFileSource::BuildAudioCdGraph(LPCWSTR path)
     ComPtr<IPin> parserOutput;
     hr = AddFilterThroughTable(kWaveParser, L"MS Wave parser", parser);
     if (SUCCEEDED(hr))
-        hr = Connect(cdOutput.Get(), parser.Get());
-    if (SUCCEEDED(hr))
-        hr = DSLibGetOutputPin(parser.Get(), 0, parserOutput.Put());
+        hr = ConnectDecoder(cdOutput.Get(), parser.Get(), parserOutput);
     if (FAILED(hr))
         return hr;
     RegisterDecodedPin(parserOutput.Get());
