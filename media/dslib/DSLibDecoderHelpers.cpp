@@ -74,7 +74,19 @@ HRESULT DSLibRemoveBranch(IFilterGraph* graph, IPin* pin)
 
 HRESULT DSLibBuildAudioBranch(IGraphBuilder* graph, IPin* pin, IBaseFilter** decoder)
 {
-    if (!graph || !pin || !decoder)
+    AM_MEDIA_TYPE pcm = {};
+    pcm.majortype = MEDIATYPE_Audio;
+    pcm.subtype = MEDIASUBTYPE_PCM;
+    pcm.formattype = FORMAT_WaveFormatEx;
+    pcm.bFixedSizeSamples = TRUE;
+    pcm.lSampleSize = 1;
+    return DSLibProbeDecoder(graph, pin, &pcm, 1, decoder);
+}
+
+HRESULT DSLibProbeDecoder(IGraphBuilder* graph, IPin* pin, const AM_MEDIA_TYPE* accepted, int acceptedCount,
+                          IBaseFilter** decoder)
+{
+    if (!graph || !pin || !decoder || (acceptedCount > 0 && !accepted))
         return E_POINTER;
     *decoder = nullptr;
 
@@ -87,15 +99,11 @@ HRESULT DSLibBuildAudioBranch(IGraphBuilder* graph, IPin* pin, IBaseFilter** dec
     hr = renderer.As(IID_IDSLibTestRendererControl, control);
     if (FAILED(hr))
         return hr;
-    AM_MEDIA_TYPE pcm = {};
-    pcm.majortype = MEDIATYPE_Audio;
-    pcm.subtype = MEDIASUBTYPE_PCM;
-    pcm.formattype = FORMAT_WaveFormatEx;
-    pcm.bFixedSizeSamples = TRUE;
-    pcm.lSampleSize = 1;
-    hr = control->AddAcceptedType(&pcm);
-    if (FAILED(hr))
-        return hr;
+    for (int index = 0; index < acceptedCount; ++index) {
+        hr = control->AddAcceptedType(&accepted[index]);
+        if (FAILED(hr))
+            return hr;
+    }
     hr = graph->AddFilter(renderer.Get(), L"TRND");
     if (FAILED(hr))
         return hr;
@@ -111,7 +119,8 @@ HRESULT DSLibBuildAudioBranch(IGraphBuilder* graph, IPin* pin, IBaseFilter** dec
     ComPtr<IPin> peer;
     pin->ConnectedTo(peer.Put());
     ComPtr<IBaseFilter> found = peer ? DSLibPinOwner(peer.Get()) : ComPtr<IBaseFilter>();
-    // Everything the graph put between the pin and the renderer goes again.
+    // Everything the graph put between the pin and the renderer goes again,
+    // however many filters it inserted.
     hr = DSLibRemoveBranch(graph, pin);
     if (FAILED(hr))
         return hr;

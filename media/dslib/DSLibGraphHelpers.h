@@ -103,3 +103,7 @@ HRESULT DSLibRemoveBranch(IFilterGraph* graph, IPin* pin);
 // connected to the pin: S_OK with the decoder; S_FALSE when the pin gives PCM
 // itself; a failure when the graph found no way.
 HRESULT DSLibBuildAudioBranch(IGraphBuilder* graph, IPin* pin, IBaseFilter** decoder);
+// The same with a test renderer that takes the given types (major type,
+// subtype and format type set, no format block).
+HRESULT DSLibProbeDecoder(IGraphBuilder* graph, IPin* pin, const AM_MEDIA_TYPE* accepted, int acceptedCount,
+                          IBaseFilter** decoder);

@@ -44,8 +44,9 @@ HRESULT STDMETHODCALLTYPE CTestRenderer::GetReceived(LONGLONG* samples, LONGLONG
 HRESULT CTestRenderer::CheckMediaType(const AM_MEDIA_TYPE& type)
 {
     CAutoLock lock(m_typesLock);
+    // A file's raw bytes are for a parser, not a stream to render.
     if (m_acceptedTypes.empty())
-        return S_OK;
+        return type.majortype == MEDIATYPE_Stream ? VFW_E_TYPE_NOT_ACCEPTED : S_OK;
     for (const CMediaType& accepted : m_acceptedTypes)
         if (MediaTypeMatchesPattern(type, accepted))
             return S_OK;

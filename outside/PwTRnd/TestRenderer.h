@@ -1,5 +1,6 @@
 // "PW Test Renderer": a renderer that takes the types it is told to take
-// (any type until it is told) and counts what it receives.
+// (any type but a file's raw byte stream until it is told) and counts what
+// it receives.
 #pragma once
 
 #include "DShowRenderer.h"

@@ -1,0 +1,276 @@
+#include "DvdIfo.h"
+
+#include "StandInTypes.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kSector = 2048;
+constexpr LONGLONG kUnitsPerSecond = 10000000;
+
+struct FileCloser
+{
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+std::vector<BYTE> ReadWholeFile(const std::wstring& path)
+{
+    std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+    if (!file)
+        return {};
+    std::vector<BYTE> bytes;
+    BYTE chunk[65536];
+    size_t read;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0 && bytes.size() < (8u << 20))
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    return bytes;
+}
+
+// A bounded view of an IFO file.
+class Ifo
+{
+public:
+    explicit Ifo(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
+    bool Has(size_t offset, size_t size) const { return offset + size <= m_bytes.size(); }
+    BYTE Byte(size_t offset) const { return Has(offset, 1) ? m_bytes[offset] : 0; }
+    WORD Word(size_t offset) const { return Has(offset, 2) ? ReadBigEndian16(&m_bytes[offset]) : 0; }
+    DWORD Dword(size_t offset) const { return Has(offset, 4) ? ReadBigEndian32(&m_bytes[offset]) : 0; }
+    bool Starts(const char* magic) const
+    {
+        return Has(0, 12) && std::memcmp(m_bytes.data(), magic, 12) == 0;
+    }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+int Bcd(BYTE value)
+{
+    return (value >> 4) * 10 + (value & 0x0F);
+}
+
+// A playback time of the IFO files (BCD hours, minutes, seconds, frames).
+LONGLONG PlaybackTime(DWORD time)
+{
+    const BYTE frames = time & 0xFF;
+    const double fps = (frames >> 6) == 1 ? 25.0 : 30000.0 / 1001;
+    const LONGLONG seconds = Bcd(static_cast<BYTE>(time >> 24)) * 3600 + Bcd(static_cast<BYTE>(time >> 16)) * 60 +
+                             Bcd(static_cast<BYTE>(time >> 8));
+    return seconds * kUnitsPerSecond + static_cast<LONGLONG>(Bcd(frames & 0x3F) * kUnitsPerSecond / fps);
+}
+
+std::string LanguageName(const char code[3])
+{
+    static const struct
+    {
+        const char* code;
+        const char* name;
+    } kLanguages[] = {{"en", "English"}, {"de", "German"},  {"fr", "French"},   {"es", "Spanish"},
+                      {"it", "Italian"}, {"nl", "Dutch"},   {"ja", "Japanese"}, {"pt", "Portuguese"},
+                      {"ru", "Russian"}, {"sv", "Swedish"}, {"pl", "Polish"},   {"zh", "Chinese"}};
+    for (const auto& language : kLanguages)
+        if (std::strcmp(code, language.code) == 0)
+            return language.name;
+    return code;
+}
+
+void ReadLanguage(const Ifo& ifo, size_t offset, char (&code)[4], char (&name)[64])
+{
+    code[0] = static_cast<char>(ifo.Byte(offset));
+    code[1] = static_cast<char>(ifo.Byte(offset + 1));
+    code[2] = code[3] = 0;
+    if (!code[0])
+        code[1] = 0;
+    std::snprintf(name, sizeof(name), "%s", code[0] ? LanguageName(code).c_str() : "");
+}
+
+// The durations of a PGC's programs, each the sum of its cells.
+std::vector<LONGLONG> ProgramDurations(const Ifo& ifo, size_t pgc)
+{
+    const int programs = ifo.Byte(pgc + 2);
+    const int cells = ifo.Byte(pgc + 3);
+    const size_t programMap = pgc + ifo.Word(pgc + 0xE6);
+    const size_t cellTable = pgc + ifo.Word(pgc + 0xE8);
+    std::vector<LONGLONG> durations;
+    for (int program = 0; program < programs; ++program) {
+        const int first = ifo.Byte(programMap + program);
+        const int last = program + 1 < programs ? ifo.Byte(programMap + program + 1) - 1 : cells;
+        LONGLONG duration = 0;
+        for (int cell = first; cell >= 1 && cell <= last; ++cell)
+            duration += PlaybackTime(ifo.Dword(cellTable + (cell - 1) * 24 + 4));
+        durations.push_back(duration);
+    }
+    return durations;
+}
+
+void ReadStreams(const Ifo& vts, size_t firstPgc, DvdTitle& title)
+{
+    const int audioCount = std::min<int>(vts.Word(0x202), 8);
+    for (int stream = 0; stream < audioCount; ++stream) {
+        const size_t attributes = 0x204 + stream * 8;
+        DvdSourceAudioStreamInfo info = {};
+        info.size = sizeof(info);
+        info.coding = vts.Byte(attributes) >> 5;
+        info.channels = (vts.Byte(attributes + 1) & 0x07) + 1;
+        info.sampleRate = (vts.Byte(attributes + 1) & 0x30) ? 96000 : 48000;
+        info.bitsPerSample = 16 + 4 * (vts.Byte(attributes + 1) >> 6);
+        if ((vts.Byte(attributes) >> 2 & 3) == 1)
+            ReadLanguage(vts, attributes + 2, info.languageCode, info.language);
+        const WORD control = firstPgc ? vts.Word(firstPgc + 0x0C + stream * 2) : 0;
+        const int physical = (control & 0x8000) ? (control >> 8) & 0x07 : stream;
+        const LONG base = info.coding == DVD_AUDIO_AC3 ? 0x80
+                          : info.coding == DVD_AUDIO_DTS ? 0x88
+                          : info.coding == DVD_AUDIO_LPCM ? 0xA0
+                                                          : 0xC0;
+        info.streamId = base + physical;
+        title.audio.push_back(info);
+    }
+    const int subpictureCount = std::min<int>(vts.Word(0x254), 32);
+    for (int stream = 0; stream < subpictureCount; ++stream) {
+        const size_t attributes = 0x256 + stream * 6;
+        DvdSourceSubpictureInfo info = {};
+        info.size = sizeof(info);
+        info.streamId = 0x20 + stream;
+        if ((vts.Byte(attributes) & 3) == 1)
+            ReadLanguage(vts, attributes + 2, info.languageCode, info.language);
+        title.subpictures.push_back(info);
+    }
+}
+
+void ReadVideo(const Ifo& vts, DvdTitle& title)
+{
+    const BYTE first = vts.Byte(0x200);
+    const BYTE second = vts.Byte(0x201);
+    title.videoCoding = (first >> 6) == 0 ? 1 : 2;
+    const bool pal = ((first >> 4) & 3) == 1;
+    title.frameRate = pal ? 25.0 : 30000.0 / 1001;
+    if (((first >> 2) & 3) == 3) {
+        title.aspectX = 16;
+        title.aspectY = 9;
+    }
+    const LONG fullHeight = pal ? 576 : 480;
+    static const LONG kWidths[] = {720, 704, 352, 352};
+    const int resolution = (second >> 3) & 7;
+    title.width = kWidths[resolution & 3];
+    title.height = resolution == 3 ? fullHeight / 2 : fullHeight;
+}
+
+// The title of a title set with its chapters (the set's title number, from 1).
+bool ReadTitle(const Ifo& vts, int titleNumber, DvdTitle& title)
+{
+    const size_t pttTable = vts.Dword(0xC8) * kSector;
+    const size_t pgcTable = vts.Dword(0xCC) * kSector;
+    const int titles = vts.Word(pttTable);
+    if (titleNumber < 1 || titleNumber > titles || !pgcTable)
+        return false;
+    const size_t tableEnd = pttTable + vts.Dword(pttTable + 4) + 1;
+    const size_t start = pttTable + vts.Dword(pttTable + 8 + (titleNumber - 1) * 4);
+    const size_t end = titleNumber < titles ? pttTable + vts.Dword(pttTable + 8 + titleNumber * 4) : tableEnd;
+    size_t firstPgc = 0;
+    for (size_t entry = start; entry + 4 <= end; entry += 4) {
+        const int pgcNumber = vts.Word(entry);
+        const int programNumber = vts.Word(entry + 2);
+        if (pgcNumber < 1 || pgcNumber > vts.Word(pgcTable))
+            continue;
+        const size_t pgc = pgcTable + vts.Dword(pgcTable + 8 + (pgcNumber - 1) * 8 + 4);
+        if (!firstPgc)
+            firstPgc = pgc;
+        const std::vector<LONGLONG> programs = ProgramDurations(vts, pgc);
+        if (programNumber >= 1 && programNumber <= static_cast<int>(programs.size()))
+            title.chapters.push_back(programs[programNumber - 1]);
+    }
+    ReadVideo(vts, title);
+    ReadStreams(vts, firstPgc, title);
+    return !title.chapters.empty();
+}
+
+Ifo ReadTitleSet(const std::wstring& folder, int titleSet)
+{
+    wchar_t name[16];
+    std::swprintf(name, 16, L"VTS_%02d_0.IFO", titleSet);
+    Ifo vts(ReadWholeFile(folder + name));
+    return vts.Starts("DVDVIDEO-VTS") ? vts : Ifo({});
+}
+
+// The VIDEO_TS folder that a path names, with its trailing backslash.
+std::wstring VideoTsFolder(const std::wstring& path)
+{
+    std::wstring folder = path;
+    if (!PathIsDirectoryW(path.c_str())) {
+        const size_t slash = folder.find_last_of(L"\\/");
+        folder = slash == std::wstring::npos ? L"" : folder.substr(0, slash + 1);
+    } else if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') {
+        folder += L'\\';
+    }
+    const std::wstring nested = folder + L"VIDEO_TS\\";
+    if (PathFileExistsW((nested + L"VIDEO_TS.IFO").c_str()) || PathFileExistsW((nested + L"VTS_01_0.IFO").c_str()))
+        return nested;
+    return folder;
+}
+
+std::string VolumeName(const std::wstring& videoTs)
+{
+    std::wstring parent = videoTs.substr(0, videoTs.size() - 1);
+    const size_t slash = parent.find_last_of(L"\\/");
+    if (parent.size() >= 8 && _wcsicmp(parent.c_str() + parent.size() - 8, L"VIDEO_TS") == 0)
+        parent = slash == std::wstring::npos ? L"" : parent.substr(0, slash);
+    const size_t nameStart = parent.find_last_of(L"\\/");
+    const std::wstring name = nameStart == std::wstring::npos ? parent : parent.substr(nameStart + 1);
+    char narrow[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, narrow, MAX_PATH, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace
+
+LONGLONG DvdTitle::Duration() const
+{
+    LONGLONG total = 0;
+    for (LONGLONG chapter : chapters)
+        total += chapter;
+    return total;
+}
+
+bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc)
+{
+    disc = DvdDisc();
+    disc.folder = VideoTsFolder(path);
+    disc.volumeName = VolumeName(disc.folder);
+    const Ifo vmg(ReadWholeFile(disc.folder + L"VIDEO_TS.IFO"));
+    if (vmg.Starts("DVDVIDEO-VMG")) {
+        disc.regionMask = static_cast<BYTE>(~vmg.Byte(0x23));
+        disc.titleSets = vmg.Word(0x3E);
+        const size_t table = vmg.Dword(0xC4) * kSector;
+        const int titles = vmg.Word(table);
+        for (int index = 0; index < titles; ++index) {
+            const size_t entry = table + 8 + index * 12;
+            DvdTitle title;
+            title.titleSet = vmg.Byte(entry + 6);
+            title.angles = vmg.Byte(entry + 1);
+            if (ReadTitle(ReadTitleSet(disc.folder, title.titleSet), vmg.Byte(entry + 7), title))
+                disc.titles.push_back(title);
+        }
+        return !disc.titles.empty();
+    }
+    // A folder of title sets without the manager: every title of every set.
+    for (int titleSet = 1; titleSet <= 99; ++titleSet) {
+        const Ifo vts = ReadTitleSet(disc.folder, titleSet);
+        if (!vts.Starts("DVDVIDEO-VTS"))
+            continue;
+        ++disc.titleSets;
+        const int titles = vts.Word(vts.Dword(0xC8) * kSector);
+        for (int number = 1; number <= titles; ++number) {
+            DvdTitle title;
+            title.titleSet = titleSet;
+            if (ReadTitle(vts, number, title))
+                disc.titles.push_back(title);
+        }
+    }
+    return !disc.titles.empty();
+}

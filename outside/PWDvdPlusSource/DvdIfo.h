@@ -1,0 +1,38 @@
+// The titles of a DVD-Video folder as its IFO files describe them: title
+// sets, chapters with their durations, audio and sub-picture streams.
+#pragma once
+
+#include "IDvdSourceInfo.h"
+
+#include <string>
+#include <vector>
+
+struct DvdTitle
+{
+    int titleSet = 0;
+    LONG width = 0;
+    LONG height = 0;
+    LONG aspectX = 4;
+    LONG aspectY = 3;
+    LONG videoCoding = 2;
+    double frameRate = 25.0;
+    LONG angles = 1;
+    std::vector<LONGLONG> chapters;  // durations, 100-ns units
+    std::vector<DvdSourceAudioStreamInfo> audio;
+    std::vector<DvdSourceSubpictureInfo> subpictures;
+
+    LONGLONG Duration() const;
+};
+
+struct DvdDisc
+{
+    std::wstring folder;      // the VIDEO_TS folder, with a trailing backslash
+    std::string volumeName;   // the name of the folder that holds VIDEO_TS
+    LONG regionMask = 0xFF;   // the regions the disc plays in
+    int titleSets = 0;
+    std::vector<DvdTitle> titles;
+};
+
+// Reads the disc that a path names: a folder holding VIDEO_TS (or VIDEO_TS
+// itself), VIDEO_TS.IFO or a VTS_nn_0.IFO. False when no title is found.
+bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc);

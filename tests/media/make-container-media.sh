@@ -1,0 +1,53 @@
+#!/bin/sh
+# Makes the small media files of the detection and source tests in folder $1:
+# one file per container and codec mix, and a DVD-Video folder with two
+# titles, two audio languages and one subtitle stream.
+set -eu
+OUT=$1
+mkdir -p "$OUT"
+cd "$OUT"
+FF="ffmpeg -v error -y -nostdin"
+PICTURE="-f lavfi -i testsrc=size=160x120:rate=25:duration=2"
+TONE="-f lavfi -i sine=frequency=440:duration=2"
+TONE2="-f lavfi -i sine=frequency=660:duration=2"
+
+$FF $PICTURE $TONE $TONE2 -map 0:v -map 1:a -map 2:a -c:v mpeg2video -b:v 300k -c:a mp2 -b:a 64k -ar 48000 -f vob program.mpg
+$FF $PICTURE $TONE -c:v mpeg1video -b:v 300k -c:a mp2 -b:a 64k -ar 44100 -f mpeg system.mpg
+$FF $TONE -c:a mp2 -b:a 64k -ar 44100 -f mpeg audio-only.mpg
+$FF $PICTURE -c:v mpeg1video -b:v 300k -f mpeg1video elementary.m1v
+$FF $PICTURE $TONE -c:v mpeg4 -b:v 200k -c:a aac -b:a 64k clip.mp4
+$FF $PICTURE $TONE -c:v flv1 -b:v 200k -c:a libmp3lame -b:a 64k -ar 44100 clip.flv
+$FF $PICTURE $TONE -c:v msvideo1 -c:a pcm_s16le -ar 22050 msvideo1.avi
+$FF $PICTURE $TONE -c:v mjpeg -q:v 10 -c:a pcm_s16le -ar 22050 mjpeg.avi
+$FF $PICTURE $TONE -c:v mpeg4 -vtag XVID -b:v 200k -c:a libmp3lame -b:a 64k -ar 44100 xvid.avi
+$FF -f lavfi -i testsrc=size=720x576:rate=25:duration=0.2 -f lavfi -i sine=frequency=440:duration=0.2 \
+    -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le -ar 48000 dv.avi
+$FF $PICTURE $TONE -c:v wmv2 -b:v 200k -c:a wmav2 -b:a 64k clip.wmv
+$FF $TONE -c:a pcm_s16le -ar 22050 -ac 1 tone.wav
+
+# DVD-Video: title 1 of 2 s with chapters at 0 and 1 s, title 2 of 1 s.
+for title in 1 2; do
+    $FF -f lavfi -i testsrc=size=352x288:rate=25:duration=$((3 - title)) \
+        -f lavfi -i sine=frequency=440:duration=$((3 - title)) -f lavfi -i sine=frequency=660:duration=$((3 - title)) \
+        -map 0:v -map 1:a -map 2:a -c:v mpeg2video -b:v 500k -maxrate 1M -bufsize 224k -g 12 \
+        -c:a ac3 -b:a 96k -ar 48000 -f dvd title$title.vob
+done
+cat > dvd.xml <<'XML'
+<dvdauthor dest="DVD">
+  <vmgm />
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <audio lang="en" />
+      <audio lang="de" />
+      <subpicture lang="en" />
+      <pgc><vob file="title1.vob" chapters="0,0:01" /></pgc>
+      <pgc><vob file="title2.vob" /></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+rm -rf DVD
+VIDEO_FORMAT=PAL dvdauthor -x dvd.xml >dvdauthor.log 2>&1
+mv title1.vob dvd-program.mpg
+rm -f title2.vob dvd.xml dvdauthor.log
