@@ -65,8 +65,9 @@ void CStreamRecorder::SetTitle(const std::string& title, const TitleFields& fiel
         if (!m_current && !m_finishing)
             StopRecording();
     } else if (m_recording && SplitsByTitle() && !m_current) {
+        m_openPending = false;
         if (m_settings.rules.Accepts(m_title, m_fields))
-            OpenTrack(Seed::History);
+            OpenTrackLater(Seed::History);
         else
             m_events.OnTitleSkipped();
     }
@@ -76,6 +77,10 @@ void CStreamRecorder::SetTitle(const std::string& title, const TitleFields& fiel
 
 void CStreamRecorder::AddUnit(const AudioUnit& unit)
 {
+    if (m_openPending) {
+        m_openPending = false;
+        OpenTrack(m_pendingSeed);
+    }
     m_history.push_back(unit);
     m_historySamples += unit.samples;
     const long long keep = SecondsToSamples(m_settings.precedingSeconds);
@@ -116,8 +121,8 @@ void CStreamRecorder::Switch(bool on, bool titleOnly)
         // A title recording turns into a recording of every title.
         if (!titleOnly && m_titleOnly) {
             m_titleOnly = false;
-            if (!m_current)
-                OpenTrack(m_temp ? Seed::TempCopy : Seed::None);
+            if (!m_current && !m_openPending)
+                OpenTrackLater(m_temp ? Seed::TempCopy : Seed::None);
         }
         return;
     }
@@ -127,11 +132,12 @@ void CStreamRecorder::Switch(bool on, bool titleOnly)
         m_events.OnTitleSkipped();
         return;
     }
-    OpenTrack(m_temp ? Seed::TempCopy : Seed::None);
+    OpenTrackLater(m_temp ? Seed::TempCopy : Seed::None);
 }
 
 void CStreamRecorder::Finish()
 {
+    m_openPending = false;
     if (m_current)
         StoreTrack(m_current);
     if (m_finishing)
@@ -231,6 +237,7 @@ void CStreamRecorder::FailFile(DWORD error)
 
 void CStreamRecorder::StopRecording()
 {
+    m_openPending = false;
     if (!m_recording)
         return;
     m_recording = false;
@@ -248,5 +255,5 @@ void CStreamRecorder::CheckSplit()
     if (!full)
         return;
     StoreTrack(m_current);
-    OpenTrack(Seed::None);
+    OpenTrackLater(Seed::None);
 }

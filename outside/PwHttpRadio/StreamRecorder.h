@@ -88,8 +88,10 @@ private:
 
     long long SecondsToSamples(LONG seconds) const;
     bool SplitsByTitle() const;
-    // Opens a track for the current title, seeded with the units before the
-    // title change (the history) or with the temporary copy of the title.
+    // A track for the current title opens with the next unit, so that no
+    // file stays empty; it starts with the units before the title change
+    // (the history) or with the temporary copy of the title.
+    void OpenTrackLater(Seed seed) { m_pendingSeed = seed; m_openPending = true; }
     void OpenTrack(Seed seed);
     DWORD CreateFile(CRecordingFile& file);
     DWORD WriteToTrack(Track& track, const AudioUnit& unit);
@@ -107,6 +109,8 @@ private:
     TitleFields m_fields;
     std::deque<AudioUnit> m_history;
     long long m_historySamples = 0;
+    bool m_openPending = false;
+    Seed m_pendingSeed = Seed::None;
     std::unique_ptr<Track> m_current;
     std::unique_ptr<Track> m_finishing;
     std::unique_ptr<CTempCopy> m_temp;

@@ -112,10 +112,32 @@ std::vector<std::string> IcyStreamServer::Requests() const
     return m_requests;
 }
 
-bool IcyStreamServer::Pause(DWORD ms)
+bool IcyStreamServer::Pause(SOCKET s, DWORD ms)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return !m_stopSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (PeerClosed(s))
+            return false;
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            return true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto step = std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kTickMs));
+        if (m_stopSignal.wait_for(lock, step, [this] { return m_stopping.load(); }))
+            return false;
+    }
+}
+
+bool IcyStreamServer::PeerClosed(SOCKET s)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval now = {0, 0};
+    if (select(0, &readable, nullptr, nullptr, &now) != 1)
+        return false;
+    char discarded[256];
+    return recv(s, discarded, sizeof(discarded), 0) <= 0;
 }
 
 void IcyStreamServer::AcceptLoop()
@@ -165,7 +187,7 @@ void IcyStreamServer::Serve(SOCKET s)
             return;
         plan = m_plans[std::min(m_served++, m_plans.size() - 1)];
     }
-    if (plan.answerDelayMs && !Pause(plan.answerDelayMs))
+    if (plan.answerDelayMs && !Pause(s, plan.answerDelayMs))
         return;
     if (!plan.closeWithoutAnswer)
         Answer(s, plan);
@@ -200,7 +222,7 @@ void IcyStreamServer::Answer(SOCKET s, const IcyStreamPlan& plan)
     for (;;) {
         if (plan.endAfterBytes && sent >= plan.endAfterBytes) {
             if (plan.stallAtEnd)
-                while (Pause(1000)) {
+                while (Pause(s, 1000)) {
                 }
             return;
         }
@@ -210,7 +232,7 @@ void IcyStreamServer::Answer(SOCKET s, const IcyStreamPlan& plan)
         if (plan.endAfterBytes)
             allowed = std::min(allowed, plan.endAfterBytes);
         if (sent >= allowed) {
-            if (!Pause(kTickMs))
+            if (!Pause(s, kTickMs))
                 return;
             continue;
         }

@@ -83,8 +83,9 @@ private:
     void Serve(SOCKET s);
     void Answer(SOCKET s, const IcyStreamPlan& plan);
     bool SendAll(SOCKET s, const std::string& bytes);
-    // Sleeps unless the server stops first; false when it stopped.
-    bool Pause(DWORD ms);
+    // Sleeps unless the server stops or the peer closes first; false then.
+    bool Pause(SOCKET s, DWORD ms);
+    static bool PeerClosed(SOCKET s);
 
     SOCKET m_listen = INVALID_SOCKET;
     unsigned short m_port = 0;
