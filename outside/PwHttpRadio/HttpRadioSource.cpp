@@ -274,32 +274,3 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetClientName(LPCSTR name)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot8()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot12()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot14()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot21()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot23()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::ReservedSlot24()
-{
-    return E_NOTIMPL;
-}

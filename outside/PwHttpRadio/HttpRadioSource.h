@@ -30,23 +30,23 @@ public:
     HRESULT STDMETHODCALLTYPE SetEvents(HANDLE ready, HANDLE stop) override;
     HRESULT STDMETHODCALLTYPE SetTimeouts(DWORD connectMs, DWORD stallMs) override;
     HRESULT STDMETHODCALLTYPE SetDefFileName(LPCSTR name) override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot8() override;
+    HRESULT STDMETHODCALLTYPE ReservedSlot8() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetTrackSplitting(LONG mode, LONG value) override;
     HRESULT STDMETHODCALLTYPE SwitchRecording(LONG on, BYTE titleOnly) override;
     HRESULT STDMETHODCALLTYPE SetStreamFilterRule(char field, LPCSTR text, LONG negate) override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot12() override;
+    HRESULT STDMETHODCALLTYPE ReservedSlot12() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetPathForSaving(LPCSTR folder, LPCSTR pattern) override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot14() override;
+    HRESULT STDMETHODCALLTYPE ReservedSlot14() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetStreamTitlePattern(LPCSTR pattern) override;
     HRESULT STDMETHODCALLTYPE SetPreceedingSucceedingTime(LONG preceding, LONG succeeding) override;
     HRESULT STDMETHODCALLTYPE SetUrl(LPCSTR url) override;
     HRESULT STDMETHODCALLTYPE StartStream() override;
     HRESULT STDMETHODCALLTYPE StopStream() override;
     HRESULT STDMETHODCALLTYPE SetSaveTempCopies(LONG keep) override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot21() override;
+    HRESULT STDMETHODCALLTYPE ReservedSlot21() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE AddIgnoreListEntry(LPCSTR texts, LONG position) override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot23() override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot24() override;
+    HRESULT STDMETHODCALLTYPE ReservedSlot23() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ReservedSlot24() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE CheckVersion(LONG version) override;
     HRESULT STDMETHODCALLTYPE SetClientName(LPCSTR name) override;
 
