@@ -9,10 +9,8 @@
 #include "DSLibGraphHelpers.h"
 
 #include <mmreg.h>
-#include <qedit.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 
 using testsupport::IcyStreamPlan;
@@ -493,31 +491,6 @@ TEST_F(HttpRadioSource, StreamsAndRecordsPcmFromAWaveStream)
 
 namespace {
 
-// Counts the bytes that Wine's sample grabber hands over.
-class CGrabbedBytes : public ISampleGrabberCB
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-            *ppv = static_cast<ISampleGrabberCB*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long length) override
-    {
-        bytes += length;
-        return S_OK;
-    }
-
-    std::atomic<long> bytes{0};
-};
-
 const CLSID kClsidMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};
 
 }  // namespace
@@ -541,7 +514,7 @@ TEST_F(HttpRadioSource, OffersItsMp3AudioOnTheOutputPinToTheLayer3Decoder)
     ASSERT_TRUE(decoder && grabberFilter && sink);
     ComPtr<ISampleGrabber> grabber;
     ASSERT_EQ(S_OK, grabberFilter.As(IID_ISampleGrabber, grabber));
-    CGrabbedBytes counter;
+    testsupport::GrabbedByteCounter counter;
     ASSERT_EQ(S_OK, grabber->SetCallback(&counter, 1));
     ASSERT_EQ(S_OK, builder->ConnectDirect(output.Get(), testsupport::PinOf(decoder.Get(), PINDIR_INPUT).Get(), nullptr));
     ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, decoder.Get(), grabberFilter.Get()));
