@@ -5,7 +5,7 @@
 namespace {
 
 // The slot's text starts this many bytes into the track, meta and file slots.
-const size_t kSlotTextOffset = 4;
+const size_t kSlotTextOffset = ContentInfoFields::kSlotTextOffset;
 
 CString SlotText(const void* slot, size_t width)
 {

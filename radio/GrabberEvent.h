@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ContentInfo.h"
+#include "IHttpRadioSourceControl.h"
 
 // Both carry wParam = the copy of the record (take it with
 // TakePostedContentInfo, which frees it) and lParam = the StationInfo.
@@ -13,9 +14,7 @@
 // Every other event.
 #define WM_RADIO_GRABBER_EVENT (WM_USER + 8)
 
-// The callback type of the radio source filter; user is the StationInfo.
-typedef LONG(CALLBACK* HttpRadioEventCallback)(const ContentInfo* record, void* user);
-
+// The station's callback of type HttpRadioEventCallback; user is the StationInfo.
 // -1 for a null record, for a connect turned into RADIO_ERROR_BANDWIDTH_EXCEEDED
 // and for an event an information request consumed; 1 when the copy was
 // posted as WM_RADIO_GRABBER_EVENT; 0 when it was dropped.

@@ -1,8 +1,42 @@
+#include <afxwin.h>
+
 #include "StationInfo.h"
 
 #include "ContentInfo.h"
+#include "DSLibHttpRadio2.h"
 #include "RadioBandwidth.h"
 #include "StationEntry.h"
+
+#include <afxinet.h>
+
+#include <memory>
+
+namespace {
+
+// The check-in address of the online station database when the profile names none.
+const char kDefaultUploadUrl[] = "http://radio.pellworth-media.com/php/checkin.php?playlist=";
+
+// Every byte but letters, digits and "-_.~" as %XX: the text stays one
+// query value whatever it holds ("&", "=", "#", "+" included).
+CString EscapeQueryValue(const CString& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    CString escaped;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 15];
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
 
 StationInfo::StationInfo(StationEntry& entry)
     : m_entry(entry),
@@ -10,13 +44,68 @@ StationInfo::StationInfo(StationEntry& entry)
       m_strTitle(entry.m_strTitle),
       m_strType(entry.m_strType),
       m_strBitrate(entry.m_strBitrate),
-      m_strGenre(entry.m_strGenre)
+      m_strGenre(entry.m_strGenre),
+      m_strBlackList(entry.m_strBlackList),
+      m_strTitleFormat(entry.m_strTitleFormat),
+      m_nOffset(entry.m_nOffset),
+      m_nOverlap(entry.m_nOverlap),
+      m_nSplitSize(entry.m_nSplitSize),
+      m_nSplitMode(entry.m_nSplitMode)
 {
 }
 
 StationInfo::~StationInfo()
 {
+    ReleaseDriver();
     RadioBandwidth().Disconnect(m_nBandwidthShare);
+}
+
+CString StationInfo::GetFileName(bool forDefault) const
+{
+    CString name = m_strTitle;
+    name.Trim(" ");
+    name.Replace('[', '(');
+    name.Replace(']', ')');
+    for (const char removed : "\\/:;*?\"<>|+,.")
+        if (removed)
+            name.Remove(removed);
+    CWinApp* app = AfxGetApp();
+    const int length = app ? static_cast<int>(app->GetProfileInt("Settings", "UseStationNameAsFileNameLength", 16)) : 16;
+    name = name.Left(length > 0 ? length : 0);
+    if (forDefault && (name.IsEmpty() || (app && app->GetProfileInt("Settings", "UseStationNameAsFileName", 1) == 0))) {
+        const CString appName = app && app->m_pszAppName ? CString(app->m_pszAppName) : CString();
+        name = app ? app->GetProfileString("Settings", "DefaultFileName", appName) : appName;
+    }
+    name.Trim(" -");
+    return name;
+}
+
+int StationInfo::CheckInStation(bool failed)
+{
+    if (m_bCheckedIn)
+        return 0;
+    CWinApp* app = AfxGetApp();
+    const CString upload = app ? app->GetProfileString("OnlineDB", "UploadURL", kDefaultUploadUrl) : kDefaultUploadUrl;
+    CString playlist;
+    playlist.Format("[playlist]\nnumberofentries=1\nFile1=%s\nTitle1=%s\nBitrate1=%s\nGenre1=%s\n", (LPCSTR)m_strUrl,
+                    (LPCSTR)m_strTitle, failed ? "0" : (LPCSTR)m_strBitrate, (LPCSTR)m_strGenre);
+    const CString url = upload + EscapeQueryValue(playlist);
+    try {
+        CInternetSession session;
+        std::unique_ptr<CStdioFile> answer(session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD));
+        DWORD status = 0;
+        auto* http = dynamic_cast<CHttpFile*>(answer.get());
+        const bool done = http && http->QueryInfoStatusCode(status) && status >= 200 && status < 300;
+        answer->Close();
+        session.Close();
+        if (!done)
+            return 0;
+    } catch (CInternetException* e) {
+        e->Delete();
+        return 0;
+    }
+    m_bCheckedIn = 1;
+    return 1;
 }
 
 void StationInfo::SetType(LPCSTR type)

@@ -6,9 +6,14 @@
 
 #include <afx.h>
 
-#include <atomic>
+#include "DShowCritSec.h"
 
+#include <atomic>
+#include <memory>
+
+class CDSLibHttpRadio2;
 class StationEntry;
+class StationPage;
 struct ContentInfo;
 
 class StationInfo
@@ -54,7 +59,38 @@ public:
     // The bit rate this station counts in the bandwidth account.
     std::atomic<LONG>& BandwidthShare() { return m_nBandwidthShare; }
 
+    // Creates and sets up the stream driver (nothing when there is one);
+    // without a page only the callback and the address are set.
+    HRESULT StartPlaying(StationPage* page);
+    // Plays the station; the page's playing station stops first.
+    HRESULT Play(StationPage& page);
+    HRESULT StopPlaying();
+    // Records into files; S_FALSE when it records already. seconds > 0 ends
+    // the recording after so long (GetRemainingSeconds).
+    HRESULT StartRecording(StationPage& page, LPCSTR folder, LPCSTR pattern, LONG seconds);
+    HRESULT StopRecording();
+    // Seconds until a timed recording ends, 0 when that has passed, -1 when
+    // the recording is not timed.
+    LONG GetRemainingSeconds() const;
+    // A non-empty name replaces the title copy; the file-name pattern is
+    // derived again and handed to the driver.
+    HRESULT UpdateSavePath(LPCSTR name);
+    // The title cut to a file name; forDefault gives the default file name
+    // of the settings where the title gives none.
+    CString GetFileName(bool forDefault) const;
+    // Unregisters the callback, stops and destroys the driver.
+    void ReleaseDriver();
+    // Reports the station to the online station database once: 1 when that
+    // was done now. The upload address comes from the profile.
+    int CheckInStation(bool failed);
+
+    bool IsPlaying() const { return m_bPlaying != 0; }
+    bool IsRecording() const { return m_bRecording != 0; }
+    CDSLibHttpRadio2* GetDriver() const { return m_pDriver.get(); }
+
 private:
+    HRESULT SetUpDriver(StationPage* page);
+    HRESULT ApplySplitting();
     StationEntry& m_entry;
     CString m_strUrl;
     CString m_strTitle;
@@ -64,4 +100,21 @@ private:
     std::atomic<HWND> m_hEventWindow{nullptr};
     std::atomic<LONG> m_bInfoRequest{0};
     std::atomic<LONG> m_nBandwidthShare{0};
+
+    CCritSec m_lock;
+    CString m_strBlackList;
+    CString m_strTitleFormat;
+    LONG m_nOffset;
+    LONG m_nOverlap;
+    LONG m_nSplitSize;
+    LONG m_nSplitMode;
+    LONG m_bPlaying = 0;
+    LONG m_bRecording = 0;
+    LONG m_bTimed = 0;
+    LONG m_bCheckedIn = 0;
+    CTime m_timedEnd;
+    std::unique_ptr<CDSLibHttpRadio2> m_pDriver;
+    CString m_strSaveFolder;
+    CString m_strPathPattern;
+    StationPage* m_pPage = nullptr;
 };

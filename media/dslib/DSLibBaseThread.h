@@ -44,6 +44,8 @@ public:
 
     // -1 until set or chosen at the first start; 2 apartment, 0 multithreaded.
     int GetComModel() const { return m_comModel; }
+    // Whether the caller is the worker itself.
+    bool IsWorkerThread() const { return m_thread && GetCurrentThreadId() == m_threadId; }
     void SetComModel(int model) { m_comModel = model; }
 
 protected:

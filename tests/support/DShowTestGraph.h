@@ -6,8 +6,10 @@
 #include "DShowComPtr.h"
 
 #include <dshow.h>
+#include <qedit.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,31 @@ namespace testsupport {
 
 // Wine's WAVE parser (declared by no header).
 extern const CLSID kClsidWaveParser;
+
+// Counts the bytes that Wine's sample grabber hands over (in buffer mode).
+class GrabbedByteCounter : public ISampleGrabberCB
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
+            *ppv = static_cast<ISampleGrabberCB*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long length) override
+    {
+        bytes += length;
+        return S_OK;
+    }
+
+    std::atomic<long> bytes{0};
+};
 
 // COM apartment-threaded on the main thread for the whole program.
 class ComEnvironment : public testing::Environment

@@ -2,42 +2,9 @@
 
 #include "TestFilters.h"
 
-#include <qedit.h>
-
-#include <atomic>
-
 using testsupport::ConnectFirstPins;
 using testsupport::MakeFilterGraph;
 using testsupport::RunToCompletion;
-
-namespace {
-
-// Counts the bytes that Wine's sample grabber hands over.
-class CByteCounter : public ISampleGrabberCB
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-            *ppv = static_cast<ISampleGrabberCB*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long length) override
-    {
-        m_bytes += length;
-        return S_OK;
-    }
-
-    std::atomic<long> m_bytes{0};
-};
-
-}  // namespace
 
 TEST(SourceStream, DeliversEverySampleToOurRendererAndEndsTheStream)
 {
@@ -63,7 +30,7 @@ TEST(SourceStream, FeedsWinesSampleGrabberAndNullRenderer)
     ComPtr<IBaseFilter> grabber = testsupport::AddSystemFilter(graph.Get(), CLSID_SampleGrabber, L"Grabber");
     ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.Get(), CLSID_NullRenderer, L"Null");
     ASSERT_TRUE(grabber && sink);
-    CByteCounter counter;
+    testsupport::GrabbedByteCounter counter;
     ComPtr<ISampleGrabber> control;
     ASSERT_HRESULT_SUCCEEDED(grabber.As(IID_ISampleGrabber, control));
     ASSERT_HRESULT_SUCCEEDED(control->SetCallback(&counter, 1));
@@ -71,7 +38,7 @@ TEST(SourceStream, FeedsWinesSampleGrabberAndNullRenderer)
     ASSERT_HRESULT_SUCCEEDED(ConnectFirstPins(graph.Get(), grabber.Get(), sink.Get()));
 
     EXPECT_EQ(EC_COMPLETE, RunToCompletion(graph.Get()));
-    EXPECT_EQ(10 * CCountingSource::kBufferSize, counter.m_bytes);
+    EXPECT_EQ(10 * CCountingSource::kBufferSize, counter.bytes);
     control->SetCallback(nullptr, 1);
 }
 

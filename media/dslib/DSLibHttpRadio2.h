@@ -1,0 +1,143 @@
+// The stream driver of one internet-radio station: a graph around the "Http
+// Radio" source filter, configured through the filter's control interface.
+// While the stream is not connected yet, play and record wait in a two-slot
+// command queue for the worker "HRadio", which starts the filter, waits until
+// it is ready and then runs them. Playback is a branch behind the source:
+// (layer-3 decoder,) sample grabber, DirectSound renderer.
+#pragma once
+
+#include "DSLibBaseThread.h"
+#include "DSLibGraph.h"
+#include "DSLibHttpRadioGrabberCB.h"
+#include "IHttpRadioSourceControl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDSLibHttpRadio2 : public CDSLibBaseThread
+{
+public:
+    // The result of the set-up goes to *result; on a failure the caller
+    // deletes the object again.
+    explicit CDSLibHttpRadio2(HRESULT* result);
+    ~CDSLibHttpRadio2() override;
+
+    // Forwarded to the filter; E_POINTER without its control interface.
+    HRESULT SetCallback(HttpRadioEventCallback callback, void* user);
+    HRESULT SetUrl(LPCSTR url);
+    HRESULT SetPreceedingSucceedingTime(LONG preceding, LONG succeeding);
+    HRESULT SetPathForSaving(LPCSTR folder, LPCSTR pattern);
+    HRESULT SetStreamTitlePattern(LPCSTR pattern);
+    HRESULT SetDefFileName(LPCSTR name);
+    HRESULT SetClientName(LPCSTR name);
+    HRESULT SetSaveTempCopies(LONG keep);
+    HRESULT SetTrackSplitting(LONG mode, LONG value);
+    HRESULT AddIgnoreListEntry(LPCSTR texts);
+    HRESULT SetStreamFilterRule(char field, LPCSTR text, LONG negate);
+    // 0 when the filter is the expected one.
+    HRESULT CheckFilterVersion();
+    // The filter's status; Muted is the driver's mute flag.
+    HRESULT GetStatus(DSLibHttpRadioStatus* status);
+
+    // Connected: builds and runs the playback branch. Otherwise queues the
+    // command and starts the worker: S_OK, S_FALSE when a worker takes the
+    // command, E_FAIL when none can start, E_ACCESSDENIED when the queue is
+    // full until the worker ends.
+    HRESULT Play();
+    // The same for recording; titleOnly records only the title that plays.
+    HRESULT StartRecording(BYTE titleOnly);
+    HRESULT StopRecording();
+    // Removes the playback branch; recording goes on.
+    HRESULT StopPlayback();
+    // Stops the filter, the worker and the playback branch.
+    HRESULT Stop();
+    // Silences the renderer, keeping the volume for unmuting.
+    HRESULT SetMute(LONG mute);
+
+    // The worker's last result: S_OK, or why it ran no command (the filter
+    // could not start, stopped, or was not ready in time).
+    HRESULT GetWorkerResult() const { return m_workerResult; }
+    // Milliseconds the worker waits for the filter (20000).
+    void SetReadyTimeout(DWORD ms) { m_readyTimeout = ms; }
+    // Bytes of the most recent audio that the grabber saw (a ring of 4096
+    // blocks), copied out oldest first; the count of bytes that the branch
+    // built last has seen.
+    std::vector<BYTE> GetRecentAudio();
+    LONGLONG GetGrabbedBytes();
+    // Filters of the graph by their names, in the graph's order.
+    std::vector<std::wstring> GetFilterNames();
+
+    // The grabber's callback: keeps the sample's bytes.
+    HRESULT OnSample(IMediaSample* sample);
+
+    // Commands of the queue.
+    enum Command : int { kNoCommand = -1, kPlay = 1, kRecord = 2 };
+
+protected:
+    HRESULT Run() override;
+
+private:
+    struct Slot
+    {
+        int command = kNoCommand;
+        bool taken = false;
+    };
+    enum class Queued { kQueued, kAlready, kFull };
+
+    Queued QueueCommand(int command);
+    void ResetCommandQueue();
+    // Queues the command and makes sure a worker will take it.
+    HRESULT QueueForWorker(int command);
+    // The next command; none when the queue is empty or a stop is under way,
+    // and then the worker ends: the queue is emptied for the next one.
+    int TakeCommand();
+    void EndCommands();
+    // Waits for the ready event; ends early on stop or when the filter gives up.
+    HRESULT WaitUntilReady();
+    // Tells the event callback that the station did not answer in time.
+    void ReportReadyTimeout();
+    HRESULT SwitchRecording(LONG on);
+    HRESULT BuildPlaybackGraph();
+    HRESULT BuildBranch(IPin* sourcePin, const WAVEFORMATEX& format);
+    HRESULT InsertSampleGrabber(IBaseFilter* renderer);
+    HRESULT AllocateSampleBuffer();
+    HRESULT TearDownPlayback();
+    void RemovePlaybackFilters();
+    void StopWorker();
+    HRESULT RemoveFilter(ComPtr<IBaseFilter>& filter);
+    bool Stopping() const { return m_stop || m_cancelBuild; }
+
+    std::unique_ptr<CDSLibGraph> m_graph;
+    LONG m_savedVolume = 0;
+    LONG m_mute = 0;
+    DWORD m_readyTimeout = 20000;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_cancelBuild{false};
+    Slot m_queue[2];
+    bool m_overflow = false;
+    bool m_workerTakesCommands = false;
+    CCritSec m_queueLock;
+    CCritSec m_apiLock;
+    HANDLE m_stopEvent = nullptr;
+    HANDLE m_readyEvent = nullptr;
+    CCritSec m_graphLock;
+    bool m_playbackBuilt = false;
+    CCritSec m_recordingLock;
+    BYTE m_titleFlag = 0;
+    ComPtr<IBaseFilter> m_source;
+    ComPtr<IBaseFilter> m_decoder;
+    ComPtr<IBaseFilter> m_renderer;
+    ComPtr<IHttpRadioSourceControl> m_control;
+    std::unique_ptr<CDSLibHttpRadioGrabberCB> m_grabberCallback;
+    ComPtr<IBaseFilter> m_grabber;
+    AM_MEDIA_TYPE m_grabType = {};
+    CCritSec m_callbackLock;
+    HttpRadioEventCallback m_callback = nullptr;
+    void* m_callbackUser = nullptr;
+    std::atomic<HRESULT> m_workerResult{S_OK};
+    CCritSec m_sampleLock;
+    std::vector<BYTE> m_samples;
+    size_t m_fill = 0;
+    LONGLONG m_grabbedBytes = 0;
+};
