@@ -1,10 +1,17 @@
 #include "KORWinApp.h"
 
+#include "KORVisualManager.h"
+#include "KorMessageBox.h"
 #include "KorMessagePump.h"
 #include "KorTrace.h"
 
 CKORWinApp::CKORWinApp() : CBCGWorkspace(TRUE)
 {
+}
+
+CKORWinApp::~CKORWinApp()
+{
+    SaveRememberedAnswers();
 }
 
 BOOL CKORWinApp::InitApplication()
@@ -20,6 +27,8 @@ BOOL CKORWinApp::InitApplication()
     InitShellManager();
     InitContextMenuManager();
     InitKeyboardManager();
+    CBCGVisualManager::SetDefaultManager(RUNTIME_CLASS(CKORVisualManager));
+    CKORVisualManager::GetInstance()->LoadImages();
     CBCGButton::EnableWinXPTheme();
     return TRUE;
 }
@@ -34,5 +43,18 @@ int CKORWinApp::ExitInstance()
 int CKORWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt)
 {
     KorTrace(KORTRACE_MESSAGEBOX, "%s\n", lpszPrompt);
+    if (m_bUseKorMessageBox)
+        return CKorMessageBox::ShowMessage(lpszPrompt, nType, nIDPrompt);
     return CKORWinAppBase::DoMessageBox(lpszPrompt, nType, nIDPrompt);
+}
+
+void CKORWinApp::RegisterRememberedAnswer(int nMessageId)
+{
+    m_RememberedAnswers.Register(*this, nMessageId);
+}
+
+void CKORWinApp::SaveRememberedAnswers()
+{
+    if (!m_RememberedAnswers.IsEmpty())
+        m_RememberedAnswers.Save(*this);
 }

@@ -3,6 +3,7 @@
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
 #include "KorInstanceName.h"
+#include "KorSplashWnd.h"
 #include "KorTrace.h"
 
 #include <shellapi.h>
@@ -18,7 +19,10 @@ CKORWinAppBase::CKORWinAppBase() : m_FindDevicesManager(nullptr, "TaskManager-Fi
     EnableHtmlHelp();
 }
 
-CKORWinAppBase::~CKORWinAppBase() = default;
+CKORWinAppBase::~CKORWinAppBase()
+{
+    CSplashThread::CloseSplash(&m_pSplashThread);
+}
 
 CKORWinAppBase* KorGetApp()
 {
@@ -48,7 +52,8 @@ CString CKORWinAppBase::BuildInstanceObjectName(LPCSTR lpszSuffix) const
 
 void CKORWinAppBase::CloseSplash()
 {
-    // No splash window runs: the start shows none (m_nSplashBitmapId stays 0).
+    if (m_nSplashBitmapId != 0)
+        CSplashThread::CloseSplash(&m_pSplashThread);
 }
 
 CString CKORWinAppBase::GetExeFolder()

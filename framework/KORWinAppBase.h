@@ -10,6 +10,8 @@
 #include "KORDeviceChangeHandler.h"
 #include "KORSubclassWnd.h"
 
+class CSplashThread;
+
 // Sent to the main window after an argument of a second instance was opened.
 #define WM_KOR_ACTIVATED (WM_USER + 150)
 
@@ -25,6 +27,7 @@ public:
     };
 
     CKORWinAppBase();
+    // Closes a splash that still runs.
     ~CKORWinAppBase() override;
 
     // The framework's start-up; FALSE ends the program (another instance
@@ -52,6 +55,7 @@ public:
     // "Global\" (on NT 5 and later) + the product id in upper case + suffix,
     // or + the program's file name in lower case + the /f argument + suffix.
     CString BuildInstanceObjectName(LPCSTR lpszSuffix) const;
+    // Closes the splash window when there is one (it was started with a bitmap).
     void CloseSplash();
 
     // The program's .chm or .pdf beside it, else the first such file in its folder.
@@ -98,6 +102,7 @@ public:
     int m_nStartView = -1;
     CString m_strStartViewArg;
     bool m_bMainWndSubclassed = false;
+    CSplashThread* m_pSplashThread = nullptr;
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;
@@ -115,6 +120,7 @@ private:
     BOOL RunSingleInstanceRule();
     BOOL TakeRegistryNames();
     void RunOnceSteps();
+    void StartSplash();
     BOOL StartDeviceSearch();
 };
 

@@ -2,12 +2,15 @@
 #include "KORWinAppBase.h"
 
 #include "KORFileTool.h"
+#include "KORFontTool.h"
 #include "KORVersionResource.h"
 #include "KorAppHelpers.h"
 #include "KorProcessPath.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
+#include "KorSplashWnd.h"
 #include "KorTrace.h"
+#include "KorUxTheme.h"
 #include "KorWindowsVersion.h"
 
 #include <afxdisp.h>
@@ -68,6 +71,8 @@ BOOL CKORWinAppBase::InitApplication()
             AfxMessageBox(LoadModuleString(30219), MB_OK);
             return FALSE;
         }
+        if (m_bFixThemedTabs)
+            KorPatchTabControlClass();
         m_strExePath = KorGetCurrentProcessPath();
 
         CString identifier = FileNameWithExtension(m_strExePath);
@@ -103,8 +108,7 @@ BOOL CKORWinAppBase::InitApplication()
     KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): RegKey:'%s' Profile:'%s'\n", m_pszRegistryKey,
              m_pszProfileName);
 
-    // There is no splash window yet: later closes have nothing to do.
-    m_nSplashBitmapId = 0;
+    StartSplash();
 
     if (!g_initialised)
         KorTraceLoadSettings();
@@ -203,9 +207,27 @@ void CKORWinAppBase::RunOnceSteps()
         m_bRestrictedUser = TRUE;
     }
 
-    if (GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(m_DefaultFont), &m_DefaultFont) != 0 ||
-        GetObject(GetStockObject(SYSTEM_FONT), sizeof(m_DefaultFont), &m_DefaultFont) != 0)
-        m_bDefaultFontLoaded = true;
+    CKORFontTool(m_DefaultFont, m_bDefaultFontLoaded).LoadDefaultFont();
+}
+
+void CKORWinAppBase::StartSplash()
+{
+    if (m_nSplashBitmapId == 0 || GetProfileInt("Settings", "Splash", 1) == 0 || !m_cmdInfo.m_bShowSplash ||
+        m_pSplashThread != nullptr) {
+        if (m_pSplashThread == nullptr)
+            m_nSplashBitmapId = 0;
+        return;
+    }
+    auto* pThread = static_cast<CSplashThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CSplashThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    if (pThread == nullptr) {
+        m_nSplashBitmapId = 0;
+        return;
+    }
+    pThread->m_pWndClass = RUNTIME_CLASS(CKORSplashWnd);
+    pThread->m_bAutoDelete = FALSE;
+    m_pSplashThread = pThread;
+    pThread->ResumeThread();
 }
 
 BOOL CKORWinAppBase::StartDeviceSearch()

@@ -4,10 +4,16 @@
 
 #include <afxwin.h>
 
+#include "BCGControlBars.h"
+#include "BCGDialog.h"
+#include "BCGGlobals.h"
+#include "BCGTasksPane.h"
+#include "BCGVisualManager.h"
+
 // The module the pack loads its own resources from (the program when not set).
 void BCGCBProSetResourceHandle(HINSTANCE hinstResDLL);
 HINSTANCE BCGCBProGetResourceHandle();
-// Deletes the managers that the workspace made.
+// Deletes the managers that the workspace made and the visual manager.
 void BCGCBProCleanUp();
 
 class CBCGShellManager

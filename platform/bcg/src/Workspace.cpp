@@ -26,6 +26,7 @@ void BCGCBProCleanUp()
     g_pContextMenuManager = nullptr;
     delete g_pKeyboardManager;
     g_pKeyboardManager = nullptr;
+    CBCGVisualManager::DestroyInstance();
 }
 
 CBCGWorkspace::CBCGWorkspace(BOOL bResourceSmartUpdate) : m_bResourceSmartUpdate(bResourceSmartUpdate)

@@ -1,0 +1,296 @@
+#include "KorMessageBox.h"
+
+#include "KORWinApp.h"
+#include "KorAppHelpers.h"
+#include "KorTrace.h"
+
+#include <KorWindowUtils.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The window that owns a box: the active window, else the main window; its
+// top-level window's last active pop-up.
+HWND SafeOwner(HWND& hTopLevel)
+{
+    HWND hWnd = ::GetActiveWindow();
+    if (hWnd == nullptr) {
+        CWnd* pMain = AfxGetMainWnd();
+        hWnd = pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+    }
+    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    hTopLevel = hWnd;
+    return hWnd != nullptr ? ::GetLastActivePopup(hWnd) : nullptr;
+}
+
+CRect ChildRect(CWnd* pParent, int nID)
+{
+    CRect rect;
+    if (CWnd* pChild = pParent->GetDlgItem(nID)) {
+        pChild->GetWindowRect(&rect);
+        pParent->ScreenToClient(&rect);
+    }
+    return rect;
+}
+
+}  // namespace
+
+CKorMessageBox::CKorMessageBox(CWnd* pParent) : CKORResizeableDialog(IDD_KOR_MESSAGEBOX, pParent, true)
+{
+}
+
+int CKorMessageBox::ShowMessage(LPCSTR lpszText, UINT nType, UINT nMessageId)
+{
+    HWND hTopLevel = nullptr;
+    HWND hOwner = SafeOwner(hTopLevel);
+    if (hOwner != nullptr && hOwner != hTopLevel)
+        ::EnableWindow(hOwner, TRUE);
+    CKorMessageBox box(CWnd::FromHandle(hOwner));
+    int result = box.Run(lpszText, KorAddDefaultIcon(nType), nMessageId);
+    if (hTopLevel != nullptr)
+        ::EnableWindow(hTopLevel, TRUE);
+    return result;
+}
+
+int CKorMessageBox::Run(LPCSTR lpszText, UINT nType, UINT nMessageId)
+{
+    auto* pApp = dynamic_cast<CKORWinApp*>(AfxGetApp());
+    RememberedAnswer* record = pApp != nullptr ? pApp->FindRememberedAnswer(static_cast<int>(nMessageId)) : nullptr;
+    if (record != nullptr && record->nAnswer != 0) {
+        KorTrace(KORTRACE_ALL, "CKorMessageBox AUTO-Answer for %d '%s': '%s' (Default would be '%s')\n", record->nMessageId,
+                 static_cast<LPCSTR>(record->strText), static_cast<LPCSTR>(KorGetAnswerName(record->nAnswer, true)),
+                 static_cast<LPCSTR>(KorGetAnswerName(record->nDefaultAnswer, true)));
+        return record->nAnswer;
+    }
+    m_strText = lpszText;
+    m_strCaption = CKORVisualManager::GetInstance()->GetCaptionText();
+    if (m_strCaption.IsEmpty()) {
+        CKORWinAppBase* pBase = KorGetApp();
+        m_strCaption = pBase != nullptr ? pBase->m_strDisplayName : CString();
+    }
+    m_nType = nType;
+    m_nMessageId = nMessageId;
+    if (!KorDecodeMessageBoxType(nType, m_Spec))
+        return IDCANCEL;
+    return static_cast<int>(DoModal());
+}
+
+void CKorMessageBox::DoDataExchange(CDataExchange* pDX)
+{
+    CKORResizeableDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_KOR_MB_LINE, m_Line);
+}
+
+BOOL CKorMessageBox::OnInitDialog()
+{
+    if (CKORWinAppBase* pApp = KorGetApp())
+        pApp->CloseSplash();
+    CKORResizeableDialog::OnInitDialog();
+
+    CKORVisualManager* pManager = CKORVisualManager::GetInstance();
+    m_Line.SetGradient(2, CKORVisualManager::ToArgb(pManager->GetGeneralColor(0)),
+                       CKORVisualManager::ToArgb(pManager->GetGeneralColor(1)), 2);
+    m_Line.SetTransparent(TRUE, FALSE);
+    GetDlgItem(IDC_KOR_MB_TEXT)->ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_FRAMECHANGED);
+    m_Line.ModifyStyleEx(WS_EX_STATICEDGE, 0, SWP_FRAMECHANGED);
+    SetDlgItemText(IDC_KOR_MB_TEXT, m_strText);
+
+    const UINT icon = KorMessageBoxIconResource(m_Spec.nIcon);
+    if (icon != 0) {
+        const int header = GetBackgroundManager().GetHeaderHeight(nullptr);
+        GetBackgroundManager().GetStyle().AddPngBitmap(icon, 22, header + 9, 0xFFFF00FF);
+    }
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    HICON hSmall = nullptr;
+    if (::ExtractIconExA(path, 0, nullptr, &hSmall, 1) > 0 && hSmall != nullptr)
+        SetIcon(hSmall, FALSE);
+
+    SetUpButtons();
+    SetUpCheckBox();
+    SizeToContent();
+
+    if (pManager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0) {
+        EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, 1);
+        SetCaptionText(m_strCaption);
+    } else {
+        CString title = m_strCaption;
+        if (title.IsEmpty() || title == " ") {
+            CKORWinAppBase* pBase = KorGetApp();
+            title = pBase != nullptr ? pBase->m_strDisplayName : CString();
+        }
+        SetWindowText(title);
+    }
+
+    RecaptureDesign();
+    BindControl(IDC_KOR_MB_TEXT, KORResizeableWnd::CtlConstraint("CX+CY"));
+    BindControl(IDC_KOR_MB_LINE, KORResizeableWnd::CtlConstraint("Y+CX"));
+    BindControl(IDC_KOR_MB_CHECK, KORResizeableWnd::CtlConstraint("Y"));
+    for (size_t i = 0; i < m_Spec.buttons.size(); ++i)
+        BindControl(static_cast<int>(IDC_KOR_MB_BUTTON1 + i), KORResizeableWnd::CtlConstraint("Y+X[0.5]"));
+
+    CWnd* pDefault = GetDlgItem(static_cast<int>(IDC_KOR_MB_BUTTON1 + m_Spec.nDefault));
+    SetDefID(IDC_KOR_MB_BUTTON1 + m_Spec.nDefault);
+    if (pDefault != nullptr)
+        GotoDlgCtrl(pDefault);
+    if (!(m_nType & KOR_MB_NOSOUND))
+        ::MessageBeep(m_nType & 0xF0);
+    return FALSE;
+}
+
+void CKorMessageBox::SetUpButtons()
+{
+    const bool builtIn = (m_nType & KOR_MB_BUILTIN_CAPTIONS) != 0;
+    const UINT skin = CKORVisualManager::GetInstance()->GetButtonSkinId();
+    for (int i = 0; i < 6; ++i) {
+        const int id = static_cast<int>(IDC_KOR_MB_BUTTON1) + i;
+        if (i >= static_cast<int>(m_Spec.buttons.size())) {
+            if (CWnd* pUnused = GetDlgItem(id))
+                ::DestroyWindow(pUnused->GetSafeHwnd());
+            continue;
+        }
+        SetDlgItemText(id, KorGetButtonCaption(builtIn, m_Spec.buttons[i]));
+        m_Buttons[i].SubclassDlgItem(static_cast<UINT>(id), this);
+        m_Buttons[i].LoadSkin(0, skin, 7, "PNG", "PNG");
+    }
+    if (!m_Spec.bCancel && !m_Spec.bOk) {
+        if (CMenu* pMenu = GetSystemMenu(FALSE))
+            ::EnableMenuItem(pMenu->GetSafeHmenu(), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    }
+    LOGFONT bold = {};
+    ::GetObjectA(reinterpret_cast<HFONT>(GetDlgItem(IDC_KOR_MB_TEXT)->SendMessage(WM_GETFONT)), sizeof(bold), &bold);
+    bold.lfWeight = FW_BOLD;
+    if (m_BoldFont.CreateFontIndirect(&bold))
+        m_Buttons[m_Spec.nDefault].SetTextFont(static_cast<HFONT>(m_BoldFont.GetSafeHandle()));
+}
+
+void CKorMessageBox::SetUpCheckBox()
+{
+    const bool builtIn = (m_nType & KOR_MB_BUILTIN_CAPTIONS) != 0;
+    CWnd* pCheck = GetDlgItem(IDC_KOR_MB_CHECK);
+    if (m_Spec.nCheckKind == KOR_CHECK_NONE) {
+        m_Line.ShowWindow(SW_HIDE);
+        pCheck->ShowWindow(SW_HIDE);
+    } else if (m_Spec.nCheckKind == KOR_CHECK_TELL) {
+        pCheck->SetWindowText(builtIn ? CString("Don't tell me again") : LoadModuleString(30194));
+    } else {
+        pCheck->SetWindowText(builtIn ? CString("Don't ask me again") : LoadModuleString(30193));
+    }
+}
+
+void CKorMessageBox::SizeToContent()
+{
+    CWnd* pText = GetDlgItem(IDC_KOR_MB_TEXT);
+    CWnd* pCheck = GetDlgItem(IDC_KOR_MB_CHECK);
+    const bool hasCheck = m_Spec.nCheckKind != KOR_CHECK_NONE;
+    CClientDC dc(this);
+
+    std::vector<int> buttonWidths;
+    for (size_t i = 0; i < m_Spec.buttons.size(); ++i) {
+        CWnd* pButton = &m_Buttons[i];
+        CFont* pFont = static_cast<int>(i) == m_Spec.nDefault && m_BoldFont.GetSafeHandle() != nullptr ? &m_BoldFont : GetFont();
+        CFont* pOld = dc.SelectObject(pFont);
+        CString caption;
+        pButton->GetWindowText(caption);
+        caption.Remove('&');
+        CRect rect = ChildRect(this, static_cast<int>(IDC_KOR_MB_BUTTON1 + i));
+        buttonWidths.push_back(std::max<int>(rect.Width(), dc.GetTextExtent(caption).cx + 10));
+        dc.SelectObject(pOld);
+    }
+
+    CFont* pOld = dc.SelectObject(pText->GetFont());
+    RECT workArea = {0, 0, 1024, 768};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    CRect measured(0, 0, (workArea.right - workArea.left) * 5 / 8, 0);
+    UINT format = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_EDITCONTROL;
+    if (GetExStyle() & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL))
+        format |= DT_RTLREADING;
+    dc.DrawText(m_strText, measured, format);
+    int checkWidth = 0;
+    if (hasCheck) {
+        CString check;
+        pCheck->GetWindowText(check);
+        checkWidth = dc.GetTextExtent(check).cx + ::GetSystemMetrics(SM_CXMENUCHECK) + 5;
+    }
+    dc.SelectObject(pOld);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    CFont captionFont;
+    captionFont.CreateFontIndirect(&metrics.lfCaptionFont);
+    pOld = dc.SelectObject(&captionFont);
+    const int captionWidth = dc.GetTextExtent(m_strCaption).cx + ::GetSystemMetrics(SM_CXSMICON) +
+                             ::GetSystemMetrics(SM_CXSIZE) + 10;
+    dc.SelectObject(pOld);
+
+    const CRect textRect = ChildRect(this, IDC_KOR_MB_TEXT);
+    const CRect lineRect = ChildRect(this, IDC_KOR_MB_LINE);
+    const CRect checkRect = ChildRect(this, IDC_KOR_MB_CHECK);
+    const int band = 5 + lineRect.Height() + checkRect.Height();
+    const int content = KorMessageBoxContentWidth(measured.Width(), buttonWidths, checkWidth, captionWidth);
+    const int dW = KorMessageBoxWidthChange(content, textRect.Width());
+    int dH = measured.Height() - textRect.Height();
+    KorShiftChildWindows(this, dH, textRect.bottom - 1, FALSE);
+    pText->SetWindowPos(nullptr, 0, 0, textRect.Width() + dW, std::max<int>(measured.Height(), 1),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!hasCheck)
+        dH -= band;
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + dW, window.Height() + dH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    CRect client;
+    GetClientRect(&client);
+    const int buttonBottom = client.bottom - 10 - (hasCheck ? band : 0);
+    const std::vector<int> lefts = KorCentreButtonRow(buttonWidths, client.Width());
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        CRect rect = ChildRect(this, static_cast<int>(IDC_KOR_MB_BUTTON1 + i));
+        m_Buttons[i].SetWindowPos(nullptr, lefts[i], buttonBottom - rect.Height(), buttonWidths[i], rect.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (hasCheck) {
+        const int bandTop = buttonBottom + 5;
+        m_Line.SetWindowPos(nullptr, 10, bandTop, client.Width() - 20, lineRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        pCheck->SetWindowPos(nullptr, 10, bandTop + lineRect.Height(), std::max<int>(checkRect.Width(), checkWidth),
+                             checkRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CenterWindow();
+}
+
+void CKorMessageBox::Answer(int nResult)
+{
+    if (m_Spec.nCheckKind != KOR_CHECK_NONE && IsDlgButtonChecked(IDC_KOR_MB_CHECK) == BST_CHECKED) {
+        if (auto* pApp = dynamic_cast<CKORWinApp*>(AfxGetApp()))
+            pApp->SetRememberedAnswer(static_cast<int>(m_nMessageId), nResult);
+    }
+    EndDialog(nResult);
+}
+
+BOOL CKorMessageBox::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && id >= IDC_KOR_MB_BUTTON1 && id < IDC_KOR_MB_BUTTON1 + 6) {
+        size_t index = id - IDC_KOR_MB_BUTTON1;
+        if (index >= m_Spec.buttons.size())
+            index = static_cast<size_t>(m_Spec.nDefault);
+        Answer(m_Spec.buttons[index]);
+        return TRUE;
+    }
+    return CKORResizeableDialog::OnCommand(wParam, lParam);
+}
+
+void CKorMessageBox::OnOK()
+{
+    Answer(m_Spec.buttons[static_cast<size_t>(m_Spec.nDefault)]);
+}
+
+void CKorMessageBox::OnCancel()
+{
+    if (m_Spec.bCancel)
+        Answer(IDCANCEL);
+    else if (m_Spec.nButtonSet == 0)
+        Answer(IDOK);
+}

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Draws the framework's pictures with ImageMagick into the folder given:
+# push-button and blink skins (three states side by side), the message
+# box's icons, the task groups' expand and collapse images, and the link
+# cursor. Magenta (#FF00FF) is the transparent colour of the skins and icons.
+set -eu
+OUT=$1
+mkdir -p "$OUT"
+cd "$OUT"
+
+# A strip of three 24 x 22 button states: normal, hot, pressed.
+button_strip() { # file fill1 border1 fill2 border2 fill3 border3
+    convert -size 72x22 xc:magenta +antialias \
+        -fill "$2" -stroke "$3" -draw 'roundrectangle 0,0 23,21 4,4' \
+        -fill "$4" -stroke "$5" -draw 'roundrectangle 24,0 47,21 4,4' \
+        -fill "$6" -stroke "$7" -draw 'roundrectangle 48,0 71,21 4,4' \
+        -type TrueColor "PNG24:$1"
+}
+button_strip kor_button.png '#F2F2F2' '#707070' '#E3EEFA' '#3C7FB1' '#C4D9EF' '#2C628B'
+button_strip kor_blink.png '#FFD280' '#B07000' '#FFB030' '#B07000' '#F09000' '#905000'
+
+# The message box's icons, 32 x 32.
+convert -size 32x32 xc:magenta +antialias \
+    -fill '#F5C400' -stroke '#8A6D00' -draw 'polygon 16,2 30,29 2,29' \
+    -fill black -stroke black -draw 'rectangle 15,10 17,20' -draw 'rectangle 15,23 17,25' \
+    -type TrueColor PNG24:kor_exclamation.png
+convert -size 32x32 xc:magenta +antialias \
+    -fill '#D42020' -stroke '#801010' -draw 'circle 16,16 16,2' \
+    -stroke white -strokewidth 3 -draw 'line 10,10 22,22' -draw 'line 22,10 10,22' \
+    -type TrueColor PNG24:kor_stop.png
+convert -size 32x32 xc:magenta +antialias \
+    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 16,16 16,2' \
+    -fill white -stroke white -draw 'rectangle 15,8 17,10' -draw 'rectangle 15,13 17,24' \
+    -type TrueColor PNG24:kor_information.png
+convert -size 32x32 xc:magenta +antialias \
+    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 16,16 16,2' \
+    -fill white -stroke white -draw 'rectangle 11,8 21,10' -draw 'rectangle 19,10 21,16' \
+    -draw 'rectangle 15,15 20,17' -draw 'rectangle 15,17 17,20' -draw 'rectangle 15,23 17,25' \
+    -type TrueColor PNG24:kor_question.png
+
+# The task groups' buttons, four 16 x 16 images: collapsed, collapsed hot,
+# expanded, expanded hot (double chevrons down and up).
+convert -size 64x16 xc:magenta +antialias -fill none -strokewidth 1 \
+    -stroke '#404040' -draw 'polyline 4,4 8,8 12,4' -draw 'polyline 4,8 8,12 12,8' \
+    -stroke '#0050C0' -draw 'polyline 20,4 24,8 28,4' -draw 'polyline 20,8 24,12 28,8' \
+    -stroke '#404040' -draw 'polyline 36,8 40,4 44,8' -draw 'polyline 36,12 40,8 44,12' \
+    -stroke '#0050C0' -draw 'polyline 52,8 56,4 60,8' -draw 'polyline 52,12 56,8 60,12' \
+    -type TrueColor BMP3:kor_groupbuttons.bmp
+
+# The link cursor: a pointing hand, written as an icon and turned into a
+# cursor (resource type 2, hot spot 8,1 in the directory entry).
+convert -size 32x32 xc:none +antialias -fill white -stroke black \
+    -draw 'polygon 7,1 10,1 10,10 20,10 23,13 23,24 19,29 11,29 5,22 3,16 7,16 7,1' \
+    ICO:kor_link.cur
+printf '\002' | dd of=kor_link.cur bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
+printf '\010\000\001\000' | dd of=kor_link.cur bs=1 seek=10 count=4 conv=notrunc 2>/dev/null

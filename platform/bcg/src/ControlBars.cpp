@@ -1,0 +1,8 @@
+#include "BCGControlBars.h"
+#include "BCGTasksPane.h"
+
+IMPLEMENT_DYNAMIC(CBCGControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CBCGToolBar, CBCGControlBar)
+IMPLEMENT_DYNAMIC(CBCGPopupMenuBar, CBCGToolBar)
+IMPLEMENT_DYNAMIC(CBCGHeaderCtrl, CHeaderCtrl)
+IMPLEMENT_DYNAMIC(CBCGTasksPane, CWnd)

@@ -1,0 +1,3 @@
+#include "BCGDialog.h"
+
+IMPLEMENT_DYNAMIC(CBCGDialog, CDialog)
