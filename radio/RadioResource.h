@@ -6,3 +6,6 @@
 #define IDS_RADIO_OFF 2250
 #define IDS_RADIO_FILTER_CONTAINS 2271
 #define IDS_RADIO_FILTER_NOT_CONTAINS 2272
+
+// The template of the radio page.
+#define IDD_RADIO_FORM 130
