@@ -7,6 +7,8 @@
 #include "KORResizeableDialog.h"
 #include "KORResizeableFormView.h"
 
+#include <afxexcept.h>
+
 #include <list>
 
 class CStackedDlgOrFormView;

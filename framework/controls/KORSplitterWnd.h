@@ -65,7 +65,6 @@ private:
     CString ProfileEntry(const CString& suffix) const;
     // The pane position that shows the second-pane views.
     void SecondPanePosition(int& row, int& col) const;
-    bool IsOverSplitterParts(CPoint pt) const;
 
     KorSplitterLayoutValue m_layout;
     int m_nFirstMin = 10;

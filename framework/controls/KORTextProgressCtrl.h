@@ -38,7 +38,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    LRESULT SetPos(int nPos);
+    LRESULT ApplyPos(int nPos);
     void Repaint();
 
     COLORREF m_clrText;

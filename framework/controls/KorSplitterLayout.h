@@ -24,4 +24,4 @@ struct KorSplitterLayoutValue
 // last takes its ideal size (0 below its minimum) while room is left, a
 // slot for which less than its minimum remains gives that rest (+ 2) to the
 // one before it, and the last takes what remains.
-void KorDivideSplitterSpace(std::vector<CBCGSplitterWnd::CRowColInfo>& slots, int nSize, int nGap);
+void KorDivideSplitterSpace(CBCGSplitterWnd::CRowColInfo* pSlots, int nCount, int nSize, int nGap);

@@ -64,7 +64,7 @@ public:
 
     // The task icons: a bitmap strip of cx-wide images with the mask colour.
     BOOL SetIconsList(UINT uiImageListResID, int cx, COLORREF clrTransparent = RGB(255, 0, 255));
-    // Paints the work area through OnEraseWorkArea (else only the visual manager's background).
+    // Paints the work area through the overridable OnEraseWorkArea.
     void EnableWorkAreaPainting(BOOL bEnable = TRUE) { m_bWorkAreaPainting = bEnable; }
 
     // The new group's index.
