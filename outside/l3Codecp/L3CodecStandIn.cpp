@@ -1,7 +1,8 @@
 // Stand-in for the MP3 ACM codec "l3Codecp.acm": a driver procedure that
 // describes one MPEG layer-3 format tag, enough for the program to add and
-// open it as a local driver. Built with L3CODEC_REFUSE_OPEN it refuses to
-// be opened, for the tests of the program's clean-up.
+// open it as a local driver. Built with L3CODEC_REFUSE_OPEN it lets the ACM
+// open it while it is added (Wine opens it twice then) and refuses every
+// later open, for the tests of the program's clean-up.
 #include <windows.h>
 #include <mmreg.h>
 #include <msacm.h>
@@ -63,7 +64,11 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK DriverProc(DWORD_PTR dwDriverI
         return 1;
     case DRV_OPEN:
 #ifdef L3CODEC_REFUSE_OPEN
-        return 0;
+    {
+        const LONG kOpensWhileAdded = 2;
+        static LONG s_nOpens = 0;
+        return InterlockedIncrement(&s_nOpens) <= kOpensWhileAdded ? 1 : 0;
+    }
 #else
         return 1;
 #endif

@@ -40,6 +40,7 @@ TEST(AcmCodecDriver, ADriverThatCannotBeOpenedIsRemovedBeforeItsModuleIsFreed)
 {
     int before = DriverCount();
     AcmCodecDriver driver;
+    // It is added, then refuses to be opened.
     EXPECT_FALSE(driver.Register("l3CodecpRefusesOpen.acm"));
     EXPECT_EQ(before, DriverCount());
     EXPECT_EQ(nullptr, driver.hModule);

@@ -69,8 +69,9 @@ TEST(Mp3EncoderSetup, SystemIsMarkedOnlyWhenTheCopyAndTheRegistrationSucceeded)
 
         EXPECT_EQ(c.expected, ProvisionMp3Encoder(folders, nullptr, 20000)) << c.name;
         EXPECT_EQ(c.expected == Mp3ProvisionResult::Installed, SystemValueWritten()) << c.name;
-        if (!c.layout.lameInstalled)
+        if (!c.layout.lameInstalled) {
             EXPECT_EQ(c.copied, testsupport::FileExistsAt(folders.systemFolder + "lame_enc.dll")) << c.name;
+        }
     }
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kProductKey);
 }

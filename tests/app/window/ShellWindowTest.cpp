@@ -30,6 +30,8 @@ public:
     void SetUp() override
     {
         RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        // The system's message boxes: the framework's own box is tested with the framework.
+        theApp.m_bUseKorMessageBox = false;
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
     }
@@ -104,9 +106,12 @@ TEST(ShellWindow, AViewSwitchShowsItsPageStoresItAndHighlightsItsTask)
     EXPECT_EQ(E_FAIL, theApp.SwitchToView(5));
     EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
 
+    // Back to the previous view and forth again.
     ASSERT_EQ(S_OK, theApp.SwitchToView(VIEW_CONVERT));
-    ASSERT_EQ(S_FALSE, TaskPane().SwitchToPreviousView());
     ASSERT_EQ(S_OK, TaskPane().SwitchToPreviousView());
+    EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
+    ASSERT_EQ(S_OK, TaskPane().SwitchToPreviousView());
+    EXPECT_EQ(VIEW_CONVERT, TaskPane().m_nCurrentView);
     EXPECT_EQ("Convert", ActivePageHeader());
 }
 
@@ -139,7 +144,7 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     EXPECT_NE(nullptr, g_pRadioForm->m_pStationList->FindByUrl("http://127.0.0.1:1/window-test"));
 }
 
-// Answers the next message box of this process with its first button; keeps its text.
+// Answers the next message box of the user-interface thread with OK; keeps its text.
 class MessageBoxAnswerer
 {
 public:
@@ -149,10 +154,9 @@ public:
                   HWND hBox = FindBox();
                   if (hBox != nullptr) {
                       char text[512] = {};
-                      GetDlgItemTextA(hBox, 50041, text, sizeof(text));
+                      GetDlgItemTextA(hBox, kMessageTextId, text, sizeof(text));
                       m_text = text;
-                      PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(50035, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(GetDlgItem(hBox, 50035)));
+                      PostMessageA(hBox, WM_COMMAND, IDOK, 0);
                       return;
                   }
                   Sleep(50);
@@ -160,11 +164,7 @@ public:
           })
     {
     }
-    ~MessageBoxAnswerer()
-    {
-        m_done = true;
-        m_thread.join();
-    }
+    ~MessageBoxAnswerer() { Text(); }
     std::string Text()
     {
         m_done = true;
@@ -174,6 +174,9 @@ public:
     }
 
 private:
+    // The text control of the system's message box.
+    static const int kMessageTextId = 0xFFFF;
+
     static HWND FindBox()
     {
         struct Search
@@ -183,7 +186,9 @@ private:
         EnumThreadWindows(
             g_mainThreadId,
             [](HWND hWnd, LPARAM lParam) {
-                if (GetDlgItem(hWnd, 50041) != nullptr && IsWindowVisible(hWnd)) {
+                char className[16] = {};
+                GetClassNameA(hWnd, className, sizeof(className));
+                if (strcmp(className, "#32770") == 0 && IsWindowVisible(hWnd)) {
                     reinterpret_cast<Search*>(lParam)->found = hWnd;
                     return FALSE;
                 }
