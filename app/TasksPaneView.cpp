@@ -172,11 +172,6 @@ void CTasksPaneView::OnDraw(CDC* pDC)
     memory.SelectObject(pOld);
 }
 
-void CTasksPaneView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-}
-
 void CTasksPaneView::OnSize(UINT nType, int cx, int cy)
 {
     CView::OnSize(nType, cx, cy);

@@ -36,8 +36,8 @@ public:
     int GetViewAt(int n) const { return m_Model.GetViewAt(n); }
     CKORTasksPane& GetTasksPane() { return m_TasksPane; }
 
+    // The bottom picture at the bottom-left corner.
     void OnDraw(CDC* pDC) override;
-    void OnInitialUpdate() override;
 
     int m_nCurrentView = -1;
     int m_nPreviousView = -1;

@@ -135,13 +135,18 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     EXPECT_EQ("Convert", ActivePageHeader());
 
     CString playlist = temp / "new.pls";
-    testsupport::WriteFileBytes(playlist, "[playlist]\r\nNumberOfEntries=1\r\nFile1=http://127.0.0.1:1/window-test\r\n"
-                                          "Title1=Window Test Radio\r\n");
+    CString url;
+    url.Format("http://127.0.0.1:1/window-test-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    testsupport::WriteFileBytes(playlist, std::string("[playlist]\r\nNumberOfEntries=1\r\nFile1=") + std::string(url) +
+                                              "\r\nTitle1=Window Test Radio\r\n");
     int before = g_pRadioForm->m_pStationList->GetCount();
     theApp.OnOpenArgument(playlist);
     EXPECT_EQ("Internet Radio Recorder", ActivePageHeader());
     EXPECT_EQ(before + 1, g_pRadioForm->m_pStationList->GetCount());
-    EXPECT_NE(nullptr, g_pRadioForm->m_pStationList->FindByUrl("http://127.0.0.1:1/window-test"));
+    StationEntry* pAdded = g_pRadioForm->m_pStationList->FindByUrl(url);
+    ASSERT_NE(nullptr, pAdded);
+    // The station file that the list writes back stays as it was.
+    g_pRadioForm->m_pStationList->DeleteStation(pAdded);
 }
 
 // Answers the next message box of the user-interface thread with OK; keeps its text.
