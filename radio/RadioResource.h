@@ -9,3 +9,6 @@
 #define IDS_RADIO_STOPPED 2284
 #define IDS_RADIO_INIT_FAILED 2296
 #define IDS_RADIO_WRONG_FILTER 2406
+
+// The template of the radio page.
+#define IDD_RADIO_FORM 130

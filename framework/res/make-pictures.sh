@@ -54,3 +54,9 @@ convert -size 32x32 xc:none +antialias -fill white -stroke black \
     ICO:kor_link.cur
 printf '\002' | dd of=kor_link.cur bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
 printf '\010\000\001\000' | dd of=kor_link.cur bs=1 seek=10 count=4 conv=notrunc 2>/dev/null
+
+# The about box's two logos on the magenta key: the maker's and the partner's.
+convert -size 96x40 xc:magenta +antialias -fill '#1F4E99' -draw 'roundrectangle 2,4 93,35 8,8' \
+    -fill white -draw 'rectangle 14,14 81,25' -type TrueColor BMP3:kor_logo1.bmp
+convert -size 96x32 xc:magenta +antialias -fill '#5A5A5A' -draw 'ellipse 48,16 44,13 0,360' \
+    -type TrueColor BMP3:kor_logo2.bmp

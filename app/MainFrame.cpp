@@ -1,0 +1,199 @@
+#include "MainFrame.h"
+
+#include "MainFrameRules.h"
+#include "TasksPaneView.h"
+#include "TonwharfApp.h"
+#include "TrayIcon.h"
+#include "ViewTable.h"
+#include "res/BravikResource.h"
+
+#include <IRadioForm.h>
+
+#include <KorAppHelpers.h>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CBCGFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CBCGFrameWnd)
+    ON_WM_GETMINMAXINFO()
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_TRAYNOTIFY, &CMainFrame::OnTrayNotify)
+    ON_MESSAGE(WM_QUERYDRAGICON, &CMainFrame::OnQueryDragIcon)
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_COMMAND(ID_TRAY_RESTORE, &CMainFrame::OnTrayRestore)
+    ON_COMMAND(ID_TRAY_HELP, &CMainFrame::OnTrayHelp)
+    ON_COMMAND(ID_TRAY_EXIT, &CMainFrame::OnTrayExit)
+    ON_COMMAND(ID_TRAY_RECORD, &CMainFrame::OnTrayRecording)
+    ON_COMMAND(ID_TRAY_STOP_RECORDING, &CMainFrame::OnTrayRecording)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+{
+    InitTrayRecord(TonwharfGetApp()->m_nid);
+}
+
+CMainFrame::~CMainFrame()
+{
+    CTonwharfApp* pApp = TonwharfGetApp();
+    pApp->m_nid.hIcon = nullptr;
+    if (m_bTrayIconAdded)
+        Shell_NotifyIconA(NIM_DELETE, &pApp->m_nid);
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    CTonwharfApp* pApp = TonwharfGetApp();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(pApp->m_hAppIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(pApp->m_hAppIcon));
+
+    pApp->m_nid.hWnd = m_hWnd;
+    pApp->m_nid.uCallbackMessage = WM_TRAYNOTIFY;
+    pApp->SetTrayRecordingIcon(false);
+    SetTrayTip(pApp->m_nid, pApp->m_strAppTitle);
+
+    m_pSplitter = std::make_unique<CKORSplitterWnd>();
+    m_pSplitter->CreateSideBySide(this, RUNTIME_CLASS(CTasksPaneView), pContext);
+    m_pTasksPaneView = static_cast<CTasksPaneView*>(m_pSplitter->GetPane(0, 0));
+    m_pTasksPaneView->BuildTaskPane();
+
+    if (pApp->m_nStartView != -1)
+        m_pSplitter->HideColumn(0);
+    int nView = ChooseStartView(pApp->m_nStartView, static_cast<int>(pApp->GetProfileInt("", "StartWithProjectType", 0)),
+                                static_cast<int>(pApp->GetProfileInt("", "LastProjectType", VIEW_COUNT)));
+    m_pTasksPaneView->SwitchToView(nView);
+    m_pSplitter->LoadLayout();
+    return TRUE;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CBCGFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pTasksPaneView != nullptr && m_pTasksPaneView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* pInfo)
+{
+    CClientDC dc(nullptr);
+    SIZE minimum = MinimumTrackSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
+    pInfo->ptMinTrackSize = {minimum.cx, minimum.cy};
+    RECT workArea = {};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)) {
+        pInfo->ptMaxPosition = {workArea.left, workArea.top};
+        pInfo->ptMaxSize = {workArea.right - workArea.left, workArea.bottom - workArea.top};
+    } else {
+        pInfo->ptMaxPosition = {0, 0};
+        pInfo->ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+    }
+}
+
+// The icon joins the notification area when the window is minimised.
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CBCGFrameWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED && !m_bTrayIconAdded)
+        m_bTrayIconAdded = Shell_NotifyIconA(NIM_ADD, &TonwharfGetApp()->m_nid) != FALSE;
+}
+
+LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam)
+{
+    switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONUP:
+        KillTimer(ID_TRAY_CLICK_TIMER);
+        SetTimer(ID_TRAY_CLICK_TIMER, 500, nullptr);
+        return 1;
+    case WM_LBUTTONDBLCLK:
+        KillTimer(ID_TRAY_CLICK_TIMER);
+        TonwharfGetApp()->RestoreMainWindow();
+        return 1;
+    case WM_RBUTTONUP:
+        ShowTrayMenu();
+        return 1;
+    case WM_RBUTTONDBLCLK:
+        KillTimer(ID_TRAY_CLICK_TIMER);
+        m_bSuppressTrayMenu = true;
+        ToggleRadioRecording();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CMainFrame::OnQueryDragIcon(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(TonwharfGetApp()->m_hAppIcon);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    Default();
+    if (nIDEvent != ID_TRAY_CLICK_TIMER)
+        return;
+    KillTimer(ID_TRAY_CLICK_TIMER);
+    ToggleRadioRecording();
+}
+
+void CMainFrame::ToggleRadioRecording()
+{
+    if (m_pTasksPaneView != nullptr)
+        m_pTasksPaneView->SwitchToView(VIEW_RADIO);
+    if (g_pRadioForm != nullptr)
+        g_pRadioForm->ToggleTitleRecording();
+}
+
+void CMainFrame::ShowTrayMenu()
+{
+    if (m_bSuppressTrayMenu) {
+        m_bSuppressTrayMenu = false;
+        return;
+    }
+    CTonwharfApp* pApp = TonwharfGetApp();
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    HMENU hMenu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_TRAYMENU));
+    if (hMenu == nullptr)
+        return;
+    HMENU hPopup = GetSubMenu(hMenu, 0);
+    if (pApp->m_nRadioState != 1)
+        DeleteMenu(hPopup, ID_TRAY_RECORD, MF_BYCOMMAND);
+    if (pApp->m_nRadioState != 2)
+        DeleteMenu(hPopup, ID_TRAY_STOP_RECORDING, MF_BYCOMMAND);
+    if (pApp->GetChmHelpPath().IsEmpty() && pApp->GetPdfHelpPath().IsEmpty())
+        DeleteMenu(hPopup, ID_TRAY_HELP, MF_BYCOMMAND);
+    SetForegroundWindow();
+    TrackPopupMenu(hPopup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    DestroyMenu(hMenu);
+}
+
+void CMainFrame::OnClose()
+{
+    CTonwharfApp* pApp = TonwharfGetApp();
+    if (pApp->m_bDiscBusy || pApp->m_bConvertBusy) {
+        AfxMessageBox(LoadModuleString(IDS_FINISH_PROCESS_FIRST), MB_OK, IDS_FINISH_PROCESS_FIRST);
+        return;
+    }
+    pApp->m_bMessageFilterOn = FALSE;
+    if (g_pRadioForm != nullptr)
+        g_pRadioForm->StopPlayback();
+    CBCGFrameWnd::OnClose();
+}
+
+void CMainFrame::OnTrayRestore()
+{
+    TonwharfGetApp()->RestoreMainWindow();
+}
+
+void CMainFrame::OnTrayHelp()
+{
+    TonwharfGetApp()->OnHelp();
+}
+
+void CMainFrame::OnTrayExit()
+{
+    PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnTrayRecording()
+{
+    ToggleRadioRecording();
+}

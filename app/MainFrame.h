@@ -1,0 +1,52 @@
+// Bravik's main window: a splitter with the task pane on the left and the
+// current page on the right, the notification-area icon's clicks and menu,
+// and a close that waits for disc and conversion work.
+#pragma once
+
+#include <BCGFrameWnd.h>
+#include <KORSplitterWnd.h>
+
+#include <memory>
+
+class CTasksPaneView;
+
+class CMainFrame : public CBCGFrameWnd
+{
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    // Clears the application's notification record and sets its size and flags.
+    CMainFrame();
+    // Removes the notification icon.
+    ~CMainFrame() override;
+
+    bool m_bSuppressTrayMenu = false;
+    std::unique_ptr<CKORSplitterWnd> m_pSplitter;
+    CTasksPaneView* m_pTasksPaneView = nullptr;
+
+    // The frame's route (the active page, the frame, the application), then the task pane's commands.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    // The splitter, the task pane with every offered page, and the start view.
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnClose();
+    afx_msg void OnTrayRestore();
+    afx_msg void OnTrayHelp();
+    afx_msg void OnTrayExit();
+    afx_msg void OnTrayRecording();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowTrayMenu();
+    // Switches to the radio page and starts or stops recording its title.
+    void ToggleRadioRecording();
+
+    bool m_bTrayIconAdded = false;
+};

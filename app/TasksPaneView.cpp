@@ -1,0 +1,221 @@
+#include "TasksPaneView.h"
+
+#include "AboutDialogRun.h"
+#include "MainFrame.h"
+#include "TonwharfApp.h"
+#include "ViewTable.h"
+#include "res/BravikResource.h"
+
+#include <KORVersionResource.h>
+#include <KorAboutDialog.h>
+#include <KorAppHelpers.h>
+#include <KorTrace.h>
+
+CTasksPaneView* g_pTasksPaneView = nullptr;
+
+namespace {
+
+struct SwitchCommand
+{
+    UINT nCommand;
+    int nView;
+};
+
+const SwitchCommand kSwitchCommands[] = {
+    {ID_TASK_RADIO_RECORDER, VIEW_RADIO}, {ID_TASK_INTERNET_RADIO, VIEW_RADIO}, {ID_TASK_CAPTURE, VIEW_CAPTURE},
+    {ID_TASK_EDIT_AUDIO, 2},              {ID_TASK_CONVERT, VIEW_CONVERT},      {ID_TASK_COPY_CD, VIEW_CONVERT},
+    {ID_TASK_CONVERT_AUDIO, 4},           {ID_TASK_RECORD_DISC, 6},             {ID_TASK_ERASE_RW, 10},
+    {ID_TASK_EXTRACT, VIEW_EXTRACT},      {ID_TASK_GENERAL, VIEW_GENERAL_SETTINGS},
+    {ID_TASK_VIEW, VIEW_MANAGE_VIEWS},    {ID_TASK_UPDATE, VIEW_UPDATE},
+};
+
+const int kTasksPaneWidth = 205;
+const UINT kTasksPaneId = 0xE000;
+const DWORD kTasksPaneStyle = 0x50001408;
+// The codec family's and the partner firm's pages in the about dialog.
+const char kCodecFamilyAddress[] = "http://www.qvm2.org/";
+const char kPartnerAddress[] = "http://www.pellworth-media.com/partners/";
+const UINT kCodecLogo = 228;
+const UINT kPartnerLogo = 28090;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CTasksPaneView, CView)
+
+BEGIN_MESSAGE_MAP(CTasksPaneView, CView)
+    ON_WM_SIZE()
+    ON_WM_MOUSEACTIVATE()
+    ON_COMMAND_EX(ID_TASK_RADIO_RECORDER, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_INTERNET_RADIO, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_CAPTURE, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_EDIT_AUDIO, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_CONVERT, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_COPY_CD, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_CONVERT_AUDIO, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_RECORD_DISC, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_ERASE_RW, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_EXTRACT, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_GENERAL, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_VIEW, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND_EX(ID_TASK_UPDATE, &CTasksPaneView::OnSwitchCommand)
+    ON_COMMAND(ID_TASK_HELP, &CTasksPaneView::OnHelpTask)
+    ON_COMMAND(ID_TASK_ABOUT, &CTasksPaneView::OnAboutTask)
+END_MESSAGE_MAP()
+
+CTasksPaneView::CTasksPaneView() : m_pMainFrame(static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd))
+{
+    g_pTasksPaneView = this;
+    if (m_BottomPicture.LoadBitmap(IDB_TASKPANE_BOTTOM)) {
+        BITMAP info = {};
+        m_BottomPicture.GetBitmap(&info);
+        m_nPictureWidth = info.bmWidth;
+        m_nPictureHeight = info.bmHeight;
+    }
+}
+
+CTasksPaneView::~CTasksPaneView()
+{
+    g_pTasksPaneView = nullptr;
+}
+
+void CTasksPaneView::BuildTaskPane()
+{
+    int nWidth = TonwharfGetApp()->m_nStartView != -1 ? 0 : kTasksPaneWidth;
+    m_TasksPane.Create(nullptr, this, CRect(0, 0, nWidth, 0), kTasksPaneId, kTasksPaneStyle);
+    m_TasksPane.SetIconsList(IDB_TASK_ICONS, 16, RGB(255, 0, 255));
+    m_TasksPane.EnableWorkAreaPainting(TRUE);
+    for (const OfferedView& offered : g_OfferedViews)
+        AddView(offered.nGroup, offered.nView);
+    RebuildTaskPane();
+}
+
+int CTasksPaneView::AddView(int nGroup, int nView)
+{
+    return m_Model.AddView(nGroup, nView, [this](CRuntimeClass* pPageClass) {
+        CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
+        int nIndex = splitter.AddView(pPageClass);
+        if (nIndex >= 0)
+            splitter.GetView(nIndex)->SendMessage(WM_INITIALUPDATE);
+        return nIndex;
+    });
+}
+
+void CTasksPaneView::RebuildTaskPane()
+{
+    ShowWindow(SW_HIDE);
+    m_TasksPane.SetHighlightedTask(-1, -1);
+    m_TasksPane.RemoveAllGroups(FALSE);
+    TaskPaneSink sink;
+    sink.isHidden = [this](int nView) { return IsViewHidden(nView); };
+    sink.addGroup = [this](const TaskGroup& group) { return m_TasksPane.AddGroup(group.strTitle, FALSE, FALSE, nullptr); };
+    sink.addTask = [this](int nGroupHandle, const TaskRecord& task) {
+        return m_TasksPane.AddTask(nGroupHandle, task.strName, task.nIcon, task.nCommandId, 0);
+    };
+    m_Model.Rebuild(sink);
+    m_TasksPane.RecalcLayout();
+    ShowWindow(SW_SHOW);
+}
+
+bool CTasksPaneView::IsViewHidden(int nView) const
+{
+    CTonwharfApp* pApp = TonwharfGetApp();
+    if (nView == VIEW_HELP && pApp->GetChmHelpPath().IsEmpty() && pApp->GetPdfHelpPath().IsEmpty())
+        return true;
+    const ViewTableRow* pRow = GetViewRow(nView);
+    return pRow != nullptr && pApp->GetProfileInt("", pRow->lpszHideSetting, 0) == 1;
+}
+
+HRESULT CTasksPaneView::SwitchToView(int nView)
+{
+    int nGroupHandle = -1;
+    int nTaskHandle = -1;
+    TaskRecord* pTask = m_Model.FindTask(nView, &nGroupHandle, &nTaskHandle);
+    if (pTask == nullptr)
+        return TraceHResult("VelmoraTasksPaneView", 839, E_FAIL);
+    m_nPreviousView = m_nCurrentView;
+    m_nCurrentView = nView;
+
+    if (pTask->nPageIndex == -1) {
+        if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 && nTaskHandle >= 0)
+            m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);
+        return S_FALSE;
+    }
+    AfxGetApp()->WriteProfileInt("", "LastProjectType", nView);
+    CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
+    splitter.SwitchView(pTask->nPageIndex);
+    int nRow = splitter.m_bSideBySide ? 0 : 1;
+    int nCol = splitter.m_bSideBySide ? 1 : 0;
+    m_pMainFrame->SetActiveView(static_cast<CView*>(splitter.GetPane(nRow, nCol)), TRUE);
+    if (nGroupHandle >= 0 && nTaskHandle >= 0)
+        m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);
+    return S_OK;
+}
+
+HRESULT CTasksPaneView::SwitchToPreviousView()
+{
+    if (m_nPreviousView == -1)
+        return TraceHResult("VelmoraTasksPaneView", 883, E_FAIL);
+    HRESULT hr = SwitchToView(m_nPreviousView);
+    if (FAILED(hr))
+        return TraceHResult("VelmoraTasksPaneView", 879, hr);
+    return S_OK;
+}
+
+void CTasksPaneView::OnDraw(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    memory.CreateCompatibleDC(pDC);
+    CBitmap* pOld = memory.SelectObject(&m_BottomPicture);
+    pDC->BitBlt(0, client.Height() - m_nPictureHeight, m_nPictureWidth, m_nPictureHeight, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(pOld);
+}
+
+void CTasksPaneView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    if (m_TasksPane.m_hWnd != nullptr)
+        m_TasksPane.MoveWindow(0, 0, cx, cy - m_nPictureHeight, TRUE);
+}
+
+int CTasksPaneView::OnMouseActivate(CWnd*, UINT, UINT)
+{
+    return static_cast<int>(Default());
+}
+
+BOOL CTasksPaneView::OnSwitchCommand(UINT nID)
+{
+    for (const SwitchCommand& command : kSwitchCommands) {
+        if (command.nCommand == nID) {
+            SwitchToView(command.nView);
+            break;
+        }
+    }
+    return TRUE;
+}
+
+void CTasksPaneView::OnHelpTask()
+{
+    TonwharfGetApp()->OnHelp();
+}
+
+void CTasksPaneView::OnAboutTask()
+{
+    CTonwharfApp* pApp = TonwharfGetApp();
+    CKorAboutDialog dialog(this);
+    dialog.SetPoweredBy("Powered by QVM2", "Pellworth Media partner codecs", TRUE);
+    dialog.m_nLogo1 = kCodecLogo;
+    dialog.m_nLogo2 = kPartnerLogo;
+    dialog.SetLinks(kCodecFamilyAddress, kPartnerAddress, "");
+    dialog.m_strExtraText = LoadModuleString(IDS_MPEG4_LICENCE_NOTICE);
+    dialog.m_strTitle = pApp->m_strDisplayName;
+    CKORVersionResource version;
+    CString text;
+    if (version.LoadOwnModule())
+        text = version.GetProductVersion();
+    text.Replace(",", ".");
+    dialog.SetProductVersion(text);
+    dialog.m_hIcon = pApp->m_hAppIcon;
+    RunAboutDialog(dialog);
+}

@@ -1,0 +1,66 @@
+// The left pane of the main window: the tasks pane with the offered views
+// in their groups, the pages of those views (created once, shown one at a
+// time in the right pane), the view switch and the tasks' commands.
+#pragma once
+
+#include "TaskPaneModel.h"
+
+#include <KORTasksPane.h>
+
+class CMainFrame;
+
+class CTasksPaneView : public CView
+{
+    DECLARE_DYNCREATE(CTasksPaneView)
+public:
+    // Sets g_pTasksPaneView and loads the bottom picture.
+    CTasksPaneView();
+    // Clears g_pTasksPaneView.
+    ~CTasksPaneView() override;
+
+    // Creates the tasks pane, adds the offered views with their pages and shows them.
+    void BuildTaskPane();
+    // 1 without task text, E_FAIL when the group holds the view already, 0 when added.
+    int AddView(int nGroup, int nView);
+    // Shows the groups and tasks again by the hide settings.
+    void RebuildTaskPane();
+    bool IsViewHidden(int nView) const;
+    // S_OK when a page was shown, S_FALSE for a task without a page, E_FAIL without a task.
+    HRESULT SwitchToView(int nView);
+    HRESULT SwitchToPreviousView();
+    TaskRecord* FindTask(int nView, int* pGroupHandle = nullptr, int* pTaskHandle = nullptr)
+    {
+        return m_Model.FindTask(nView, pGroupHandle, pTaskHandle);
+    }
+    int GetViewCount() const { return m_Model.GetViewCount(); }
+    int GetViewAt(int n) const { return m_Model.GetViewAt(n); }
+    CKORTasksPane& GetTasksPane() { return m_TasksPane; }
+
+    // The bottom picture at the bottom-left corner.
+    void OnDraw(CDC* pDC) override;
+
+    int m_nCurrentView = -1;
+    int m_nPreviousView = -1;
+    // The bottom picture; the capture page swaps bitmaps 314 and 320 while it records.
+    CBitmap m_BottomPicture;
+    int m_nPictureWidth = 0;
+    int m_nPictureHeight = 0;
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    // The commands that switch to a view.
+    afx_msg BOOL OnSwitchCommand(UINT nID);
+    afx_msg void OnHelpTask();
+    afx_msg void OnAboutTask();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    TaskPaneModel m_Model;
+    CKORTasksPane m_TasksPane;
+    CMainFrame* m_pMainFrame;
+};
+
+// The task pane view while it exists.
+extern CTasksPaneView* g_pTasksPaneView;

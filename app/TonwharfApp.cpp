@@ -1,0 +1,225 @@
+#include "TonwharfApp.h"
+
+#include "MainFrame.h"
+#include "Mp3EncoderSetup.h"
+#include "TasksPaneView.h"
+#include "TonwharfColourScheme.h"
+#include "TonwharfDoc.h"
+#include "TrayIcon.h"
+#include "ViewTable.h"
+#include "res/BravikResource.h"
+
+#include <IRadioForm.h>
+#include <StationList.h>
+
+#include <KORVersionResource.h>
+#include <KORVisualManager.h>
+#include <KorAppHelpers.h>
+#include <KorRegistry.h>
+#include <KorSplashWnd.h>
+#include <KorTrace.h>
+#include <KorWindowsVersion.h>
+
+#include <commctrl.h>
+
+namespace {
+
+const UINT kRegisteredMessages[] = {IDS_NO_MP3_ENCODER_XP, IDS_NO_MP3_ENCODER};
+// Remembered-answer style: OK, exclamation, "do not tell me again".
+const UINT kRememberedStyle = 0x22000030;
+
+Mp3EncoderFolders EncoderFolders()
+{
+    CKORWinAppBase* pApp = KorGetApp();
+    return {GetSystemFolderPath(), GetExeFolder(), pApp != nullptr ? pApp->GetRegistryKeyPath() : CString()};
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTonwharfApp, CKORWinApp)
+    ON_COMMAND(ID_HELP, &CTonwharfApp::OnHelp)
+END_MESSAGE_MAP()
+
+CTonwharfApp::CTonwharfApp()
+{
+    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
+    m_bLameEncoder = IsMp3EncoderPresent({GetSystemFolderPath(), GetExeFolder(), CString()});
+
+    m_nRegCompanyId = IDS_REG_COMPANY;
+    m_nRegProductId = IDS_REG_PRODUCT;
+    m_bSingleInstance = true;
+    m_nSplashBitmapId = IDB_SPLASH;
+    m_bSplashVisible = false;
+    m_bSplashTransparent = false;
+    m_bSplashShadow = false;
+}
+
+CTonwharfApp::~CTonwharfApp()
+{
+    m_AcmCodec.Release();
+}
+
+CTonwharfApp* TonwharfGetApp()
+{
+    return static_cast<CTonwharfApp*>(AfxGetApp());
+}
+
+BOOL CTonwharfApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
+    InitCommonControlsEx(&controls);
+    CWinApp::InitInstance();
+
+    m_hAppIcon = LoadIcon(IDR_MAINFRAME);
+    if (GetAsyncKeyState(VK_CONTROL) < 0) {
+        g_KorTraceSettings.mode = 11;
+        g_KorTraceSettings.flag = 33;
+        KorTraceWriteSetting("TraceMode", 11);
+        KorTraceWriteSetting("TraceFlag", 33);
+    }
+    for (UINT nMessage : kRegisteredMessages)
+        RegisterRememberedAnswer(static_cast<int>(nMessage));
+
+    m_strAppTitle = LoadModuleString(IDS_APP_TITLE);
+    m_strDisplayName = m_strAppTitle;
+    m_bUpdateCheck = static_cast<int>(GetProfileInt("Settings", "UpdateCheck", 0));
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTonwharfDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CTasksPaneView)));
+
+    ApplyColourScheme();
+    ReadProductValues();
+    WriteProfileInt("Settings", "Min2Tray", 1);
+    AskForUpdates();
+    ProvisionMp3Encoder(EncoderFolders(), m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr);
+
+    if (m_pSplashThread != nullptr && m_pSplashThread->m_pSplashWnd != nullptr &&
+        ::IsWindow(m_pSplashThread->m_pSplashWnd->m_hWnd))
+        ::ShowWindow(m_pSplashThread->m_pSplashWnd->m_hWnd, SW_SHOW);
+
+    EnableShellOpen();
+    WriteProfileString("SplitterWnd", "Panes_0", "-1 204 -1 584");
+    ReadSettings();
+
+    if (!CreateMainFrame())
+        return FALSE;
+    RestoreMainWindow();
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+        ProcessShellCommand(m_cmdInfo);
+    CloseSplash();
+    WarnWithoutMp3Encoder();
+    return TRUE;
+}
+
+void CTonwharfApp::ApplyColourScheme()
+{
+    m_clrAccent = 0xFFCDCDCD;
+    m_clrHeaderGradient = 0xFFCDCDCD;
+    m_clrPanelBack = 0xCDCDCD;
+    ApplyBravikVisualManagerColours(*CKORVisualManager::GetInstance());
+}
+
+void CTonwharfApp::ReadProductValues()
+{
+    CString key = GetRegistryKeyPath();
+    CString version;
+    if (SUCCEEDED(CKORRegistry::GetEntry(HKEY_LOCAL_MACHINE, key, "VersionNo", &version)))
+        m_strVersionNo = version;
+    if (m_strVersionNo.IsEmpty()) {
+        CKORVersionResource resource;
+        if (resource.LoadOwnModule())
+            m_strVersionNo = resource.GetProductVersion();
+    }
+    DWORD value = 0;
+    if (SUCCEEDED(CKORRegistry::GetEntry(HKEY_LOCAL_MACHINE, key, "AboutInfo", &value)))
+        m_nAboutInfo = static_cast<int>(value);
+    if (SUCCEEDED(CKORRegistry::GetEntry(HKEY_LOCAL_MACHINE, key, "HideUpdates", &value)))
+        m_bHideUpdates = static_cast<int>(value);
+}
+
+// The update dialog comes with the update page: until then the first run
+// only records that it happened.
+void CTonwharfApp::AskForUpdates()
+{
+    if (m_bHideUpdates != 0) {
+        WriteProfileInt("", "HideUpdate", 1);
+        return;
+    }
+    if (GetProfileInt("Settings", "FirstTimeRun", 1) != 0)
+        WriteProfileInt("Settings", "FirstTimeRun", 0);
+}
+
+void CTonwharfApp::ReadSettings()
+{
+    m_nBandwidth = static_cast<int>(GetProfileInt("Settings", "Bandwidth", 1000));
+    m_bUseBUP = GetProfileInt("Settings", "BUP", 1) == 1;
+    m_nCDTrackPregap = static_cast<int>(GetProfileInt("Settings", "AudioCDTrackPregap", 2));
+}
+
+BOOL CTonwharfApp::CreateMainFrame()
+{
+    m_pMainFrame = new CMainFrame;
+    m_pMainWnd = m_pMainFrame;
+    if (!m_pMainFrame->Create(nullptr, nullptr, WS_POPUP | WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10))) {
+        m_pMainFrame = nullptr;
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    m_pMainFrame->SetWindowText(m_strAppTitle);
+    return TRUE;
+}
+
+void CTonwharfApp::WarnWithoutMp3Encoder()
+{
+    if (m_bAcmMp3Codec || m_bLameEncoder)
+        return;
+    const OSVERSIONINFOA& version = KorGetWindowsVersionInfo();
+    bool bWindowsXP = version.dwMajorVersion == 5 && version.dwMinorVersion == 1;
+    UINT nMessage = bWindowsXP ? IDS_NO_MP3_ENCODER_XP : IDS_NO_MP3_ENCODER;
+    AfxMessageBox(LoadModuleString(nMessage), kRememberedStyle, nMessage);
+}
+
+BOOL CTonwharfApp::OnIdle(LONG lCount)
+{
+    if (g_pRadioForm != nullptr && g_pRadioForm->m_pStationList != nullptr && g_pRadioForm->m_pStationList->IsDirty())
+        g_pRadioForm->m_pStationList->Save();
+    return CKORWinApp::OnIdle(lCount);
+}
+
+CDocument* CTonwharfApp::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    OpenFileInRadioView(lpszFileName);
+    return nullptr;
+}
+
+void CTonwharfApp::OnOpenArgument(LPCSTR lpszArgument)
+{
+    OpenFileInRadioView(lpszArgument);
+}
+
+HRESULT CTonwharfApp::SwitchToView(int nView)
+{
+    if (m_pMainFrame == nullptr || m_pMainFrame->m_pTasksPaneView == nullptr)
+        return TraceHResult("Tonwharf", 780, E_FAIL);
+    return m_pMainFrame->m_pTasksPaneView->SwitchToView(nView);
+}
+
+void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
+{
+    if (lpszPath == nullptr || !FileExists(lpszPath) || m_pMainFrame == nullptr)
+        return;
+    if (FAILED(SwitchToView(VIEW_RADIO)))
+        return;
+    if (auto* pRadio = dynamic_cast<CIRadioForm*>(m_pMainFrame->GetActiveView()))
+        pRadio->OpenStationFile(lpszPath);
+}
+
+void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
+{
+    m_nid.hIcon = bRecording ? LoadIcon(KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 &&
+                                                KorGetWindowsVersionInfo().dwMinorVersion == 0
+                                            ? IDI_RECORDING_2000
+                                            : IDI_RECORDING)
+                             : m_hAppIcon;
+    Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}

@@ -1,0 +1,75 @@
+// Bravik's application object: the MP3 codec registered for the life of the
+// process, the start-up sequence, the idle save of the station list, files
+// handed over to the radio page, the notification-area recording icon and
+// the members that the pages read.
+#pragma once
+
+#include "AcmCodecDriver.h"
+
+#include <KORWinApp.h>
+
+#include <shellapi.h>
+
+class CMainFrame;
+
+class CTonwharfApp : public CKORWinApp
+{
+public:
+    CTonwharfApp();
+    // Removes the MP3 codec driver, then the framework writes the remembered answers.
+    ~CTonwharfApp() override;
+
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+    // Opens the file in the radio page; there is no document.
+    CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
+    void OnOpenArgument(LPCSTR lpszArgument) override;
+    // The program's help file (ID_HELP, the help task and the pages' help command).
+    using CKORWinAppBase::OnHelp;
+
+    // The task pane's switch; E_FAIL without a main window.
+    HRESULT SwitchToView(int nView);
+    // Switches to the radio page and imports the playlist; nothing for a missing file.
+    void OpenFileInRadioView(LPCSTR lpszPath);
+    // The recording icon (or the program's icon) in the notification area.
+    void SetTrayRecordingIcon(bool bRecording);
+
+    int m_bUpdateCheck = 0;
+    int m_bHideUpdates = 0;
+    bool m_bDiscBusy = false;
+    bool m_bConvertBusy = false;
+    int m_nRadioState = 0;
+    AcmCodecDriver m_AcmCodec;
+    bool m_bAcmMp3Codec = false;
+    bool m_bLameEncoder = false;
+    CMainFrame* m_pMainFrame = nullptr;
+    CString m_strVersionNo;
+    int m_nAboutInfo = 0;
+    COLORREF m_clrControlBack = 0xF0F0F0;
+    COLORREF m_clrPanelBack = 0;
+    COLORREF m_clrLabelText = 0;
+    COLORREF m_clrHeaderText = 0;
+    COLORREF m_clrAccent = 0xFFFDB813;
+    COLORREF m_clrButtonText = 0xFF000000;
+    COLORREF m_clrHeaderGradient = 0xFFFDB813;
+    int m_nLabelGradientBand = 2;
+    HICON m_hAppIcon = nullptr;
+    NOTIFYICONDATAA m_nid = {};
+    CString m_strAppTitle;
+    int m_nBandwidth = 1000;
+    bool m_bUseBUP = true;
+    int m_nCDTrackPregap = 2;
+
+private:
+    void ApplyColourScheme();
+    void ReadProductValues();
+    void AskForUpdates();
+    void ReadSettings();
+    BOOL CreateMainFrame();
+    void WarnWithoutMp3Encoder();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object.
+CTonwharfApp* TonwharfGetApp();

@@ -1,0 +1,3 @@
+#include "TonwharfDoc.h"
+
+IMPLEMENT_DYNCREATE(CTonwharfDoc, CDocument)

@@ -1,0 +1,39 @@
+// The base of every feature page: a stacked form view with the bold header
+// label (control 1010) at the top right, four grey rule lines along the top
+// edge, tooltips for every child control, no scroll bars and an About command.
+#pragma once
+
+#include <KORLabel.h>
+#include <KorStackedPages.h>
+
+class CWharfFormView : public CStackedFormView
+{
+    DECLARE_DYNAMIC(CWharfFormView)
+public:
+    explicit CWharfFormView(UINT nIDTemplate);
+
+    void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Four lines from x 0 to the width at y 0 to 3, darkest at the top.
+    bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;
+    // Nothing drawn, so no size gripper.
+    bool OnDrawBackgroundBorder(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override { return true; }
+    // No page of Bravik stacks pages.
+    bool SaveAllPages() override { return false; }
+    bool CanCloseAllPages() override { return false; }
+
+    // The resizeable layout, then both scroll bars hidden.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    afx_msg void OnAbout();
+    afx_msg void OnHelp();
+
+    CToolTipCtrl m_ToolTip;
+    CKORLabel m_HeaderLabel;
+
+    DECLARE_MESSAGE_MAP()
+};

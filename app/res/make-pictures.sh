@@ -1,0 +1,42 @@
+#!/bin/sh
+# Draws Bravik's pictures with ImageMagick into the folder given: the
+# program and recording icons, the splash, the task icons (one 16 x 16
+# image per view number, magenta transparent), the task pane's bottom
+# pictures and the about boxes' logos. Shapes only: no fonts needed.
+set -eu
+OUT=$1
+mkdir -p "$OUT"
+cd "$OUT"
+
+icon() { # file fill mark
+    convert -size 32x32 xc:none +antialias -fill "$2" -stroke '#303030' -draw 'circle 16,16 16,2' \
+        -fill "$3" -stroke "$3" -draw 'polygon 12,9 24,16 12,23' -define icon:auto-resize=32,16 "ICO:$1"
+}
+icon bravik.ico '#2F6DB5' white
+icon recording.ico '#C02020' white
+icon recording2000.ico '#A01818' '#FFE0E0'
+
+convert -size 400x240 gradient:'#FFFFFF'-'#9CB8D8' -fill '#2F6DB5' -stroke '#1F3F6F' \
+    -draw 'circle 200,110 200,50' -fill white -draw 'polygon 180,80 240,110 180,140' -type TrueColor BMP3:splash.bmp
+
+# 22 task icons: a coloured square with a darker border per view.
+set --
+for i in $(seq 0 21); do
+    x=$((i * 16))
+    hue=$(( (i * 47) % 360 ))
+    set -- "$@" -fill "hsl($hue,60%,55%)" -stroke "hsl($hue,60%,30%)" -draw "rectangle $((x + 2)),2 $((x + 13)),13"
+done
+convert -size 352x16 xc:magenta +antialias "$@" -type TrueColor BMP3:taskicons.bmp
+
+convert -size 205x48 gradient:'#CDCDCD'-'#A8A8A8' -fill '#2F6DB5' -draw 'circle 24,24 24,10' \
+    -type TrueColor BMP3:taskpane-bottom.bmp
+convert -size 205x48 gradient:'#E8C0C0'-'#C04040' -fill '#FF2020' -draw 'circle 24,24 24,10' \
+    -type TrueColor BMP3:taskpane-recording.bmp
+
+logo() { # file colour
+    convert -size 90x40 xc:magenta -fill "$2" -stroke '#202020' -draw 'roundrectangle 1,1 88,38 6,6' \
+        -type TrueColor "BMP3:$1"
+}
+logo logo-maker.bmp '#2F6DB5'
+logo logo-codec.bmp '#3A8A3A'
+logo logo-partner.bmp '#8A5A2A'

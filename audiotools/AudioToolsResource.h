@@ -1,0 +1,4 @@
+// Resource ids of the audio tool pages.
+#pragma once
+
+#define IDD_CAPTURE_FORM 131

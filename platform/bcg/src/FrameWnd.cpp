@@ -1,0 +1,3 @@
+#include "BCGFrameWnd.h"
+
+IMPLEMENT_DYNCREATE(CBCGFrameWnd, CFrameWnd)

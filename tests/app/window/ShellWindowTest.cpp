@@ -1,0 +1,233 @@
+// The application object's start-up, main frame and task pane in this
+// process: the offered views in their groups, the view switch and its
+// edge cases, a playlist handed to the radio page, and a close that is
+// refused while work runs.
+#include <IRadioForm.h>
+#include <MainFrame.h>
+#include <StationList.h>
+#include <TasksPaneView.h>
+#include <TonwharfApp.h>
+#include <ViewTable.h>
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+CTonwharfApp theApp;
+
+namespace {
+
+const char kProfileKey[] = "Software\\BravikTests\\ShellWindowTests";
+
+class ShellEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        // The system's message boxes: the framework's own box is tested with the framework.
+        theApp.m_bUseKorMessageBox = false;
+        ASSERT_TRUE(theApp.InitApplication());
+        ASSERT_TRUE(theApp.InitInstance());
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd != nullptr)
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.ExitInstance();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\BravikTests\\ShellWindowTests");
+    }
+};
+
+const testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+CTasksPaneView& TaskPane()
+{
+    return *theApp.m_pMainFrame->m_pTasksPaneView;
+}
+
+std::vector<std::vector<std::string>> ShownGroups()
+{
+    std::vector<std::vector<std::string>> groups;
+    CKORTasksPane& pane = TaskPane().GetTasksPane();
+    for (int g = 0; g < pane.GetGroupCount(); ++g) {
+        std::vector<std::string> names{std::string(pane.GetTaskGroup(g)->m_strName)};
+        for (int t = 0; t < pane.GetTaskCount(g); ++t)
+            names.push_back(std::string(pane.GetTask(g, t)->m_strName));
+        groups.push_back(names);
+    }
+    return groups;
+}
+
+std::string ActivePageHeader()
+{
+    CView* pView = theApp.m_pMainFrame->GetActiveView();
+    if (pView == nullptr || !pView->IsWindowVisible())
+        return std::string();
+    CString text;
+    if (CWnd* pHeader = pView->GetDlgItem(1010))
+        pHeader->GetWindowText(text);
+    return std::string(text);
+}
+
+TEST(ShellWindow, TheTaskPaneShowsTheOfferedViewsInTheirGroups)
+{
+    // No help file beside the tests: the Help task is hidden.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{
+                  {"Main Functions", "Convert", "Extract Audio CD/DVD", "Capture Audio", "Internet Radio Recorder"},
+                  {"Settings", "General", "View"},
+                  {"Help", "Update", "Info About"}}),
+              ShownGroups());
+    // The first start shows the general settings.
+    EXPECT_EQ(VIEW_GENERAL_SETTINGS, TaskPane().m_nCurrentView);
+    EXPECT_EQ("General", ActivePageHeader());
+}
+
+TEST(ShellWindow, AViewSwitchShowsItsPageStoresItAndHighlightsItsTask)
+{
+    ASSERT_EQ(S_OK, theApp.SwitchToView(VIEW_CAPTURE));
+    EXPECT_EQ("Capture Audio", ActivePageHeader());
+    EXPECT_EQ(1, static_cast<int>(theApp.GetProfileInt("", "LastProjectType", -1)));
+    EXPECT_EQ(0, TaskPane().GetTasksPane().GetHighlightedGroup());
+    EXPECT_EQ(2, TaskPane().GetTasksPane().GetHighlightedTask());
+
+    // The help view has a task but no page: the page stays, the radio task is highlighted.
+    EXPECT_EQ(S_FALSE, theApp.SwitchToView(VIEW_HELP));
+    EXPECT_EQ("Capture Audio", ActivePageHeader());
+    EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
+    EXPECT_EQ(3, TaskPane().GetTasksPane().GetHighlightedTask());
+    // A view without a task fails and changes nothing.
+    EXPECT_EQ(E_FAIL, theApp.SwitchToView(5));
+    EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
+
+    // Back to the previous view and forth again.
+    ASSERT_EQ(S_OK, theApp.SwitchToView(VIEW_CONVERT));
+    ASSERT_EQ(S_OK, TaskPane().SwitchToPreviousView());
+    EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
+    ASSERT_EQ(S_OK, TaskPane().SwitchToPreviousView());
+    EXPECT_EQ(VIEW_CONVERT, TaskPane().m_nCurrentView);
+    EXPECT_EQ("Convert", ActivePageHeader());
+}
+
+TEST(ShellWindow, AHiddenTaskKeepsItsPage)
+{
+    theApp.WriteProfileInt("", "HideCapture", 1);
+    TaskPane().RebuildTaskPane();
+    EXPECT_EQ((std::vector<std::string>{"Main Functions", "Convert", "Extract Audio CD/DVD", "Internet Radio Recorder"}),
+              ShownGroups()[0]);
+    EXPECT_EQ(S_OK, theApp.SwitchToView(VIEW_CAPTURE));
+    EXPECT_EQ("Capture Audio", ActivePageHeader());
+    theApp.WriteProfileInt("", "HideCapture", 0);
+    TaskPane().RebuildTaskPane();
+}
+
+TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
+{
+    ASSERT_EQ(S_OK, theApp.SwitchToView(VIEW_CONVERT));
+    testsupport::TempFolder temp;
+    theApp.OpenFileInRadioView(temp / "missing.pls");
+    EXPECT_EQ("Convert", ActivePageHeader());
+
+    CString playlist = temp / "new.pls";
+    CString url;
+    url.Format("http://127.0.0.1:1/window-test-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    testsupport::WriteFileBytes(playlist, std::string("[playlist]\r\nNumberOfEntries=1\r\nFile1=") + std::string(url) +
+                                              "\r\nTitle1=Window Test Radio\r\n");
+    int before = g_pRadioForm->m_pStationList->GetCount();
+    theApp.OnOpenArgument(playlist);
+    EXPECT_EQ("Internet Radio Recorder", ActivePageHeader());
+    EXPECT_EQ(before + 1, g_pRadioForm->m_pStationList->GetCount());
+    StationEntry* pAdded = g_pRadioForm->m_pStationList->FindByUrl(url);
+    ASSERT_NE(nullptr, pAdded);
+    // The station file that the list writes back stays as it was.
+    g_pRadioForm->m_pStationList->DeleteStation(pAdded);
+}
+
+// Answers the next message box of the user-interface thread with OK; keeps its text.
+class MessageBoxAnswerer
+{
+public:
+    MessageBoxAnswerer()
+        : m_thread([this] {
+              for (int i = 0; i < 400 && !m_done; ++i) {
+                  HWND hBox = FindBox();
+                  if (hBox != nullptr) {
+                      char text[512] = {};
+                      GetDlgItemTextA(hBox, kMessageTextId, text, sizeof(text));
+                      m_text = text;
+                      PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                      return;
+                  }
+                  Sleep(50);
+              }
+          })
+    {
+    }
+    ~MessageBoxAnswerer() { Text(); }
+    std::string Text()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_text;
+    }
+
+private:
+    // The text control of the system's message box.
+    static const int kMessageTextId = 0xFFFF;
+
+    static HWND FindBox()
+    {
+        struct Search
+        {
+            HWND found = nullptr;
+        } search;
+        EnumThreadWindows(
+            g_mainThreadId,
+            [](HWND hWnd, LPARAM lParam) {
+                char className[16] = {};
+                GetClassNameA(hWnd, className, sizeof(className));
+                if (strcmp(className, "#32770") == 0 && IsWindowVisible(hWnd)) {
+                    reinterpret_cast<Search*>(lParam)->found = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+public:
+    static DWORD g_mainThreadId;
+
+private:
+    std::atomic<bool> m_done{false};
+    std::string m_text;
+    std::thread m_thread;
+};
+
+DWORD MessageBoxAnswerer::g_mainThreadId = 0;
+
+TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
+{
+    MessageBoxAnswerer::g_mainThreadId = GetCurrentThreadId();
+    HWND hMain = theApp.m_pMainFrame->m_hWnd;
+    for (int busy = 0; busy < 2; ++busy) {
+        theApp.m_bDiscBusy = busy == 0;
+        theApp.m_bConvertBusy = busy == 1;
+        MessageBoxAnswerer answerer;
+        SendMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_EQ("Please finish the current process first!", answerer.Text());
+        EXPECT_TRUE(IsWindow(hMain));
+    }
+    theApp.m_bDiscBusy = false;
+    theApp.m_bConvertBusy = false;
+}
+
+}  // namespace
