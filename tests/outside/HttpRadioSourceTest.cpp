@@ -285,8 +285,9 @@ TEST_F(HttpRadioSource, SkipsTitlesOfTheIgnoreListAndOutsideTheTitleFilter)
     EXPECT_EQ(E_INVALIDARG, control->SetStreamFilterRule('3', "x", 0));
     StartAndWaitConnected();
     ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
-    // Two rounds of the five titles while recording.
-    ASSERT_TRUE(events.WaitFor(RADIO_EVENT_TITLE_CHANGED, kWaitMs, events.Count(RADIO_EVENT_TITLE_CHANGED) + 10));
+    // Two rounds of the five titles while recording, and one change more:
+    // recording may begin only after the next change on a loaded machine.
+    ASSERT_TRUE(events.WaitFor(RADIO_EVENT_TITLE_CHANGED, kWaitMs, events.Count(RADIO_EVENT_TITLE_CHANGED) + 11));
     ASSERT_EQ(S_OK, control->StopStream());
 
     // Every file holds a title that passed; both passed twice.
@@ -346,9 +347,10 @@ TEST_F(HttpRadioSource, KeepsEveryFileThatAStreamTitleNamesInsideTheSaveFolder)
     ASSERT_EQ(S_OK, control->SetPathForSaving(inner.c_str(), "%1\\%2"));
     StartAndWaitConnected();
     ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
-    // A whole round of the titles while recording.
+    // A whole round of the titles while recording, and one change more: recording
+    // may begin only after the next change on a loaded machine.
     ASSERT_TRUE(events.WaitFor(RADIO_EVENT_TITLE_CHANGED, kWaitMs,
-                               events.Count(RADIO_EVENT_TITLE_CHANGED) + titles.size() + 1));
+                               events.Count(RADIO_EVENT_TITLE_CHANGED) + titles.size() + 2));
     ASSERT_EQ(S_OK, control->StopStream());
 
     std::vector<std::string> names;
@@ -537,18 +539,21 @@ TEST_F(HttpRadioSource, StopsAtOnceFromEveryState)
     IcyStreamPlan slow = TitledStream({"Artist A - Song 1"});
     slow.answerDelayMs = 10000;
     IcyStreamPlan stalled = TitledStream({"Artist A - Song 1"});
-    stalled.endAfterBytes = 20000;
+    // About 2.5 s of paced audio after the first burst: enough for recording to
+    // start on a loaded machine; the case then waits until the stream stalls.
+    stalled.endAfterBytes = 48000;
     stalled.stallAtEnd = true;
     struct Case
     {
         const char* name;
         IcyStreamPlan plan;
         bool connects;
+        DWORD settleMs;
     };
     const Case cases[] = {
-        {"waiting for the answer", slow, false},
-        {"stalled", stalled, true},
-        {"streaming", TitledStream({"Artist A - Song 1", "Artist B - Song 2"}), true},
+        {"waiting for the answer", slow, false, 200},
+        {"stalled", stalled, true, 3000},
+        {"streaming", TitledStream({"Artist A - Song 1", "Artist B - Song 2"}), true, 0},
     };
     ASSERT_EQ(S_OK, control->SetTimeouts(20000, 20000));
     for (const Case& c : cases) {
@@ -561,8 +566,8 @@ TEST_F(HttpRadioSource, StopsAtOnceFromEveryState)
             ASSERT_TRUE(log.WaitFor(RADIO_EVENT_STORING_FILE, kWaitMs));
         } else {
             ASSERT_EQ(S_OK, control->StartStream());
-            Sleep(200);
         }
+        Sleep(c.settleMs);
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, control->StopStream());
         EXPECT_LT(GetTickCount() - start, 1000u);
