@@ -230,4 +230,41 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     theApp.m_bConvertBusy = false;
 }
 
+CRect HeaderRect(CWnd* pPage)
+{
+    CRect rect;
+    pPage->GetDlgItem(1010)->GetWindowRect(rect);
+    pPage->ScreenToClient(rect);
+    return rect;
+}
+
+TEST(ShellWindow, EveryPageShowsItsWholeHeaderAtTheTopRightAndMovesItWithTheWidth)
+{
+    CMainFrame* pMain = theApp.m_pMainFrame;
+    CRect original;
+    pMain->GetWindowRect(original);
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    // The smallest main window leaves the least room for the pages.
+    pMain->SetWindowPos(nullptr, 0, 0, 800, 600, flags);
+    for (int nView : {VIEW_RADIO, VIEW_CAPTURE, VIEW_CONVERT, VIEW_EXTRACT, VIEW_GENERAL_SETTINGS, VIEW_MANAGE_VIEWS,
+                      VIEW_UPDATE, VIEW_ABOUT}) {
+        ASSERT_EQ(S_OK, theApp.SwitchToView(nView));
+        CView* pPage = pMain->GetActiveView();
+        CRect client, header = HeaderRect(pPage);
+        pPage->GetClientRect(client);
+        EXPECT_GE(header.left, client.Width() / 3) << ActivePageHeader() << ": on the right";
+        EXPECT_LE(header.right, client.right) << ActivePageHeader() << ": not cut off";
+        EXPECT_LT(header.top, 20) << ActivePageHeader() << ": at the top";
+    }
+
+    CView* pPage = pMain->GetActiveView();
+    const CRect narrow = HeaderRect(pPage);
+    pMain->SetWindowPos(nullptr, 0, 0, 900, 600, flags);
+    const CRect wide = HeaderRect(pPage);
+    EXPECT_EQ(100, wide.left - narrow.left) << "the header follows the right edge";
+    EXPECT_EQ(narrow.Width(), wide.Width());
+    EXPECT_EQ(narrow.top, wide.top);
+    pMain->SetWindowPos(nullptr, 0, 0, original.Width(), original.Height(), flags);
+}
+
 }  // namespace
