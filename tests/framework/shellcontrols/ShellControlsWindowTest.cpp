@@ -149,6 +149,19 @@ TEST_F(SplitterTest, ALockedSplitterIgnoresTheMouse)
     EXPECT_EQ(300, cur) << "unlocked, the bar follows the pointer";
 }
 
+namespace {
+// A frame whose update handler disables the "Capture Audio" task.
+class CUpdatingFrame : public CFrameWnd
+{
+protected:
+    void OnUpdateCapture(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CUpdatingFrame, CFrameWnd)
+    ON_UPDATE_COMMAND_UI(40002, &CUpdatingFrame::OnUpdateCapture)
+END_MESSAGE_MAP()
+}  // namespace
+
 class TasksPaneTest : public ::testing::Test
 {
 protected:
@@ -164,7 +177,7 @@ protected:
     }
     void TearDown() override { frame.DestroyWindow(); }
 
-    CFrameWnd frame;
+    CUpdatingFrame frame;
     CKORTasksPane pane;
 };
 
@@ -191,6 +204,16 @@ TEST_F(TasksPaneTest, TasksWithoutHandlersStayEnabled)
     // The pack's own pane disables them.
     pane.CBCGTasksPane::OnUpdateCmdUI(&frame, TRUE);
     EXPECT_FALSE(pane.GetTask(0, 0)->m_bEnabled);
+}
+
+TEST_F(TasksPaneTest, IdleTimeRunsTheUpdateHandlersOfTheTasks)
+{
+    CWinApp* pApp = AfxGetApp();
+    pApp->m_pMainWnd = &frame;
+    pApp->OnIdle(0);
+    pApp->m_pMainWnd = nullptr;
+    EXPECT_FALSE(pane.GetTask(0, 1)->m_bEnabled) << "its handler disables it";
+    EXPECT_TRUE(pane.GetTask(0, 0)->m_bEnabled) << "without a handler it stays enabled";
 }
 
 TEST_F(TasksPaneTest, AClickSendsTheTaskCommandToTheOwner)
