@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 class CTestView : public CView
@@ -399,18 +400,21 @@ struct AboutBox
     CKorAboutDialog& dlg;
 };
 
-CRect FullAboutOk()
+// The OK button and the window of the about box with all three links.
+std::pair<CRect, CRect> FullAbout()
 {
     CKorAboutDialog dialog;
     dialog.SetLinks("http://a.example/", "http://b.example/", "http://c.example/");
     AboutBox box(dialog);
-    return box.Item(IDC_KOR_ABOUT_OK);
+    CRect window;
+    dialog.GetWindowRect(window);
+    return {box.Item(IDC_KOR_ABOUT_OK), window};
 }
 }  // namespace
 
 TEST(KorAboutDialog, WithOnlyTheFirstLinkTheLowerRowsDisappear)
 {
-    CRect fullOk = FullAboutOk();
+    const auto [fullOk, fullWindow] = FullAbout();
     CKorAboutDialog dialog;
     dialog.SetLinks("http://a.example/", "", "");
     dialog.m_nLogo2 = -1;
@@ -422,6 +426,9 @@ TEST(KorAboutDialog, WithOnlyTheFirstLinkTheLowerRowsDisappear)
     CRect ok = box.Item(IDC_KOR_ABOUT_OK);
     EXPECT_LT(ok.top, fullOk.top - 40);
     EXPECT_GT(ok.top, box.Item(IDC_KOR_ABOUT_NOTICE).bottom - 1) << "OK stays below the notice";
+    CRect window;
+    dialog.GetWindowRect(window);
+    EXPECT_EQ(fullOk.top - ok.top, fullWindow.Height() - window.Height()) << "the dialog shrinks with the rows";
 }
 
 TEST(KorAboutDialog, TheDevelopedByLine)
@@ -445,7 +452,7 @@ TEST(KorAboutDialog, TheDevelopedByLine)
 
 TEST(KorAboutDialog, ATallLogoAndAnExtraTextGrowTheDialog)
 {
-    CRect plain, withText;
+    CRect plain, grown, withText;
     CRect okPlain, okGrown;
     {
         CKorAboutDialog dialog;
@@ -459,9 +466,11 @@ TEST(KorAboutDialog, ATallLogoAndAnExtraTextGrowTheDialog)
         CKorAboutDialog dialog;
         dialog.m_nLogo1 = 200;  // 80 pixels tall
         AboutBox box(dialog);
+        dialog.GetWindowRect(grown);
         okGrown = box.Item(IDC_KOR_ABOUT_OK);
     }
     EXPECT_EQ(30, okGrown.top - okPlain.top);
+    EXPECT_EQ(30, grown.Height() - plain.Height());
     {
         CKorAboutDialog dialog;
         dialog.m_strExtraText = "Extra legal text";
