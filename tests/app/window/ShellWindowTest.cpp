@@ -3,6 +3,7 @@
 // edge cases, a playlist handed to the radio page, and a close that is
 // refused while work runs.
 #include <IRadioForm.h>
+#include <KorMessageBox.h>
 #include <MainFrame.h>
 #include <StationList.h>
 #include <TasksPaneView.h>
@@ -30,8 +31,6 @@ public:
     void SetUp() override
     {
         RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        // The system's message boxes: the framework's own box is tested with the framework.
-        theApp.m_bUseKorMessageBox = false;
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
     }
@@ -149,7 +148,8 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     g_pRadioForm->m_pStationList->DeleteStation(pAdded);
 }
 
-// Answers the next message box of the user-interface thread with OK; keeps its text.
+// Answers the next message box (the framework's) of the user-interface
+// thread with OK; keeps its text.
 class MessageBoxAnswerer
 {
 public:
@@ -159,7 +159,7 @@ public:
                   HWND hBox = FindBox();
                   if (hBox != nullptr) {
                       char text[512] = {};
-                      GetDlgItemTextA(hBox, kMessageTextId, text, sizeof(text));
+                      GetDlgItemTextA(hBox, IDC_KOR_MB_TEXT, text, sizeof(text));
                       m_text = text;
                       PostMessageA(hBox, WM_COMMAND, IDOK, 0);
                       return;
@@ -179,9 +179,6 @@ public:
     }
 
 private:
-    // The text control of the system's message box.
-    static const int kMessageTextId = 0xFFFF;
-
     static HWND FindBox()
     {
         struct Search
@@ -191,9 +188,7 @@ private:
         EnumThreadWindows(
             g_mainThreadId,
             [](HWND hWnd, LPARAM lParam) {
-                char className[16] = {};
-                GetClassNameA(hWnd, className, sizeof(className));
-                if (strcmp(className, "#32770") == 0 && IsWindowVisible(hWnd)) {
+                if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
                     reinterpret_cast<Search*>(lParam)->found = hWnd;
                     return FALSE;
                 }
