@@ -379,13 +379,11 @@ TEST_F(StackedPagesTest, SavingStopsAtTheFirstFailedExchange)
 }
 
 namespace {
-// The about box made modeless, so that its layout can be read. Its buttons
-// are plain: skinned buttons need a sans-serif font that this Wine lacks.
+// The about box made modeless, so that its layout can be read.
 struct AboutBox
 {
     explicit AboutBox(CKorAboutDialog& dialog) : dlg(dialog)
     {
-        dlg.m_bPlainButtons = TRUE;
         EXPECT_TRUE(dlg.Create(IDD_KOR_ABOUT, nullptr));
     }
     ~AboutBox() { dlg.DestroyWindow(); }
