@@ -70,6 +70,9 @@ public:
     // Takes the current client size and control rectangles as the design
     // (after a window sized its controls itself).
     void RecaptureDesign();
+    // No minimum size until RecaptureDesign, so that a window that arranges
+    // its controls itself can also become smaller than its template.
+    void ReleaseDesign() { m_rectDesign.SetRectEmpty(); }
     // The children below y were moved down by dy (for a header picture or a
     // bitmap caption): their bindings' design rectangles move with them.
     void ShiftBindings(int dy, int y);

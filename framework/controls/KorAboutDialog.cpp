@@ -142,6 +142,8 @@ void CKorAboutDialog::AddExtraText()
 BOOL CKorAboutDialog::OnInitDialog()
 {
     CKORResizeableDialog::OnInitDialog();
+    // The rows below move and the dialog grows and shrinks with them.
+    ReleaseDesign();
     const bool bHideRow[3] = {m_strLink[0].IsEmpty() != FALSE, m_strLink[1].IsEmpty() != FALSE,
                               m_strLink[2].IsEmpty() != FALSE};
     if (!m_strTitle.IsEmpty())

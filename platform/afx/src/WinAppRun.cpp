@@ -34,6 +34,7 @@ int CWinApp::Run()
 BOOL CWinApp::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
+        CWinThread::OnIdle(lCount);
         if (m_pDocManager != nullptr)
             m_pDocManager->OnIdle();
     } else if (lCount == 1) {

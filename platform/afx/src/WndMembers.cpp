@@ -6,12 +6,15 @@
 
 namespace {
 
-void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
     for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
-        ::SendMessageA(hWndChild, message, wParam, lParam);
+        if (!bOnlyPerm)
+            ::SendMessageA(hWndChild, message, wParam, lParam);
+        else if (CWnd* pWnd = CWnd::FromHandlePermanent(hWndChild))
+            AfxCallWndProc(pWnd, hWndChild, message, wParam, lParam);
         if (bDeep)
-            SendToDescendants(hWndChild, message, wParam, lParam, bDeep);
+            SendToDescendants(hWndChild, message, wParam, lParam, bDeep, bOnlyPerm);
     }
 }
 
@@ -229,9 +232,9 @@ BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
     return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    SendToDescendants(m_hWnd, message, wParam, lParam, bDeep);
+    SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
 }
 
 void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT)

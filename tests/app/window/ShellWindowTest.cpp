@@ -3,6 +3,7 @@
 // edge cases, a playlist handed to the radio page, and a close that is
 // refused while work runs.
 #include <IRadioForm.h>
+#include <KorMessageBox.h>
 #include <MainFrame.h>
 #include <StationList.h>
 #include <TasksPaneView.h>
@@ -30,8 +31,6 @@ public:
     void SetUp() override
     {
         RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        // The system's message boxes: the framework's own box is tested with the framework.
-        theApp.m_bUseKorMessageBox = false;
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
     }
@@ -149,7 +148,8 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     g_pRadioForm->m_pStationList->DeleteStation(pAdded);
 }
 
-// Answers the next message box of the user-interface thread with OK; keeps its text.
+// Answers the next message box (the framework's) of the user-interface
+// thread with OK; keeps its text.
 class MessageBoxAnswerer
 {
 public:
@@ -159,7 +159,7 @@ public:
                   HWND hBox = FindBox();
                   if (hBox != nullptr) {
                       char text[512] = {};
-                      GetDlgItemTextA(hBox, kMessageTextId, text, sizeof(text));
+                      GetDlgItemTextA(hBox, IDC_KOR_MB_TEXT, text, sizeof(text));
                       m_text = text;
                       PostMessageA(hBox, WM_COMMAND, IDOK, 0);
                       return;
@@ -179,9 +179,6 @@ public:
     }
 
 private:
-    // The text control of the system's message box.
-    static const int kMessageTextId = 0xFFFF;
-
     static HWND FindBox()
     {
         struct Search
@@ -191,9 +188,7 @@ private:
         EnumThreadWindows(
             g_mainThreadId,
             [](HWND hWnd, LPARAM lParam) {
-                char className[16] = {};
-                GetClassNameA(hWnd, className, sizeof(className));
-                if (strcmp(className, "#32770") == 0 && IsWindowVisible(hWnd)) {
+                if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
                     reinterpret_cast<Search*>(lParam)->found = hWnd;
                     return FALSE;
                 }
@@ -228,6 +223,43 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     }
     theApp.m_bDiscBusy = false;
     theApp.m_bConvertBusy = false;
+}
+
+CRect HeaderRect(CWnd* pPage)
+{
+    CRect rect;
+    pPage->GetDlgItem(1010)->GetWindowRect(rect);
+    pPage->ScreenToClient(rect);
+    return rect;
+}
+
+TEST(ShellWindow, EveryPageShowsItsWholeHeaderAtTheTopRightAndMovesItWithTheWidth)
+{
+    CMainFrame* pMain = theApp.m_pMainFrame;
+    CRect original;
+    pMain->GetWindowRect(original);
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    // The smallest main window leaves the least room for the pages.
+    pMain->SetWindowPos(nullptr, 0, 0, 800, 600, flags);
+    for (int nView : {VIEW_RADIO, VIEW_CAPTURE, VIEW_CONVERT, VIEW_EXTRACT, VIEW_GENERAL_SETTINGS, VIEW_MANAGE_VIEWS,
+                      VIEW_UPDATE, VIEW_ABOUT}) {
+        ASSERT_EQ(S_OK, theApp.SwitchToView(nView));
+        CView* pPage = pMain->GetActiveView();
+        CRect client, header = HeaderRect(pPage);
+        pPage->GetClientRect(client);
+        EXPECT_GE(header.left, client.Width() / 3) << ActivePageHeader() << ": on the right";
+        EXPECT_LE(header.right, client.right) << ActivePageHeader() << ": not cut off";
+        EXPECT_LT(header.top, 20) << ActivePageHeader() << ": at the top";
+    }
+
+    CView* pPage = pMain->GetActiveView();
+    const CRect narrow = HeaderRect(pPage);
+    pMain->SetWindowPos(nullptr, 0, 0, 900, 600, flags);
+    const CRect wide = HeaderRect(pPage);
+    EXPECT_EQ(100, wide.left - narrow.left) << "the header follows the right edge";
+    EXPECT_EQ(narrow.Width(), wide.Width());
+    EXPECT_EQ(narrow.top, wide.top);
+    pMain->SetWindowPos(nullptr, 0, 0, original.Width(), original.Height(), flags);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 class CTestView : public CView
@@ -149,6 +150,19 @@ TEST_F(SplitterTest, ALockedSplitterIgnoresTheMouse)
     EXPECT_EQ(300, cur) << "unlocked, the bar follows the pointer";
 }
 
+namespace {
+// A frame whose update handler disables the "Capture Audio" task.
+class CUpdatingFrame : public CFrameWnd
+{
+protected:
+    void OnUpdateCapture(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CUpdatingFrame, CFrameWnd)
+    ON_UPDATE_COMMAND_UI(40002, &CUpdatingFrame::OnUpdateCapture)
+END_MESSAGE_MAP()
+}  // namespace
+
 class TasksPaneTest : public ::testing::Test
 {
 protected:
@@ -164,7 +178,7 @@ protected:
     }
     void TearDown() override { frame.DestroyWindow(); }
 
-    CFrameWnd frame;
+    CUpdatingFrame frame;
     CKORTasksPane pane;
 };
 
@@ -191,6 +205,16 @@ TEST_F(TasksPaneTest, TasksWithoutHandlersStayEnabled)
     // The pack's own pane disables them.
     pane.CBCGTasksPane::OnUpdateCmdUI(&frame, TRUE);
     EXPECT_FALSE(pane.GetTask(0, 0)->m_bEnabled);
+}
+
+TEST_F(TasksPaneTest, IdleTimeRunsTheUpdateHandlersOfTheTasks)
+{
+    CWinApp* pApp = AfxGetApp();
+    pApp->m_pMainWnd = &frame;
+    pApp->OnIdle(0);
+    pApp->m_pMainWnd = nullptr;
+    EXPECT_FALSE(pane.GetTask(0, 1)->m_bEnabled) << "its handler disables it";
+    EXPECT_TRUE(pane.GetTask(0, 0)->m_bEnabled) << "without a handler it stays enabled";
 }
 
 TEST_F(TasksPaneTest, AClickSendsTheTaskCommandToTheOwner)
@@ -355,13 +379,11 @@ TEST_F(StackedPagesTest, SavingStopsAtTheFirstFailedExchange)
 }
 
 namespace {
-// The about box made modeless, so that its layout can be read. Its buttons
-// are plain: skinned buttons need a sans-serif font that this Wine lacks.
+// The about box made modeless, so that its layout can be read.
 struct AboutBox
 {
     explicit AboutBox(CKorAboutDialog& dialog) : dlg(dialog)
     {
-        dlg.m_bPlainButtons = TRUE;
         EXPECT_TRUE(dlg.Create(IDD_KOR_ABOUT, nullptr));
     }
     ~AboutBox() { dlg.DestroyWindow(); }
@@ -376,18 +398,21 @@ struct AboutBox
     CKorAboutDialog& dlg;
 };
 
-CRect FullAboutOk()
+// The OK button and the window of the about box with all three links.
+std::pair<CRect, CRect> FullAbout()
 {
     CKorAboutDialog dialog;
     dialog.SetLinks("http://a.example/", "http://b.example/", "http://c.example/");
     AboutBox box(dialog);
-    return box.Item(IDC_KOR_ABOUT_OK);
+    CRect window;
+    dialog.GetWindowRect(window);
+    return {box.Item(IDC_KOR_ABOUT_OK), window};
 }
 }  // namespace
 
 TEST(KorAboutDialog, WithOnlyTheFirstLinkTheLowerRowsDisappear)
 {
-    CRect fullOk = FullAboutOk();
+    const auto [fullOk, fullWindow] = FullAbout();
     CKorAboutDialog dialog;
     dialog.SetLinks("http://a.example/", "", "");
     dialog.m_nLogo2 = -1;
@@ -399,6 +424,9 @@ TEST(KorAboutDialog, WithOnlyTheFirstLinkTheLowerRowsDisappear)
     CRect ok = box.Item(IDC_KOR_ABOUT_OK);
     EXPECT_LT(ok.top, fullOk.top - 40);
     EXPECT_GT(ok.top, box.Item(IDC_KOR_ABOUT_NOTICE).bottom - 1) << "OK stays below the notice";
+    CRect window;
+    dialog.GetWindowRect(window);
+    EXPECT_EQ(fullOk.top - ok.top, fullWindow.Height() - window.Height()) << "the dialog shrinks with the rows";
 }
 
 TEST(KorAboutDialog, TheDevelopedByLine)
@@ -422,7 +450,7 @@ TEST(KorAboutDialog, TheDevelopedByLine)
 
 TEST(KorAboutDialog, ATallLogoAndAnExtraTextGrowTheDialog)
 {
-    CRect plain, withText;
+    CRect plain, grown, withText;
     CRect okPlain, okGrown;
     {
         CKorAboutDialog dialog;
@@ -436,9 +464,11 @@ TEST(KorAboutDialog, ATallLogoAndAnExtraTextGrowTheDialog)
         CKorAboutDialog dialog;
         dialog.m_nLogo1 = 200;  // 80 pixels tall
         AboutBox box(dialog);
+        dialog.GetWindowRect(grown);
         okGrown = box.Item(IDC_KOR_ABOUT_OK);
     }
     EXPECT_EQ(30, okGrown.top - okPlain.top);
+    EXPECT_EQ(30, grown.Height() - plain.Height());
     {
         CKorAboutDialog dialog;
         dialog.m_strExtraText = "Extra legal text";

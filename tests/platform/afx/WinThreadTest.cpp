@@ -125,4 +125,49 @@ TEST(WinThread, TheApplicationIsTheThreadThatBuildsIt)
     EXPECT_EQ(nullptr, AfxGetThread());
 }
 
+// Counts the idle command-UI updates it receives.
+class CIdleCounter : public CWnd
+{
+public:
+    int updates = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        ++updates;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleCounter, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleCounter::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+TEST(WinThread, IdleTimeUpdatesTheCommandUIOfTheVisibleMainWindowAndItsDescendants)
+{
+    CWinApp app("Idle Test");
+    CIdleCounter main, child, grandchild;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr));
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &main, 1));
+    // A window of the system's own between them: the update passes it by.
+    HWND hStatic = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, child, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(grandchild.Create(nullptr, "grandchild", WS_CHILD, CRect(0, 0, 10, 10), CWnd::FromHandle(hStatic), 2));
+    app.m_pMainWnd = &main;
+
+    app.OnIdle(0);
+    EXPECT_EQ(0, main.updates) << "a hidden main window is not updated";
+    EXPECT_EQ(0, child.updates);
+
+    main.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(app.OnIdle(0));
+    app.OnIdle(1);
+    EXPECT_EQ(1, main.updates);
+    EXPECT_EQ(1, child.updates);
+    EXPECT_EQ(1, grandchild.updates) << "hidden descendants are updated too";
+
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 }  // namespace
