@@ -207,7 +207,7 @@ CKORLabel& CKORLabel::SetTransparent(BOOL bTransparent, BOOL bRedraw)
     return Finish(bRedraw);
 }
 
-CKORLabel& CKORLabel::FlashText(BOOL bActivate)
+void CKORLabel::RestartFlashTimer(BOOL bActivate)
 {
     if (m_bFlashTimer) {
         KillTimer(FLASH_TIMER);
@@ -216,24 +216,21 @@ CKORLabel& CKORLabel::FlashText(BOOL bActivate)
     if (bActivate) {
         m_nFlashPhase = 0;
         m_bFlashTimer = SetTimer(FLASH_TIMER, 500) != 0;
-        m_nFlashKind = 1;
-    } else {
-        m_nFlashKind = 0;
     }
+}
+
+CKORLabel& CKORLabel::FlashText(BOOL bActivate)
+{
+    RestartFlashTimer(bActivate);
+    m_nFlashKind = bActivate ? 1 : 0;
     return *this;
 }
 
 CKORLabel& CKORLabel::FlashBackground(BOOL bActivate)
 {
-    if (m_bFlashTimer) {
-        KillTimer(FLASH_TIMER);
-        m_bFlashTimer = false;
-    }
-    if (bActivate) {
-        m_nFlashPhase = 0;
-        m_bFlashTimer = SetTimer(FLASH_TIMER, 500) != 0;
+    RestartFlashTimer(bActivate);
+    if (bActivate)
         m_nFlashKind = 2;
-    }
     return *this;
 }
 

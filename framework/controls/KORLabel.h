@@ -83,6 +83,8 @@ private:
     CKORLabel& Finish(BOOL bRedraw);
     void DrawBands(CDC& dc, const CRect& client, const CString& text);
     UINT TextFormat(const CString& text) const;
+    // Stops the flash timer and, when activating, starts it from phase 0.
+    void RestartFlashTimer(BOOL bActivate);
 
     COLORREF m_clrText;
     COLORREF m_clrEnabledText;

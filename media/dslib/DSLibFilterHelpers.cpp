@@ -52,6 +52,17 @@ HRESULT DSLibAddFilter(IFilterGraph* graph, IBaseFilter** filter, REFCLSID clsid
     return hr;
 }
 
+HRESULT DSLibLoadSourceFile(IBaseFilter* filter, LPCWSTR path)
+{
+    if (!filter)
+        return E_POINTER;
+    ComPtr<IFileSourceFilter> load;
+    HRESULT hr = filter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(load.Put()));
+    if (SUCCEEDED(hr))
+        hr = load->Load(path, nullptr);
+    return hr;
+}
+
 HRESULT DSLibCreateDmoFilter(IBaseFilter** filter, REFCLSID dmoClsid, REFGUID dmoCategory)
 {
     if (!filter)

@@ -15,6 +15,8 @@ HRESULT DSLibCreateFilter(IBaseFilter** filter, REFCLSID clsid);
 // Creates a filter through the known-filters table and adds it to the graph
 // under the name; a filter that cannot be added is released.
 HRESULT DSLibAddFilter(IFilterGraph* graph, IBaseFilter** filter, REFCLSID clsid, LPCWSTR name);
+// Loads the file into a source filter through its IFileSourceFilter.
+HRESULT DSLibLoadSourceFile(IBaseFilter* filter, LPCWSTR path);
 // The system's DMO wrapper initialised with the DMO.
 HRESULT DSLibCreateDmoFilter(IBaseFilter** filter, REFCLSID dmoClsid, REFGUID dmoCategory);
 // The Microsoft MPEG-4 decoder DMO for a FOURCC; E_INVALIDARG for another FOURCC.

@@ -39,10 +39,7 @@ HRESULT BuildSplitterGraph(CDSLibGraph& graph, LPCWSTR path, REFCLSID splitterCl
     HRESULT hr = graph.AddFilterByClsid(CLSID_AsyncReader, reader.Put(), L"File Source");
     if (FAILED(hr))
         return hr;
-    ComPtr<IFileSourceFilter> load;
-    hr = reader.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+    hr = DSLibLoadSourceFile(reader.Get(), path);
     ComPtr<IPin> output, input;
     if (SUCCEEDED(hr))
         hr = DSLibGetOutputPin(reader.Get(), 0, output.Put());
@@ -200,10 +197,7 @@ HRESULT DSLibAnalyseMp4File(LPCWSTR path, DSLibStreamLists& lists)
     HRESULT hr = CDSLibFiltersManager::CreateFilter(user, CLSID_PwMp4Source, source.Put());
     if (FAILED(hr))
         return hr;
-    ComPtr<IFileSourceFilter> load;
-    hr = source.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+    hr = DSLibLoadSourceFile(source.Get(), path);
     if (FAILED(hr))
         return hr;
     DSLibMakeStreamRecords(source.Get(), "MPEG4", lists);

@@ -120,10 +120,7 @@ HRESULT ReaderSubtype(LPCWSTR path, DSLibSourceKind* kind)
     HRESULT hr = DSLibCreateFilter(reader.Put(), CLSID_AsyncReader);
     if (FAILED(hr))
         return hr;
-    ComPtr<IFileSourceFilter> load;
-    hr = reader.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+    hr = DSLibLoadSourceFile(reader.Get(), path);
     if (FAILED(hr))
         return hr;
     ComPtr<IPin> output;

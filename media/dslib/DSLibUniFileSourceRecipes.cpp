@@ -59,11 +59,8 @@ HRESULT CDSLibUniFileSource::BuildWindowsMediaGraph(LPCWSTR path)
         return E_POINTER;
     ComPtr<IBaseFilter> reader;
     HRESULT hr = AddFilter(CLSID_WMAsfReader, L"WMF Reader", reader);
-    ComPtr<IFileSourceFilter> load;
     if (SUCCEEDED(hr))
-        hr = reader.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+        hr = DSLibLoadSourceFile(reader.Get(), path);
     if (FAILED(hr))
         return hr;
 
@@ -207,11 +204,8 @@ HRESULT CDSLibUniFileSource::BuildMp4Graph(LPCWSTR path)
         return E_POINTER;
     ComPtr<IBaseFilter> source;
     HRESULT hr = AddFilter(CLSID_PwMp4Source, nullptr, source);
-    ComPtr<IFileSourceFilter> load;
     if (SUCCEEDED(hr))
-        hr = source.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+        hr = DSLibLoadSourceFile(source.Get(), path);
     if (FAILED(hr))
         return hr;
     struct Stream
@@ -247,11 +241,8 @@ HRESULT CDSLibUniFileSource::BuildAudioCdGraph(LPCWSTR path)
         return E_POINTER;
     ComPtr<IBaseFilter> cdSource;
     HRESULT hr = AddFilterThroughTable(CLSID_PwCdAudioSource, L"PW CD Audio Source", cdSource);
-    ComPtr<IFileSourceFilter> load;
     if (SUCCEEDED(hr))
-        hr = cdSource.As(IID_IFileSourceFilter, load);
-    if (SUCCEEDED(hr))
-        hr = load->Load(path, nullptr);
+        hr = DSLibLoadSourceFile(cdSource.Get(), path);
     ComPtr<IPin> cdOutput;
     if (SUCCEEDED(hr))
         hr = DSLibGetOutputPin(cdSource.Get(), 0, cdOutput.Put());
