@@ -62,17 +62,11 @@ HRESULT CDSLibConnectionFormats::LoadFormats(IPin* pin)
     ClearFormats();
     if (!pin)
         return E_POINTER;
-    PIN_DIRECTION direction;
-    HRESULT hr = pin->QueryDirection(&direction);
-    if (FAILED(hr))
-        return hr;
-    if (direction == PINDIR_INPUT)
-        return S_FALSE;
-    hr = DSLibForEachMediaType(pin, [&](const AM_MEDIA_TYPE& type) {
+    const HRESULT hr = DSLibForEachOutputMediaType(pin, [&](const AM_MEDIA_TYPE& type) {
         m_types.emplace_back(type);
         return false;
     });
-    if (FAILED(hr))
+    if (hr != S_OK)
         return hr;
     if (m_types.empty())
         return E_FAIL;

@@ -50,6 +50,20 @@ HRESULT DSLibForEachMediaType(IPin* pin, Visit visit)
     return S_OK;
 }
 
+// DSLibForEachMediaType for an output pin; S_FALSE (nothing visited) for an
+// input pin.
+template <class Visit>
+HRESULT DSLibForEachOutputMediaType(IPin* pin, Visit visit)
+{
+    PIN_DIRECTION direction;
+    const HRESULT hr = pin->QueryDirection(&direction);
+    if (FAILED(hr))
+        return hr;
+    if (direction == PINDIR_INPUT)
+        return S_FALSE;
+    return DSLibForEachMediaType(pin, visit);
+}
+
 // Calls visit(IBaseFilter*) for each filter of the graph until it returns
 // true. S_OK, or the failure of EnumFilters.
 template <class Visit>

@@ -8,14 +8,8 @@ HRESULT DSLibGetFirstOutputMediaType(IPin* pin, AM_MEDIA_TYPE* type)
 {
     if (!pin || !type)
         return E_POINTER;
-    PIN_DIRECTION direction;
-    HRESULT hr = pin->QueryDirection(&direction);
-    if (FAILED(hr))
-        return hr;
-    if (direction == PINDIR_INPUT)
-        return S_FALSE;
     HRESULT copied = S_FALSE;
-    hr = DSLibForEachMediaType(pin, [&](const AM_MEDIA_TYPE& first) {
+    const HRESULT hr = DSLibForEachOutputMediaType(pin, [&](const AM_MEDIA_TYPE& first) {
         copied = CopyMediaType(type, &first);
         return true;
     });

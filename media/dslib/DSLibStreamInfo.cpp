@@ -29,20 +29,14 @@ HRESULT ChooseType(IPin* pin, CMediaType& chosen)
         FreeMediaType(connection);
         return hr;
     }
-    PIN_DIRECTION direction;
-    HRESULT hr = pin->QueryDirection(&direction);
-    if (FAILED(hr))
-        return hr;
-    if (direction == PINDIR_INPUT)
-        return S_FALSE;
     bool found = false;
-    hr = DSLibForEachMediaType(pin, [&](const AM_MEDIA_TYPE& type) {
+    HRESULT hr = DSLibForEachOutputMediaType(pin, [&](const AM_MEDIA_TYPE& type) {
         if (!HasVideoInfo2Layout(type))
             return false;
         found = SUCCEEDED(chosen.Set(type));
         return true;
     });
-    if (FAILED(hr))
+    if (hr != S_OK)
         return hr;
     if (found)
         return S_OK;
