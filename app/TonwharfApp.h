@@ -7,12 +7,13 @@
 #include "AcmCodecDriver.h"
 
 #include <KORWinApp.h>
+#include <WharfPageHost.h>
 
 #include <shellapi.h>
 
 class CMainFrame;
 
-class CTonwharfApp : public CKORWinApp
+class CTonwharfApp : public CKORWinApp, public IWharfPageHost
 {
 public:
     CTonwharfApp();
@@ -33,6 +34,12 @@ public:
     void OpenFileInRadioView(LPCSTR lpszPath);
     // The recording icon (or the program's icon) in the notification area.
     void SetTrayRecordingIcon(bool bRecording);
+
+    // What the pages ask of the application.
+    COLORREF GetHeaderTextColour() const override { return m_clrHeaderText; }
+    Gdiplus::ARGB GetHeaderGradientColour() const override { return m_clrHeaderGradient; }
+    void ShowPageAbout(CWnd* pParent) override;
+    void ShowHelp() override { OnHelp(); }
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CutlaneCallbackObject.h"
-#include "KORDeviceChangeHandler.h"
+#include "KorDeviceChangeObserver.h"
 #include "KorProtectedObj.h"
 
 #include <deque>

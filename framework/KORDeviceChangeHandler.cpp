@@ -6,38 +6,6 @@
 #include <algorithm>
 #include <dbt.h>
 
-void DeviceChangeObserver::OnMediaArrived(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnMediaRemoved(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnVolumeArrived(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnVolumeRemoved(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnNetVolumeArrived(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnNetVolumeRemoved(const CString&)
-{
-}
-
-void DeviceChangeObserver::OnDevNodesChanged()
-{
-}
-
-void DeviceChangeObserver::OnDeviceChange(WPARAM, LPARAM)
-{
-}
-
 IMPLEMENT_DYNAMIC(CKORDeviceChangeHandler, CWnd)
 
 BEGIN_MESSAGE_MAP(CKORDeviceChangeHandler, CWnd)

@@ -9,13 +9,14 @@
 #include "CutlaneTasks.h"
 #include "KORDeviceChangeHandler.h"
 #include "KORSubclassWnd.h"
+#include "KorAppContext.h"
 
 class CSplashThread;
 
 // Sent to the main window after an argument of a second instance was opened.
 #define WM_KOR_ACTIVATED (WM_USER + 150)
 
-class CKORWinAppBase : public CWinApp, public CKORSubclassWnd
+class CKORWinAppBase : public CWinApp, public CKORSubclassWnd, public IKorAppContext
 {
 public:
     // The command line with the registration switches.
@@ -66,9 +67,19 @@ public:
     CString GetProductName() const { return m_strRegProduct; }
     const CString& GetExePath() const { return m_strExePath; }
     static CString GetExeFolder();
-    CString GetCompanyName() const { return m_strRegCompany; }
+    CString GetCompanyName() const override { return m_strRegCompany; }
     // The display name when set, else the product name.
-    CString GetAppDataName() const { return m_strDisplayName.IsEmpty() ? m_strRegProduct : m_strDisplayName; }
+    CString GetAppDataName() const override { return m_strDisplayName.IsEmpty() ? m_strRegProduct : m_strDisplayName; }
+    bool IsRestrictedUser() const override { return m_bRestrictedUser != FALSE; }
+    // A local machine that refuses the write test makes the user a restricted one.
+    void OnMachineKeyProbed(bool writable) override
+    {
+        m_bMachineKeyWritable = writable;
+        if (!writable)
+            m_bRestrictedUser = TRUE;
+    }
+    CWnd* GetProgressDialog() const override { return m_pProgressDlg; }
+    void SetProgressDialog(CWnd* pDialog) override { m_pProgressDlg = pDialog; }
 
     CKORDeviceChangeHandler m_DeviceChangeHandler;
     Cutlane::CutlaneTaskManager m_FindDevicesManager;

@@ -19,9 +19,7 @@
 #define IDD_ABOUT_FORM 137
 
 // The header label of every page, and the pages' about and help commands.
-#define IDC_PAGE_HEADER 1010
-#define IDC_PAGE_HELP 1019
-#define IDC_PAGE_ABOUT 1338
+#include "../pagebase/WharfPageResource.h"
 
 // Texts.
 #define IDS_TASKGROUP_MAIN 2006

@@ -1,7 +1,7 @@
 #include "KorAppData.h"
 
 #include "KORFileTool.h"
-#include "KORWinAppBase.h"
+#include "KorAppContext.h"
 #include "KorAppHelpers.h"
 
 #include <shlobj.h>
@@ -11,7 +11,7 @@ CString KorGetAppDataFolder(int csidl, BOOL create, BOOL withCompany)
     char special[MAX_PATH] = "";
     CKORFileTool::GetSpecialFolderPath(create ? (csidl | CSIDL_FLAG_CREATE) : csidl, special);
     CString folder(special);
-    CKORWinAppBase* app = KorGetApp();
+    IKorAppContext* app = KorGetAppContext();
     if (folder.Right(1) != "\\")
         folder += '\\';
     if (withCompany && app != nullptr)
@@ -37,8 +37,8 @@ CString KorGetTraceFolder()
 
 CString KorGetDataFilePath(LPCSTR fileName, BOOL copyDefault)
 {
-    CKORWinAppBase* app = KorGetApp();
-    if (app == nullptr || !app->m_bRestrictedUser)
+    IKorAppContext* app = KorGetAppContext();
+    if (app == nullptr || !app->IsRestrictedUser())
         return GetExeFolder() + fileName;
     CString path = KorGetAppDataFolder(CSIDL_APPDATA, TRUE, TRUE) + fileName;
     if (copyDefault && !FileExists(path))

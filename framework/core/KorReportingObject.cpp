@@ -1,6 +1,6 @@
 #include "KorReportingObject.h"
 
-#include "KORWinAppBase.h"
+#include "KorAppContext.h"
 #include "KorAppHelpers.h"
 #include "KorTimeText.h"
 
@@ -109,9 +109,9 @@ namespace {
 // dialog, so that restoring the main window restores it too.
 UINT_PTR CALLBACK SaveDialogHook(HWND hDlg, UINT message, WPARAM, LPARAM)
 {
-    CKORWinAppBase* pApp = KorGetApp();
+    IKorAppContext* pApp = KorGetAppContext();
     if (message == WM_INITDIALOG && pApp != nullptr)
-        pApp->m_pProgressDlg = CWnd::FromHandle(::GetParent(hDlg));
+        pApp->SetProgressDialog(CWnd::FromHandle(::GetParent(hDlg)));
     return 0;
 }
 
@@ -132,11 +132,11 @@ CString AskForLogPath()
     ofn.Flags = OFN_READONLY | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLEHOOK;
     ofn.lpfnHook = SaveDialogHook;
 
-    CKORWinAppBase* pApp = KorGetApp();
-    CWnd* pPrevious = pApp != nullptr ? pApp->m_pProgressDlg : nullptr;
+    IKorAppContext* pApp = KorGetAppContext();
+    CWnd* pPrevious = pApp != nullptr ? pApp->GetProgressDialog() : nullptr;
     BOOL chosen = GetSaveFileNameA(&ofn);
     if (pApp != nullptr)
-        pApp->m_pProgressDlg = pPrevious;
+        pApp->SetProgressDialog(pPrevious);
     return chosen ? CString(path) : CString();
 }
 

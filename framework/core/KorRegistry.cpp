@@ -1,6 +1,6 @@
 #include "KorRegistry.h"
 
-#include "KORWinAppBase.h"
+#include "KorAppContext.h"
 #include "KorTrace.h"
 
 namespace {
@@ -98,11 +98,8 @@ HRESULT KorSetProductRoot(LPCSTR company, LPCSTR product)
 HRESULT KorProbeHklmWrite()
 {
     bool written = g_productRootSet && SUCCEEDED(KorRegSetDword(HKEY_LOCAL_MACHINE, g_productRoot + "init", "init", 1));
-    if (CKORWinAppBase* app = KorGetApp()) {
-        app->m_bMachineKeyWritable = written;
-        if (!written)
-            app->m_bRestrictedUser = TRUE;
-    }
+    if (IKorAppContext* app = KorGetAppContext())
+        app->OnMachineKeyProbed(written);
     return S_OK;
 }
 

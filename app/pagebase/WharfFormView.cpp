@@ -1,17 +1,17 @@
 #include "WharfFormView.h"
 
-#include "AboutDialogRun.h"
-#include "TonwharfApp.h"
-#include "res/BravikResource.h"
+#include "WharfPageHost.h"
+#include "WharfPageResource.h"
 
 #include <KORVisualManager.h>
-#include <KorAboutDialog.h>
-#include <KorAppHelpers.h>
 #include <KorWindowUtils.h>
 
 namespace {
 
 const Gdiplus::ARGB kRuleColours[4] = {0xFF818181, 0xFFA8A8A8, 0xFFC3C3C3, 0xFFE2E2E2};
+// The header's colours when no application hosts the page.
+const COLORREF kDefaultHeaderText = 0;
+const Gdiplus::ARGB kDefaultHeaderGradient = 0xFFFDB813;
 
 }  // namespace
 
@@ -36,11 +36,12 @@ void CWharfFormView::DoDataExchange(CDataExchange* pDX)
 void CWharfFormView::OnInitialUpdate()
 {
     CStackedFormView::OnInitialUpdate();
-    CTonwharfApp* pApp = TonwharfGetApp();
+    IWharfPageHost* pHost = WharfGetPageHost();
     m_HeaderLabel.SetFontBold(TRUE);
-    m_HeaderLabel.SetTextColor(pApp->m_clrHeaderText);
+    m_HeaderLabel.SetTextColor(pHost != nullptr ? pHost->GetHeaderTextColour() : kDefaultHeaderText);
     m_HeaderLabel.SetTransparent(TRUE);
-    m_HeaderLabel.SetGradient(1, CKORVisualManager::ToArgb(0xFFFFFF), pApp->m_clrHeaderGradient, 1);
+    m_HeaderLabel.SetGradient(1, CKORVisualManager::ToArgb(0xFFFFFF),
+                              pHost != nullptr ? pHost->GetHeaderGradientColour() : kDefaultHeaderGradient, 1);
     m_HeaderLabel.SetTextIndent(2);
     BindControlFactors(IDC_PAGE_HEADER, {}, 1, 0, 0, 0);
     KorAddChildToolTips(this, m_ToolTip);
@@ -69,15 +70,17 @@ bool CWharfFormView::OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdip
 
 void CWharfFormView::OnAbout()
 {
-    CKorAboutDialog dialog(this);
-    dialog.SetLinks(LoadModuleString(IDS_MAKER_LINK), "", "");
-    dialog.SetPoweredBy(LoadModuleString(IDS_MAKER_CREDIT), dialog.m_strCompany, dialog.m_bCompanyVerbatim);
-    dialog.m_nLogo1 = IDB_MAKER_LOGO;
-    dialog.m_hIcon = TonwharfGetApp()->m_hAppIcon;
-    RunAboutDialog(dialog);
+    if (IWharfPageHost* pHost = WharfGetPageHost())
+        pHost->ShowPageAbout(this);
 }
 
 void CWharfFormView::OnHelp()
 {
-    TonwharfGetApp()->OnHelp();
+    if (IWharfPageHost* pHost = WharfGetPageHost())
+        pHost->ShowHelp();
+}
+
+IWharfPageHost* WharfGetPageHost()
+{
+    return dynamic_cast<IWharfPageHost*>(AfxGetApp());
 }

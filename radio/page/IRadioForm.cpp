@@ -1,7 +1,7 @@
 #include "IRadioForm.h"
 
-#include "RadioResource.h"
-#include "StationList.h"
+#include <RadioResource.h>
+#include <StationList.h>
 
 CIRadioForm* g_pRadioForm = nullptr;
 

@@ -1,0 +1,6 @@
+#include "KorAppContext.h"
+
+IKorAppContext* KorGetAppContext()
+{
+    return dynamic_cast<IKorAppContext*>(AfxGetApp());
+}
