@@ -73,7 +73,12 @@ void CPSByteBuffer::FromText(const std::string& text)
     if (text.size() < kCountDigits)
         return;
     const long count = std::atol(text.substr(0, kCountDigits).c_str());
-    if (count <= 0)
+    if (count <= 0 || count > kMaxReadBytes)
+        return;
+    // Each group of four digits holds three bytes; a count may run into one
+    // group beyond the digits (missing digits read as 0), no further.
+    const size_t groups = (text.size() - kCountDigits + 3) / 4;
+    if (static_cast<size_t>(count) > (groups + 1) * 3)
         return;
     try {
         m_bytes.assign(static_cast<size_t>(count), 0);

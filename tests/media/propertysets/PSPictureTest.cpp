@@ -1,7 +1,9 @@
 #include "PSTestClasses.h"
+#include "PSTestXml.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 TEST(PSPicture, AttributesInNameOrder)
@@ -21,6 +23,28 @@ TEST(PSPicture, AttributesInNameOrder)
     EXPECT_EQ(0, read->m_lWidth);
     EXPECT_EQ(5, read->m_lHeight);
     EXPECT_EQ(0u, read->m_bbPicture.GetCount());
+}
+
+TEST(PSPicture, ThePictureCountIsBoundByItsText)
+{
+    // 100 million bytes announced in a few characters, alone or in a vector.
+    const auto picture = PSLoadAs<CKOBPSPicture>("<CKOBPSPicture m_bbPicture=\"99999999\"/>");
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(0u, picture->m_bbPicture.GetCount());
+
+    std::string keys;
+    std::string items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string key = "v00" + std::to_string(10 + i) + "CKOBPSPicture";
+        keys += key + ";A_Z";
+        items += "<" + key + " m_bbPicture=\"9999999938G0\"/>";
+    }
+    const auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
+        "<CPSPropertiesVectorImpl m_vsItemsName=\"" + keys + "\">" + items + "</CPSPropertiesVectorImpl>");
+    ASSERT_NE(nullptr, vector);
+    ASSERT_EQ(20, vector->GetCount());
+    for (long i = 0; i < vector->GetCount(); ++i)
+        EXPECT_EQ(0u, static_cast<CKOBPSPicture*>(vector->GetItem(i))->m_bbPicture.GetCount());
 }
 
 TEST(PSPicture, CopiesOwnTheirBytes)
