@@ -3,20 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace {
 
-const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz{|";
+constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz{|";
 const size_t kCountDigits = 8;
 
 // A digit's value; 64 for a character outside the alphabet.
 DWORD DigitValue(char c)
 {
-    for (DWORD i = 0; i < 64; ++i) {
-        if (kDigits[i] == c)
-            return i;
-    }
-    return 64;
+    const size_t value = kDigits.find(c);
+    return static_cast<DWORD>(value == std::string_view::npos ? kDigits.size() : value);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(BEProfile, CopiesTakeEverythingPersisted)
     source.m_CmDevice.vDeviceFrameRate.SetValues(25000, {25000});
     source.m_CmDevice.sName = "not copied";
     const BYTE bytes[] = {1, 2};
-    source.m_Picture.m_bbPicture.Assign(bytes, 2);
+    source.m_Picture.m_bbPicture.Assign(bytes, sizeof(bytes));
     CDSLibBEProfile copy(&source);
     EXPECT_EQ("Mine", copy.sName);
     EXPECT_EQ(0xFF0003FFu, copy.m_dwUniqueID);

@@ -57,13 +57,13 @@ TEST(PSPicture, CopiesOwnTheirBytes)
     source.m_lWidth = 176;
     source.m_lHeight = 144;
     source.m_sType = "JPEG";
-    source.m_bbPicture.Assign(bytes.data(), 1000);
+    source.m_bbPicture.Assign(bytes.data(), static_cast<DWORD>(bytes.size()));
 
     CKOBPSPicture copy(source);
     CKOBPSPicture assigned;
     assigned = source;
     const BYTE other[] = {1};
-    source.m_bbPicture.Assign(other, 1);
+    source.m_bbPicture.Assign(other, sizeof(other));
     source.m_lWidth = 1;
     for (CKOBPSPicture* picture : {&copy, &assigned}) {
         EXPECT_EQ("Phone", picture->sName);
@@ -77,7 +77,7 @@ TEST(PSPicture, CopiesOwnTheirBytes)
 TEST(PSPicture, FormatNumbers)
 {
     const char* names[] = {"BMP", "PNG", "JPEG", "ICON", "GIF", "ANI"};
-    for (long i = 0; i < 6; ++i)
-        EXPECT_EQ(i, PSPictureFormatNumber(names[i]));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(long(i), PSPictureFormatNumber(names[i]));
     EXPECT_EQ(-1, PSPictureFormatNumber("png"));
 }

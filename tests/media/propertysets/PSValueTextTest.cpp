@@ -142,10 +142,10 @@ TEST(PSValueText, ByteBuffersUseTheirOwnRadix64)
     }
 
     std::vector<BYTE> all(256);
-    for (int i = 0; i < 256; ++i)
+    for (size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<BYTE>(i);
     CPSByteBuffer buffer;
-    buffer.Assign(all.data(), 256);
+    buffer.Assign(all.data(), static_cast<DWORD>(all.size()));
     const std::string text = buffer.ToText();
     EXPECT_EQ(8u + 4 * 86, text.size());
     CPSByteBuffer read;
@@ -157,7 +157,7 @@ TEST(PSValueText, ByteBufferTextsThatAreShortOrBroken)
 {
     CPSByteBuffer buffer;
     const BYTE old[] = {9, 9};
-    buffer.Assign(old, 2);
+    buffer.Assign(old, sizeof(old));
     buffer.FromText("0000003");
     EXPECT_EQ(0u, buffer.GetCount());
 
