@@ -5,6 +5,8 @@
 #include <objbase.h>
 #include <process.h>
 
+#include <iterator>
+
 namespace Cutlane {
 
 namespace {
@@ -204,7 +206,7 @@ unsigned __stdcall Devices::DeviceChangeThread(void* pParam)
     HANDLE handles[2] = {pDevices->m_hStop, pDevices->m_hWake};
     unsigned exitCode = 0;
     for (;;) {
-        DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        DWORD result = WaitForMultipleObjects(std::size(handles), handles, FALSE, INFINITE);
         if (result == WAIT_OBJECT_0)
             break;
         if (result != WAIT_OBJECT_0 + 1) {

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace KORResizeableWnd {
@@ -158,7 +159,7 @@ bool CResizeableWnd::IsGeometryButton(HWND hWnd)
         return false;
     char text[16] = {};
     ::GetWindowTextA(hWnd, text, sizeof(text));
-    return strncmp(text, GEOMETRY_MARKER, 10) == 0;
+    return strncmp(text, GEOMETRY_MARKER, sizeof(GEOMETRY_MARKER) - 1) == 0;
 }
 
 void CResizeableWnd::ScanGeometryButtons()

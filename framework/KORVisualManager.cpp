@@ -3,6 +3,7 @@
 #include "KORFontTool.h"
 
 #include <algorithm>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CKORVisualManager, CBCGVisualManagerVS2005)
 
@@ -187,7 +188,7 @@ void CKORVisualManager::OnDrawTasksGroupCaption(CDC* pDC, CBCGTasksGroup* pGroup
     POINT corner[7] = {{caption.left, caption.bottom},    {caption.left, caption.top + 4}, {caption.left + 1, caption.top + 2},
                        {caption.left + 2, caption.top + 1}, {caption.left + 4, caption.top}, {caption.right, caption.top},
                        {caption.right, caption.bottom}};
-    HRGN hClip = ::CreatePolygonRgn(corner, 7, WINDING);
+    HRGN hClip = ::CreatePolygonRgn(corner, std::size(corner), WINDING);
     ::ExtSelectClipRgn(pDC->m_hDC, hClip, RGN_AND);
     ::DeleteObject(hClip);
     if (pGroup->m_bIsSpecial)

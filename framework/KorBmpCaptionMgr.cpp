@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -136,7 +137,7 @@ void CKorBmpCaptionMgr::SetCaptionText(LPCSTR lpszText)
 
 HRESULT CKorBmpCaptionMgr::LoadCaptionImages(const UINT images[6], double luminanceStep)
 {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(m_Caption); ++i) {
         if (!m_Caption[i].Attach(LoadDib(images[KOR_CAPTION_LEFT + i])))
             return TraceHResult(SOURCE, 140, E_FAIL);
         m_sizeCaption[i] = BitmapSize(m_Caption[i]);
@@ -144,7 +145,7 @@ HRESULT CKorBmpCaptionMgr::LoadCaptionImages(const UINT images[6], double lumina
             return TraceHResult(SOURCE, 146, E_FAIL);
     }
     if (images[KOR_BOTTOM_LEFT] != 0) {
-        for (int i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < std::size(m_Bottom); ++i) {
             if (!m_Bottom[i].Attach(LoadDib(images[KOR_BOTTOM_LEFT + i])))
                 return TraceHResult(SOURCE, 153, E_FAIL);
             m_sizeBottom[i] = BitmapSize(m_Bottom[i]);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 using namespace Gdiplus;
@@ -47,7 +48,7 @@ Rect KorRectFToRect(const RectF& rect)
 void KorTransformRect(Matrix& matrix, Rect& rect)
 {
     Point corners[2] = {Point(rect.X, rect.Y), Point(rect.X + rect.Width, rect.Y + rect.Height)};
-    if (matrix.TransformPoints(corners, 2) == Ok)
+    if (matrix.TransformPoints(corners, std::size(corners)) == Ok)
         rect = Rect(corners[0].X, corners[0].Y, corners[1].X - corners[0].X, corners[1].Y - corners[0].Y);
 }
 

@@ -2,6 +2,7 @@
 
 #include "KORWinAppBase.h"
 
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CSplashWnd, CWnd)
@@ -56,7 +57,7 @@ void CSplashWnd::BuildPalette()
         HDC hMemory = ::CreateCompatibleDC(hDC);
         HGDIOBJ old = ::SelectObject(hMemory, m_Bitmap.GetSafeHandle());
         RGBQUAD colours[256] = {};
-        UINT count = ::GetDIBColorTable(hMemory, 0, 256, colours);
+        UINT count = ::GetDIBColorTable(hMemory, 0, std::size(colours), colours);
         ::SelectObject(hMemory, old);
         ::DeleteDC(hMemory);
         std::vector<BYTE> buffer(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));

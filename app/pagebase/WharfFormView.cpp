@@ -6,6 +6,8 @@
 #include <KORVisualManager.h>
 #include <KorWindowUtils.h>
 
+#include <iterator>
+
 namespace {
 
 const Gdiplus::ARGB kRuleColours[4] = {0xFF818181, 0xFFA8A8A8, 0xFFC3C3C3, 0xFFE2E2E2};
@@ -61,7 +63,7 @@ void CWharfFormView::OnSize(UINT nType, int cx, int cy)
 
 bool CWharfFormView::OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect)
 {
-    for (int y = 0; y < 4; ++y) {
+    for (int y = 0; y < static_cast<int>(std::size(kRuleColours)); ++y) {
         Gdiplus::Pen pen(Gdiplus::Color(kRuleColours[y]), 1);
         graphics.DrawLine(&pen, 0, y, rect.Width, y);
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using namespace Gdiplus;
 
@@ -181,7 +182,7 @@ void CKORSkinButton::BuildNineCellPictures(bool bCut)
                 continue;
             KorNineCellSources(static_cast<int>(state.pPicture->GetWidth()), static_cast<int>(state.pPicture->GetHeight()),
                                state.sourceCells);
-            for (int c = 0; c < 9; ++c)
+            for (size_t c = 0; c < std::size(state.cells); ++c)
                 state.cells[c] = ClonePart(*state.pPicture, state.sourceCells[c]);
         }
     }
@@ -196,7 +197,7 @@ void CKORSkinButton::BuildNineCellPictures(bool bCut)
         auto stretched = std::make_unique<Bitmap>(target.Width, target.Height, PixelFormat32bppARGB);
         {
             Graphics graphics(stretched.get());
-            for (int c = 0; c < 9; ++c) {
+            for (size_t c = 0; c < std::size(state.destCells); ++c) {
                 const Rect& to = state.destCells[c];
                 if (state.cells[c] == nullptr || to.Width <= 0 || to.Height <= 0)
                     continue;
@@ -497,7 +498,7 @@ void CKORSkinButton::DrawPicture(Graphics& graphics, const Rect& item, const Kor
                 centre = KorMapPointNineCell(centre, state.sourceCells, state.destCells);
             } else {
                 Point p[1] = {centre};
-                mapping.TransformPoints(p, 1);
+                mapping.TransformPoints(p, std::size(p));
                 centre = p[0];
             }
         }

@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <iterator>
+
 IMPLEMENT_DYNAMIC(CKorAboutDialog, CKORResizeableDialog)
 
 BEGIN_MESSAGE_MAP(CKorAboutDialog, CKORResizeableDialog)
@@ -90,7 +92,7 @@ void CKorAboutDialog::HideRow(std::initializer_list<int> rowIds, int nAboveId, i
 
 void CKorAboutDialog::SetUpButtons()
 {
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < std::size(m_linkButtons); ++i) {
         m_linkButtons[i].SetWindowText(m_strLink[i]);
         m_linkButtons[i].SetTextColors(m_clrLinkNormal, m_clrLinkHot, m_clrLinkPressed);
     }

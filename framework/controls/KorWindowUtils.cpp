@@ -3,6 +3,7 @@
 #include <KORVisualManager.h>
 #include <KorUxTheme.h>
 
+#include <iterator>
 #include <vector>
 
 BOOL KorFitTextWithEllipsis(CDC* pDC, CString& text, const CRect& rect)
@@ -105,7 +106,7 @@ BOOL KorSetDlgItemTextIfChanged(LPCSTR lpszText, CWnd* pDialog, int nID)
     if (hItem == nullptr)
         return FALSE;
     char current[1025] = {};
-    ::GetWindowTextA(hItem, current, 1025);
+    ::GetWindowTextA(hItem, current, std::size(current));
     if (lstrcmpA(current, lpszText) == 0)
         return TRUE;
     HDC hDC = ::GetDC(hItem);

@@ -2,6 +2,7 @@
 #include "KORFileTool.h"
 
 #include <afxinet.h>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ const UINT kBlockSize = 512;
 void ReportException(CException* e)
 {
     char text[256] = "";
-    e->GetErrorMessage(text, 255);
+    e->GetErrorMessage(text, std::size(text) - 1);
     OutputDebugStringA(text);
     e->Delete();
 }

@@ -4,6 +4,7 @@
 #include "KorWindowsVersion.h"
 
 #include <dbghelp.h>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -228,7 +229,7 @@ BOOL KorWriteCrashReport(EXCEPTION_POINTERS* pExceptionInfo)
         return FALSE;
 
     char programPath[519];
-    if (GetModuleFileNameA(nullptr, programPath, 518) == 0)
+    if (GetModuleFileNameA(nullptr, programPath, std::size(programPath) - 1) == 0)
         lstrcpyA(programPath, "Unknown");
     CString fileName = FileNamePart(programPath);
     CString programName = fileName;

@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <iterator>
+
 namespace {
 
 // One buffer for the whole process: the handler runs once, on one thread.
@@ -169,7 +171,7 @@ void KorWriteStackBlock(HANDLE hFile, const CONTEXT& context)
             return;
         }
         KorCrashReportPrintf(hFile, "0x" KOR_PTR ": ", P(reinterpret_cast<ULONG_PTR>(top + row)));
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < std::size(values); ++i) {
             if (i < inRow)
                 KorCrashReportPrintf(hFile, "%08x ", values[i]);
             else

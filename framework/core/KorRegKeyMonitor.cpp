@@ -4,6 +4,8 @@
 
 #include <process.h>
 
+#include <iterator>
+
 CKorRegKeyMonitor::~CKorRegKeyMonitor()
 {
     Stop();
@@ -30,7 +32,7 @@ HRESULT CKorRegKeyMonitor::Start(HKEY hRoot, LPCSTR lpszPath)
     m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr));
     // A change made right after the start is not missed.
     HANDLE waits[2] = {m_hWatching, m_hThread};
-    ::WaitForMultipleObjects(2, waits, FALSE, 1000);
+    ::WaitForMultipleObjects(std::size(waits), waits, FALSE, 1000);
     return S_OK;
 }
 
@@ -49,7 +51,7 @@ void CKorRegKeyMonitor::Watch()
             break;
         ::SetEvent(m_hWatching);
         HANDLE waits[2] = {hChanged, m_hStopEvent};
-        if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 || m_bStop)
+        if (::WaitForMultipleObjects(std::size(waits), waits, FALSE, INFINITE) != WAIT_OBJECT_0 || m_bStop)
             break;
         OnKeyChanged();
     }

@@ -2,6 +2,7 @@
 
 #include "PSXml.h"
 
+#include <iterator>
 #include <new>
 
 const IID IID_IBEDestFormatsEnumerator = {
@@ -34,7 +35,18 @@ namespace {
 typedef std::lock_guard<std::recursive_mutex> Lock;
 
 // The table entries that BuildFormats makes available.
-const size_t kAvailableFormats[] = {0, 1, 2, 3, 6, 8};
+constexpr size_t kAvailableFormats[] = {0, 1, 2, 3, 6, 8};
+
+template <size_t N>
+constexpr bool AllBelow(const size_t (&indexes)[N], size_t count)
+{
+    for (size_t index : indexes) {
+        if (index >= count)
+            return false;
+    }
+    return true;
+}
+static_assert(AllBelow(kAvailableFormats, std::size(kBEFileFormats)), "available formats are rows of the table");
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <strsafe.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -17,9 +18,9 @@ void CopyTag(BSTR text, char (&field)[31])
 {
     char converted[MAX_PATH] = {};
     if (text)
-        WideCharToMultiByte(AreFileApisANSI() ? CP_ACP : CP_OEMCP, 0, text, -1, converted, MAX_PATH, nullptr,
+        WideCharToMultiByte(AreFileApisANSI() ? CP_ACP : CP_OEMCP, 0, text, -1, converted, std::size(converted), nullptr,
                             nullptr);
-    converted[MAX_PATH - 1] = 0;
+    converted[std::size(converted) - 1] = 0;
     StringCchCopyNA(field, sizeof(field), converted, 29);
 }
 

@@ -8,6 +8,7 @@
 #include "IDSLibTestRendererControl.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -80,7 +81,7 @@ HRESULT PublishStream(CDSLibCnManager* pins, IFilterGraph2* graph, DSLibFilterLi
         return S_OK;
     }
     WCHAR name[32];
-    std::swprintf(name, 32, video ? L"Video decoder" : L"ADecoder[%03d]", 0);
+    std::swprintf(name, std::size(name), video ? L"Video decoder" : L"ADecoder[%03d]", 0);
     hr = AddToGraph(graph, filters, decoder.Get(), name);
     if (FAILED(hr))
         return hr;
@@ -108,7 +109,7 @@ HRESULT DSLibDiscoverSource(LPCWSTR path, DSLibDiscoveredSource& found)
         DSLibFilterList renderers;
         for (int i = 0; i < kTestRendererCount; ++i) {
             WCHAR name[16];
-            std::swprintf(name, 16, L"TRND%08d", i);
+            std::swprintf(name, std::size(name), L"TRND%08d", i);
             IBaseFilter* renderer = nullptr;
             const HRESULT hr = graph.AddFilterByClsid(CLSID_DSLibTestRenderer, &renderer, name);
             if (FAILED(hr))

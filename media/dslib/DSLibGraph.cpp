@@ -7,6 +7,7 @@
 #include <float.h>
 
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -86,7 +87,7 @@ HRESULT CDSLibGraph::AddFilterByClsid(REFCLSID clsid, IBaseFilter** filter, LPCW
     }
     if (graphName.empty()) {
         wchar_t generated[20];
-        const int length = swprintf(generated, 20, L"F-%p", static_cast<void*>(created.Get()));
+        const int length = swprintf(generated, std::size(generated), L"F-%p", static_cast<void*>(created.Get()));
         if (length < 0)
             return E_FAIL;
         graphName = generated;

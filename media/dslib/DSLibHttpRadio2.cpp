@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 extern "C" const CLSID CLSID_SampleGrabber;
 
@@ -229,7 +230,7 @@ HRESULT CDSLibHttpRadio2::WaitUntilReady()
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= m_readyTimeout)
             break;
-        const DWORD wait = WaitForMultipleObjects(2, events, FALSE, std::min(kReadyPollMs, m_readyTimeout - elapsed));
+        const DWORD wait = WaitForMultipleObjects(std::size(events), events, FALSE, std::min(kReadyPollMs, m_readyTimeout - elapsed));
         if (wait == WAIT_OBJECT_0)
             return S_OK;
         if (wait != WAIT_TIMEOUT)

@@ -6,13 +6,14 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
 std::string GuidText(REFGUID guid)
 {
     wchar_t wide[40] = {};
-    StringFromGUID2(guid, wide, 40);
+    StringFromGUID2(guid, wide, std::size(wide));
     char narrow[40] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof(narrow), nullptr, nullptr);
     return narrow;

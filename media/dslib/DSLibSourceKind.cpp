@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -89,7 +90,7 @@ HRESULT ProbeFolder(LPCWSTR path, ResolvedPath& resolved, DSLibSourceKind* kind)
     for (int pass = 0; pass < 2; ++pass) {
         if (FindDvdVideoFile(narrow, found)) {
             WCHAR wideName[16];
-            DSLibAnsiToWide(wideName, 16, found);
+            DSLibAnsiToWide(wideName, std::size(wideName), found);
             *kind = DSLibSourceKindDvdVideo;
             resolved.Append(wideName);
             return S_OK;

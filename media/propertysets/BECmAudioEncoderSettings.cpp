@@ -14,39 +14,45 @@ const GUID kGuidAmr = {0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3
 const GUID kGuidLame = {0xA30709DC, 0x574C, 0x468C, {0x87, 0xDA, 0x91, 0x18, 0x59, 0x7D, 0x4B, 0x65}};
 
 // The AAC and MP3 bit rates; Ogg Vorbis offers them without 320.
-const std::initializer_list<long> kAacBitrates = {8,   16,  24,  32,  40,  48,  56,  64,  80,
-                                                  96,  112, 128, 144, 160, 192, 224, 256, 320};
-const std::initializer_list<long> kOggBitrates = {8,  16,  24,  32,  40,  48,  56,  64, 80,
-                                                  96, 112, 128, 144, 160, 192, 224, 256};
-const std::initializer_list<long> kWmaBitrates = {8, 16, 20, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256, 320};
+constexpr long kAacBitrates[] = {8,  16,  24,  32,  40,  48,  56,  64,  80,
+                                 96, 112, 128, 144, 160, 192, 224, 256, 320};
+constexpr long kOggBitrates[] = {8,  16,  24,  32,  40,  48,  56,  64, 80,
+                                 96, 112, 128, 144, 160, 192, 224, 256};
+constexpr long kWmaBitrates[] = {8, 16, 20, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256, 320};
 // 88 and 177 stand twice each; the indexes count every element.
-const std::initializer_list<long> kImaAdpcmBitrates = {32, 64, 44, 88, 88, 177, 177, 354};
-const std::initializer_list<long> kAmrBitrates = {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
-const std::initializer_list<long> kG726Bitrates = {32};
+constexpr long kImaAdpcmBitrates[] = {32, 64, 44, 88, 88, 177, 177, 354};
+constexpr long kAmrBitrates[] = {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
+constexpr long kG726Bitrates[] = {32};
 // The PCM rates, also offered by WMA, Ogg Vorbis and MP3.
-const std::initializer_list<long> kPcmSampleRates = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
-const std::initializer_list<long> kAacSampleRates = {7350,  8000,  11025, 12000, 16000, 22050, 24000,
-                                                     32000, 44100, 48000, 64000, 88200, 96000};
-const std::initializer_list<long> kImaAdpcmSampleRates = {8000, 11025, 22050, 44100};
+constexpr long kPcmSampleRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+constexpr long kAacSampleRates[] = {7350,  8000,  11025, 12000, 16000, 22050, 24000,
+                                    32000, 44100, 48000, 64000, 88200, 96000};
+constexpr long kImaAdpcmSampleRates[] = {8000, 11025, 22050, 44100};
 
-void DeclareValues(CDSCDSLibBECmLongVector& list, std::initializer_list<long> values, long chosenIndex)
+// Fills the list and chooses the value at index Chosen, which is made the
+// default too.
+template <size_t Chosen, size_t N>
+void DeclareValues(CDSCDSLibBECmLongVector& list, const long (&values)[N])
 {
+    static_assert(Chosen < N, "the chosen index lies in the list");
     for (long value : values)
         list.AddValue(value);
-    list.SetUserChoice(chosenIndex);
-    list.SetDefaultIndex(chosenIndex);
+    list.SetUserChoice(Chosen);
+    list.SetDefaultIndex(Chosen);
 }
 
-void DeclareBitrates(CDSCDSLibBECmLongVector& list, std::initializer_list<long> values, long chosenIndex)
+template <size_t Chosen, size_t N>
+void DeclareBitrates(CDSCDSLibBECmLongVector& list, const long (&values)[N])
 {
     list.SetInfo("Bitrate", 25908, "Set bitrate for audio stream.", 25909);
-    DeclareValues(list, values, chosenIndex);
+    DeclareValues<Chosen>(list, values);
 }
 
-void DeclareSampleRates(CDSCDSLibBECmLongVector& list, std::initializer_list<long> values, long chosenIndex)
+template <size_t Chosen, size_t N>
+void DeclareSampleRates(CDSCDSLibBECmLongVector& list, const long (&values)[N])
 {
     list.SetInfo("Samplerate", 25910, "Set sample rate for audio stream.", 25911);
-    DeclareValues(list, values, chosenIndex);
+    DeclareValues<Chosen>(list, values);
 }
 
 }  // namespace
@@ -66,7 +72,7 @@ void CDSLibBECmAudioEncoderSettings::FillChildren(std::initializer_list<CPSDOM*>
 CDSLibBECmAudioSettingsPCMEncoder::CDSLibBECmAudioSettingsPCMEncoder()
     : CDSLibBECmAudioEncoderSettings("PCM Encoder", 26154, "PCM Encoder", 26155)
 {
-    DeclareSampleRates(vSampletrate, kPcmSampleRates, 7);
+    DeclareSampleRates<7>(vSampletrate, kPcmSampleRates);
     FillItemList();
 }
 
@@ -101,8 +107,8 @@ CDSLibBECmAudioSettingsIMAADPCMEncoder::CDSLibBECmAudioSettingsIMAADPCMEncoder()
     : CDSLibBECmAudioRatesEncoderSettings("IMA ADPCM encoder", 26088, "QVM2 IMA ADPCM encoder", 26089,
                                           kGuidImaAdpcmAndG726)
 {
-    DeclareBitrates(vBitrate, kImaAdpcmBitrates, 7);
-    DeclareSampleRates(vSampletrate, kImaAdpcmSampleRates, 3);
+    DeclareBitrates<7>(vBitrate, kImaAdpcmBitrates);
+    DeclareSampleRates<3>(vSampletrate, kImaAdpcmSampleRates);
     FillItemList();
 }
 
@@ -117,8 +123,8 @@ CDSLibBECmAudioSettingsWMAEncoder::CDSLibBECmAudioSettingsWMAEncoder()
     : CDSLibBECmAudioRatesEncoderSettings("Windows Media Audio encoder", 25890, "Windows Media Audio encoder",
                                           25891, kGuidWma)
 {
-    DeclareBitrates(vBitrate, kWmaBitrates, 9);
-    DeclareSampleRates(vSampletrate, kPcmSampleRates, 7);
+    DeclareBitrates<9>(vBitrate, kWmaBitrates);
+    DeclareSampleRates<7>(vSampletrate, kPcmSampleRates);
     FillItemList();
 }
 
@@ -178,8 +184,8 @@ HRESULT CDSLibBECmAudioQualityEncoderSettings::OnChange(CPSDOM* changed, long)
 CDSLibBECmAudioSettingsAACEncoder::CDSLibBECmAudioSettingsAACEncoder()
     : CDSLibBECmAudioQualityEncoderSettings("AAC encoder", 25888, "AAC audio encoder", 25889, kGuidAac, 1)
 {
-    DeclareBitrates(vBitrate, kAacBitrates, 11);
-    DeclareSampleRates(vSampletrate, kAacSampleRates, 7);
+    DeclareBitrates<11>(vBitrate, kAacBitrates);
+    DeclareSampleRates<7>(vSampletrate, kAacSampleRates);
     FillItemList();
 }
 
@@ -193,8 +199,8 @@ CPSPropertyMap& CDSLibBECmAudioSettingsAACEncoder::ClassPropertyMap()
 CDSLibBECmAudioSettingsOGGEncoder::CDSLibBECmAudioSettingsOGGEncoder()
     : CDSLibBECmAudioQualityEncoderSettings("OGG encoder", 25882, "OGG audio encoder", 25883, kGuidOgg, 10)
 {
-    DeclareBitrates(vBitrate, kOggBitrates, 11);
-    DeclareSampleRates(vSampletrate, kPcmSampleRates, 7);
+    DeclareBitrates<11>(vBitrate, kOggBitrates);
+    DeclareSampleRates<7>(vSampletrate, kPcmSampleRates);
     FillItemList();
 }
 
@@ -221,7 +227,7 @@ CDSLibBECmAudioSettingsG726Encoder::CDSLibBECmAudioSettingsG726Encoder()
     : CDSLibBECmAudioSpeechEncoderSettings("G726 encoder", 25892, "G726 speech audio encoder", 25893,
                                            kGuidImaAdpcmAndG726)
 {
-    DeclareBitrates(vBitrate, kG726Bitrates, 0);
+    DeclareBitrates<0>(vBitrate, kG726Bitrates);
     FillItemList();
 }
 
@@ -235,7 +241,7 @@ CPSPropertyMap& CDSLibBECmAudioSettingsG726Encoder::ClassPropertyMap()
 CDSLibBECmAudioSettingsAMREncoder::CDSLibBECmAudioSettingsAMREncoder()
     : CDSLibBECmAudioSpeechEncoderSettings("AMR encoder", 25884, "AMR speech audio encoder", 25885, kGuidAmr)
 {
-    DeclareBitrates(vBitrate, kAmrBitrates, 7);
+    DeclareBitrates<7>(vBitrate, kAmrBitrates);
     FillItemList();
 }
 
@@ -250,8 +256,8 @@ CDSLibBECmAudioSettingsLameEncoder::CDSLibBECmAudioSettingsLameEncoder()
     : CDSLibBECmAudioEncoderSettings("Lame Mp3 encoder", 25886, "Lame MP3(Layer III) audio encoder", 25887),
       guidEncoder(kGuidLame)
 {
-    DeclareBitrates(vBitrate, kAacBitrates, 11);
-    DeclareSampleRates(vSampletrate, kPcmSampleRates, 7);
+    DeclareBitrates<11>(vBitrate, kAacBitrates);
+    DeclareSampleRates<7>(vSampletrate, kPcmSampleRates);
     FillItemList();
 }
 

@@ -1,10 +1,8 @@
 #include "BEContainerChoices.h"
 
-#include <iterator>
-
 namespace {
 
-const PSChoiceEntryRow kContainerFormats[] = {
+constexpr PSChoiceEntryRow kContainerFormats[] = {
     {"eCONTAINERFORMAT_AVI", {"AVI", 25806, "Sets container to AVI", 25807, S_FALSE, eCONTAINERFORMAT_AVI}, true},
     {"eCONTAINERFORMAT_WMV", {"WMV", 25810, "Sets container to WMV", 25811, S_FALSE, eCONTAINERFORMAT_WMV}, true},
     {"eCONTAINERFORMAT_MPEG1", {"MPEG1", 25812, "Sets container to MPEG1", 25813, S_FALSE, eCONTAINERFORMAT_MPEG1}, true},
@@ -25,7 +23,7 @@ const PSChoiceEntryRow kContainerFormats[] = {
     {"eCONTAINERFORMAT_AUDIO_MP4", {"Mp4 Audio", 0, "Mp4 Audio", 0, S_FALSE, eCONTAINERFORMAT_AUDIO_MP4}, true},
 };
 
-const PSChoiceEntryRow k3GPPSpecifications[] = {
+constexpr PSChoiceEntryRow k3GPPSpecifications[] = {
     {"eSPECIFICATION_3GPP", {"3GPP", 25794, "Container Type 3GPP", 25795, S_OK, 2}, true},
     {"eSPECIFICATION_3GPP_DOCO",
      {"3GPP (DoCoMo/NTT)", 25796, "Container Type 3GPP for DoCoMo (NTT)", 25797, S_OK, 6}, true},
@@ -36,7 +34,7 @@ const PSChoiceEntryRow k3GPPSpecifications[] = {
      {"3GPP2 (Vodafone)", 25802, "Container Type 3GPP2 for Vodafone", 25803, S_OK, 5}, true},
 };
 
-const PSChoiceEntryRow kResizeModes[] = {
+constexpr PSChoiceEntryRow kResizeModes[] = {
     {"eRESIZEMODE_OFF", {"OFF", 26026, "Sets resize mode off", 26027, S_OK, -1}, true},
     {"eRESIZEMODE_STRETCH", {"Stretch", 26102, "Sets resize mode to stretch", 26103, S_OK, 0}, true},
     {"eRESIZEMODE_LETTERBOX", {"Letterbox", 26104, "Sets resize mode to letterbox", 26105, S_OK, 1}, true},
@@ -46,7 +44,7 @@ const PSChoiceEntryRow kResizeModes[] = {
     {"eRESIZEMODE_PAN_SCAN", {"Pan and Scan", 26108, "Sets resize mode to Pan and Scan", 26109, S_OK, 4}, true},
 };
 
-const PSChoiceEntryRow kImageEnhanceModes[] = {
+constexpr PSChoiceEntryRow kImageEnhanceModes[] = {
     {"eIMAGEENHANCEMODE_OFF", {"Off", 26112, "Sets enhance mode to of", 26113, S_OK, -1}, true},
     {"eIMAGEENHANCEMODE_FAST", {"Fast", 26114, "Sets resize mode to fast", 26115, S_OK, 1}, true},
     {"eIMAGEENHANCEMODE_BICUBIC", {"", 0, "", 0, S_FALSE, 2}, true},
@@ -63,33 +61,33 @@ const PSChoiceEntryRow kImageEnhanceModes[] = {
 
 const PSChoiceDescription& CPropContainerFormat::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropContainerFormat", "Container Format", 25804, "Sets the used container format.", 25805,
-        S_FALSE, S_OK, kContainerFormats, std::size(kContainerFormats), "dwDefPropIndex", 0, true, true};
+        S_FALSE, S_OK, kContainerFormats, "dwDefPropIndex", 0, true, true};
     return description;
 }
 
 const PSChoiceDescription& CPropContainer3GPPSpecification::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropContainer3GPPSpecification", "3GPP Specification", 25792, "3GPP Specification: 3GPP or 3GPP2",
-        25793, S_FALSE, S_OK, k3GPPSpecifications, std::size(k3GPPSpecifications), "dwDefPropIndex", 0,
+        25793, S_FALSE, S_OK, k3GPPSpecifications, "dwDefPropIndex", 0,
         true, false};
     return description;
 }
 
 const PSChoiceDescription& CPropResizeMode::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropResizeMode", "Resize Mode", 26098, "Sets the used resize mode.", 26099, S_FALSE, S_OK,
-        kResizeModes, std::size(kResizeModes), "dwDefPropIndex", 0, true, true};
+        kResizeModes, "dwDefPropIndex", 0, true, true};
     return description;
 }
 
 const PSChoiceDescription& CPropImageEnhanceMode::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropImageEnhanceMode", "Image Enhance Mode", 26110, "Sets the used image enhancer mode.", 26111,
-        S_OK, S_OK, kImageEnhanceModes, std::size(kImageEnhanceModes), "dwDefPropIndex", 0, true, true};
+        S_OK, S_OK, kImageEnhanceModes, "dwDefPropIndex", 0, true, true};
     return description;
 }

@@ -47,6 +47,12 @@ BECatalogueRow Level(LPCSTR name, DWORD nameId, LPCSTR descr, DWORD descrId, DWO
     return row;
 }
 
+// Both pocket PC group profiles carry the same texts and number.
+BECatalogueRow PocketPc()
+{
+    return Level("PoketPC 2002/2003", 25746, "PoketPC 2002/2003", 25746, 0xFF0700FF);
+}
+
 SetRows SonyPspSet()
 {
     SetRows set{{"Sony PSP", 25716, "Sony PSP", 25717}, {}, {}, {}};
@@ -269,27 +275,11 @@ std::vector<BECatalogueRow> GroupProfileRows()
                                   .ModeAndQualityHeaders(S_FALSE)
                                   .Bitrate(3)
                                   .SampleRate(4)));
-    // Both pocket PC profiles carry the same number.
-    rows.push_back(BECatalogueRow()
-                       .Texts("PoketPC 2002/2003", 25746, "PoketPC 2002/2003", 25746)
-                       .Unique(0xFF0700FF)
-                       .Container(eCONTAINERFORMAT_WMV)
-                       .Extension("wmv")
-                       .ChangeFrameRate(true, true)
+    rows.push_back(BEWindowsMediaRow(PocketPc())
                        .Fps(25, 25, 0.1, 120)
-                       .Video(BEVideoCodec::Wmv)
-                       .Resize(true, false, -1)
-                       .KeepAspect(false, false)
-                       .KeepAspectChangeable(-1)
                        .Size(320, 240, 80, 640, 80, 480, 4, 4)
-                       .KeyFrameInterval(100)
-                       .Bitrate(910)
-                       .Audio(BEAudioStep(kBEMp3Encoder, BEAudioJoin::AlsoVisible))
-                       .Audio(BEAudioStep(kBEWmaEncoder, BEAudioJoin::Chosen))
-                       .TwoPass(true));
-    rows.push_back(BECatalogueRow()
-                       .Texts("PoketPC 2002/2003", 25746, "PoketPC 2002/2003", 25746)
-                       .Unique(0xFF0700FF)
+                       .Bitrate(910));
+    rows.push_back(PocketPc()
                        .Container(eCONTAINERFORMAT_AVI)
                        .AlsoVisible(eCONTAINERFORMAT_ASF)
                        .ChangeFrameRate(true, true)
@@ -465,6 +455,22 @@ private:
 };
 
 }  // namespace
+
+BECatalogueRow BEWindowsMediaRow(BECatalogueRow row)
+{
+    row.Container(eCONTAINERFORMAT_WMV)
+        .Extension("wmv")
+        .ChangeFrameRate(true, true)
+        .Video(BEVideoCodec::Wmv)
+        .KeyFrameInterval(100)
+        .Resize(true, false, -1)
+        .KeepAspect(false, false)
+        .KeepAspectChangeable(-1)
+        .Audio(BEAudioStep(kBEMp3Encoder, BEAudioJoin::AlsoVisible))
+        .Audio(BEAudioStep(kBEWmaEncoder, BEAudioJoin::Chosen))
+        .TwoPass(true);
+    return row;
+}
 
 HRESULT BEFillAviList(CPSPropertiesVectorImpl& list)
 {

@@ -17,6 +17,12 @@ HRESULT BEFill3gppList(CPSPropertiesVectorImpl& list);
 // The 31 single device profiles, in the order of their numbers.
 std::vector<BECatalogueRow> BESingleDeviceProfileRows();
 
+// The row with Windows Media video in WMV, change on, key frames every 100,
+// resizing on (by default off) and keeping no aspect, both not changeable,
+// MP3 offered and WMA audio chosen, two passes: the pocket PC group profile
+// and the hidden single profiles share it.
+BECatalogueRow BEWindowsMediaRow(BECatalogueRow row);
+
 // Names the rows use.
 extern const LPCSTR kBEMp3Encoder;
 extern const LPCSTR kBEAacEncoder;

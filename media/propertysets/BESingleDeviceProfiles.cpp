@@ -26,18 +26,32 @@ BEAudioStep Mp3ListC()
         .SampleRate(7);
 }
 
+// AVI with QVM2 video and the frame rate kept ("change off"): the frame of
+// most single profiles.
+BECatalogueRow AviQvm2(BECatalogueRow row)
+{
+    row.Container(eCONTAINERFORMAT_AVI).ChangeFrameRate(false, false).Video(BEVideoCodec::Qvm2);
+    return row;
+}
+
 // What profile 13 shares with several others: AVI, change off, 25 fps
 // [10-30], QVM2 video of medium quality, MP3 128 kbit/s at 44100 Hz, two
 // passes.
 BECatalogueRow LikeProfile13(BECatalogueRow row)
 {
+    return AviQvm2(row).Fps(25, 25, 10, 30).Quality(kBEQualityMedium).Audio(Mp3(11, 7)).TwoPass(true);
+}
+
+// Profiles 2 and 3 for the iRiver H320/340: change on, 10 fps [10-30], QVM2
+// video of 220x176 at 448 kbit/s [240-450].
+BECatalogueRow IRiverH320(BECatalogueRow row)
+{
     row.Container(eCONTAINERFORMAT_AVI)
-        .ChangeFrameRate(false, false)
-        .Fps(25, 25, 10, 30)
+        .ChangeFrameRate(true, true)
+        .Fps(10, 10, 10, 30)
         .Video(BEVideoCodec::Qvm2)
-        .Quality(kBEQualityMedium)
-        .Audio(Mp3(11, 7))
-        .TwoPass(true);
+        .Size(220, 176, 80, 720, 80, 576)
+        .Bitrate(448, 240, 450);
     return row;
 }
 
@@ -61,24 +75,11 @@ BECatalogueRow Nintendo(BECatalogueRow row, double fps)
     return row;
 }
 
-// Profiles 23 and 26: hidden, Windows Media video and audio.
+// Profiles 23 and 26: hidden, Windows Media video and audio, the container
+// and the frame rate fixed.
 BECatalogueRow WindowsMedia(BECatalogueRow row)
 {
-    row.ProfileHidden()
-        .Container(eCONTAINERFORMAT_WMV)
-        .ContainerFixed()
-        .Extension("wmv")
-        .ChangeFrameRate(true, true)
-        .FrameRateHeaders(kShownFixed)
-        .Video(BEVideoCodec::Wmv)
-        .KeyFrameInterval(100)
-        .Resize(true, false, -1)
-        .KeepAspect(false, false)
-        .KeepAspectChangeable(-1)
-        .Audio(BEAudioStep(kBEMp3Encoder, BEAudioJoin::AlsoVisible))
-        .Audio(BEAudioStep(kBEWmaEncoder, BEAudioJoin::Chosen))
-        .TwoPass(true);
-    return row;
+    return BEWindowsMediaRow(row).ProfileHidden().ContainerFixed().FrameRateHeaders(kShownFixed);
 }
 
 }  // namespace
@@ -87,46 +88,25 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
 {
     std::vector<BECatalogueRow> rows;
     // 0 "iRiver PMP120/140 (High Quality)"
-    rows.push_back(Single(0xFF0000FF, 25830, 25831)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(AviQvm2(Single(0xFF0000FF, 25830, 25831))
                        .Fps(15, 15, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(640, 480, 80, 720, 80, 576)
                        .Bitrate(896, 240, 900)
                        .Quality(kBEQualityHigh)
                        .Audio(Mp3(14, 7))
                        .TwoPass(true));
     // 1 "iRiver PMP120/140 (Fast Encoding)"
-    rows.push_back(Single(0xFF0001FF, 25832, 25833)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(AviQvm2(Single(0xFF0001FF, 25832, 25833))
                        .Fps(10, 10, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(320, 240, 80, 720, 80, 576)
                        .Bitrate(352, 240, 900)
                        .Quality(kBEQualityLow)
                        .Audio(Mp3(14, 7))
                        .TwoPass(false));
     // 2 "iRiver H320/340 (High Quality)"
-    rows.push_back(Single(0xFF0002FF, 25834, 25835)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(true, true)
-                       .Fps(10, 10, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
-                       .Size(220, 176, 80, 720, 80, 576)
-                       .Bitrate(448, 240, 450)
-                       .Audio(Mp3(14, 7))
-                       .TwoPass(true));
+    rows.push_back(IRiverH320(Single(0xFF0002FF, 25834, 25835)).Audio(Mp3(14, 7)).TwoPass(true));
     // 3 "iRiver H320/340 (Fast Encoding)": two-pass as constructed.
-    rows.push_back(Single(0xFF0003FF, 25836, 25837)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(true, true)
-                       .Fps(10, 10, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
-                       .Size(220, 176, 80, 720, 80, 576)
-                       .Bitrate(448, 240, 450)
-                       .Audio(Mp3(11, 7)));
+    rows.push_back(IRiverH320(Single(0xFF0003FF, 25836, 25837)).Audio(Mp3(11, 7)));
     // 4 "SD Video [320x240] for NINTENDO (Play Yan)"
     rows.push_back(Nintendo(Single(0xFF0004FF, 25838, 25839), 15)
                        .Video(BEVideoCodec::Qvm2)
@@ -204,22 +184,16 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .TwoPass(true)
                        .TwoPassHeader(kShownChangeable));
     // 10 "PALM Zire 71/72"
-    rows.push_back(Single(0xFF000AFF, 25848, 25849)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(AviQvm2(Single(0xFF000AFF, 25848, 25849))
                        .Fps(10, 10, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(160, 120, 80, 160, 80, 160)
                        .Bitrate(128, 96, 288)
                        .Quality(kBEQualityLow)
                        .Audio(Mp3(7, 4))
                        .TwoPass(true));
     // 11 "PALM Treo 600/700"
-    rows.push_back(Single(0xFF000BFF, 25850, 25851)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(AviQvm2(Single(0xFF000BFF, 25850, 25851))
                        .Fps(15, 15, 10, 30)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(240, 160, 80, 320, 80, 240)
                        .Bitrate(192, 96, 352)
                        .Quality(kBEQualityLow)
@@ -261,23 +235,17 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Size(320, 240, 160, 320, 120, 240)
                        .Bitrate(352, 128, 768));
     // 20 "iAudio X5"
-    rows.push_back(Single(0xFF0014FF, 25876, 25877)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
+    rows.push_back(AviQvm2(Single(0xFF0014FF, 25876, 25877))
                        .Fps(14, 14, 14, 14, 0)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(160, 128, 160, 160, 90, 128, 0, 0)
                        .Bitrate(30, 25, 30)
                        .Quality(kBEQualityMedium)
                        .Audio(Mp3(11, 8))
                        .TwoPass(true));
     // 21 "HD ready"
-    rows.push_back(Single(0xFF0015FF, 25878, 25879)
+    rows.push_back(AviQvm2(Single(0xFF0015FF, 25878, 25879))
                        .ProfileHidden()
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(false, false)
                        .Fps(25, 25, 15, 30)
-                       .Video(BEVideoCodec::Qvm2)
                        .Size(640, 480, 320, 1920, 240, 1080)
                        .Bitrate(8000, 512, 20000)
                        .Quality(kBEQualityHigh)

@@ -1,10 +1,8 @@
 #include "BEVideoOptionChoices.h"
 
-#include <iterator>
-
 namespace {
 
-const PSChoiceEntryRow kFourccs[] = {
+constexpr PSChoiceEntryRow kFourccs[] = {
     {"eFOURCC_QVM2", {"QVM2", 26068, "FOURCC QVM2", 26069, S_OK, 0}, true},
     {"eFOURCC_DX50", {"DX50", 26070, "FOURCC DX50", 26071, S_OK, 1}, true},
     {"eFOURCC_XVID", {"XVID", 26072, "FOURCC XVID", 26073, S_OK, 2}, true},
@@ -12,7 +10,7 @@ const PSChoiceEntryRow kFourccs[] = {
     {"eFOURCC_MP4S", {"MP4S", 26076, "FOURCC MP4S", 26077, S_OK, 4}, true},
 };
 
-const PSChoiceEntryRow kEncoderProfiles[] = {
+constexpr PSChoiceEntryRow kEncoderProfiles[] = {
     {"ePROFILE_UNRESTRICTED", {"Unrestricted", 25980, "", 25980, S_FALSE, 0}, true},
     {"ePROFILE_HHD", {"Hand-held Device", 25972, "", 25973, S_FALSE, 1}, true},
     {"ePROFILE_PORTABLE", {"Portable Device", 25974, "", 25975, S_FALSE, 2}, true},
@@ -21,7 +19,7 @@ const PSChoiceEntryRow kEncoderProfiles[] = {
     {"ePROFILE_ASL5", {"ASL5", 25970, "", 25971, S_FALSE, 5}, false},
 };
 
-const PSChoiceEntryRow kQualities[] = {
+constexpr PSChoiceEntryRow kQualities[] = {
     {"qQUALITY_HIGHEST", {"Highest", 25998, "", 25999, S_OK, 0}, true},
     {"qQUALITY_HIGH", {"High", 26000, "Indicates high quality encoding at lower performance.", 26001, S_OK, 1}, true},
     {"qQUALITY_MEDIUM", {"Medium", 26002, "Indicates medium quality and performance.", 26003, S_OK, 2}, true},
@@ -31,12 +29,12 @@ const PSChoiceEntryRow kQualities[] = {
     {"qQUALITY_REALTIME", {"Real time", 26008, "", 26009, S_OK, 5}, true},
 };
 
-const PSChoiceEntryRow kQuantizationModes[] = {
+constexpr PSChoiceEntryRow kQuantizationModes[] = {
     {"QUANT_H263", {"H.263 quantization", 26054, "", 26055, S_OK, 0}, true},
     {"QUANT_MPEG", {"MPEG quantization", 26056, "", 26057, S_OK, 1}, true},
 };
 
-const PSChoiceEntryRow kPsychovisualLevels[] = {
+constexpr PSChoiceEntryRow kPsychovisualLevels[] = {
     {"ePSYLEVEL_OFF",
      {"Off", 25984, "For not using psychovisual enhancements at all(fastest).", 25985, S_OK, 0}, true},
     {"ePSYLEVEL_LOW", {"Low", 25986, "Indicates employing low complexity algorithms only(fast).", 25987, S_OK, 1},
@@ -48,13 +46,13 @@ const PSChoiceEntryRow kPsychovisualLevels[] = {
      {"Ultra", 25992, "Indicates aiming at highest possible quality(even slower).", 25993, S_OK, 4}, true},
 };
 
-const PSChoiceEntryRow kContentTypes[] = {
+constexpr PSChoiceEntryRow kContentTypes[] = {
     {"eCONTENT_GENERIC", {"Generic", 25950, "For not using any specific optimization.", 25951, S_OK, 0}, true},
     {"eCONTENT_FILM", {"Film", 25948, "Indicates that the input source is film material.", 25949, S_OK, 1}, true},
     {"eCONTENT_CARTOON", {"Carton", 25946, "Indicates a cartoon-like video input.", 25947, S_FALSE, 2}, false},
 };
 
-const PSChoiceEntryRow kInterlacings[] = {
+constexpr PSChoiceEntryRow kInterlacings[] = {
     {"eINTERLACED_PROGRESSIVE", {"Progressive", 26060, "Indicates the input is progressive.", 26061, S_OK, 0},
      true},
     {"eINTERLACED_TOP",
@@ -64,7 +62,7 @@ const PSChoiceEntryRow kInterlacings[] = {
      true},
 };
 
-const PSChoiceEntryRow kResizeMethods[] = {
+constexpr PSChoiceEntryRow kResizeMethods[] = {
     {nullptr, {"Off", 26026, "No resize", 26027, S_OK, -1}, true},
     {"eeResizeNormal", {"Normal", 26028, "Normal resize method", 26029, S_OK, 0}, true},
     {"eeResizeSoft", {"Soft", 26022, "Soft resize method", 26023, S_OK, 1}, true},
@@ -75,74 +73,74 @@ const PSChoiceEntryRow kResizeMethods[] = {
 
 const PSChoiceDescription& CPropQVM2EncoderFOURCCs::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropQVM2EncoderFOURCCs", "QVM2 encoders FOURCCs", 26066, "", 26067, S_FALSE, S_OK,
-        kFourccs, std::size(kFourccs), "dwDefPropIndex", 1, false, false};
+        kFourccs, "dwDefPropIndex", 1, false, false};
     return description;
 }
 
 const PSChoiceDescription& CPropEncoderProfile::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropEncoderProfile", "Encoder Profile", 25968, "", 25969, S_FALSE, S_FALSE,
-        kEncoderProfiles, std::size(kEncoderProfiles), "dwDefPropIndex", 0, true, true};
+        kEncoderProfiles, "dwDefPropIndex", 0, true, true};
     return description;
 }
 
 const PSChoiceDescription& CPropVideoQuality::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropVideoQuality", "Quality", 25996, "The quality indicates the compression/quality level", 25997,
-        S_OK, S_OK, kQualities, std::size(kQualities), "dwDefPropIndex", 2, false, false};
+        S_OK, S_OK, kQualities, "dwDefPropIndex", 2, false, false};
     return description;
 }
 
 const PSChoiceDescription& CPropQuantizationMode::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropQuantizationMode", "Quantization mode", 26052,
         "The quant_type field indicates the quantization mode, and shall be set to one of the following "
         "constants. If the interoperability profile does not support MPEG quantization, the encoder will "
         "default to H.263 quantization.",
-        26053, S_OK, S_OK, kQuantizationModes, std::size(kQuantizationModes), "dwDefPropIndex", 0, false, false};
+        26053, S_OK, S_OK, kQuantizationModes, "dwDefPropIndex", 0, false, false};
     return description;
 }
 
 const PSChoiceDescription& CPropPsychovisualLevel::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropPsychovisualLevel", "Psychovisual Level", 25982,
         "The Psychovisual Level indicates the complexity level of the psychovisual enhancement algorithms "
         "employed by the encoder. The psychovisual enhancements aim at specifically improving the perceived "
         "quality of a coded video stream.",
-        25983, S_OK, S_OK, kPsychovisualLevels, std::size(kPsychovisualLevels), "dwDefPropIndex", 1, false,
+        25983, S_OK, S_OK, kPsychovisualLevels, "dwDefPropIndex", 1, false,
         false};
     return description;
 }
 
 const PSChoiceDescription& CPropContentType::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropContentType", "Content Type", 25944,
         "The Content Type indicates the content-specific optimizations that are used by the encoder. Content "
         "specific optimizations aim at improving the picture quality of the coded video for specific content "
         "types.",
-        25945, S_FALSE, S_OK, kContentTypes, std::size(kContentTypes), "dwDefPropIndex", 0, false, false};
+        25945, S_FALSE, S_OK, kContentTypes, "dwDefPropIndex", 0, false, false};
     return description;
 }
 
 const PSChoiceDescription& CPropInterlaced::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CPropInterlaced", "Input interlace", 26058, "", 26059, S_OK, S_OK,
-        kInterlacings, std::size(kInterlacings), "dwDefPropIndex", 0, false, false};
+        kInterlacings, "dwDefPropIndex", 0, false, false};
     return description;
 }
 
 const PSChoiceDescription& CDSLibBECmResizeMethod::Description()
 {
-    static const PSChoiceDescription description = {
+    static constexpr PSChoiceDescription description = {
         "CDSLibBECmResizeMethod", "Resize Method", 26024, "Resize method type", 26025, S_OK, S_OK,
-        kResizeMethods, std::size(kResizeMethods), "m_dwDefaultMethod", 0, true, true};
+        kResizeMethods, "m_dwDefaultMethod", 0, true, true};
     return description;
 }

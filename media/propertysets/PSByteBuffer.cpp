@@ -3,20 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace {
 
-const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz{|";
+constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz{|";
 const size_t kCountDigits = 8;
 
 // A digit's value; 64 for a character outside the alphabet.
 DWORD DigitValue(char c)
 {
-    for (DWORD i = 0; i < 64; ++i) {
-        if (kDigits[i] == c)
-            return i;
-    }
-    return 64;
+    const size_t value = kDigits.find(c);
+    return static_cast<DWORD>(value == std::string_view::npos ? kDigits.size() : value);
 }
 
 }  // namespace
@@ -73,7 +71,12 @@ void CPSByteBuffer::FromText(const std::string& text)
     if (text.size() < kCountDigits)
         return;
     const long count = std::atol(text.substr(0, kCountDigits).c_str());
-    if (count <= 0)
+    if (count <= 0 || count > kMaxReadBytes)
+        return;
+    // Each group of four digits holds three bytes; a count may run into one
+    // group beyond the digits (missing digits read as 0), no further.
+    const size_t groups = (text.size() - kCountDigits + 3) / 4;
+    if (static_cast<size_t>(count) > (groups + 1) * 3)
         return;
     try {
         m_bytes.assign(static_cast<size_t>(count), 0);

@@ -21,9 +21,13 @@ public:
     std::vector<BYTE> GetBytes() const;
     DWORD GetCount() const;
 
+    // The most bytes that FromText takes.
+    static constexpr long kMaxReadBytes = 16 * 1024 * 1024;
+
     std::string ToText() const;
-    // Releases the bytes, then decodes the text; a text without a count or with
-    // count 0 leaves the buffer empty.
+    // Releases the bytes, then decodes the text. The buffer stays empty for a
+    // text without a count, with count 0 or above kMaxReadBytes, or whose
+    // count needs more than one group of four digits beyond those it has.
     void FromText(const std::string& text);
 
 private:

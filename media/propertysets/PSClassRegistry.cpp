@@ -32,6 +32,12 @@ void PSRegisterClass(const std::string& name, PSClassFactory factory)
     Registry().emplace(name, factory);
 }
 
+bool PSIsRegisteredClass(const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(RegistryLock());
+    return Registry().count(name) != 0;
+}
+
 CPSDOM* PSCreateObject(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(RegistryLock());

@@ -22,6 +22,7 @@ CPSDOM* PSCreateInstance()
 
 // Adds the class unless its name is registered already (the first factory stays).
 void PSRegisterClass(const std::string& name, PSClassFactory factory);
+bool PSIsRegisteredClass(const std::string& name);
 // A new object of the class of exactly that name, owned by the caller; null for
 // an unknown name.
 CPSDOM* PSCreateObject(const std::string& name);

@@ -46,6 +46,10 @@ public:
     {
         return m_text ? PSWideToAnsi(std::wstring(m_text, SysStringLen(m_text))) : std::string();
     }
+    bool Equals(const std::wstring& text) const
+    {
+        return m_text && text.compare(0, std::wstring::npos, m_text, SysStringLen(m_text)) == 0;
+    }
 
 private:
     BSTR m_text = nullptr;
@@ -113,6 +117,29 @@ std::string CompactXml(const std::string& xml)
     return text;
 }
 
+// The first child element of parent whose tag is exactly name; null when
+// there is none.
+ComPtr<IXMLDOMNode> FindChildElement(IXMLDOMNode* parent, const std::string& name)
+{
+    const std::wstring tag = PSAnsiToWide(name);
+    ComPtr<IXMLDOMNode> child;
+    PSCheckHResult(parent->get_firstChild(child.GetAddressOf()));
+    while (child) {
+        DOMNodeType type = NODE_INVALID;
+        PSCheckHResult(child->get_nodeType(&type));
+        if (type == NODE_ELEMENT) {
+            BStringResult nodeName;
+            PSCheckHResult(child->get_nodeName(&nodeName));
+            if (nodeName.Equals(tag))
+                return child;
+        }
+        ComPtr<IXMLDOMNode> next;
+        PSCheckHResult(child->get_nextSibling(next.GetAddressOf()));
+        child = next;
+    }
+    return child;
+}
+
 }  // namespace
 
 CPSDOMXML::CPSDOMXML()
@@ -125,6 +152,7 @@ CPSDOMXML::CPSDOMXML()
 void CPSDOMXML::MakeDocumentCurrent()
 {
     m_current.Reset();
+    m_depth = 0;
     PSCheckHResult(m_document.Get()->QueryInterface(
         IID_IXMLDOMNode, reinterpret_cast<void**>(m_current.GetAddressOf())));
 }
@@ -201,19 +229,22 @@ HRESULT CPSDOMXML::WriteProperty(const std::string& name, const std::string& tex
 
 HRESULT CPSDOMXML::EndElement()
 {
-    return LeaveElement();
+    return MakeParentCurrent();
 }
 
 HRESULT CPSDOMXML::EnterElement(const std::string& name, CPSDOM*)
 {
     if (!m_current)
         return S_FALSE;
-    ComPtr<IXMLDOMNode> child;
-    const HRESULT hr = PSCheckHResult(m_current->selectSingleNode(BString(name), child.GetAddressOf()));
+    ComPtr<IXMLDOMNode> child = FindChildElement(m_current.Get(), name);
     if (!child)
         return S_FALSE;
+    // Reading recurses once per level: a document may not nest without end.
+    if (m_depth >= kMaxDepth)
+        throw CPSCOMException(E_FAIL);
     m_current = child;
-    return hr;
+    ++m_depth;
+    return S_OK;
 }
 
 std::string CPSDOMXML::ReadProperty(const std::string& name)
@@ -230,6 +261,13 @@ std::string CPSDOMXML::ReadProperty(const std::string& name)
 }
 
 HRESULT CPSDOMXML::LeaveElement()
+{
+    if (m_current && m_depth > 0)
+        --m_depth;
+    return MakeParentCurrent();
+}
+
+HRESULT CPSDOMXML::MakeParentCurrent()
 {
     if (!m_current)
         return S_FALSE;

@@ -1,12 +1,13 @@
 // The enumerated choices of the settings classes: a fixed table of entries,
 // each persisted under its property name, the entries that the list offers,
 // a default index and the user's choice. A class is described by one
-// PSChoiceDescription and derives from CPSEnumChoiceOf.
+// constant PSChoiceDescription and derives from CPSEnumChoiceOf.
 #pragma once
 
 #include "PSEnumEntry.h"
 #include "PSStaticList.h"
 
+#include <stdexcept>
 #include <vector>
 
 // One entry: its property name (null for an entry that is offered but not
@@ -20,6 +21,26 @@ struct PSChoiceEntryRow
 
 struct PSChoiceDescription
 {
+    // Describes a choice over a table of entries. The initial index must lie
+    // among the offered entries: a constant description that breaks this
+    // does not compile.
+    template <size_t N>
+    constexpr PSChoiceDescription(LPCSTR className, LPCSTR sName, DWORD dwNameSID, LPCSTR sDescr,
+                                  DWORD dwDescrSID, long hrVisible, long hrChangeable,
+                                  const PSChoiceEntryRow (&entries)[N], LPCSTR defaultIndexProperty,
+                                  DWORD initialIndex, bool hasDependencies, bool announcesSelf)
+        : className(className), sName(sName), dwNameSID(dwNameSID), sDescr(sDescr), dwDescrSID(dwDescrSID),
+          hrVisible(hrVisible), hrChangeable(hrChangeable), entries(entries), entryCount(N),
+          defaultIndexProperty(defaultIndexProperty), initialIndex(initialIndex),
+          hasDependencies(hasDependencies), announcesSelf(announcesSelf)
+    {
+        size_t offered = 0;
+        for (const PSChoiceEntryRow& row : entries)
+            offered += row.offered ? 1 : 0;
+        if (initialIndex >= offered)
+            throw std::out_of_range("the initial index lies beyond the offered entries");
+    }
+
     LPCSTR className;
     LPCSTR sName;
     DWORD dwNameSID;

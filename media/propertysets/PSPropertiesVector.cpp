@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -16,6 +17,20 @@ typedef std::lock_guard<std::recursive_mutex> Lock;
 long KeyNumber(const std::string& key)
 {
     return key.size() < 5 ? -1 : std::atol(key.substr(1, 4).c_str());
+}
+
+// "v", four digits and a class name.
+bool HasKeyForm(const std::string& key)
+{
+    if (key.size() <= 5 || key[0] != 'v')
+        return false;
+    return std::all_of(key.begin() + 1, key.begin() + 5, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A key that reading accepts from a document: its class can be made.
+bool IsReadableKey(const std::string& key)
+{
+    return HasKeyForm(key) && PSIsRegisteredClass(key.substr(5));
 }
 
 }  // namespace
@@ -166,9 +181,30 @@ HRESULT CPSPropertiesVectorImpl::Add(CPSDOM* object)
     return S_OK;
 }
 
+void CPSPropertiesVectorImpl::DropUnheldKeys()
+{
+    // Every item's key is listed once, so equal counts leave nothing to drop.
+    std::vector<std::string>& names = m_vsItemsName.m_vStrings;
+    if (names.size() == m_items.size())
+        return;
+    std::set<std::string> held;
+    for (const Item& item : m_items)
+        held.insert(item.key);
+    for (auto name = names.begin(); name != names.end();) {
+        if (held.count(*name)) {
+            ++name;
+            continue;
+        }
+        if (HasKeyForm(*name))
+            m_map.Remove(*name);
+        name = names.erase(name);
+    }
+}
+
 HRESULT CPSPropertiesVectorImpl::UpdateItemProperties()
 {
     Lock lock(m_lock);
+    DropUnheldKeys();
     for (long i = 0; i < GetCount(); ++i) {
         Item& item = m_items[i];
         if (KeyNumber(item.key) == i)
@@ -261,9 +297,14 @@ HRESULT CPSPropertiesVectorImpl::ReadEntry(const std::string& key, CPSDOMReader*
 {
     if (key == m_sPlaceholderKey) {
         // The item keys sort after the placeholder, so this walk reads them next.
+        // Keys of another form, of unknown classes or listed twice are dropped.
         if (!m_bEntriesBuilt) {
-            for (const std::string& name : m_vsItemsName.m_vStrings)
-                m_map.Add(name, std::make_unique<CPSPropertyImplVector>());
+            std::vector<std::string> keys;
+            for (const std::string& name : m_vsItemsName.m_vStrings) {
+                if (IsReadableKey(name) && m_map.Add(name, std::make_unique<CPSPropertyImplVector>()))
+                    keys.push_back(name);
+            }
+            m_vsItemsName.m_vStrings = std::move(keys);
             m_bEntriesBuilt = true;
         }
         return S_OK;

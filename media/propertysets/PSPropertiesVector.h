@@ -48,7 +48,8 @@ public:
     HRESULT Add(CPSDOM* object);
     // Appends deep copies of the source's items and takes its choice.
     CPSPropertiesVectorImpl& CopyItemsFrom(CPSPropertiesVectorImpl& source);
-    // Renames the item keys so that their numbers follow the item order.
+    // Drops the listed keys that no item holds, then renames the item keys so
+    // that their numbers follow the item order.
     HRESULT UpdateItemProperties();
 
     std::string GetClassName() const override { return "CPSPropertiesVectorImpl"; }
@@ -69,6 +70,9 @@ private:
     void DropPlaceholder();
     HRESULT FormatKey(long index, const std::string& className, std::string& key);
     std::vector<std::string>::iterator FindName(const std::string& key);
+    // Drops the listed keys, and their entries, that no item holds: those that
+    // a document listed without an element to read.
+    void DropUnheldKeys();
     CPSDOM* ItemAt(long index) { return m_items[index].object.get(); }
     long StoredChoice();
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -167,7 +168,7 @@ std::string PSValueToText(bool value)
 std::string PSValueToText(const GUID& value)
 {
     wchar_t text[64];
-    if (StringFromGUID2(value, text, 64) == 0)
+    if (StringFromGUID2(value, text, std::size(text)) == 0)
         return "{00000000-0000-0000-0000-000000000000}";
     return PSWideToAnsi(text);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -193,7 +194,7 @@ bool ReadTitle(const Ifo& vts, int titleNumber, DvdTitle& title)
 Ifo ReadTitleSet(const std::wstring& folder, int titleSet)
 {
     wchar_t name[16];
-    std::swprintf(name, 16, L"VTS_%02d_0.IFO", titleSet);
+    std::swprintf(name, std::size(name), L"VTS_%02d_0.IFO", titleSet);
     Ifo vts(ReadWholeFile(folder + name));
     return vts.Starts("DVDVIDEO-VTS") ? vts : Ifo({});
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -114,7 +115,7 @@ std::unique_ptr<CdDisc> OpenImage(const std::wstring& folder)
     auto disc = std::make_unique<ImageDisc>(std::move(data));
     for (int number = 1; number <= 99; ++number) {
         wchar_t name[16];
-        std::swprintf(name, 16, L"Track%02d.cda", number);
+        std::swprintf(name, std::size(name), L"Track%02d.cda", number);
         CdTrack track;
         if (!ReadCdaFile(folder + name, track))
             break;

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     if (file == nullptr)
         return 3;
     char magic[2] = {};
-    size_t read = fread(magic, 1, 2, file);
+    size_t read = fread(magic, 1, sizeof(magic), file);
     fclose(file);
-    return read == 2 && magic[0] == 'M' && magic[1] == 'Z' ? 0 : 3;
+    return read == sizeof(magic) && magic[0] == 'M' && magic[1] == 'Z' ? 0 : 3;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 TEST(KorSplitterLayoutValue, ParsesAndFormatsTheProfileText)
 {
     struct Case {
@@ -43,7 +45,7 @@ TEST(KorDivideSplitterSpace, DividesTheWidthByTheRules)
     };
     for (const Case& c : cases) {
         CBCGSplitterWnd::CRowColInfo slots[2] = {{c.firstMin, c.firstIdeal, 0}, {c.secondMin, 100, 0}};
-        KorDivideSplitterSpace(slots, 2, c.size, c.gap);
+        KorDivideSplitterSpace(slots, std::size(slots), c.size, c.gap);
         EXPECT_EQ(c.firstCur, slots[0].nCurSize) << c.what;
         EXPECT_EQ(c.secondCur, slots[1].nCurSize) << c.what;
         EXPECT_EQ(c.firstIdeal, slots[0].nIdealSize) << c.what << ": the wish stays";

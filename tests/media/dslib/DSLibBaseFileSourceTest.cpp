@@ -9,6 +9,7 @@
 #include <mmreg.h>
 
 #include <map>
+#include <iterator>
 #include <string>
 
 using testsupport::TempFolder;
@@ -84,7 +85,7 @@ public:
 std::wstring Wide(LPCSTR text)
 {
     WCHAR buffer[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH);
+    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, std::size(buffer));
     return buffer;
 }
 

@@ -10,6 +10,7 @@
 #include <float.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <memory>
 #include <thread>
@@ -22,7 +23,7 @@ namespace {
 std::wstring AddressName(IBaseFilter* filter)
 {
     wchar_t name[20];
-    swprintf(name, 20, L"F-%p", static_cast<void*>(filter));
+    swprintf(name, std::size(name), L"F-%p", static_cast<void*>(filter));
     return name;
 }
 
@@ -33,9 +34,9 @@ public:
     ComRegistration(REFCLSID clsid, const CString& modulePath)
     {
         wchar_t text[40];
-        StringFromGUID2(clsid, text, 40);
+        StringFromGUID2(clsid, text, std::size(text));
         char narrow[40];
-        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, 40, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof(narrow), nullptr, nullptr);
         m_key = CString("Software\\Classes\\CLSID\\") + narrow;
         HKEY key;
         RegCreateKeyExA(HKEY_LOCAL_MACHINE, m_key + "\\InprocServer32", 0, nullptr, 0, KEY_WRITE, nullptr, &key,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 using testsupport::BuildMediaPath;
@@ -19,7 +20,7 @@ namespace {
 std::wstring Wide(LPCSTR text)
 {
     WCHAR buffer[MAX_PATH * 2] = {};
-    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH * 2);
+    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, std::size(buffer));
     return buffer;
 }
 
@@ -37,7 +38,7 @@ protected:
     {
         char name[64] = {};
         LONG length = -1;
-        EXPECT_EQ(S_OK, detector.GetSourceName(name, 64, &length));
+        EXPECT_EQ(S_OK, detector.GetSourceName(name, std::size(name), &length));
         EXPECT_EQ(static_cast<LONG>(std::strlen(name)), length);
         return name;
     }
@@ -175,7 +176,7 @@ TEST_F(Detector, DvdFolder)
 
     char name[4];
     LONG length = 0;
-    EXPECT_EQ(STRSAFE_E_INSUFFICIENT_BUFFER, detector.GetSourceName(name, 4, &length));
+    EXPECT_EQ(STRSAFE_E_INSUFFICIENT_BUFFER, detector.GetSourceName(name, std::size(name), &length));
     EXPECT_STREQ("DVD", name);
     EXPECT_EQ(10, length);
 
@@ -196,7 +197,7 @@ TEST_F(Detector, DvdFolder)
             total += duration;
             char first[512] = "x", second[512] = "x";
             LONG firstSet = -1, secondSet = -1, preferSecond = -1;
-            EXPECT_EQ(S_OK, detector.GetChapterText(title, chapter, &firstSet, first, 512, &secondSet, second, 512,
+            EXPECT_EQ(S_OK, detector.GetChapterText(title, chapter, &firstSet, first, std::size(first), &secondSet, second, std::size(second),
                                                     &preferSecond));
             EXPECT_EQ(0, firstSet + secondSet + preferSecond) << "DVDs carry no chapter names";
         }

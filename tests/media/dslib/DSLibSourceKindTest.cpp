@@ -4,6 +4,7 @@
 #include "DSLibSourceKind.h"
 
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace {
 std::wstring Wide(LPCSTR text)
 {
     WCHAR buffer[MAX_PATH * 2] = {};
-    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH * 2);
+    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, std::size(buffer));
     return buffer;
 }
 

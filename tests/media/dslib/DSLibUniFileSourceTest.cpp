@@ -9,6 +9,7 @@
 #include "DiscImages.h"
 #include "IDSLibTestRendererControl.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 std::wstring Wide(LPCSTR text)
 {
     WCHAR buffer[MAX_PATH * 2] = {};
-    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, MAX_PATH * 2);
+    MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, std::size(buffer));
     return buffer;
 }
 

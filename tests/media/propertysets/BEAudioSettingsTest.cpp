@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -205,7 +206,7 @@ TEST(BEAudioSettings, TheContainerDecidesWhichCodecsAreShown)
             audio.FindItem(coder, 0, 0);
         CPSDOM* pcm = audio.FindItem("CDSLibBECmAudioSettingsPCMEncoder", 0, 0);
         EXPECT_EQ(c.result, audio.ShowEncodersForContainer(c.container)) << c.container;
-        for (size_t i = 0; i < 7; ++i) {
+        for (size_t i = 0; i < std::size(coders); ++i) {
             const HRESULT expected = c.shown[i] == 'S' ? S_OK : S_FALSE;
             EXPECT_EQ(expected, audio.FindItem(coders[i], 0, 0)->GetCommonInfo()->IsVisible())
                 << c.container << " " << coders[i];

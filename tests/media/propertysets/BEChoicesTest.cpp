@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 long ShownCount(CPSEnumChoice& choice)
@@ -27,8 +29,8 @@ TEST(BEChoices, TheContainerFormatOrdersItsEntriesByValue)
     EXPECT_EQ(0, ShownCount(format));
     EXPECT_EQ(0, format.GetSelectedValue(nullptr));
     const long values[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 100, 101, 102, 103, 104, 105};
-    for (long i = 0; i < 16; ++i)
-        EXPECT_EQ(values[i], static_cast<PROP_ENUM_ENTRY*>(format.GetItem(i))->lValue);
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(values[i], static_cast<PROP_ENUM_ENTRY*>(format.GetItem(long(i)))->lValue);
     EXPECT_EQ("Nintendo", format.GetItem(7)->GetCommonInfo()->GetName());
     EXPECT_EQ(25825u, format.GetItem(7)->GetCommonInfo()->GetDescrSID());
     EXPECT_EQ(S_FALSE, format.IsVisible());

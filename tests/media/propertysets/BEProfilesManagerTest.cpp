@@ -58,7 +58,7 @@ TEST(BEProfile, CopiesTakeEverythingPersisted)
     source.m_CmDevice.vDeviceFrameRate.SetValues(25000, {25000});
     source.m_CmDevice.sName = "not copied";
     const BYTE bytes[] = {1, 2};
-    source.m_Picture.m_bbPicture.Assign(bytes, 2);
+    source.m_Picture.m_bbPicture.Assign(bytes, sizeof(bytes));
     CDSLibBEProfile copy(&source);
     EXPECT_EQ("Mine", copy.sName);
     EXPECT_EQ(0xFF0003FFu, copy.m_dwUniqueID);
@@ -187,4 +187,20 @@ TEST(BEProfilesManager, ReadFromXml)
     EXPECT_EQ("seven", read->FindDeviceProfile(7)->sName);
     EXPECT_EQ(0, read->m_vProfiles.GetChoice());
     EXPECT_EQ(text, PSSaveToXml(read.get()));
+}
+
+TEST(BEProfilesManager, AListWithAForeignKeyLoadsWithoutThatItem)
+{
+    // The first set's key changed into one that, taken as an XPath, selects the root.
+    CDSLibBEProfilesManager avi(nullptr, 1, 2);
+    std::string text = PSSaveToXml(&avi);
+    const std::string key = "v0000CDSLibBEThreeProfilesSet";
+    const size_t listed = text.find(key);
+    ASSERT_NE(std::string::npos, listed);
+    text.replace(listed, key.size(), "//*| CDSLibBEProfilesManager");
+
+    auto read = PSLoadAs<CDSLibBEProfilesManager>(text);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(avi.GetCount() - 1, read->GetCount());
+    EXPECT_FALSE(PSSaveToXml(read.get()).empty());
 }

@@ -194,7 +194,7 @@ TEST(BEVideoCodecSettings, TheH264SettingsAreTheirEncodersDocument)
     avc.wsIntermeiateFile.value = L"C:\\stats.log";
     avc.iCabacInitIDC.value = false;
     const BYTE matrix[] = {1, 2, 3};
-    avc.bbCustomMatrix.Assign(matrix, 3);
+    avc.bbCustomMatrix.Assign(matrix, sizeof(matrix));
     auto read = PSRoundTrip(avc);
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(300, read->eRateControlMode.lValue);

@@ -1,7 +1,9 @@
 #include "PSTestClasses.h"
+#include "PSTestXml.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 TEST(PSPicture, AttributesInNameOrder)
@@ -23,6 +25,28 @@ TEST(PSPicture, AttributesInNameOrder)
     EXPECT_EQ(0u, read->m_bbPicture.GetCount());
 }
 
+TEST(PSPicture, ThePictureCountIsBoundByItsText)
+{
+    // 100 million bytes announced in a few characters, alone or in a vector.
+    const auto picture = PSLoadAs<CKOBPSPicture>("<CKOBPSPicture m_bbPicture=\"99999999\"/>");
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(0u, picture->m_bbPicture.GetCount());
+
+    std::string keys;
+    std::string items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string key = "v00" + std::to_string(10 + i) + "CKOBPSPicture";
+        keys += key + ";A_Z";
+        items += "<" + key + " m_bbPicture=\"9999999938G0\"/>";
+    }
+    const auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
+        "<CPSPropertiesVectorImpl m_vsItemsName=\"" + keys + "\">" + items + "</CPSPropertiesVectorImpl>");
+    ASSERT_NE(nullptr, vector);
+    ASSERT_EQ(20, vector->GetCount());
+    for (long i = 0; i < vector->GetCount(); ++i)
+        EXPECT_EQ(0u, static_cast<CKOBPSPicture*>(vector->GetItem(i))->m_bbPicture.GetCount());
+}
+
 TEST(PSPicture, CopiesOwnTheirBytes)
 {
     std::vector<BYTE> bytes(1000);
@@ -33,13 +57,13 @@ TEST(PSPicture, CopiesOwnTheirBytes)
     source.m_lWidth = 176;
     source.m_lHeight = 144;
     source.m_sType = "JPEG";
-    source.m_bbPicture.Assign(bytes.data(), 1000);
+    source.m_bbPicture.Assign(bytes.data(), static_cast<DWORD>(bytes.size()));
 
     CKOBPSPicture copy(source);
     CKOBPSPicture assigned;
     assigned = source;
     const BYTE other[] = {1};
-    source.m_bbPicture.Assign(other, 1);
+    source.m_bbPicture.Assign(other, sizeof(other));
     source.m_lWidth = 1;
     for (CKOBPSPicture* picture : {&copy, &assigned}) {
         EXPECT_EQ("Phone", picture->sName);
@@ -53,7 +77,7 @@ TEST(PSPicture, CopiesOwnTheirBytes)
 TEST(PSPicture, FormatNumbers)
 {
     const char* names[] = {"BMP", "PNG", "JPEG", "ICON", "GIF", "ANI"};
-    for (long i = 0; i < 6; ++i)
-        EXPECT_EQ(i, PSPictureFormatNumber(names[i]));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(long(i), PSPictureFormatNumber(names[i]));
     EXPECT_EQ(-1, PSPictureFormatNumber("png"));
 }

@@ -1,4 +1,5 @@
 #include "PSTestClasses.h"
+#include "PSTestXml.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,48 @@ TEST(PSPropertiesVector, ReadingSkipsItemsOfUnknownClasses)
     ASSERT_NE(nullptr, vector);
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), ItemNames(*vector));
     EXPECT_EQ(-1, vector->GetChoice());
+}
+
+TEST(PSPropertiesVector, ReadingTakesOnlyKeysOfItsOwnForm)
+{
+    // Keys that an XPath selection would lead to the vector's own element or
+    // the root, keys that are no element names, of another form or of an
+    // unknown class: none reads anything, and the vector can still be saved.
+    const char* keys[] = {
+        "v|.| CPSPropertiesVectorImpl",
+        "//*| CPSPropertiesVectorImpl",
+        "v|.| PROP_BOOL",
+        "v0 00PROP_BOOL",
+        "V0000PROP_BOOL",
+        "v000PROP_BOOL",
+        "v0000",
+        "v0000CNoSuchClass",
+    };
+    for (const std::string key : keys) {
+        const auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
+            "<CPSPropertiesVectorImpl m_lChoice=\"0\" m_vsItemsName=\"" + key +
+            ";A_Z\"><v0000PROP_BOOL/><CPSPropertiesVectorImpl/></CPSPropertiesVectorImpl>");
+        ASSERT_NE(nullptr, vector) << key;
+        EXPECT_EQ(0, vector->GetCount()) << key;
+        EXPECT_EQ("<CPSPropertiesVectorImpl m_lChoice=\"0\" m_vsItemsName=\"\"/>", PSSaveToXml(vector.get())) << key;
+    }
+}
+
+TEST(PSPropertiesVector, KeysListedWithoutAnItemAreDropped)
+{
+    // The second key has no element and the first stands twice.
+    const auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
+        "<CPSPropertiesVectorImpl m_lChoice=\"0\" "
+        "m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001PROP_BOOL;A_Zv0000PROP_BOOL;A_Z\">"
+        "<v0000PROP_BOOL sName=\"a\"/></CPSPropertiesVectorImpl>");
+    ASSERT_NE(nullptr, vector);
+    ASSERT_EQ(1, vector->GetCount());
+    EXPECT_EQ("v0000PROP_BOOL;A_Z", ItemsAttribute(*vector));
+
+    // The key of the missing item is free for the next one.
+    ASSERT_EQ(S_OK, vector->Add(NamedFlag("b")));
+    EXPECT_EQ("v0000PROP_BOOL;A_Zv0001PROP_BOOL;A_Z", ItemsAttribute(*vector));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), ItemNames(*vector));
 }
 
 TEST(PSPropertiesVector, KeysHaveARoomOfEightyCharacters)

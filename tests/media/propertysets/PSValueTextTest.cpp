@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <string>
 
 TEST(PSValueText, ThirtyTwoBitNumbersReadLikeTheirText)
 {
@@ -140,10 +142,10 @@ TEST(PSValueText, ByteBuffersUseTheirOwnRadix64)
     }
 
     std::vector<BYTE> all(256);
-    for (int i = 0; i < 256; ++i)
+    for (size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<BYTE>(i);
     CPSByteBuffer buffer;
-    buffer.Assign(all.data(), 256);
+    buffer.Assign(all.data(), static_cast<DWORD>(all.size()));
     const std::string text = buffer.ToText();
     EXPECT_EQ(8u + 4 * 86, text.size());
     CPSByteBuffer read;
@@ -155,7 +157,7 @@ TEST(PSValueText, ByteBufferTextsThatAreShortOrBroken)
 {
     CPSByteBuffer buffer;
     const BYTE old[] = {9, 9};
-    buffer.Assign(old, 2);
+    buffer.Assign(old, sizeof(old));
     buffer.FromText("0000003");
     EXPECT_EQ(0u, buffer.GetCount());
 
@@ -169,6 +171,40 @@ TEST(PSValueText, ByteBufferTextsThatAreShortOrBroken)
     buffer.FromText("00000003#000");
     EXPECT_EQ((std::vector<BYTE>{0, 0, 64}), buffer.GetBytes());
     buffer.FromText("00000000ZZZZ");
+    EXPECT_EQ(0u, buffer.GetCount());
+}
+
+TEST(PSValueText, AByteBufferCountIsBoundByItsDigits)
+{
+    // A count may run one group of three bytes beyond the digits, no further.
+    const struct {
+        const char* text;
+        size_t count;
+    } cases[] = {
+        {"00000003", 3},
+        {"00000004", 0},
+        {"0000000638G0", 6},
+        {"0000000738G0", 0},
+        {"0000000638G", 6},
+        {"99999999", 0},
+        {"9999999938G0", 0},
+    };
+    for (const auto& c : cases) {
+        CPSByteBuffer buffer;
+        buffer.FromText(c.text);
+        EXPECT_EQ(c.count, buffer.GetCount()) << c.text;
+    }
+
+    // Above the cap nothing is taken, however many digits follow.
+    const auto zeros = [](long count) {
+        char digits[16];
+        std::snprintf(digits, sizeof(digits), "%08ld", count);
+        return digits + std::string((count + 2) / 3 * 4, '0');
+    };
+    CPSByteBuffer buffer;
+    buffer.FromText(zeros(CPSByteBuffer::kMaxReadBytes));
+    EXPECT_EQ(DWORD(CPSByteBuffer::kMaxReadBytes), buffer.GetCount());
+    buffer.FromText(zeros(CPSByteBuffer::kMaxReadBytes + 1));
     EXPECT_EQ(0u, buffer.GetCount());
 }
 

@@ -273,19 +273,34 @@ TEST(PSXml, FailedDomCallsThrowTheirHResult)
     EXPECT_EQ(S_OK, writer.BeginElement("Good", nullptr));
     EXPECT_THROW(writer.WriteProperty("bad name", "1"), CPSCOMException);
 
-    // An item key that is no element name makes the selection fail.
-    CPSDOMXML reader;
-    try {
-        reader.LoadObject(
-            "<CPSPropertiesVectorImpl m_vsItemsName=\"v0 00PROP_BOOL;A_Z\"></CPSPropertiesVectorImpl>");
-        ADD_FAILURE() << "no exception";
-    } catch (const CPSCOMException& e) {
-        EXPECT_LT(e.GetHResult(), 0);
-    }
-    EXPECT_EQ(nullptr, PSLoadFromXml(
-        "<CPSPropertiesVectorImpl m_vsItemsName=\"v0 00PROP_BOOL;A_Z\"></CPSPropertiesVectorImpl>"));
-
     EXPECT_EQ("", PSSaveToXml(std::make_unique<CPSTemplProp<unsigned long>>().get()));
+}
+
+TEST(PSXml, DocumentsNestedTooDeeplyAreRefused)
+{
+    // Vectors, each the only item of the one around it; the root is level 1.
+    const auto nested = [](int levels) {
+        const std::string item = "v0000CPSPropertiesVectorImpl";
+        std::string open;
+        std::string close;
+        for (int level = 1; level <= levels; ++level) {
+            const std::string tag = level == 1 ? "CPSPropertiesVectorImpl" : item;
+            const std::string keys = level < levels ? item + ";A_Z" : "";
+            open += "<" + tag + " m_lChoice=\"0\" m_vsItemsName=\"" + keys + "\">";
+            close = "</" + tag + ">" + close;
+        }
+        return open + close;
+    };
+    auto vector = PSLoadAs<CPSPropertiesVectorImpl>(nested(CPSDOMXML::kMaxDepth));
+    int levels = 0;
+    for (CPSDOM* level = vector.get(); level; level = level->GetPropertiesVector()->GetItem(0))
+        ++levels;
+    EXPECT_EQ(CPSDOMXML::kMaxDepth, levels);
+
+    EXPECT_EQ(nullptr, PSLoadFromXml(nested(CPSDOMXML::kMaxDepth + 1)));
+    EXPECT_EQ(nullptr, PSLoadFromXml(nested(2000)));
+    CPSDOMXML reader;
+    EXPECT_THROW(reader.LoadObject(nested(CPSDOMXML::kMaxDepth + 1)), CPSCOMException);
 }
 
 TEST(PSXml, AnObjectWithoutMembersIsAnEmptyElement)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <future>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -159,7 +160,7 @@ TEST(CMultiLock, WaitsForAnyOrAllObjects)
     CEvent first(FALSE, TRUE);
     CEvent second(FALSE, TRUE);
     CSyncObject* objects[] = {&first, &second};
-    CMultiLock lock(objects, 2);
+    CMultiLock lock(objects, std::size(objects));
 
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), lock.Lock(50, FALSE));
     second.SetEvent();

@@ -2,6 +2,8 @@
 
 #include "TestFilters.h"
 
+#include <iterator>
+
 TEST(Enumerators, PinEnumeratorStepsSkipsAndClones)
 {
     ComPtr<IBaseFilter> renderer = MakeFilter<CCountingRenderer>(nullptr);
@@ -10,11 +12,11 @@ TEST(Enumerators, PinEnumeratorStepsSkipsAndClones)
 
     IPin* got[2] = {};
     ULONG fetched = 9;
-    EXPECT_EQ(S_FALSE, pins->Next(2, got, &fetched));
+    EXPECT_EQ(S_FALSE, pins->Next(std::size(got), got, &fetched));
     EXPECT_EQ(1u, fetched);
     ASSERT_TRUE(got[0] != nullptr);
     got[0]->Release();
-    EXPECT_EQ(E_INVALIDARG, pins->Next(2, got, nullptr));
+    EXPECT_EQ(E_INVALIDARG, pins->Next(std::size(got), got, nullptr));
 
     ASSERT_HRESULT_SUCCEEDED(pins->Reset());
     ComPtr<IEnumPins> clone;
