@@ -17,6 +17,8 @@ extern "C" const CLSID CLSID_SampleGrabber;
 
 namespace {
 
+using Queue = CDSLibHttpRadioCommandQueue;
+
 // {38BE3000-DBF4-11D0-860E-00A024CFEF6D}
 const CLSID kClsidMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};
 
@@ -133,57 +135,39 @@ HRESULT CDSLibHttpRadio2::GetStatus(DSLibHttpRadioStatus* status)
 
 // --- Command queue ---
 
-CDSLibHttpRadio2::Queued CDSLibHttpRadio2::QueueCommand(int command)
-{
-    CAutoLock lock(m_queueLock);
-    if (m_overflow)
-        return Queued::kFull;
-    for (const Slot& slot : m_queue)
-        if (slot.command == command)
-            return Queued::kAlready;
-    for (Slot& slot : m_queue) {
-        if (slot.command == kNoCommand && !slot.taken) {
-            slot.command = command;
-            slot.taken = true;
-            return Queued::kQueued;
-        }
-    }
-    m_overflow = true;
-    return Queued::kFull;
-}
-
 void CDSLibHttpRadio2::ResetCommandQueue()
 {
     CAutoLock lock(m_queueLock);
-    for (Slot& slot : m_queue)
-        slot = Slot();
-    m_overflow = false;
+    m_queue.Reset();
 }
 
-int CDSLibHttpRadio2::TakeCommand()
+void CDSLibHttpRadio2::DropCommand(Command command)
 {
     CAutoLock lock(m_queueLock);
-    if (!m_stop) {
-        for (Slot& slot : m_queue)
-            if (slot.command != kNoCommand)
-                return std::exchange(slot.command, static_cast<int>(kNoCommand));
-    }
-    EndCommands();
-    return kNoCommand;
+    m_queue.Drop(command);
+}
+
+CDSLibHttpRadio2::Command CDSLibHttpRadio2::TakeCommand()
+{
+    CAutoLock lock(m_queueLock);
+    const Command command = m_stop ? Queue::kNoCommand : m_queue.Take();
+    if (command == Queue::kNoCommand)
+        EndCommands();
+    return command;
 }
 
 void CDSLibHttpRadio2::EndCommands()
 {
     CAutoLock lock(m_queueLock);
-    ResetCommandQueue();
+    m_queue.Reset();
     m_workerTakesCommands = false;
 }
 
-HRESULT CDSLibHttpRadio2::QueueForWorker(int command)
+HRESULT CDSLibHttpRadio2::QueueForWorker(Command command)
 {
     {
         CAutoLock lock(m_queueLock);
-        if (QueueCommand(command) == Queued::kFull)
+        if (m_queue.Add(command) == Queue::Queued::kFull)
             return TraceHResult(__FILE__, __LINE__, E_ACCESSDENIED);
         if (m_workerTakesCommands)
             return S_FALSE;
@@ -212,10 +196,10 @@ HRESULT CDSLibHttpRadio2::Run()
         EndCommands();
         return hr;
     }
-    for (int command = TakeCommand(); command != kNoCommand; command = TakeCommand()) {
-        if (command == kPlay)
+    for (Command command = TakeCommand(); command != Queue::kNoCommand; command = TakeCommand()) {
+        if (command == Queue::kPlay)
             BuildPlaybackGraph();
-        else if (command == kRecord)
+        else if (command == Queue::kRecord)
             SwitchRecording(1);
     }
     return S_OK;
@@ -266,7 +250,7 @@ HRESULT CDSLibHttpRadio2::Play()
         return hr;
     if (status.Connected)
         return BuildPlaybackGraph();
-    return QueueForWorker(kPlay);
+    return QueueForWorker(Queue::kPlay);
 }
 
 HRESULT CDSLibHttpRadio2::StartRecording(BYTE titleOnly)
@@ -281,19 +265,13 @@ HRESULT CDSLibHttpRadio2::StartRecording(BYTE titleOnly)
         return hr;
     if (status.Connected)
         return SwitchRecording(1);
-    return QueueForWorker(kRecord);
+    return QueueForWorker(Queue::kRecord);
 }
 
 HRESULT CDSLibHttpRadio2::StopRecording()
 {
     CAutoLock lock(m_apiLock);
-    {
-        // A record command that waits for the connection is dropped.
-        CAutoLock queueLock(m_queueLock);
-        for (Slot& slot : m_queue)
-            if (slot.command == kRecord)
-                slot.command = kNoCommand;
-    }
+    DropCommand(Queue::kRecord);
     return SwitchRecording(0);
 }
 
@@ -434,19 +412,14 @@ HRESULT CDSLibHttpRadio2::InsertSampleGrabber(IBaseFilter* renderer)
 HRESULT CDSLibHttpRadio2::AllocateSampleBuffer()
 {
     CAutoLock lock(m_sampleLock);
-    m_samples.clear();
-    m_fill = 0;
     m_grabbedBytes = 0;
     WAVEFORMATEX format = {};
-    if (!CopyFormatPrefix(m_grabType, FORMAT_WaveFormatEx, format))
+    if (!CopyFormatPrefix(m_grabType, FORMAT_WaveFormatEx, format)) {
+        m_samples.Allocate(0);
         return E_POINTER;
-    const size_t block = format.nBlockAlign ? format.nBlockAlign : format.nChannels * format.wBitsPerSample / 8;
-    try {
-        m_samples.resize(block * kSampleBlocks);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
     }
-    return S_OK;
+    const size_t block = format.nBlockAlign ? format.nBlockAlign : format.nChannels * format.wBitsPerSample / 8;
+    return m_samples.Allocate(block * kSampleBlocks) ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CDSLibHttpRadio2::OnSample(IMediaSample* sample)
@@ -459,33 +432,19 @@ HRESULT CDSLibHttpRadio2::OnSample(IMediaSample* sample)
     }
     const long length = sample->GetActualDataLength();
     CAutoLock lock(m_sampleLock);
-    if (m_samples.empty())
+    if (m_samples.Capacity() == 0)
         return S_FALSE;
     if (length <= 0)
         return S_OK;
     m_grabbedBytes += length;
-    // The buffer keeps the most recent bytes, oldest first.
-    const size_t size = m_samples.size();
-    const size_t count = static_cast<size_t>(length);
-    if (count >= size) {
-        std::memcpy(m_samples.data(), data + count - size, size);
-        m_fill = size;
-        return S_OK;
-    }
-    if (m_fill + count > size) {
-        const size_t drop = m_fill + count - size;
-        std::memmove(m_samples.data(), m_samples.data() + drop, m_fill - drop);
-        m_fill -= drop;
-    }
-    std::memcpy(m_samples.data() + m_fill, data, count);
-    m_fill += count;
+    m_samples.Add(data, static_cast<size_t>(length));
     return S_OK;
 }
 
 std::vector<BYTE> CDSLibHttpRadio2::GetRecentAudio()
 {
     CAutoLock lock(m_sampleLock);
-    return std::vector<BYTE>(m_samples.begin(), m_samples.begin() + static_cast<ptrdiff_t>(m_fill));
+    return m_samples.Contents();
 }
 
 LONGLONG CDSLibHttpRadio2::GetGrabbedBytes()
@@ -565,14 +524,8 @@ HRESULT CDSLibHttpRadio2::StopPlayback()
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    {
-        // A play command that waits for the connection is dropped; a worker
-        // that builds the branch now gives up at its next step.
-        CAutoLock queueLock(m_queueLock);
-        for (Slot& slot : m_queue)
-            if (slot.command == kPlay)
-                slot.command = kNoCommand;
-    }
+    // A worker that builds the branch now gives up at its next step.
+    DropCommand(Queue::kPlay);
     m_cancelBuild = true;
     const HRESULT hr = TearDownPlayback();
     m_cancelBuild = false;

@@ -6,8 +6,10 @@
 // (layer-3 decoder,) sample grabber, DirectSound renderer.
 #pragma once
 
+#include "DSLibAudioRing.h"
 #include "DSLibBaseThread.h"
 #include "DSLibGraph.h"
+#include "DSLibHttpRadioCommandQueue.h"
 #include "DSLibHttpRadioGrabberCB.h"
 #include "IHttpRadioSourceControl.h"
 
@@ -71,27 +73,20 @@ public:
     // The grabber's callback: keeps the sample's bytes.
     HRESULT OnSample(IMediaSample* sample);
 
-    // Commands of the queue.
-    enum Command : int { kNoCommand = -1, kPlay = 1, kRecord = 2 };
-
 protected:
     HRESULT Run() override;
 
 private:
-    struct Slot
-    {
-        int command = kNoCommand;
-        bool taken = false;
-    };
-    enum class Queued { kQueued, kAlready, kFull };
+    using Command = CDSLibHttpRadioCommandQueue::Command;
 
-    Queued QueueCommand(int command);
     void ResetCommandQueue();
+    // Drops the command if it still waits for the connection.
+    void DropCommand(Command command);
     // Queues the command and makes sure a worker will take it.
-    HRESULT QueueForWorker(int command);
+    HRESULT QueueForWorker(Command command);
     // The next command; none when the queue is empty or a stop is under way,
     // and then the worker ends: the queue is emptied for the next one.
-    int TakeCommand();
+    Command TakeCommand();
     void EndCommands();
     // Waits for the ready event; ends early on stop or when the filter gives up.
     HRESULT WaitUntilReady();
@@ -114,8 +109,7 @@ private:
     DWORD m_readyTimeout = 20000;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_cancelBuild{false};
-    Slot m_queue[2];
-    bool m_overflow = false;
+    CDSLibHttpRadioCommandQueue m_queue;
     bool m_workerTakesCommands = false;
     CCritSec m_queueLock;
     CCritSec m_apiLock;
@@ -137,7 +131,6 @@ private:
     void* m_callbackUser = nullptr;
     std::atomic<HRESULT> m_workerResult{S_OK};
     CCritSec m_sampleLock;
-    std::vector<BYTE> m_samples;
-    size_t m_fill = 0;
+    CDSLibAudioRing m_samples;
     LONGLONG m_grabbedBytes = 0;
 };
