@@ -25,6 +25,8 @@ const CLSID kClsidMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0
 const LONG kSilentVolume = -10000;
 // Blocks of audio that the sample buffer keeps.
 const size_t kSampleBlocks = 4096;
+// How long the running branch's state may take to answer.
+const LONG kStateWaitMs = 10;
 // How often the ready wait asks the filter whether it still tries.
 const DWORD kReadyPollMs = 100;
 
@@ -200,7 +202,7 @@ HRESULT CDSLibHttpRadio2::Run()
         if (command == Queue::kPlay)
             BuildPlaybackGraph();
         else if (command == Queue::kRecord)
-            SwitchRecording(1);
+            SwitchRecording(kRecordingOn);
     }
     return S_OK;
 }
@@ -258,13 +260,17 @@ HRESULT CDSLibHttpRadio2::StartRecording(BYTE titleOnly)
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    m_titleFlag = titleOnly;
+    {
+        // A worker may be switching recording on right now.
+        CAutoLock recordingLock(m_recordingLock);
+        m_titleFlag = titleOnly;
+    }
     DSLibHttpRadioStatus status = {};
     const HRESULT hr = m_control->GetStatus(&status);
     if (FAILED(hr))
         return hr;
     if (status.Connected)
-        return SwitchRecording(1);
+        return SwitchRecording(kRecordingOn);
     return QueueForWorker(Queue::kRecord);
 }
 
@@ -272,10 +278,10 @@ HRESULT CDSLibHttpRadio2::StopRecording()
 {
     CAutoLock lock(m_apiLock);
     DropCommand(Queue::kRecord);
-    return SwitchRecording(0);
+    return SwitchRecording(kRecordingOff);
 }
 
-HRESULT CDSLibHttpRadio2::SwitchRecording(LONG on)
+HRESULT CDSLibHttpRadio2::SwitchRecording(RecordingSwitch on)
 {
     CAutoLock lock(m_recordingLock);
     if (!m_control)
@@ -295,7 +301,7 @@ HRESULT CDSLibHttpRadio2::BuildPlaybackGraph()
         return E_POINTER;
     if (m_playbackBuilt) {
         OAFilterState state = State_Stopped;
-        if (SUCCEEDED(control->GetState(10, &state)) && state == State_Running)
+        if (SUCCEEDED(control->GetState(kStateWaitMs, &state)) && state == State_Running)
             return S_OK;
         RemovePlaybackFilters();
     }
@@ -547,6 +553,7 @@ HRESULT CDSLibHttpRadio2::Stop()
 
 HRESULT CDSLibHttpRadio2::SetMute(LONG mute)
 {
+    CAutoLock lock(m_apiLock);
     IBasicAudio* audio = m_graph ? m_graph->GetBasicAudio() : nullptr;
     if (!audio)
         return E_POINTER;
@@ -557,6 +564,6 @@ HRESULT CDSLibHttpRadio2::SetMute(LONG mute)
         m_mute = mute;
         return audio->put_Volume(kSilentVolume);
     }
-    m_mute = 0;
+    m_mute = kNotMuted;
     return audio->put_Volume(m_savedVolume);
 }

@@ -149,7 +149,7 @@ TEST_F(HttpRadioDriver, MutesAndRestoresTheVolume)
 TEST_F(HttpRadioDriver, RecordsAFilePerTitleOnceTheStationConnects)
 {
     server.SetPlans({Mp3Stream()});
-    ASSERT_EQ(S_OK, driver->StartRecording(0));
+    ASSERT_EQ(S_OK, driver->StartRecording(CDSLibHttpRadio2::kEveryTitle));
     EXPECT_EQ(S_FALSE, driver->Play());
     ASSERT_TRUE(events.WaitFor(RADIO_EVENT_TITLE_STORED, kWaitMs, 2));
     EXPECT_TRUE(WaitForGrabbedBytes(1));
@@ -224,7 +224,7 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
     server.SetPlans({silent});
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(S_OK, driver->Play());
-        ASSERT_EQ(S_FALSE, driver->StartRecording(0));
+        ASSERT_EQ(S_FALSE, driver->StartRecording(CDSLibHttpRadio2::kEveryTitle));
         Sleep(100);
         DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->StopPlayback());
