@@ -478,6 +478,17 @@ std::vector<std::wstring> CDSLibHttpRadio2::GetFilterNames()
     return names;
 }
 
+HRESULT CDSLibHttpRadio2::FindFilter(LPCWSTR name, IBaseFilter** filter)
+{
+    CAutoLock lock(m_graphLock);
+    if (!filter)
+        return E_POINTER;
+    *filter = nullptr;
+    if (!m_graph)
+        return E_POINTER;
+    return m_graph->GraphBuilder()->FindFilterByName(name, filter);
+}
+
 HRESULT CDSLibHttpRadio2::RemoveFilter(ComPtr<IBaseFilter>& filter)
 {
     if (!filter)

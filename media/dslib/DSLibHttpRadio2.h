@@ -90,6 +90,8 @@ public:
     LONGLONG GetGrabbedBytes();
     // Filters of the graph by their names, in the graph's order.
     std::vector<std::wstring> GetFilterNames();
+    // The graph's filter of that name; VFW_E_NOT_FOUND when there is none.
+    HRESULT FindFilter(LPCWSTR name, IBaseFilter** filter);
 
     // The grabber's callback: keeps the sample's bytes.
     HRESULT OnSample(IMediaSample* sample);

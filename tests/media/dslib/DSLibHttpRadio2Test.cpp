@@ -133,16 +133,41 @@ TEST_F(HttpRadioDriver, MutesAndRestoresTheVolume)
     ASSERT_EQ(S_OK, driver->Play());
     ASSERT_TRUE(WaitForGrabbedBytes(1));
     ASSERT_TRUE(WaitForWorkerEnd());
-    ASSERT_EQ(S_OK, driver->SetMute(1));
-    DSLibHttpRadioStatus status = {};
-    ASSERT_EQ(S_OK, driver->GetStatus(&status));
-    EXPECT_EQ(1, status.Muted);
-    EXPECT_EQ(1, status.Connected);
-    // Muting twice keeps the volume from before the first.
-    ASSERT_EQ(S_OK, driver->SetMute(1));
-    ASSERT_EQ(S_OK, driver->SetMute(0));
-    ASSERT_EQ(S_OK, driver->GetStatus(&status));
-    EXPECT_EQ(0, status.Muted);
+    ComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(S_OK, driver->FindFilter(L"DSound Renderer", renderer.Put()));
+    ComPtr<IBasicAudio> audio;
+    ASSERT_EQ(S_OK, renderer.As(IID_IBasicAudio, audio));
+
+    const LONG kSilent = -10000, kKeep = 1;
+    const struct
+    {
+        const char* name;
+        LONG volumeBefore;  // set on the renderer first unless kKeep
+        LONG mute;
+        LONG volume;  // the renderer's afterwards
+    } steps[] = {
+        {"mute", -1234, CDSLibHttpRadio2::kMuted, kSilent},
+        {"mute again", kKeep, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores the volume from before the first mute", kKeep, CDSLibHttpRadio2::kNotMuted, -1234},
+        {"mute while silent", kSilent, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores the volume kept earlier", kKeep, CDSLibHttpRadio2::kNotMuted, -1234},
+        {"mute at another volume", -500, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores that volume", kKeep, CDSLibHttpRadio2::kNotMuted, -500},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.volumeBefore != kKeep) {
+            ASSERT_EQ(S_OK, audio->put_Volume(step.volumeBefore));
+        }
+        ASSERT_EQ(S_OK, driver->SetMute(step.mute));
+        LONG volume = 0;
+        ASSERT_EQ(S_OK, audio->get_Volume(&volume));
+        EXPECT_EQ(step.volume, volume);
+        DSLibHttpRadioStatus status = {};
+        ASSERT_EQ(S_OK, driver->GetStatus(&status));
+        EXPECT_EQ(step.mute, status.Muted);
+        EXPECT_EQ(1, status.Connected);
+    }
     EXPECT_EQ(E_POINTER, driver->GetStatus(nullptr));
 }
 
