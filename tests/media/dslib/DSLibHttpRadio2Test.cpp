@@ -19,6 +19,11 @@ using testsupport::RadioEvent;
 namespace {
 
 const DWORD kWaitMs = 10000;
+// What a stop takes on a loaded machine: the filter's thread, the worker and
+// the branch end (under 100 ms at ten runnable threads per core).
+const DWORD kStopMs = 250;
+// Bounds on wall-clock time allow this many times the expected time.
+const DWORD kSlack = 4;
 
 class HttpRadioDriver : public testing::Test
 {
@@ -122,7 +127,7 @@ TEST_F(HttpRadioDriver, PlaysAStationThroughTheGrabberIntoTheRenderer)
 
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 2000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         EXPECT_EQ(Names{L"Http Radio"}, driver->GetFilterNames());
     }
 }
@@ -221,7 +226,8 @@ TEST_F(HttpRadioDriver, ReportsAStationThatCannotBePlayed)
         // The driver gives up before the filter does.
         {"time-out", silent, false, RADIO_ERROR_CONNECTION_TIMEOUT, HRESULT_FROM_WIN32(ERROR_TIMEOUT)},
     };
-    driver->SetReadyTimeout(1000);
+    const DWORD kReadyTimeoutMs = 1000;
+    driver->SetReadyTimeout(kReadyTimeoutMs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::RadioEventLog log;
@@ -233,7 +239,8 @@ TEST_F(HttpRadioDriver, ReportsAStationThatCannotBePlayed)
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Play());
         ASSERT_TRUE(WaitForWorkerEnd());
-        EXPECT_LT(GetTickCount() - start, 3000u);
+        // At the latest at the driver's time-out.
+        EXPECT_LT(GetTickCount() - start, kSlack * kReadyTimeoutMs);
         EXPECT_EQ(c.result, driver->GetWorkerResult());
         ASSERT_TRUE(log.WaitFor(c.code, kWaitMs));
         EXPECT_EQ(Names{L"Http Radio"}, driver->GetFilterNames());
@@ -247,16 +254,17 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
     IcyStreamPlan silent = Mp3Stream();
     silent.answerDelayMs = 20000;
     server.SetPlans({silent});
-    for (int round = 0; round < 3; ++round) {
+    for (size_t round = 0; round < 3; ++round) {
         ASSERT_EQ(S_OK, driver->Play());
         ASSERT_EQ(S_FALSE, driver->StartRecording(CDSLibHttpRadio2::kEveryTitle));
-        Sleep(100);
+        // The filter connects and the worker waits for it.
+        ASSERT_TRUE(events.WaitFor(RADIO_EVENT_INITIALIZING, kWaitMs, round + 1));
         DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->StopPlayback());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         EXPECT_FALSE(driver->IsThreadRunning());
     }
 
@@ -267,6 +275,6 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
         ASSERT_TRUE(WaitForGrabbedBytes(16384));
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
     }
 }
