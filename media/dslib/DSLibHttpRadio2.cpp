@@ -177,6 +177,10 @@ HRESULT CDSLibHttpRadio2::QueueForWorker(Command command)
     }
     // A worker that has run out of commands is about to end.
     JoinThread();
+    // Cleared here, not by the worker, so that a stop that comes before the
+    // worker runs is not lost.
+    ResetEvent(m_readyEvent);
+    ResetEvent(m_stopEvent);
     if (StartThread())
         return S_OK;
     EndCommands();
@@ -188,8 +192,6 @@ HRESULT CDSLibHttpRadio2::QueueForWorker(Command command)
 HRESULT CDSLibHttpRadio2::Run()
 {
     KorSetThreadName("HRadio");
-    ResetEvent(m_readyEvent);
-    ResetEvent(m_stopEvent);
     HRESULT hr = m_control->StartStream();
     if (SUCCEEDED(hr))
         hr = WaitUntilReady();
@@ -554,8 +556,9 @@ HRESULT CDSLibHttpRadio2::Stop()
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    m_control->StopStream();
+    // The worker may start the filter until it has ended.
     StopWorker();
+    m_control->StopStream();
     TearDownPlayback();
     ResetCommandQueue();
     m_stop = false;

@@ -278,3 +278,28 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
         EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
     }
 }
+
+TEST_F(HttpRadioDriver, AStopRightAfterTheStartLeavesTheStationStopped)
+{
+    IcyStreamPlan silent = Mp3Stream();
+    silent.answerDelayMs = 20000;
+    const struct
+    {
+        const char* name;
+        IcyStreamPlan plan;
+    } cases[] = {{"answering", Mp3Stream()}, {"silent", silent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetPlans({c.plan});
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_EQ(S_OK, driver->Play());
+            const DWORD start = GetTickCount();
+            ASSERT_EQ(S_OK, driver->Stop());
+            EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
+            EXPECT_FALSE(driver->IsThreadRunning());
+            DSLibHttpRadioStatus status = {};
+            ASSERT_EQ(S_OK, driver->GetStatus(&status));
+            EXPECT_EQ(0, status.Started) << "round " << round;
+        }
+    }
+}
