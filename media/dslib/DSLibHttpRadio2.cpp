@@ -18,12 +18,16 @@ extern "C" const CLSID CLSID_SampleGrabber;
 
 namespace {
 
+using Queue = CDSLibHttpRadioCommandQueue;
+
 // {38BE3000-DBF4-11D0-860E-00A024CFEF6D}
 const CLSID kClsidMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};
 
 const LONG kSilentVolume = -10000;
 // Blocks of audio that the sample buffer keeps.
 const size_t kSampleBlocks = 4096;
+// How long the running branch's state may take to answer.
+const LONG kStateWaitMs = 10;
 // How often the ready wait asks the filter whether it still tries.
 const DWORD kReadyPollMs = 100;
 
@@ -134,57 +138,39 @@ HRESULT CDSLibHttpRadio2::GetStatus(DSLibHttpRadioStatus* status)
 
 // --- Command queue ---
 
-CDSLibHttpRadio2::Queued CDSLibHttpRadio2::QueueCommand(int command)
-{
-    CAutoLock lock(m_queueLock);
-    if (m_overflow)
-        return Queued::kFull;
-    for (const Slot& slot : m_queue)
-        if (slot.command == command)
-            return Queued::kAlready;
-    for (Slot& slot : m_queue) {
-        if (slot.command == kNoCommand && !slot.taken) {
-            slot.command = command;
-            slot.taken = true;
-            return Queued::kQueued;
-        }
-    }
-    m_overflow = true;
-    return Queued::kFull;
-}
-
 void CDSLibHttpRadio2::ResetCommandQueue()
 {
     CAutoLock lock(m_queueLock);
-    for (Slot& slot : m_queue)
-        slot = Slot();
-    m_overflow = false;
+    m_queue.Reset();
 }
 
-int CDSLibHttpRadio2::TakeCommand()
+void CDSLibHttpRadio2::DropCommand(Command command)
 {
     CAutoLock lock(m_queueLock);
-    if (!m_stop) {
-        for (Slot& slot : m_queue)
-            if (slot.command != kNoCommand)
-                return std::exchange(slot.command, static_cast<int>(kNoCommand));
-    }
-    EndCommands();
-    return kNoCommand;
+    m_queue.Drop(command);
+}
+
+CDSLibHttpRadio2::Command CDSLibHttpRadio2::TakeCommand()
+{
+    CAutoLock lock(m_queueLock);
+    const Command command = m_stop ? Queue::kNoCommand : m_queue.Take();
+    if (command == Queue::kNoCommand)
+        EndCommands();
+    return command;
 }
 
 void CDSLibHttpRadio2::EndCommands()
 {
     CAutoLock lock(m_queueLock);
-    ResetCommandQueue();
+    m_queue.Reset();
     m_workerTakesCommands = false;
 }
 
-HRESULT CDSLibHttpRadio2::QueueForWorker(int command)
+HRESULT CDSLibHttpRadio2::QueueForWorker(Command command)
 {
     {
         CAutoLock lock(m_queueLock);
-        if (QueueCommand(command) == Queued::kFull)
+        if (m_queue.Add(command) == Queue::Queued::kFull)
             return TraceHResult(__FILE__, __LINE__, E_ACCESSDENIED);
         if (m_workerTakesCommands)
             return S_FALSE;
@@ -192,6 +178,10 @@ HRESULT CDSLibHttpRadio2::QueueForWorker(int command)
     }
     // A worker that has run out of commands is about to end.
     JoinThread();
+    // Cleared here, not by the worker, so that a stop that comes before the
+    // worker runs is not lost.
+    ResetEvent(m_readyEvent);
+    ResetEvent(m_stopEvent);
     if (StartThread())
         return S_OK;
     EndCommands();
@@ -203,8 +193,6 @@ HRESULT CDSLibHttpRadio2::QueueForWorker(int command)
 HRESULT CDSLibHttpRadio2::Run()
 {
     KorSetThreadName("HRadio");
-    ResetEvent(m_readyEvent);
-    ResetEvent(m_stopEvent);
     HRESULT hr = m_control->StartStream();
     if (SUCCEEDED(hr))
         hr = WaitUntilReady();
@@ -213,11 +201,11 @@ HRESULT CDSLibHttpRadio2::Run()
         EndCommands();
         return hr;
     }
-    for (int command = TakeCommand(); command != kNoCommand; command = TakeCommand()) {
-        if (command == kPlay)
+    for (Command command = TakeCommand(); command != Queue::kNoCommand; command = TakeCommand()) {
+        if (command == Queue::kPlay)
             BuildPlaybackGraph();
-        else if (command == kRecord)
-            SwitchRecording(1);
+        else if (command == Queue::kRecord)
+            SwitchRecording(kRecordingOn);
     }
     return S_OK;
 }
@@ -267,7 +255,7 @@ HRESULT CDSLibHttpRadio2::Play()
         return hr;
     if (status.Connected)
         return BuildPlaybackGraph();
-    return QueueForWorker(kPlay);
+    return QueueForWorker(Queue::kPlay);
 }
 
 HRESULT CDSLibHttpRadio2::StartRecording(BYTE titleOnly)
@@ -275,30 +263,28 @@ HRESULT CDSLibHttpRadio2::StartRecording(BYTE titleOnly)
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    m_titleFlag = titleOnly;
+    {
+        // A worker may be switching recording on right now.
+        CAutoLock recordingLock(m_recordingLock);
+        m_titleFlag = titleOnly;
+    }
     DSLibHttpRadioStatus status = {};
     const HRESULT hr = m_control->GetStatus(&status);
     if (FAILED(hr))
         return hr;
     if (status.Connected)
-        return SwitchRecording(1);
-    return QueueForWorker(kRecord);
+        return SwitchRecording(kRecordingOn);
+    return QueueForWorker(Queue::kRecord);
 }
 
 HRESULT CDSLibHttpRadio2::StopRecording()
 {
     CAutoLock lock(m_apiLock);
-    {
-        // A record command that waits for the connection is dropped.
-        CAutoLock queueLock(m_queueLock);
-        for (Slot& slot : m_queue)
-            if (slot.command == kRecord)
-                slot.command = kNoCommand;
-    }
-    return SwitchRecording(0);
+    DropCommand(Queue::kRecord);
+    return SwitchRecording(kRecordingOff);
 }
 
-HRESULT CDSLibHttpRadio2::SwitchRecording(LONG on)
+HRESULT CDSLibHttpRadio2::SwitchRecording(RecordingSwitch on)
 {
     CAutoLock lock(m_recordingLock);
     if (!m_control)
@@ -318,7 +304,7 @@ HRESULT CDSLibHttpRadio2::BuildPlaybackGraph()
         return E_POINTER;
     if (m_playbackBuilt) {
         OAFilterState state = State_Stopped;
-        if (SUCCEEDED(control->GetState(10, &state)) && state == State_Running)
+        if (SUCCEEDED(control->GetState(kStateWaitMs, &state)) && state == State_Running)
             return S_OK;
         RemovePlaybackFilters();
     }
@@ -435,19 +421,14 @@ HRESULT CDSLibHttpRadio2::InsertSampleGrabber(IBaseFilter* renderer)
 HRESULT CDSLibHttpRadio2::AllocateSampleBuffer()
 {
     CAutoLock lock(m_sampleLock);
-    m_samples.clear();
-    m_fill = 0;
     m_grabbedBytes = 0;
     WAVEFORMATEX format = {};
-    if (!CopyFormatPrefix(m_grabType, FORMAT_WaveFormatEx, format))
+    if (!CopyFormatPrefix(m_grabType, FORMAT_WaveFormatEx, format)) {
+        m_samples.Allocate(0);
         return E_POINTER;
-    const size_t block = format.nBlockAlign ? format.nBlockAlign : format.nChannels * format.wBitsPerSample / 8;
-    try {
-        m_samples.resize(block * kSampleBlocks);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
     }
-    return S_OK;
+    const size_t block = format.nBlockAlign ? format.nBlockAlign : format.nChannels * format.wBitsPerSample / 8;
+    return m_samples.Allocate(block * kSampleBlocks) ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CDSLibHttpRadio2::OnSample(IMediaSample* sample)
@@ -460,33 +441,19 @@ HRESULT CDSLibHttpRadio2::OnSample(IMediaSample* sample)
     }
     const long length = sample->GetActualDataLength();
     CAutoLock lock(m_sampleLock);
-    if (m_samples.empty())
+    if (m_samples.Capacity() == 0)
         return S_FALSE;
     if (length <= 0)
         return S_OK;
     m_grabbedBytes += length;
-    // The buffer keeps the most recent bytes, oldest first.
-    const size_t size = m_samples.size();
-    const size_t count = static_cast<size_t>(length);
-    if (count >= size) {
-        std::memcpy(m_samples.data(), data + count - size, size);
-        m_fill = size;
-        return S_OK;
-    }
-    if (m_fill + count > size) {
-        const size_t drop = m_fill + count - size;
-        std::memmove(m_samples.data(), m_samples.data() + drop, m_fill - drop);
-        m_fill -= drop;
-    }
-    std::memcpy(m_samples.data() + m_fill, data, count);
-    m_fill += count;
+    m_samples.Add(data, static_cast<size_t>(length));
     return S_OK;
 }
 
 std::vector<BYTE> CDSLibHttpRadio2::GetRecentAudio()
 {
     CAutoLock lock(m_sampleLock);
-    return std::vector<BYTE>(m_samples.begin(), m_samples.begin() + static_cast<ptrdiff_t>(m_fill));
+    return m_samples.Contents();
 }
 
 LONGLONG CDSLibHttpRadio2::GetGrabbedBytes()
@@ -512,6 +479,17 @@ std::vector<std::wstring> CDSLibHttpRadio2::GetFilterNames()
         }
     }
     return names;
+}
+
+HRESULT CDSLibHttpRadio2::FindFilter(LPCWSTR name, IBaseFilter** filter)
+{
+    CAutoLock lock(m_graphLock);
+    if (!filter)
+        return E_POINTER;
+    *filter = nullptr;
+    if (!m_graph)
+        return E_POINTER;
+    return m_graph->GraphBuilder()->FindFilterByName(name, filter);
 }
 
 HRESULT CDSLibHttpRadio2::RemoveFilter(ComPtr<IBaseFilter>& filter)
@@ -566,14 +544,8 @@ HRESULT CDSLibHttpRadio2::StopPlayback()
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    {
-        // A play command that waits for the connection is dropped; a worker
-        // that builds the branch now gives up at its next step.
-        CAutoLock queueLock(m_queueLock);
-        for (Slot& slot : m_queue)
-            if (slot.command == kPlay)
-                slot.command = kNoCommand;
-    }
+    // A worker that builds the branch now gives up at its next step.
+    DropCommand(Queue::kPlay);
     m_cancelBuild = true;
     const HRESULT hr = TearDownPlayback();
     m_cancelBuild = false;
@@ -585,8 +557,9 @@ HRESULT CDSLibHttpRadio2::Stop()
     CAutoLock lock(m_apiLock);
     if (!m_control)
         return E_POINTER;
-    m_control->StopStream();
+    // The worker may start the filter until it has ended.
     StopWorker();
+    m_control->StopStream();
     TearDownPlayback();
     ResetCommandQueue();
     m_stop = false;
@@ -595,6 +568,7 @@ HRESULT CDSLibHttpRadio2::Stop()
 
 HRESULT CDSLibHttpRadio2::SetMute(LONG mute)
 {
+    CAutoLock lock(m_apiLock);
     IBasicAudio* audio = m_graph ? m_graph->GetBasicAudio() : nullptr;
     if (!audio)
         return E_POINTER;
@@ -605,6 +579,6 @@ HRESULT CDSLibHttpRadio2::SetMute(LONG mute)
         m_mute = mute;
         return audio->put_Volume(kSilentVolume);
     }
-    m_mute = 0;
+    m_mute = kNotMuted;
     return audio->put_Volume(m_savedVolume);
 }

@@ -4,10 +4,28 @@
 // command queue for the worker "HRadio", which starts the filter, waits until
 // it is ready and then runs them. Playback is a branch behind the source:
 // (layer-3 decoder,) sample grabber, DirectSound renderer.
+//
+// Locks, always taken in this order; a thread that holds one never waits for
+// one above it:
+//   1. m_apiLock: the public calls that reach the filter, and SetMute.
+//   2. m_graphLock (building and removing the playback branch) or
+//      m_recordingLock (the recording switch), never both.
+//   3. m_queueLock, m_sampleLock, m_callbackLock: innermost, held for a slot
+//      scan, a copy of samples, or one call of the event callback.
+// The worker takes no API lock, since Play, StartRecording and Stop wait for
+// it while they hold that lock; Stop waits for it holding no graph lock,
+// since a build that the worker runs needs the graph lock to end.
+//
+// Callbacks must not re-enter the driver. The event callback runs on the
+// filter's thread (and on the worker for a ready time-out), the grabber's on
+// DirectShow's streaming thread; Stop waits for all of them while it holds
+// the API lock, and for the streaming thread while it holds the graph lock.
 #pragma once
 
+#include "DSLibAudioRing.h"
 #include "DSLibBaseThread.h"
 #include "DSLibGraph.h"
+#include "DSLibHttpRadioCommandQueue.h"
 #include "DSLibHttpRadioGrabberCB.h"
 #include "IHttpRadioSourceControl.h"
 
@@ -18,6 +36,11 @@
 class CDSLibHttpRadio2 : public CDSLibBaseThread
 {
 public:
+    // StartRecording's flag.
+    enum TitleMode : BYTE { kEveryTitle = 0, kPlayingTitleOnly = 1 };
+    // SetMute's flag (any non-zero value mutes) and the status's Muted byte.
+    enum MuteState : LONG { kNotMuted = 0, kMuted = 1 };
+
     // The result of the set-up goes to *result; on a failure the caller
     // deletes the object again.
     explicit CDSLibHttpRadio2(HRESULT* result);
@@ -45,7 +68,7 @@ public:
     // command, E_FAIL when none can start, E_ACCESSDENIED when the queue is
     // full until the worker ends.
     HRESULT Play();
-    // The same for recording; titleOnly records only the title that plays.
+    // The same for recording, with a TitleMode.
     HRESULT StartRecording(BYTE titleOnly);
     HRESULT StopRecording();
     // Removes the playback branch; recording goes on.
@@ -67,37 +90,34 @@ public:
     LONGLONG GetGrabbedBytes();
     // Filters of the graph by their names, in the graph's order.
     std::vector<std::wstring> GetFilterNames();
+    // The graph's filter of that name; VFW_E_NOT_FOUND when there is none.
+    HRESULT FindFilter(LPCWSTR name, IBaseFilter** filter);
 
     // The grabber's callback: keeps the sample's bytes.
     HRESULT OnSample(IMediaSample* sample);
-
-    // Commands of the queue.
-    enum Command : int { kNoCommand = -1, kPlay = 1, kRecord = 2 };
 
 protected:
     HRESULT Run() override;
 
 private:
-    struct Slot
-    {
-        int command = kNoCommand;
-        bool taken = false;
-    };
-    enum class Queued { kQueued, kAlready, kFull };
+    using Command = CDSLibHttpRadioCommandQueue::Command;
+    // The filter's recording switch.
+    enum RecordingSwitch : LONG { kRecordingOff = 0, kRecordingOn = 1 };
 
-    Queued QueueCommand(int command);
     void ResetCommandQueue();
+    // Drops the command if it still waits for the connection.
+    void DropCommand(Command command);
     // Queues the command and makes sure a worker will take it.
-    HRESULT QueueForWorker(int command);
+    HRESULT QueueForWorker(Command command);
     // The next command; none when the queue is empty or a stop is under way,
     // and then the worker ends: the queue is emptied for the next one.
-    int TakeCommand();
+    Command TakeCommand();
     void EndCommands();
     // Waits for the ready event; ends early on stop or when the filter gives up.
     HRESULT WaitUntilReady();
     // Tells the event callback that the station did not answer in time.
     void ReportReadyTimeout();
-    HRESULT SwitchRecording(LONG on);
+    HRESULT SwitchRecording(RecordingSwitch on);
     HRESULT BuildPlaybackGraph();
     HRESULT BuildBranch(IPin* sourcePin, const WAVEFORMATEX& format);
     HRESULT InsertSampleGrabber(IBaseFilter* renderer);
@@ -109,13 +129,13 @@ private:
     bool Stopping() const { return m_stop || m_cancelBuild; }
 
     std::unique_ptr<CDSLibGraph> m_graph;
+    // Under the API lock.
     LONG m_savedVolume = 0;
-    LONG m_mute = 0;
+    LONG m_mute = kNotMuted;
     DWORD m_readyTimeout = 20000;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_cancelBuild{false};
-    Slot m_queue[2];
-    bool m_overflow = false;
+    CDSLibHttpRadioCommandQueue m_queue;
     bool m_workerTakesCommands = false;
     CCritSec m_queueLock;
     CCritSec m_apiLock;
@@ -124,7 +144,7 @@ private:
     CCritSec m_graphLock;
     bool m_playbackBuilt = false;
     CCritSec m_recordingLock;
-    BYTE m_titleFlag = 0;
+    BYTE m_titleFlag = kEveryTitle;
     ComPtr<IBaseFilter> m_source;
     ComPtr<IBaseFilter> m_decoder;
     ComPtr<IBaseFilter> m_renderer;
@@ -137,7 +157,6 @@ private:
     void* m_callbackUser = nullptr;
     std::atomic<HRESULT> m_workerResult{S_OK};
     CCritSec m_sampleLock;
-    std::vector<BYTE> m_samples;
-    size_t m_fill = 0;
+    CDSLibAudioRing m_samples;
     LONGLONG m_grabbedBytes = 0;
 };

@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 
 #include "DSLibHttpRadio2.h"
+#include "GrabberEvent.h"
 #include "RadioResource.h"
 #include "StationEntry.h"
 #include "StationInfo.h"
@@ -22,11 +23,39 @@ namespace {
 
 const DWORD kWaitMs = 10000;
 
-// A radio page without a window: it records what the station asks of it.
+// A radio page without a window: it records what the station asks of it,
+// and a message-only window takes the station's events.
 class TestPage : public StationPage
 {
 public:
-    HWND GetEventWindow() override { return nullptr; }
+    TestPage() : m_events(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+    ~TestPage() override
+    {
+        TakeEvents([](const ContentInfo&) { return false; });
+        DestroyWindow(m_events);
+    }
+    TestPage(const TestPage&) = delete;
+    TestPage& operator=(const TestPage&) = delete;
+
+    // Takes the station's events until it opens a recording file of that
+    // path; false when none came within the time limit.
+    bool WaitForStoringFile(const std::string& path, DWORD timeoutMs)
+    {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            if (TakeEvents([&](const ContentInfo& event) {
+                    return event.CallbackCode == RADIO_EVENT_STORING_FILE &&
+                           lstrcmpiA(event.GetFileText(), path.c_str()) == 0;
+                }))
+                return true;
+            const DWORD waited = GetTickCount() - start;
+            if (waited >= timeoutMs)
+                return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - waited, QS_ALLPOSTMESSAGE);
+        }
+    }
+
+    HWND GetEventWindow() override { return m_events; }
     CString GetMusicFolder() override { return folder; }
     CString GetPathPattern() override { return "%S\\%1 - %2"; }
     void ApplyTitleFilter(CDSLibHttpRadio2& driver) override { driver.SetStreamFilterRule(0, "", 1); }
@@ -39,6 +68,21 @@ public:
     StationInfo* playing = nullptr;
     std::vector<StationInfo*> recording;
     std::vector<UINT> errors;
+
+private:
+    // Takes the events that wait, each freed after the check; true at the
+    // first that passes it.
+    template <typename Check>
+    bool TakeEvents(Check check)
+    {
+        MSG message;
+        while (PeekMessageA(&message, m_events, WM_RADIO_GRABBER_EVENT, WM_RADIO_GRABBER_EVENT, PM_REMOVE))
+            if (check(*TakePostedContentInfo(message.wParam)))
+                return true;
+        return false;
+    }
+
+    HWND m_events;
 };
 
 class StationInfoTest : public RadioProfileTest
@@ -158,9 +202,7 @@ TEST_F(StationInfoTest, RecordsAndPlaysAStationAndStopsEachOnItsOwn)
 
     // The files go below the station's folder, one per title.
     const std::string stored(folder / "My (Best) Radio\\Artist B - Song 2.mp3");
-    for (DWORD waited = 0; waited < kWaitMs && GetFileAttributesA(stored.c_str()) == INVALID_FILE_ATTRIBUTES;
-         waited += 50)
-        Sleep(50);
+    ASSERT_TRUE(page.WaitForStoringFile(stored, kWaitMs));
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(stored.c_str()));
 
     // Recording stops, playback goes on; then playback stops too.

@@ -4,6 +4,9 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -18,21 +21,22 @@ public:
     }
     ~TestWorker() override
     {
-        m_release = true;
+        Release();
         JoinThread();
     }
 
     HRESULT Run() override
     {
-        ++runs;
         // The worker's own apartment: a multithreaded initialisation fails
         // in an apartment-threaded worker.
         const HRESULT probe = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         if (SUCCEEDED(probe))
             CoUninitialize();
         workerProbe = probe;
-        while (!m_release)
-            Sleep(1);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++runs;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_release; });
         return 7;
     }
     HRESULT OnThreadEnd(HRESULT result) override
@@ -48,14 +52,17 @@ public:
     }
     HRESULT Resume() override { return m_resumeFails ? E_FAIL : CDSLibBaseThread::Resume(); }
 
-    void Release() { m_release = true; }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_release = true;
+        m_changed.notify_all();
+    }
     // Whether the body ran that often within five seconds.
     bool WaitForRuns(int count)
     {
-        const DWORD start = GetTickCount();
-        while (runs < count && GetTickCount() - start < 5000)
-            Sleep(1);
-        return runs >= count;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return runs >= count; });
     }
 
     std::atomic<int> starts{0}, runs{0}, ends{0};
@@ -64,7 +71,9 @@ public:
 private:
     HRESULT m_startResult;
     bool m_resumeFails;
-    std::atomic<bool> m_release{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_release = false;
 };
 
 // The threads of this process.

@@ -19,6 +19,11 @@ using testsupport::RadioEvent;
 namespace {
 
 const DWORD kWaitMs = 10000;
+// What a stop takes on a loaded machine: the filter's thread, the worker and
+// the branch end (under 100 ms at ten runnable threads per core).
+const DWORD kStopMs = 250;
+// Bounds on wall-clock time allow this many times the expected time.
+const DWORD kSlack = 4;
 
 class HttpRadioDriver : public testing::Test
 {
@@ -122,7 +127,7 @@ TEST_F(HttpRadioDriver, PlaysAStationThroughTheGrabberIntoTheRenderer)
 
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 2000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         EXPECT_EQ(Names{L"Http Radio"}, driver->GetFilterNames());
     }
 }
@@ -133,23 +138,48 @@ TEST_F(HttpRadioDriver, MutesAndRestoresTheVolume)
     ASSERT_EQ(S_OK, driver->Play());
     ASSERT_TRUE(WaitForGrabbedBytes(1));
     ASSERT_TRUE(WaitForWorkerEnd());
-    ASSERT_EQ(S_OK, driver->SetMute(1));
-    DSLibHttpRadioStatus status = {};
-    ASSERT_EQ(S_OK, driver->GetStatus(&status));
-    EXPECT_EQ(1, status.Muted);
-    EXPECT_EQ(1, status.Connected);
-    // Muting twice keeps the volume from before the first.
-    ASSERT_EQ(S_OK, driver->SetMute(1));
-    ASSERT_EQ(S_OK, driver->SetMute(0));
-    ASSERT_EQ(S_OK, driver->GetStatus(&status));
-    EXPECT_EQ(0, status.Muted);
+    ComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(S_OK, driver->FindFilter(L"DSound Renderer", renderer.Put()));
+    ComPtr<IBasicAudio> audio;
+    ASSERT_EQ(S_OK, renderer.As(IID_IBasicAudio, audio));
+
+    const LONG kSilent = -10000, kKeep = 1;
+    const struct
+    {
+        const char* name;
+        LONG volumeBefore;  // set on the renderer first unless kKeep
+        LONG mute;
+        LONG volume;  // the renderer's afterwards
+    } steps[] = {
+        {"mute", -1234, CDSLibHttpRadio2::kMuted, kSilent},
+        {"mute again", kKeep, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores the volume from before the first mute", kKeep, CDSLibHttpRadio2::kNotMuted, -1234},
+        {"mute while silent", kSilent, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores the volume kept earlier", kKeep, CDSLibHttpRadio2::kNotMuted, -1234},
+        {"mute at another volume", -500, CDSLibHttpRadio2::kMuted, kSilent},
+        {"unmute restores that volume", kKeep, CDSLibHttpRadio2::kNotMuted, -500},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.volumeBefore != kKeep) {
+            ASSERT_EQ(S_OK, audio->put_Volume(step.volumeBefore));
+        }
+        ASSERT_EQ(S_OK, driver->SetMute(step.mute));
+        LONG volume = 0;
+        ASSERT_EQ(S_OK, audio->get_Volume(&volume));
+        EXPECT_EQ(step.volume, volume);
+        DSLibHttpRadioStatus status = {};
+        ASSERT_EQ(S_OK, driver->GetStatus(&status));
+        EXPECT_EQ(step.mute, status.Muted);
+        EXPECT_EQ(1, status.Connected);
+    }
     EXPECT_EQ(E_POINTER, driver->GetStatus(nullptr));
 }
 
 TEST_F(HttpRadioDriver, RecordsAFilePerTitleOnceTheStationConnects)
 {
     server.SetPlans({Mp3Stream()});
-    ASSERT_EQ(S_OK, driver->StartRecording(0));
+    ASSERT_EQ(S_OK, driver->StartRecording(CDSLibHttpRadio2::kEveryTitle));
     EXPECT_EQ(S_FALSE, driver->Play());
     ASSERT_TRUE(events.WaitFor(RADIO_EVENT_TITLE_STORED, kWaitMs, 2));
     EXPECT_TRUE(WaitForGrabbedBytes(1));
@@ -196,7 +226,8 @@ TEST_F(HttpRadioDriver, ReportsAStationThatCannotBePlayed)
         // The driver gives up before the filter does.
         {"time-out", silent, false, RADIO_ERROR_CONNECTION_TIMEOUT, HRESULT_FROM_WIN32(ERROR_TIMEOUT)},
     };
-    driver->SetReadyTimeout(1000);
+    const DWORD kReadyTimeoutMs = 1000;
+    driver->SetReadyTimeout(kReadyTimeoutMs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::RadioEventLog log;
@@ -208,7 +239,8 @@ TEST_F(HttpRadioDriver, ReportsAStationThatCannotBePlayed)
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Play());
         ASSERT_TRUE(WaitForWorkerEnd());
-        EXPECT_LT(GetTickCount() - start, 3000u);
+        // At the latest at the driver's time-out.
+        EXPECT_LT(GetTickCount() - start, kSlack * kReadyTimeoutMs);
         EXPECT_EQ(c.result, driver->GetWorkerResult());
         ASSERT_TRUE(log.WaitFor(c.code, kWaitMs));
         EXPECT_EQ(Names{L"Http Radio"}, driver->GetFilterNames());
@@ -222,16 +254,17 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
     IcyStreamPlan silent = Mp3Stream();
     silent.answerDelayMs = 20000;
     server.SetPlans({silent});
-    for (int round = 0; round < 3; ++round) {
+    for (size_t round = 0; round < 3; ++round) {
         ASSERT_EQ(S_OK, driver->Play());
-        ASSERT_EQ(S_FALSE, driver->StartRecording(0));
-        Sleep(100);
+        ASSERT_EQ(S_FALSE, driver->StartRecording(CDSLibHttpRadio2::kEveryTitle));
+        // The filter connects and the worker waits for it.
+        ASSERT_TRUE(events.WaitFor(RADIO_EVENT_INITIALIZING, kWaitMs, round + 1));
         DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->StopPlayback());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
         EXPECT_FALSE(driver->IsThreadRunning());
     }
 
@@ -242,6 +275,31 @@ TEST_F(HttpRadioDriver, StopsWithoutWaitingForAStationThatDoesNotAnswer)
         ASSERT_TRUE(WaitForGrabbedBytes(16384));
         const DWORD start = GetTickCount();
         ASSERT_EQ(S_OK, driver->Stop());
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
+    }
+}
+
+TEST_F(HttpRadioDriver, AStopRightAfterTheStartLeavesTheStationStopped)
+{
+    IcyStreamPlan silent = Mp3Stream();
+    silent.answerDelayMs = 20000;
+    const struct
+    {
+        const char* name;
+        IcyStreamPlan plan;
+    } cases[] = {{"answering", Mp3Stream()}, {"silent", silent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.SetPlans({c.plan});
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_EQ(S_OK, driver->Play());
+            const DWORD start = GetTickCount();
+            ASSERT_EQ(S_OK, driver->Stop());
+            EXPECT_LT(GetTickCount() - start, kSlack * kStopMs);
+            EXPECT_FALSE(driver->IsThreadRunning());
+            DSLibHttpRadioStatus status = {};
+            ASSERT_EQ(S_OK, driver->GetStatus(&status));
+            EXPECT_EQ(0, status.Started) << "round " << round;
+        }
     }
 }

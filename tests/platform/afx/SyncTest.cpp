@@ -46,13 +46,15 @@ TEST(CEvent, ManualResetStaysSignalledUntilReset)
 
 TEST(CSingleLock, LockTimesOutAfterTheGivenTime)
 {
+    const DWORD kTimeoutMs = 500;
     CEvent event;
     CSingleLock lock(&event);
     DWORD start = GetTickCount();
-    EXPECT_FALSE(lock.Lock(200));
+    EXPECT_FALSE(lock.Lock(kTimeoutMs));
     DWORD elapsed = GetTickCount() - start;
-    EXPECT_GE(elapsed, 150u);
-    EXPECT_LT(elapsed, 2000u);
+    EXPECT_GE(elapsed, kTimeoutMs - 50);
+    // Four times the time-out, for a loaded machine.
+    EXPECT_LT(elapsed, 4 * kTimeoutMs);
     EXPECT_FALSE(lock.IsLocked());
 }
 
