@@ -9,10 +9,15 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr size_t kSector = 2048;
+constexpr size_t kTableHeader = 8;  // entry count, reserved word, address of the last byte
+constexpr int kMaxTitles = 99;
+constexpr int kMaxChapters = 999;
+constexpr int kMaxTitleSets = 99;
 constexpr LONGLONG kUnitsPerSecond = 10000000;
 
 struct FileCloser
@@ -20,31 +25,42 @@ struct FileCloser
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-std::vector<BYTE> ReadWholeFile(const std::wstring& path)
-{
-    std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
-    if (!file)
-        return {};
-    std::vector<BYTE> bytes;
-    BYTE chunk[65536];
-    size_t read;
-    while ((read = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0 && bytes.size() < (8u << 20))
-        bytes.insert(bytes.end(), chunk, chunk + read);
-    return bytes;
-}
-
-// A bounded view of an IFO file.
+// A bounded view of an IFO file: what lies outside it reads as 0.
 class Ifo
 {
 public:
-    explicit Ifo(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
-    bool Has(size_t offset, size_t size) const { return offset + size <= m_bytes.size(); }
+    explicit Ifo(std::vector<BYTE> bytes = {}) : m_bytes(std::move(bytes)) {}
+    size_t Size() const { return m_bytes.size(); }
+    bool Has(size_t offset, size_t size) const { return offset <= m_bytes.size() && size <= m_bytes.size() - offset; }
     BYTE Byte(size_t offset) const { return Has(offset, 1) ? m_bytes[offset] : 0; }
     WORD Word(size_t offset) const { return Has(offset, 2) ? ReadBigEndian16(&m_bytes[offset]) : 0; }
     DWORD Dword(size_t offset) const { return Has(offset, 4) ? ReadBigEndian32(&m_bytes[offset]) : 0; }
     bool Starts(const char* magic) const
     {
         return Has(0, 12) && std::memcmp(m_bytes.data(), magic, 12) == 0;
+    }
+    // The offset that lies relative bytes past base, or the end of the file.
+    size_t At(size_t base, DWORD relative) const
+    {
+        return base <= Size() && relative <= Size() - base ? base + relative : Size();
+    }
+    // The table whose sector number is stored at an offset: 0 when that
+    // sector is 0 or the table's header lies outside the file.
+    size_t Table(size_t at) const
+    {
+        const DWORD sector = Dword(at);
+        if (sector < 1 || sector > Size() / kSector)
+            return 0;
+        return Has(sector * kSector, kTableHeader) ? sector * kSector : 0;
+    }
+    // One past the last byte of a table, within the file.
+    size_t TableEnd(size_t table) const { return std::min(At(table, Dword(table + 4)) + 1, Size()); }
+    // The entries of a table that its count gives and its bytes hold.
+    int Count(size_t table, size_t entrySize) const
+    {
+        const size_t end = TableEnd(table);
+        const size_t room = end > table + kTableHeader ? (end - table - kTableHeader) / entrySize : 0;
+        return static_cast<int>(std::min<size_t>(Word(table), room));
     }
 
 private:
@@ -91,23 +107,22 @@ void ReadLanguage(const Ifo& ifo, size_t offset, char (&code)[4], char (&name)[6
     std::snprintf(name, sizeof(name), "%s", code[0] ? LanguageName(code).c_str() : "");
 }
 
-// The durations of a PGC's programs, each the sum of its cells.
-std::vector<LONGLONG> ProgramDurations(const Ifo& ifo, size_t pgc)
+// The duration of a PGC's program (from 1), the sum of its cells; none when
+// the PGC has no such program.
+std::optional<LONGLONG> ProgramDuration(const Ifo& ifo, size_t pgc, int program)
 {
     const int programs = ifo.Byte(pgc + 2);
+    if (program < 1 || program > programs)
+        return std::nullopt;
     const int cells = ifo.Byte(pgc + 3);
     const size_t programMap = pgc + ifo.Word(pgc + 0xE6);
     const size_t cellTable = pgc + ifo.Word(pgc + 0xE8);
-    std::vector<LONGLONG> durations;
-    for (int program = 0; program < programs; ++program) {
-        const int first = ifo.Byte(programMap + program);
-        const int last = program + 1 < programs ? ifo.Byte(programMap + program + 1) - 1 : cells;
-        LONGLONG duration = 0;
-        for (int cell = first; cell >= 1 && cell <= last; ++cell)
-            duration += PlaybackTime(ifo.Dword(cellTable + (cell - 1) * 24 + 4));
-        durations.push_back(duration);
-    }
-    return durations;
+    const int first = ifo.Byte(programMap + program - 1);
+    const int last = program < programs ? ifo.Byte(programMap + program) - 1 : cells;
+    LONGLONG duration = 0;
+    for (int cell = first; cell >= 1 && cell <= last; ++cell)
+        duration += PlaybackTime(ifo.Dword(cellTable + (cell - 1) * 24 + 4));
+    return duration;
 }
 
 void ReadStreams(const Ifo& vts, size_t firstPgc, DvdTitle& title)
@@ -162,41 +177,83 @@ void ReadVideo(const Ifo& vts, DvdTitle& title)
     title.height = resolution == 3 ? fullHeight / 2 : fullHeight;
 }
 
+// The number of titles in a title set's chapter table.
+int TitleCount(const Ifo& vts)
+{
+    const size_t pttTable = vts.Table(0xC8);
+    return pttTable ? vts.Count(pttTable, 4) : 0;
+}
+
 // The title of a title set with its chapters (the set's title number, from 1).
 bool ReadTitle(const Ifo& vts, int titleNumber, DvdTitle& title)
 {
-    const size_t pttTable = vts.Dword(0xC8) * kSector;
-    const size_t pgcTable = vts.Dword(0xCC) * kSector;
-    const int titles = vts.Word(pttTable);
+    const size_t pttTable = vts.Table(0xC8);
+    const size_t pgcTable = vts.Table(0xCC);
+    const int titles = TitleCount(vts);
     if (titleNumber < 1 || titleNumber > titles || !pgcTable)
         return false;
-    const size_t tableEnd = pttTable + vts.Dword(pttTable + 4) + 1;
-    const size_t start = pttTable + vts.Dword(pttTable + 8 + (titleNumber - 1) * 4);
-    const size_t end = titleNumber < titles ? pttTable + vts.Dword(pttTable + 8 + titleNumber * 4) : tableEnd;
+    // A title's chapters run from its offset to the next title's, within the table.
+    const size_t tableEnd = vts.TableEnd(pttTable);
+    const auto titleStart = [&](int number) {
+        const size_t start = vts.At(pttTable, vts.Dword(pttTable + kTableHeader + (number - 1) * 4));
+        return std::max(pttTable + kTableHeader, std::min(start, tableEnd));
+    };
+    const size_t start = titleStart(titleNumber);
+    const size_t end =
+        std::min(titleNumber < titles ? titleStart(titleNumber + 1) : tableEnd, start + kMaxChapters * 4);
+    const int pgcs = vts.Count(pgcTable, 8);
     size_t firstPgc = 0;
     for (size_t entry = start; entry + 4 <= end; entry += 4) {
         const int pgcNumber = vts.Word(entry);
         const int programNumber = vts.Word(entry + 2);
-        if (pgcNumber < 1 || pgcNumber > vts.Word(pgcTable))
+        if (pgcNumber < 1 || pgcNumber > pgcs)
             continue;
-        const size_t pgc = pgcTable + vts.Dword(pgcTable + 8 + (pgcNumber - 1) * 8 + 4);
+        const size_t pgc = vts.At(pgcTable, vts.Dword(pgcTable + kTableHeader + (pgcNumber - 1) * 8 + 4));
         if (!firstPgc)
             firstPgc = pgc;
-        const std::vector<LONGLONG> programs = ProgramDurations(vts, pgc);
-        if (programNumber >= 1 && programNumber <= static_cast<int>(programs.size()))
-            title.chapters.push_back(programs[programNumber - 1]);
+        if (const std::optional<LONGLONG> duration = ProgramDuration(vts, pgc, programNumber))
+            title.chapters.push_back(*duration);
     }
     ReadVideo(vts, title);
     ReadStreams(vts, firstPgc, title);
     return !title.chapters.empty();
 }
 
-Ifo ReadTitleSet(const std::wstring& folder, int titleSet)
+Ifo ReadTitleSet(const std::wstring& folder, int titleSet, const IfoFileReader& readFile)
 {
     wchar_t name[16];
     std::swprintf(name, std::size(name), L"VTS_%02d_0.IFO", titleSet);
-    Ifo vts(ReadWholeFile(folder + name));
-    return vts.Starts("DVDVIDEO-VTS") ? vts : Ifo({});
+    Ifo vts(readFile(folder + name));
+    return vts.Starts("DVDVIDEO-VTS") ? vts : Ifo();
+}
+
+// The titles that the manager lists, in its order; each title set is read
+// once, and only one is held at a time.
+std::vector<DvdTitle> ListedTitles(const Ifo& vmg, const std::wstring& folder, const IfoFileReader& readFile)
+{
+    const size_t table = vmg.Table(0xC4);
+    const int count = table ? std::min(vmg.Count(table, 12), kMaxTitles) : 0;
+    std::vector<std::optional<DvdTitle>> listed(count);
+    for (int titleSet = 1; titleSet <= kMaxTitleSets; ++titleSet) {
+        std::optional<Ifo> vts;
+        for (int index = 0; index < count; ++index) {
+            const size_t entry = table + kTableHeader + index * 12;
+            if (vmg.Byte(entry + 6) != titleSet)
+                continue;
+            if (!vts)
+                vts = ReadTitleSet(folder, titleSet, readFile);
+            DvdTitle title;
+            title.titleSet = titleSet;
+            title.angles = vmg.Byte(entry + 1);
+            if (ReadTitle(*vts, vmg.Byte(entry + 7), title))
+                listed[index] = std::move(title);
+        }
+    }
+    std::vector<DvdTitle> titles;
+    for (std::optional<DvdTitle>& title : listed)
+        if (title)
+            titles.push_back(std::move(*title));
+    return titles;
 }
 
 // The VIDEO_TS folder that a path names, with its trailing backslash.
@@ -238,35 +295,39 @@ LONGLONG DvdTitle::Duration() const
     return total;
 }
 
-bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc)
+std::vector<BYTE> ReadIfoFile(const std::wstring& path)
+{
+    std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+    if (!file)
+        return {};
+    std::vector<BYTE> bytes;
+    BYTE chunk[65536];
+    size_t read;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0 && bytes.size() < (8u << 20))
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    return bytes;
+}
+
+bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc, const IfoFileReader& readFile)
 {
     disc = DvdDisc();
     disc.folder = VideoTsFolder(path);
     disc.volumeName = VolumeName(disc.folder);
-    const Ifo vmg(ReadWholeFile(disc.folder + L"VIDEO_TS.IFO"));
+    const Ifo vmg(readFile(disc.folder + L"VIDEO_TS.IFO"));
     if (vmg.Starts("DVDVIDEO-VMG")) {
         disc.regionMask = static_cast<BYTE>(~vmg.Byte(0x23));
         disc.titleSets = vmg.Word(0x3E);
-        const size_t table = vmg.Dword(0xC4) * kSector;
-        const int titles = vmg.Word(table);
-        for (int index = 0; index < titles; ++index) {
-            const size_t entry = table + 8 + index * 12;
-            DvdTitle title;
-            title.titleSet = vmg.Byte(entry + 6);
-            title.angles = vmg.Byte(entry + 1);
-            if (ReadTitle(ReadTitleSet(disc.folder, title.titleSet), vmg.Byte(entry + 7), title))
-                disc.titles.push_back(title);
-        }
+        disc.titles = ListedTitles(vmg, disc.folder, readFile);
         return !disc.titles.empty();
     }
     // A folder of title sets without the manager: every title of every set.
-    for (int titleSet = 1; titleSet <= 99; ++titleSet) {
-        const Ifo vts = ReadTitleSet(disc.folder, titleSet);
+    for (int titleSet = 1; titleSet <= kMaxTitleSets; ++titleSet) {
+        const Ifo vts = ReadTitleSet(disc.folder, titleSet, readFile);
         if (!vts.Starts("DVDVIDEO-VTS"))
             continue;
         ++disc.titleSets;
-        const int titles = vts.Word(vts.Dword(0xC8) * kSector);
-        for (int number = 1; number <= titles; ++number) {
+        const int titles = TitleCount(vts);
+        for (int number = 1; number <= titles && static_cast<int>(disc.titles.size()) < kMaxTitles; ++number) {
             DvdTitle title;
             title.titleSet = titleSet;
             if (ReadTitle(vts, number, title))

@@ -4,6 +4,7 @@
 
 #include "IDvdSourceInfo.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct DvdDisc
     std::vector<DvdTitle> titles;
 };
 
+// The bytes of an IFO file, at most the first 8 MB; none when it cannot be read.
+std::vector<BYTE> ReadIfoFile(const std::wstring& path);
+using IfoFileReader = std::function<std::vector<BYTE>(const std::wstring& path)>;
+
 // Reads the disc that a path names: a folder holding VIDEO_TS (or VIDEO_TS
-// itself), VIDEO_TS.IFO or a VTS_nn_0.IFO. False when no title is found.
-bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc);
+// itself), VIDEO_TS.IFO or a VTS_nn_0.IFO. At most 99 titles of at most 999
+// chapters each; every IFO file is read once, through readFile. False when no
+// title is found.
+bool ReadDvdDisc(const std::wstring& path, DvdDisc& disc, const IfoFileReader& readFile = ReadIfoFile);
