@@ -15,6 +15,7 @@
 #include <KORVersionResource.h>
 #include <KORVisualManager.h>
 #include <KorAppHelpers.h>
+#include <KorProgramIcons.h>
 #include <KorRegistry.h>
 #include <KorSplashWnd.h>
 #include <KorTrace.h>
@@ -70,7 +71,7 @@ BOOL CTonwharfApp::InitInstance()
     InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
 
-    m_hAppIcon = LoadIcon(IDR_MAINFRAME);
+    m_hAppIcon = CKorProgramIcons::GetResourceIcon(IDR_MAINFRAME);
     if (GetAsyncKeyState(VK_CONTROL) < 0) {
         g_KorTraceSettings.mode = 11;
         g_KorTraceSettings.flag = 33;
@@ -216,10 +217,9 @@ void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
 
 void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
 {
-    m_nid.hIcon = bRecording ? LoadIcon(KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 &&
-                                                KorGetWindowsVersionInfo().dwMinorVersion == 0
-                                            ? IDI_RECORDING_2000
-                                            : IDI_RECORDING)
+    const bool bWindows2000 =
+        KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 && KorGetWindowsVersionInfo().dwMinorVersion == 0;
+    m_nid.hIcon = bRecording ? CKorProgramIcons::GetResourceIcon(bWindows2000 ? IDI_RECORDING_2000 : IDI_RECORDING)
                              : m_hAppIcon;
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }

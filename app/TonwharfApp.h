@@ -53,6 +53,7 @@ public:
     COLORREF m_clrButtonText = 0xFF000000;
     COLORREF m_clrHeaderGradient = 0xFFFDB813;
     int m_nLabelGradientBand = 2;
+    // Icon 128, borrowed from the program's icon owner.
     HICON m_hAppIcon = nullptr;
     NOTIFYICONDATAA m_nid = {};
     CString m_strAppTitle;
