@@ -15,6 +15,7 @@
 #include <KORVersionResource.h>
 #include <KORVisualManager.h>
 #include <KorAppHelpers.h>
+#include <KorMessageBoxType.h>
 #include <KorProgramIcons.h>
 #include <KorRegistry.h>
 #include <KorSplashWnd.h>
@@ -26,8 +27,14 @@
 namespace {
 
 const UINT kRegisteredMessages[] = {IDS_NO_MP3_ENCODER_XP, IDS_NO_MP3_ENCODER};
-// Remembered-answer style: OK, exclamation, "do not tell me again".
-const UINT kRememberedStyle = 0x22000030;
+// The remembered-answer bit that has the answer stored at exit.
+const UINT kStoreAtExit = 0x20000000;
+// OK, exclamation, "do not tell me again", stored at exit.
+const UINT kRememberedStyle = kStoreAtExit | KOR_MB_TELL_CHECKBOX | MB_ICONEXCLAMATION | MB_OK;
+static_assert(kRememberedStyle == 0x22000030, "the remembered-answer box type");
+// The main frame: a pop-up with the overlapped window's caption, menu, frame and boxes.
+const DWORD kMainFrameStyle = WS_POPUP | WS_OVERLAPPEDWINDOW;
+static_assert(kMainFrameStyle == 0x80CF0000, "the main frame's style");
 
 Mp3EncoderFolders EncoderFolders()
 {
@@ -161,7 +168,7 @@ BOOL CTonwharfApp::CreateMainFrame()
 {
     m_pMainFrame = new CMainFrame;
     m_pMainWnd = m_pMainFrame;
-    if (!m_pMainFrame->Create(nullptr, nullptr, WS_POPUP | WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10))) {
+    if (!m_pMainFrame->Create(nullptr, nullptr, kMainFrameStyle, CRect(0, 0, 10, 10))) {
         m_pMainFrame = nullptr;
         m_pMainWnd = nullptr;
         return FALSE;

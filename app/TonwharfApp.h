@@ -12,6 +12,13 @@
 
 class CMainFrame;
 
+// The radio page's state in CTonwharfApp::m_nRadioState.
+enum : int {
+    RADIO_IDLE = 0,
+    RADIO_PLAYING = 1,
+    RADIO_RECORDING = 2,
+};
+
 class CTonwharfApp : public CKORWinApp
 {
 public:
@@ -38,7 +45,7 @@ public:
     int m_bHideUpdates = 0;
     bool m_bDiscBusy = false;
     bool m_bConvertBusy = false;
-    int m_nRadioState = 0;
+    int m_nRadioState = RADIO_IDLE;
     AcmCodecDriver m_AcmCodec;
     bool m_bAcmMp3Codec = false;
     bool m_bLameEncoder = false;
