@@ -50,31 +50,6 @@ private:
     std::vector<HICON>& m_icons;
 };
 
-// The visual manager's dialog caption images and button skins while it lives.
-class DialogCaptionImages
-{
-public:
-    DialogCaptionImages()
-    {
-        UINT* images = m_pManager->m_nCaptionImages[KOR_CAPTION_DIALOG];
-        images[KOR_CAPTION_LEFT] = IDB_TEST_CAPTION_LEFT;
-        images[KOR_CAPTION_MIDDLE] = IDB_TEST_CAPTION_MIDDLE;
-        images[KOR_CAPTION_RIGHT] = IDB_TEST_CAPTION_RIGHT;
-        for (UINT& skin : m_pManager->m_nCaptionButtonSkins)
-            skin = IDP_TEST_CAPTION_BUTTON;
-    }
-    ~DialogCaptionImages()
-    {
-        for (UINT& image : m_pManager->m_nCaptionImages[KOR_CAPTION_DIALOG])
-            image = 0;
-        for (UINT& skin : m_pManager->m_nCaptionButtonSkins)
-            skin = 0;
-    }
-
-private:
-    CKORVisualManager* m_pManager = CKORVisualManager::GetInstance();
-};
-
 TEST(KorProgramIcons, EachIconIsLoadedOnce)
 {
     HICON hSmall = CKorProgramIcons::GetFileIcon(true);
@@ -114,7 +89,7 @@ TEST(KorProgramIcons, ManyMessageBoxesLeaveNoIconBehind)
 
 TEST(KorProgramIcons, ManyWindowsWithABitmapCaptionLeaveNoIconBehind)
 {
-    DialogCaptionImages images;
+    CTestDialogCaptionImages images;
     std::vector<HICON> icons;
     DWORD objects = 0;
     for (int i = 0; i < 21; ++i) {
