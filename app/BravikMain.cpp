@@ -3,6 +3,7 @@
 
 #include <KorWinMain.h>
 
+// Built before WinMain, destroyed after it; its members are changed by the main thread.
 CTonwharfApp theApp;
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)

@@ -154,9 +154,9 @@ void CMainFrame::ShowTrayMenu()
     if (hMenu == nullptr)
         return;
     HMENU hPopup = GetSubMenu(hMenu, 0);
-    if (pApp->m_nRadioState != 1)
+    if (pApp->m_nRadioState != RADIO_PLAYING)
         DeleteMenu(hPopup, ID_TRAY_RECORD, MF_BYCOMMAND);
-    if (pApp->m_nRadioState != 2)
+    if (pApp->m_nRadioState != RADIO_RECORDING)
         DeleteMenu(hPopup, ID_TRAY_STOP_RECORDING, MF_BYCOMMAND);
     if (pApp->GetChmHelpPath().IsEmpty() && pApp->GetPdfHelpPath().IsEmpty())
         DeleteMenu(hPopup, ID_TRAY_HELP, MF_BYCOMMAND);

@@ -11,6 +11,7 @@
 #include <KorAppHelpers.h>
 #include <KorTrace.h>
 
+// Set and cleared by the view's constructor and destructor on the main thread.
 CTasksPaneView* g_pTasksPaneView = nullptr;
 
 namespace {
@@ -22,16 +23,30 @@ struct SwitchCommand
 };
 
 const SwitchCommand kSwitchCommands[] = {
-    {ID_TASK_RADIO_RECORDER, VIEW_RADIO}, {ID_TASK_INTERNET_RADIO, VIEW_RADIO}, {ID_TASK_CAPTURE, VIEW_CAPTURE},
-    {ID_TASK_EDIT_AUDIO, 2},              {ID_TASK_CONVERT, VIEW_CONVERT},      {ID_TASK_COPY_CD, VIEW_CONVERT},
-    {ID_TASK_CONVERT_AUDIO, 4},           {ID_TASK_RECORD_DISC, 6},             {ID_TASK_ERASE_RW, 10},
-    {ID_TASK_EXTRACT, VIEW_EXTRACT},      {ID_TASK_GENERAL, VIEW_GENERAL_SETTINGS},
-    {ID_TASK_VIEW, VIEW_MANAGE_VIEWS},    {ID_TASK_UPDATE, VIEW_UPDATE},
+    {ID_TASK_RADIO_RECORDER, VIEW_RADIO},
+    {ID_TASK_INTERNET_RADIO, VIEW_RADIO},
+    {ID_TASK_CAPTURE, VIEW_CAPTURE},
+    {ID_TASK_EDIT_AUDIO, VIEW_EDIT},
+    {ID_TASK_CONVERT, VIEW_CONVERT},
+    {ID_TASK_COPY_CD, VIEW_CONVERT},
+    {ID_TASK_CONVERT_AUDIO, VIEW_CONVERT_AUDIO},
+    {ID_TASK_RECORD_DISC, VIEW_RECORD_DISC},
+    {ID_TASK_ERASE_RW, VIEW_ERASE_RW},
+    {ID_TASK_EXTRACT, VIEW_EXTRACT},
+    {ID_TASK_GENERAL, VIEW_GENERAL_SETTINGS},
+    {ID_TASK_VIEW, VIEW_MANAGE_VIEWS},
+    {ID_TASK_UPDATE, VIEW_UPDATE},
 };
 
 const int kTasksPaneWidth = 205;
 const UINT kTasksPaneId = 0xE000;
-const DWORD kTasksPaneStyle = 0x50001408;
+// The control-bar bits of the tasks pane's style (MFC's CBRS_ALIGN_LEFT,
+// CBRS_BORDER_RIGHT and CBRS_HIDE_INPLACE).
+const DWORD kBarAlignLeft = 0x1000;
+const DWORD kBarBorderRight = 0x0400;
+const DWORD kBarHideInPlace = 0x0008;
+const DWORD kTasksPaneStyle = WS_CHILD | WS_VISIBLE | kBarAlignLeft | kBarBorderRight | kBarHideInPlace;
+static_assert(kTasksPaneStyle == 0x50001408, "the tasks pane's style");
 // The codec family's and the partner firm's pages in the about dialog.
 const char kCodecFamilyAddress[] = "http://www.qvm2.org/";
 const char kPartnerAddress[] = "http://www.pellworth-media.com/partners/";

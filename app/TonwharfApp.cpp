@@ -15,6 +15,8 @@
 #include <KORVersionResource.h>
 #include <KORVisualManager.h>
 #include <KorAppHelpers.h>
+#include <KorMessageBoxType.h>
+#include <KorProgramIcons.h>
 #include <KorRegistry.h>
 #include <KorSplashWnd.h>
 #include <KorTrace.h>
@@ -25,8 +27,14 @@
 namespace {
 
 const UINT kRegisteredMessages[] = {IDS_NO_MP3_ENCODER_XP, IDS_NO_MP3_ENCODER};
-// Remembered-answer style: OK, exclamation, "do not tell me again".
-const UINT kRememberedStyle = 0x22000030;
+// The remembered-answer bit that has the answer stored at exit.
+const UINT kStoreAtExit = 0x20000000;
+// OK, exclamation, "do not tell me again", stored at exit.
+const UINT kRememberedStyle = kStoreAtExit | KOR_MB_TELL_CHECKBOX | MB_ICONEXCLAMATION | MB_OK;
+static_assert(kRememberedStyle == 0x22000030, "the remembered-answer box type");
+// The main frame: a pop-up with the overlapped window's caption, menu, frame and boxes.
+const DWORD kMainFrameStyle = WS_POPUP | WS_OVERLAPPEDWINDOW;
+static_assert(kMainFrameStyle == 0x80CF0000, "the main frame's style");
 
 Mp3EncoderFolders EncoderFolders()
 {
@@ -70,7 +78,7 @@ BOOL CTonwharfApp::InitInstance()
     InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
 
-    m_hAppIcon = LoadIcon(IDR_MAINFRAME);
+    m_hAppIcon = CKorProgramIcons::GetResourceIcon(IDR_MAINFRAME);
     if (GetAsyncKeyState(VK_CONTROL) < 0) {
         g_KorTraceSettings.mode = 11;
         g_KorTraceSettings.flag = 33;
@@ -160,7 +168,7 @@ BOOL CTonwharfApp::CreateMainFrame()
 {
     m_pMainFrame = new CMainFrame;
     m_pMainWnd = m_pMainFrame;
-    if (!m_pMainFrame->Create(nullptr, nullptr, WS_POPUP | WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10))) {
+    if (!m_pMainFrame->Create(nullptr, nullptr, kMainFrameStyle, CRect(0, 0, 10, 10))) {
         m_pMainFrame = nullptr;
         m_pMainWnd = nullptr;
         return FALSE;
@@ -216,10 +224,9 @@ void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
 
 void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
 {
-    m_nid.hIcon = bRecording ? LoadIcon(KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 &&
-                                                KorGetWindowsVersionInfo().dwMinorVersion == 0
-                                            ? IDI_RECORDING_2000
-                                            : IDI_RECORDING)
+    const bool bWindows2000 =
+        KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 && KorGetWindowsVersionInfo().dwMinorVersion == 0;
+    m_nid.hIcon = bRecording ? CKorProgramIcons::GetResourceIcon(bWindows2000 ? IDI_RECORDING_2000 : IDI_RECORDING)
                              : m_hAppIcon;
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }

@@ -13,6 +13,13 @@
 
 class CMainFrame;
 
+// The radio page's state in CTonwharfApp::m_nRadioState.
+enum : int {
+    RADIO_IDLE = 0,
+    RADIO_PLAYING = 1,
+    RADIO_RECORDING = 2,
+};
+
 class CTonwharfApp : public CKORWinApp, public IWharfPageHost
 {
 public:
@@ -45,7 +52,7 @@ public:
     int m_bHideUpdates = 0;
     bool m_bDiscBusy = false;
     bool m_bConvertBusy = false;
-    int m_nRadioState = 0;
+    int m_nRadioState = RADIO_IDLE;
     AcmCodecDriver m_AcmCodec;
     bool m_bAcmMp3Codec = false;
     bool m_bLameEncoder = false;
@@ -60,6 +67,7 @@ public:
     COLORREF m_clrButtonText = 0xFF000000;
     COLORREF m_clrHeaderGradient = 0xFFFDB813;
     int m_nLabelGradientBand = 2;
+    // Icon 128, borrowed from the program's icon owner.
     HICON m_hAppIcon = nullptr;
     NOTIFYICONDATAA m_nid = {};
     CString m_strAppTitle;

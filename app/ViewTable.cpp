@@ -12,34 +12,48 @@
 
 namespace {
 
-// The editor (2), audio conversion (4), disc recording (6) and erase (10)
-// pages have no task text: the task pane never creates them, so their rows
-// name no class here.
-const ViewTableRow kViews[VIEW_COUNT] = {
-    {2498, TASK_GROUP_MAIN, RUNTIME_CLASS(CIRadioForm), "HideIRadio"},
-    {2070, TASK_GROUP_MAIN, RUNTIME_CLASS(CCaptureForm), "HideCapture"},
-    {0, -1, nullptr, "HideEdit"},
-    {32848, TASK_GROUP_MAIN, RUNTIME_CLASS(CAudioVideoConvertForm), "HideCopyCD"},
-    {0, -1, nullptr, "HideConvert"},
-    {0, -1, nullptr, "HideDummy"},
-    {0, -1, nullptr, "HideRecord"},
-    {0, -1, nullptr, "HideCustomURL"},
-    {0, -1, nullptr, "HidePlayer"},
-    {0, -1, nullptr, "HideGlobalSearch"},
-    {0, -1, nullptr, "HideEraseRW"},
-    {0, -1, nullptr, "HideTessvane"},
-    {2077, TASK_GROUP_MAIN, RUNTIME_CLASS(CConvertDvdForm2), "HideProfiles"},
-    {2076, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CGeneralSettingsForm), "HideGeneral"},
-    {2078, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CManageViewsForm), "HideView"},
-    {2079, TASK_GROUP_HELP, nullptr, "HideHelp"},
-    {2080, TASK_GROUP_HELP, RUNTIME_CLASS(CUpdateForm), "HideUpdate"},
-    // 17 and 18 stand for no view.
-    {0, -1, nullptr, ""},
-    {0, -1, nullptr, ""},
-    {2083, TASK_GROUP_HELP, RUNTIME_CLASS(CAboutForm), "HideAbout"},
-    {0, -1, nullptr, "HideStartWMP"},
-    {0, -1, nullptr, "HideStartITunes"},
+struct NamedRow
+{
+    int nView;
+    ViewTableRow row;
 };
+
+// The editor, audio conversion, disc recording and erase pages have no task
+// text: the task pane never creates them, so their rows name no class here.
+constexpr NamedRow kViews[VIEW_COUNT] = {
+    {VIEW_RADIO, {2498, TASK_GROUP_MAIN, RUNTIME_CLASS(CIRadioForm), "HideIRadio"}},
+    {VIEW_CAPTURE, {2070, TASK_GROUP_MAIN, RUNTIME_CLASS(CCaptureForm), "HideCapture"}},
+    {VIEW_EDIT, {0, -1, nullptr, "HideEdit"}},
+    {VIEW_CONVERT, {32848, TASK_GROUP_MAIN, RUNTIME_CLASS(CAudioVideoConvertForm), "HideCopyCD"}},
+    {VIEW_CONVERT_AUDIO, {0, -1, nullptr, "HideConvert"}},
+    {VIEW_DUMMY, {0, -1, nullptr, "HideDummy"}},
+    {VIEW_RECORD_DISC, {0, -1, nullptr, "HideRecord"}},
+    {VIEW_CUSTOM_URL, {0, -1, nullptr, "HideCustomURL"}},
+    {VIEW_PLAYER, {0, -1, nullptr, "HidePlayer"}},
+    {VIEW_GLOBAL_SEARCH, {0, -1, nullptr, "HideGlobalSearch"}},
+    {VIEW_ERASE_RW, {0, -1, nullptr, "HideEraseRW"}},
+    {VIEW_TESSVANE, {0, -1, nullptr, "HideTessvane"}},
+    {VIEW_EXTRACT, {2077, TASK_GROUP_MAIN, RUNTIME_CLASS(CConvertDvdForm2), "HideProfiles"}},
+    {VIEW_GENERAL_SETTINGS, {2076, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CGeneralSettingsForm), "HideGeneral"}},
+    {VIEW_MANAGE_VIEWS, {2078, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CManageViewsForm), "HideView"}},
+    {VIEW_HELP, {2079, TASK_GROUP_HELP, nullptr, "HideHelp"}},
+    {VIEW_UPDATE, {2080, TASK_GROUP_HELP, RUNTIME_CLASS(CUpdateForm), "HideUpdate"}},
+    {VIEW_NONE_17, {0, -1, nullptr, ""}},
+    {VIEW_NONE_18, {0, -1, nullptr, ""}},
+    {VIEW_ABOUT, {2083, TASK_GROUP_HELP, RUNTIME_CLASS(CAboutForm), "HideAbout"}},
+    {VIEW_START_WMP, {0, -1, nullptr, "HideStartWMP"}},
+    {VIEW_START_ITUNES, {0, -1, nullptr, "HideStartITunes"}},
+};
+
+constexpr bool RowsInViewOrder()
+{
+    for (int i = 0; i < VIEW_COUNT; ++i) {
+        if (kViews[i].nView != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInViewOrder(), "row n of the view table is view n");
 
 const UINT kGroupTitles[TASK_GROUP_COUNT] = {2006, 2009, 2011, 2015};
 
@@ -55,7 +69,7 @@ const OfferedView g_OfferedViews[9] = {
 
 const ViewTableRow* GetViewRow(int nView)
 {
-    return nView >= 0 && nView < VIEW_COUNT ? &kViews[nView] : nullptr;
+    return nView >= 0 && nView < VIEW_COUNT ? &kViews[nView].row : nullptr;
 }
 
 UINT GetTaskGroupTitleId(int nGroup)

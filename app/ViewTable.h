@@ -5,17 +5,32 @@
 
 #include <afx.h>
 
-// View numbers that the shell itself uses.
+// The view numbers: the command line's /f, the profile values
+// LastProjectType and StartWithProjectType and the pages use them.
 enum : int {
     VIEW_RADIO = 0,
     VIEW_CAPTURE = 1,
+    VIEW_EDIT = 2,
     VIEW_CONVERT = 3,
+    VIEW_CONVERT_AUDIO = 4,
+    VIEW_DUMMY = 5,
+    VIEW_RECORD_DISC = 6,
+    VIEW_CUSTOM_URL = 7,
+    VIEW_PLAYER = 8,
+    VIEW_GLOBAL_SEARCH = 9,
+    VIEW_ERASE_RW = 10,
+    VIEW_TESSVANE = 11,
     VIEW_EXTRACT = 12,
     VIEW_GENERAL_SETTINGS = 13,
     VIEW_MANAGE_VIEWS = 14,
     VIEW_HELP = 15,
     VIEW_UPDATE = 16,
+    // 17 and 18 stand for no view.
+    VIEW_NONE_17 = 17,
+    VIEW_NONE_18 = 18,
     VIEW_ABOUT = 19,
+    VIEW_START_WMP = 20,
+    VIEW_START_ITUNES = 21,
     VIEW_COUNT = 22,
 };
 

@@ -28,6 +28,8 @@ std::unique_ptr<Gdiplus::Font> GdipFontOf(const LOGFONT& logFont)
 CKORFontTool CKORFontTool::ForApplication()
 {
     CKORWinAppBase* pApp = KorGetApp();
+    // Without an application (tools and tests): filled by the first caller,
+    // on the main thread.
     static LOGFONT s_fallback = {};
     static bool s_bFallbackLoaded = false;
     CKORFontTool tool = pApp != nullptr ? CKORFontTool(pApp->m_DefaultFont, pApp->m_bDefaultFontLoaded)

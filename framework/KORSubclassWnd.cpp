@@ -19,7 +19,8 @@ std::mutex& MapLock()
     return *lock;
 }
 
-// The chains of all hooked windows of the process.
+// The chains of all hooked windows of the process, changed by the threads
+// that hook and unhook while they hold MapLock.
 std::map<HWND, HookChain>& Chains()
 {
     static auto* chains = new std::map<HWND, HookChain>;

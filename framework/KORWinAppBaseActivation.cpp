@@ -9,6 +9,7 @@
 
 namespace {
 
+// Both are read and written by the main thread's message filter only.
 bool g_activationBusy = false;
 DWORD g_lastActivationTick = 0;
 

@@ -5,6 +5,7 @@
 #include "KORFontTool.h"
 #include "KORVersionResource.h"
 #include "KorAppHelpers.h"
+#include "KorHandle.h"
 #include "KorProcessPath.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
@@ -16,13 +17,19 @@
 #include <afxdisp.h>
 #include <commctrl.h>
 #include <stdlib.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Set at the end of the first successful start-up; later calls skip the one-time steps.
+// Set by the main thread at the end of the first successful start-up; later
+// calls skip the one-time steps.
 bool g_initialised = false;
+// Registered by the main thread during the first start-up.
 UINT g_activationMessage = 0;
-HANDLE g_hSingleInstanceMutex = nullptr;
+// Added by the main thread's single-instance rule; each is held, owned,
+// until the process ends.
+std::vector<KorHandle> g_singleInstanceMutexes;
 
 CString FileNameWithExtension(const CString& path)
 {
@@ -47,15 +54,10 @@ UINT KorGetActivationMessage()
 
 BOOL KorCreateSingleInstanceMutex(LPCSTR lpszName)
 {
-    HANDLE hMutex = CreateMutexA(nullptr, TRUE, lpszName);
-    if (hMutex == nullptr)
+    KorHandle mutex(CreateMutexA(nullptr, TRUE, lpszName));
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS)
         return FALSE;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(hMutex);
-        return FALSE;
-    }
-    // Held, owned, until the process ends.
-    g_hSingleInstanceMutex = hMutex;
+    g_singleInstanceMutexes.push_back(std::move(mutex));
     return TRUE;
 }
 
@@ -128,7 +130,7 @@ BOOL CKORWinAppBase::InitApplication()
 BOOL CKORWinAppBase::RunSingleInstanceRule()
 {
     // A repeated start-up of this process holds the mutex already.
-    if (g_hSingleInstanceMutex != nullptr)
+    if (!g_singleInstanceMutexes.empty())
         return TRUE;
     if (m_nAlreadyRunningMsgId != 0 && m_nAppTitleId != 0) {
         CString name = BuildInstanceObjectName(" is running");

@@ -4,6 +4,7 @@
 #include "KORVisualManager.h"
 #include "KORWinAppBase.h"
 #include "KorGdiPlus.h"
+#include "KorProgramIcons.h"
 #include "KorTrace.h"
 
 #include <KORSkinButton.h>
@@ -86,15 +87,6 @@ void DrawStrip(HDC hDC, CBitmap images[3], const CSize sizes[3], int y, int widt
     Blit(hDC, images[2], end, y, sizes[2]);
 }
 
-HICON FirstSmallIcon()
-{
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    HICON hSmall = nullptr;
-    ::ExtractIconExA(path, 0, nullptr, &hSmall, 1);
-    return hSmall;
-}
-
 }  // namespace
 
 CKorBmpCaptionMgr::CKorBmpCaptionMgr(CWnd* pTarget, CWnd* pFrame, bool bMainVariant)
@@ -110,8 +102,6 @@ CKorBmpCaptionMgr::~CKorBmpCaptionMgr()
     Stop();
     if (m_pIconData != nullptr)
         ::Shell_NotifyIconA(NIM_DELETE, m_pIconData);
-    if (m_hIcon != nullptr)
-        ::DestroyIcon(m_hIcon);
 }
 
 CKORSkinButton* CKorBmpCaptionMgr::GetButton(UINT nID) const
@@ -219,13 +209,9 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
             m_pTarget->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
             growth -= ::GetSystemMetrics(SM_CYCAPTION);
         }
-        HICON hBig = nullptr, hSmall = nullptr;
-        char path[MAX_PATH] = {};
-        ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-        ::ExtractIconExA(path, 0, &hBig, &hSmall, 1);
-        if (hBig != nullptr)
+        if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
             m_pTarget->SetIcon(hBig, TRUE);
-        if (hSmall != nullptr)
+        if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
             m_pTarget->SetIcon(hSmall, FALSE);
         KorShiftChildWindows(m_pFrame, captionHeight, INT_MIN, FALSE);
         const int bottomHeight = GetBottomHeight();
@@ -260,7 +246,7 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
     }
 
     if (nIconMode != 0) {
-        m_hIcon = FirstSmallIcon();
+        m_hIcon = CKorProgramIcons::GetFileIcon(true);
         m_nIconY = nIconMode == 1 ? std::max(0, (captionHeight - pManager->m_nSmallIconHeight) / 2) : 2;
     }
     CRect client;

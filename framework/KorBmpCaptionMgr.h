@@ -76,6 +76,7 @@ private:
     CWnd* m_pTarget;
     CWnd* m_pFrame;
     NOTIFYICONDATAA* m_pIconData = nullptr;
+    // The program file's small icon, borrowed from its owner.
     HICON m_hIcon = nullptr;
     int m_nIconY = 0;
     CFont* m_pFont = nullptr;

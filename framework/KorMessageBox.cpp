@@ -2,6 +2,7 @@
 
 #include "KORWinApp.h"
 #include "KorAppHelpers.h"
+#include "KorProgramIcons.h"
 #include "KorTrace.h"
 
 #include <KorWindowUtils.h>
@@ -112,10 +113,7 @@ BOOL CKorMessageBox::OnInitDialog()
         const int header = GetBackgroundManager().GetHeaderHeight(nullptr);
         GetBackgroundManager().GetStyle().AddPngBitmap(icon, 22, header + 9, 0xFFFF00FF);
     }
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    HICON hSmall = nullptr;
-    if (::ExtractIconExA(path, 0, nullptr, &hSmall, 1) > 0 && hSmall != nullptr)
+    if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
         SetIcon(hSmall, FALSE);
 
     SetUpButtons();

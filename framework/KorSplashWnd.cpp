@@ -173,14 +173,13 @@ CSplashThread::CSplashThread() : m_hReady(::CreateEventA(nullptr, FALSE, FALSE, 
 CSplashThread::~CSplashThread()
 {
     delete m_pSplashWnd;
-    ::CloseHandle(m_hReady);
 }
 
 BOOL CSplashThread::InitInstance()
 {
     m_pSplashWnd = m_pWndClass != nullptr ? dynamic_cast<CSplashWnd*>(m_pWndClass->CreateObject()) : nullptr;
     if (m_pSplashWnd == nullptr) {
-        ::SetEvent(m_hReady);
+        ::SetEvent(m_hReady.Get());
         return FALSE;
     }
     BOOL bCreated = m_pSplashWnd->Create();
@@ -191,7 +190,7 @@ BOOL CSplashThread::InitInstance()
         delete m_pSplashWnd;
         m_pSplashWnd = nullptr;
     }
-    ::SetEvent(m_hReady);
+    ::SetEvent(m_hReady.Get());
     return bCreated;
 }
 
@@ -200,7 +199,7 @@ void CSplashThread::CloseSplash(CSplashThread** ppThread)
     if (ppThread == nullptr || *ppThread == nullptr)
         return;
     CSplashThread* pThread = *ppThread;
-    ::WaitForSingleObject(pThread->m_hReady, INFINITE);
+    ::WaitForSingleObject(pThread->m_hReady.Get(), INFINITE);
     ::AttachThreadInput(::GetCurrentThreadId(), pThread->m_nThreadID, TRUE);
     CWnd* pMain = AfxGetApp() != nullptr ? AfxGetApp()->m_pMainWnd : nullptr;
     if (pMain != nullptr && pMain->m_hWnd != nullptr) {

@@ -3,6 +3,8 @@
 // is ready or a message box is about to appear.
 #pragma once
 
+#include "KorHandle.h"
+
 #include <afxwin.h>
 
 class CSplashWnd : public CWnd
@@ -77,6 +79,6 @@ public:
 
     CRuntimeClass* m_pWndClass = nullptr;
     CSplashWnd* m_pSplashWnd = nullptr;
-    HANDLE m_hReady;
+    KorHandle m_hReady;
     bool m_bCreated = false;
 };

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The visual-styles library, loaded on first use and kept for the process.
+// The visual-styles library, loaded once by the first caller of any thread
+// and kept for the process.
 HMODULE UxThemeModule()
 {
     static HMODULE s_hModule = ::LoadLibraryA("uxtheme.dll");
@@ -246,6 +247,7 @@ bool KorFillTabBody(HWND hTab, HDC hDC)
 
 namespace {
 
+// Set once by the main thread's start-up when it patches the tab class.
 WNDPROC g_pfnPreviousTabProc = nullptr;
 
 // The tab class's procedure: after the control painted its themed body, the

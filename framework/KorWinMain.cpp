@@ -6,6 +6,7 @@
 
 namespace {
 
+// Both are set by KorRunWinMain on the main thread before the program runs.
 DWORD g_winMainThreadId = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 

@@ -2,6 +2,7 @@
 #include "KORFileTool.h"
 
 #include <shlobj.h>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -48,11 +49,18 @@ bool IsExistingFolder(const CString& path)
     return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Names handed out by MakeUniqueFileName in this process.
+// Names handed out by MakeUniqueFileName in this process, added by its
+// callers on any thread while they hold HandedOutLock.
 std::vector<CString>& HandedOutNames()
 {
     static std::vector<CString> names;
     return names;
+}
+
+std::mutex& HandedOutLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 bool WasHandedOut(const CString& path)
@@ -195,6 +203,8 @@ HRESULT CKORFileTool::MakeUniqueFileName(CString& path, BOOL remember)
 {
     if (path.IsEmpty())
         return E_INVALIDARG;
+    // The test and the hand-out of a name are one step for every thread.
+    std::lock_guard<std::mutex> lock(HandedOutLock());
     if (!Exists(path) && !(remember && WasHandedOut(path))) {
         if (remember)
             HandedOutNames().push_back(path);

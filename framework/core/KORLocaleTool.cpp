@@ -7,7 +7,8 @@
 
 namespace {
 
-// Starts as English without a sub-language; the ntdll walk changes it.
+// Starts as English without a sub-language; the ntdll walk of the thread
+// that asks for the interface language changes it (NT 3 and 4 only).
 LANGID g_enumeratedLanguage = 9;
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param)

@@ -4,6 +4,7 @@ IMPLEMENT_DYNCREATE(CStringArrayEx, CStringArray)
 IMPLEMENT_DYNCREATE(CDWordArrayEx, CDWordArray)
 
 namespace {
+// Register the classes before WinMain; never changed.
 const AFX_CLASSINIT g_registerStringArrayEx(RUNTIME_CLASS(CStringArrayEx));
 const AFX_CLASSINIT g_registerDWordArrayEx(RUNTIME_CLASS(CDWordArrayEx));
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace {
 
-// The report is written once per process.
+// The report is written once per process: the first crashing thread clears
+// it with an interlocked exchange.
 volatile LONG g_reportPending = 1;
 
 struct ExceptionName

@@ -8,7 +8,8 @@
 
 namespace {
 
-// One buffer for the whole process: the handler runs once, on one thread.
+// One buffer for the whole process, written only by the crash handler,
+// which runs once, on the crashing thread.
 char g_buffer[8192];
 size_t g_count = 0;
 
@@ -88,6 +89,7 @@ void KorWriteSystemBlock(HANDLE hFile, LPCSTR programPath)
     GetSystemTimeAsFileTime(&now);
     KorCrashReportPrintf(hFile, "Error occurred at %s.\r\n", static_cast<LPCSTR>(KorFormatFileDateTime(now)));
 
+    // Static to spare the crashing thread's stack; the handler runs once.
     static KorModuleVersionInfo version;
     version.Load(programPath);
     char user[198] = "";
@@ -218,6 +220,7 @@ void WriteModule(HANDLE hFile, int number, const BYTE* base)
     }
     KorCrashReportPrintf(hFile, "File Size:  %-10d  File Time:  %s\r\n", fileSize, static_cast<LPCSTR>(fileTime));
 
+    // Static to spare the crashing thread's stack; the handler runs once.
     static KorModuleVersionInfo version;
     version = KorModuleVersionInfo();
     version.Load(path);

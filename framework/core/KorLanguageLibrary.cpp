@@ -4,6 +4,8 @@
 #include "KorAppHelpers.h"
 
 namespace {
+// Both are written by the main thread: by KorLoadLanguageLibrary and by the
+// localized texts that load and release the library.
 HINSTANCE g_languageLibrary = nullptr;
 // Set when g_languageLibrary came from LoadLibrary and must be freed.
 bool g_languageLibraryLoaded = false;

@@ -2,14 +2,17 @@
 
 #include "KORFileTool.h"
 
+#include <mutex>
+
 namespace {
+// Filled once, by the first caller of any thread (the trace's defaults before WinMain).
+std::once_flag g_processPathOnce;
 char g_processPath[MAX_PATH] = "";
-}
+}  // namespace
 
 CString KorGetCurrentProcessPath()
 {
-    if (g_processPath[0] == 0)
-        lstrcpynA(g_processPath, KorGetModulePath(nullptr), MAX_PATH);
+    std::call_once(g_processPathOnce, [] { lstrcpynA(g_processPath, KorGetModulePath(nullptr), MAX_PATH); });
     return CString(g_processPath);
 }
 

@@ -27,11 +27,11 @@ HRESULT CKorRegKeyMonitor::Start(HKEY hRoot, LPCSTR lpszPath)
             return TraceHResult(".\\KorRegKeyMonitor", 34, E_FAIL);
     }
     m_bStop = false;
-    m_hStopEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_hWatching = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr));
+    m_hStopEvent.Reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    m_hWatching.Reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    m_hThread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr)));
     // A change made right after the start is not missed.
-    HANDLE waits[2] = {m_hWatching, m_hThread};
+    HANDLE waits[2] = {m_hWatching.Get(), m_hThread.Get()};
     ::WaitForMultipleObjects(std::size(waits), waits, FALSE, 1000);
     return S_OK;
 }
@@ -44,40 +44,34 @@ unsigned __stdcall CKorRegKeyMonitor::ThreadProc(void* pParam)
 
 void CKorRegKeyMonitor::Watch()
 {
-    HANDLE hChanged = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    KorHandle changed(::CreateEventA(nullptr, FALSE, FALSE, nullptr));
     const DWORD filter = REG_NOTIFY_CHANGE_LAST_SET | (m_bWatchSubtree ? REG_NOTIFY_CHANGE_NAME : 0);
     while (m_hKey != nullptr && !m_bStop) {
-        if (::RegNotifyChangeKeyValue(m_hKey, m_bWatchSubtree, filter, hChanged, TRUE) != ERROR_SUCCESS)
+        if (::RegNotifyChangeKeyValue(m_hKey, m_bWatchSubtree, filter, changed.Get(), TRUE) != ERROR_SUCCESS)
             break;
-        ::SetEvent(m_hWatching);
-        HANDLE waits[2] = {hChanged, m_hStopEvent};
+        ::SetEvent(m_hWatching.Get());
+        HANDLE waits[2] = {changed.Get(), m_hStopEvent.Get()};
         if (::WaitForMultipleObjects(std::size(waits), waits, FALSE, INFINITE) != WAIT_OBJECT_0 || m_bStop)
             break;
         OnKeyChanged();
     }
-    ::CloseHandle(hChanged);
 }
 
 int CKorRegKeyMonitor::Stop()
 {
     m_bStop = true;
-    if (m_hStopEvent != nullptr)
-        ::SetEvent(m_hStopEvent);
-    if (m_hThread != nullptr) {
-        if (::WaitForSingleObject(m_hThread, 1000) != WAIT_OBJECT_0)
-            ::TerminateThread(m_hThread, 42);
-        ::CloseHandle(m_hThread);
-        m_hThread = nullptr;
+    if (m_hStopEvent)
+        ::SetEvent(m_hStopEvent.Get());
+    if (m_hThread) {
+        if (::WaitForSingleObject(m_hThread.Get(), 1000) != WAIT_OBJECT_0)
+            ::TerminateThread(m_hThread.Get(), 42);
+        m_hThread.Reset();
     }
     if (m_hKey != nullptr) {
         ::RegCloseKey(m_hKey);
         m_hKey = nullptr;
     }
-    for (HANDLE* pEvent : {&m_hStopEvent, &m_hWatching}) {
-        if (*pEvent != nullptr) {
-            ::CloseHandle(*pEvent);
-            *pEvent = nullptr;
-        }
-    }
+    m_hStopEvent.Reset();
+    m_hWatching.Reset();
     return 0;
 }

@@ -2,6 +2,8 @@
 // after every change of its values.
 #pragma once
 
+#include "KorHandle.h"
+
 #include <afx.h>
 
 class CKorRegKeyMonitor
@@ -21,18 +23,18 @@ public:
     HRESULT Start(HKEY hRoot, LPCSTR lpszPath);
     // Ends the thread: at once when it waits, else after 1000 ms by force (exit code 42). 0.
     int Stop();
-    bool IsRunning() const { return m_hThread != nullptr; }
+    bool IsRunning() const { return static_cast<bool>(m_hThread); }
 
 private:
     static unsigned __stdcall ThreadProc(void* pParam);
     void Watch();
 
-    HANDLE m_hThread = nullptr;
+    KorHandle m_hThread;
     HKEY m_hKey = nullptr;
     bool m_bWatchSubtree = false;
     volatile bool m_bStop = false;
     // Ends the thread's wait at once.
-    HANDLE m_hStopEvent = nullptr;
+    KorHandle m_hStopEvent;
     // Set once the thread watches the key.
-    HANDLE m_hWatching = nullptr;
+    KorHandle m_hWatching;
 };

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Set by the main thread during the start-up, before other threads read them.
 CString g_productRoot = "SOFTWARE\\";
 bool g_productRootSet = false;
 

@@ -2,37 +2,34 @@
 
 #include "KorProcessPath.h"
 
+#include <utility>
+
 namespace {
-// Set by the block's constructor; null until then and when mapping failed.
+// Set by the block's constructor before WinMain and cleared by its
+// destructor at exit; null until then and when mapping failed.
 KorSharedCommandBlock* g_sharedBlock = nullptr;
 }  // namespace
 
 CKORSharedMemBase::~CKORSharedMemBase()
 {
-    if (m_hMapping != nullptr && m_pView != nullptr) {
-        CloseHandle(m_hMapping);
+    if (m_pView != nullptr)
         UnmapViewOfFile(m_pView);
-        m_hMapping = nullptr;
-        m_pView = nullptr;
-    }
 }
 
 HRESULT CKORSharedMemBase::Map()
 {
-    if (m_hMapping != nullptr || m_pView != nullptr || m_nSize == 0 || m_strName.IsEmpty())
+    if (m_hMapping || m_pView != nullptr || m_nSize == 0 || m_strName.IsEmpty())
         return E_FAIL;
-    HANDLE h = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, m_nSize, m_strName);
-    if (h == nullptr)
+    KorHandle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, m_nSize, m_strName));
+    if (!mapping)
         return E_FAIL;
     DWORD error = GetLastError();
-    void* view = MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 0);
-    if (view == nullptr) {
-        CloseHandle(h);
+    void* view = MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    if (view == nullptr)
         return E_FAIL;
-    }
     if (error != ERROR_ALREADY_EXISTS)
         memset(view, 0, m_nSize);
-    m_hMapping = h;
+    m_hMapping = std::move(mapping);
     m_pView = view;
     return S_OK;
 }
@@ -74,5 +71,5 @@ CString KorGetSharedArgument(int i)
     return CString(slot);
 }
 
-// The process's block, built before WinMain.
+// The process's block, built before WinMain and destroyed at exit.
 CKORGlobalSharedMem g_KorGlobalSharedMem;

@@ -2,6 +2,8 @@
 // share the trace rotation counter and hand over their command lines.
 #pragma once
 
+#include "KorHandle.h"
+
 #include <afx.h>
 
 // 1304 bytes, the same for every instance.
@@ -26,7 +28,7 @@ public:
 
 protected:
     CString m_strName;
-    HANDLE m_hMapping = nullptr;
+    KorHandle m_hMapping;
     void* m_pView = nullptr;
     DWORD m_nSize = 0;
 };

@@ -28,9 +28,9 @@ CString FormatResource(UINT nID, LPCSTR first, LPCSTR second = nullptr)
     return text;
 }
 
-bool WorkerRunning(HANDLE hWorker)
+bool WorkerRunning(const KorHandle& worker)
 {
-    return hWorker != nullptr && WaitForSingleObject(hWorker, 0) == WAIT_TIMEOUT;
+    return worker && WaitForSingleObject(worker.Get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace
@@ -43,16 +43,13 @@ TaskManager::~TaskManager()
 {
     if (WorkerRunning(m_hWorker)) {
         Cancel();
-        if (WaitForCompletion(1000) != S_OK && m_hWorker != nullptr) {
-            TerminateThread(m_hWorker, 42);
+        if (WaitForCompletion(1000) != S_OK && m_hWorker) {
+            TerminateThread(m_hWorker.Get(), 42);
             // The tasks go only once the worker is really gone.
-            WaitForSingleObject(m_hWorker, INFINITE);
+            WaitForSingleObject(m_hWorker.Get(), INFINITE);
         }
     }
-    if (m_hWorker != nullptr) {
-        CloseHandle(m_hWorker);
-        m_hWorker = nullptr;
-    }
+    m_hWorker.Reset();
     for (Task* pTask : m_tasks)
         delete pTask;
 }
@@ -84,7 +81,7 @@ HRESULT TaskManager::Start()
     if (m_bStarting)
         return TraceHResult(kSource, 165, E_UNEXPECTED);
 
-    if (m_hWorker != nullptr) {
+    if (m_hWorker) {
         m_bStarting = true;
         HRESULT hr = WaitForCompletion(INFINITE);
         m_bStarting = false;
@@ -105,7 +102,7 @@ HRESULT TaskManager::Start()
     uintptr_t handle = _beginthreadex(nullptr, 0, WorkerThread, this, 0, nullptr);
     if (handle == 0)
         return TraceHResult(kSource, 177, E_UNEXPECTED);
-    m_hWorker = reinterpret_cast<HANDLE>(handle);
+    m_hWorker.Reset(reinterpret_cast<HANDLE>(handle));
     return S_OK;
 }
 
@@ -122,14 +119,13 @@ HRESULT TaskManager::Cancel()
 
 HRESULT TaskManager::WaitForCompletion(DWORD dwMilliseconds)
 {
-    if (m_hWorker == nullptr)
+    if (!m_hWorker)
         return TraceHResult(kSource, 287, E_UNEXPECTED);
     for (;;) {
-        HANDLE hWorker = m_hWorker;
+        HANDLE hWorker = m_hWorker.Get();
         DWORD result = MsgWaitForMultipleObjectsEx(1, &hWorker, dwMilliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (result == WAIT_OBJECT_0) {
-            CloseHandle(m_hWorker);
-            m_hWorker = nullptr;
+            m_hWorker.Reset();
             return S_OK;
         }
         if (result == WAIT_OBJECT_0 + 1) {
@@ -141,15 +137,14 @@ HRESULT TaskManager::WaitForCompletion(DWORD dwMilliseconds)
                     PostQuitMessage(static_cast<int>(msg.wParam));
                     if (WorkerRunning(m_hWorker))
                         return TraceHResult(kSource, 318, E_ABORT);
-                    CloseHandle(m_hWorker);
-                    m_hWorker = nullptr;
+                    m_hWorker.Reset();
                     return S_OK;
                 }
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }
             // A message served here may have waited for the worker itself.
-            if (m_hWorker == nullptr)
+            if (!m_hWorker)
                 return S_OK;
             continue;
         }

@@ -3,6 +3,7 @@
 // and end of each task.
 #pragma once
 
+#include "KorHandle.h"
 #include "KorTask.h"
 
 #include <afxwin.h>
@@ -73,7 +74,7 @@ private:
 
     FILETIME m_ftStart = {};
     std::vector<Task*> m_tasks;
-    HANDLE m_hWorker = nullptr;
+    KorHandle m_hWorker;
     bool m_bStarting = false;
     mutable std::mutex m_lock;  // guards the current task and the progress floor
     Task* m_pCurrentTask = nullptr;

@@ -1,19 +1,14 @@
 #include "KorTiming.h"
 
-namespace {
-double g_ticksPerMillisecond = 0.0;
-}
-
 double KorGetTicksPerMillisecond()
 {
-    if (g_ticksPerMillisecond == 0.0) {
+    // Measured once, by the first caller of any thread.
+    static const double ticksPerMillisecond = [] {
         LARGE_INTEGER frequency = {};
         QueryPerformanceFrequency(&frequency);
-        g_ticksPerMillisecond = static_cast<double>(frequency.QuadPart / 1000);
-        if (g_ticksPerMillisecond == 0.0)
-            return 1.0;
-    }
-    return g_ticksPerMillisecond;
+        return static_cast<double>(frequency.QuadPart / 1000);
+    }();
+    return ticksPerMillisecond != 0.0 ? ticksPerMillisecond : 1.0;
 }
 
 bool KorHasElapsed(LONGLONG llStart, DWORD nLimitMs)

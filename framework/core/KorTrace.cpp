@@ -9,10 +9,16 @@
 #include <afxwin.h>
 
 #include <stdio.h>
+#include <mutex>
 #include <string>
 
+// Filled before WinMain (g_traceDefaultsInit) and by the start-up's
+// KorTraceLoadSettings on the main thread; the file fields change under the
+// trace mutex on any thread that writes a trace.
 KorTraceSettings g_KorTraceSettings = {};
+// Changed by the main thread only.
 int KorTraceIndent = 0;
+// Its file is set by the start-up on the main thread.
 CDumpContext g_KorTraceDumpContext;
 
 namespace {
@@ -22,14 +28,20 @@ const size_t kFormatBufferSize = 4096;
 const size_t kMaxFileTextBytes = 4094;
 const DWORD kMutexWaitMs = 1000;
 
+// Written by KorTraceLoadSettings on the main thread during the start-up.
 DWORD g_storedMode = 5;
 DWORD g_storedFlag = 0;
 DWORD g_offlineFilter = 0;
+// The trace mutex is created once, by the first thread that writes a trace,
+// and stays open for the life of the process: traces may come from static
+// destructors at exit.
+std::once_flag g_traceMutexOnce;
 HANDLE g_traceMutex = nullptr;
-bool g_traceMutexTried = false;
-// The rotation counter of a process that has no shared block.
+// The rotation counter of a process that has no shared block; changed only
+// by interlocked operations, on any thread.
 volatile LONG g_ownRotationCounter = 0;
 
+// Each thread names itself once (KorSetThreadName).
 thread_local LPCSTR t_threadName = nullptr;
 
 void CopyName(char (&dest)[MAX_PATH], LPCSTR src)
@@ -184,22 +196,26 @@ std::string BuildOutput(const std::string& stamped)
 
 HANDLE TraceMutex()
 {
-    if (!g_traceMutexTried) {
-        g_traceMutexTried = true;
+    std::call_once(g_traceMutexOnce, [] {
         g_traceMutex = CreateMutexA(nullptr, FALSE, KorBuildInstanceObjectName(" MUTEX_KORTRACE"));
-    }
+    });
     return g_traceMutex;
 }
 
+// Closes the trace file at exit.
 struct TraceFileCloser
 {
     ~TraceFileCloser()
     {
         if (g_KorTraceSettings.fileOpen && g_KorTraceSettings.file != INVALID_HANDLE_VALUE)
             CloseHandle(g_KorTraceSettings.file);
+        // A trace after this opens the file anew.
+        g_KorTraceSettings.file = INVALID_HANDLE_VALUE;
+        g_KorTraceSettings.fileOpen = 0;
     }
 } g_traceFileCloser;
 
+// Sets the defaults before WinMain, so that traces of static constructors work.
 struct TraceDefaultsInit
 {
     TraceDefaultsInit() { KorTraceInitDefaults(); }

@@ -132,6 +132,7 @@ private:
     }
 };
 
+// Built before WinMain, destroyed after it; changed by the main thread only.
 CDemoApp theApp;
 
 }  // namespace

@@ -15,28 +15,13 @@ class BitmapCaption : public testing::Test
 protected:
     void SetUp() override
     {
-        CKORVisualManager* pManager = CKORVisualManager::GetInstance();
-        UINT* images = pManager->m_nCaptionImages[KOR_CAPTION_DIALOG];
-        images[KOR_CAPTION_LEFT] = IDB_TEST_CAPTION_LEFT;
-        images[KOR_CAPTION_MIDDLE] = IDB_TEST_CAPTION_MIDDLE;
-        images[KOR_CAPTION_RIGHT] = IDB_TEST_CAPTION_RIGHT;
-        for (UINT& skin : pManager->m_nCaptionButtonSkins)
-            skin = IDP_TEST_CAPTION_BUTTON;
         ASSERT_TRUE(dialog.Create(IDD_TEST_RESIZE));
         editTop = dialog.ControlRect(IDC_TEST_STRETCH).top;
         ASSERT_EQ(S_OK, dialog.EnableBitmapCaption(TRUE, TRUE, FALSE, TRUE, 1));
         caption = dialog.GetCaptionManager();
         ASSERT_NE(nullptr, caption);
     }
-    void TearDown() override
-    {
-        dialog.DestroyWindow();
-        CKORVisualManager* pManager = CKORVisualManager::GetInstance();
-        for (UINT& image : pManager->m_nCaptionImages[KOR_CAPTION_DIALOG])
-            image = 0;
-        for (UINT& skin : pManager->m_nCaptionButtonSkins)
-            skin = 0;
-    }
+    void TearDown() override { dialog.DestroyWindow(); }
     bool Visible(UINT nID) const
     {
         CKORSkinButton* pButton = caption->GetButton(nID);
@@ -51,6 +36,7 @@ protected:
         return canvas.Pixel(x, y);
     }
 
+    CTestDialogCaptionImages images;
     CTestResizeDialog dialog;
     CKorBmpCaptionMgr* caption = nullptr;
     int editTop = 0;
@@ -85,11 +71,13 @@ TEST_F(BitmapCaption, MaximisingShowsRestoreInsteadOfMaximise)
 
 TEST_F(BitmapCaption, TheCaptionIsPaintedFromItsImagesAndInGreyWhenInactive)
 {
-    EXPECT_EQ(RGB(0x20, 0x30, 0x80), PaintedAt(5, 5));
+    // The left image above the program's small icon, which is centred from x 2.
+    EXPECT_EQ(RGB(0x20, 0x30, 0x80), PaintedAt(5, 2));
+    EXPECT_EQ(RGB(0x20, 0x40, 0xC0), PaintedAt(9, 12));
     EXPECT_EQ(RGB(0x30, 0x50, 0xA0), PaintedAt(40, 20));
     dialog.SendMessage(WM_ACTIVATE, WA_INACTIVE);
     EXPECT_FALSE(caption->IsActive());
-    COLORREF grey = PaintedAt(5, 5);
+    COLORREF grey = PaintedAt(5, 2);
     EXPECT_EQ(GetRValue(grey), GetGValue(grey));
     EXPECT_EQ(GetRValue(grey), GetBValue(grey));
 }

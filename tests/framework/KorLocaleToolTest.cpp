@@ -6,9 +6,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(KorLocaleTool, UiLanguageComesFromTheSystemFunction)
+// Wine takes the interface language from LC_ALL: framework_tests_german_interface
+// runs this with LC_ALL=de_DE.
+TEST(KorLocaleTool, AGermanInterfaceGivesGermanAndItsLanguageLibrary)
 {
-    EXPECT_EQ(static_cast<DWORD>(GetUserDefaultUILanguage()), CKORLocaleTool::GetUserUILanguage());
+    char lcAll[32] = "";
+    GetEnvironmentVariableA("LC_ALL", lcAll, sizeof(lcAll));
+    if (lstrcmpA(lcAll, "de_DE") != 0)
+        GTEST_SKIP() << "needs LC_ALL=de_DE";
+    EXPECT_EQ(0x407u, CKORLocaleTool::GetUserUILanguage() & 0xFFFF);
+    CString name;
+    ASSERT_EQ(S_OK, CKORLocaleTool::GetLanguageName(static_cast<LANGID>(CKORLocaleTool::GetUserUILanguage()), name));
+    EXPECT_FALSE(name.IsEmpty());
+    CKorLocalizedString text(30308);
+    EXPECT_STREQ("Eigene Musik", text);
 }
 
 TEST(KorLocaleTool, OlderSystemsRules)

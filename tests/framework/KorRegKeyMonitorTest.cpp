@@ -42,10 +42,16 @@ TEST(CKorRegKeyMonitor, AChangedValueIsReportedOnTheMonitorsThread)
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(monitor.changed, 5000));
     EXPECT_NE(0u, monitor.thread);
     EXPECT_NE(GetCurrentThreadId(), monitor.thread);
-    DWORD start = GetTickCount();
+    HANDLE hThread = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, monitor.thread);
+    ASSERT_NE(nullptr, hThread);
     EXPECT_EQ(0, monitor.Stop());
-    EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_FALSE(monitor.IsRunning());
+    // The thread ended by itself: a thread ended by force has exit code 42.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hThread, 0));
+    DWORD exitCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeThread(hThread, &exitCode));
+    EXPECT_EQ(0u, exitCode);
+    CloseHandle(hThread);
     RegDeleteTreeA(HKEY_CURRENT_USER, MonitorKey());
 }
 

@@ -40,7 +40,7 @@ TEST_F(SplashWindow, ClosingRightAfterTheStartWaitsForTheWindow)
 TEST_F(SplashWindow, TheWindowShowsTheBitmapAndIgnoresWMClose)
 {
     CSplashThread* pThread = StartSplashThread();
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pThread->m_hReady, 10000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pThread->m_hReady.Get(), 10000));
     ASSERT_TRUE(pThread->m_bCreated);
     HWND hSplash = pThread->m_pSplashWnd->m_hWnd;
     ASSERT_TRUE(IsWindow(hSplash));
@@ -53,7 +53,7 @@ TEST_F(SplashWindow, TheWindowShowsTheBitmapAndIgnoresWMClose)
     SendMessageA(hSplash, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(hSplash));
     // CloseSplash waits for the ready event, which was taken above.
-    SetEvent(pThread->m_hReady);
+    SetEvent(pThread->m_hReady.Get());
     CSplashThread::CloseSplash(&pThread);
     EXPECT_FALSE(IsWindow(hSplash));
 }

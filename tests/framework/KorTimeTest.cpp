@@ -132,11 +132,15 @@ TEST(KorTime, FailedConversionsReportFalseAndZeroTheTime)
 
 TEST(KorTime, SystemTimeAsFileTimeIsTheCurrentUtcTime)
 {
-    FILETIME ft;
-    GetSystemTimeAsFileTime(&ft);
-    const LONGLONG before = (static_cast<LONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    auto systemNow = [] {
+        FILETIME ft;
+        GetSystemTimeAsFileTime(&ft);
+        return (static_cast<LONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    };
+    const LONGLONG before = systemNow();
     LONGLONG now = 0;
     KorGetSystemTimeAsFileTime(&now);
+    const LONGLONG after = systemNow();
     EXPECT_GE(now, before);
-    EXPECT_LT(now - before, 10000000LL);
+    EXPECT_LE(now, after);
 }

@@ -1,5 +1,7 @@
 #include "TestDialogs.h"
 
+#include "KORVisualManager.h"
+
 #include <commctrl.h>
 
 BOOL CTestResizeDialog::OnInitDialog()
@@ -25,4 +27,24 @@ CRect CTestResizeDialog::ControlRect(int nID) const
     ::GetWindowRect(::GetDlgItem(m_hWnd, nID), &rect);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rect), 2);
     return rect;
+}
+
+CTestDialogCaptionImages::CTestDialogCaptionImages()
+{
+    CKORVisualManager* pManager = CKORVisualManager::GetInstance();
+    UINT* images = pManager->m_nCaptionImages[KOR_CAPTION_DIALOG];
+    images[KOR_CAPTION_LEFT] = IDB_TEST_CAPTION_LEFT;
+    images[KOR_CAPTION_MIDDLE] = IDB_TEST_CAPTION_MIDDLE;
+    images[KOR_CAPTION_RIGHT] = IDB_TEST_CAPTION_RIGHT;
+    for (UINT& skin : pManager->m_nCaptionButtonSkins)
+        skin = IDP_TEST_CAPTION_BUTTON;
+}
+
+CTestDialogCaptionImages::~CTestDialogCaptionImages()
+{
+    CKORVisualManager* pManager = CKORVisualManager::GetInstance();
+    for (UINT& image : pManager->m_nCaptionImages[KOR_CAPTION_DIALOG])
+        image = 0;
+    for (UINT& skin : pManager->m_nCaptionButtonSkins)
+        skin = 0;
 }

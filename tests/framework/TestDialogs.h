@@ -26,6 +26,17 @@ public:
     int renders = 0;
 };
 
+// The test caption images and button skins as the visual manager's dialog
+// caption while the object lives.
+class CTestDialogCaptionImages
+{
+public:
+    CTestDialogCaptionImages();
+    ~CTestDialogCaptionImages();
+    CTestDialogCaptionImages(const CTestDialogCaptionImages&) = delete;
+    CTestDialogCaptionImages& operator=(const CTestDialogCaptionImages&) = delete;
+};
+
 class CTestFormView : public CKORResizeableFormView
 {
 public:

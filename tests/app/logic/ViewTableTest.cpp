@@ -82,9 +82,9 @@ TEST(ViewTable, EveryOfferedViewButHelpGetsItsOwnPageOnce)
     }));
     EXPECT_EQ(8u, created.size());
     // Views without task text are never added.
-    EXPECT_EQ(1, model.AddView(TASK_GROUP_MAIN, 2, [](CRuntimeClass*) { return 0; }));
-    EXPECT_EQ(1, model.AddView(TASK_GROUP_MAIN, 17, [](CRuntimeClass*) { return 0; }));
-    EXPECT_EQ(nullptr, model.FindTask(5));
+    EXPECT_EQ(1, model.AddView(TASK_GROUP_MAIN, VIEW_EDIT, [](CRuntimeClass*) { return 0; }));
+    EXPECT_EQ(1, model.AddView(TASK_GROUP_MAIN, VIEW_NONE_17, [](CRuntimeClass*) { return 0; }));
+    EXPECT_EQ(nullptr, model.FindTask(VIEW_DUMMY));
 }
 
 TEST(ViewTable, HiddenViewsLeaveTheirTasksOutAndEmptyGroupsDisappear)
@@ -114,7 +114,9 @@ TEST(ViewTable, TheManageViewsPageWalksTheTasksInGroupOrder)
     std::vector<int> views;
     for (int n = 0; n <= model.GetViewCount(); ++n)
         views.push_back(model.GetViewAt(n));
-    EXPECT_EQ((std::vector<int>{3, 12, 1, 0, 13, 14, 15, 16, 19, -1}), views);
+    EXPECT_EQ((std::vector<int>{VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS,
+                                VIEW_MANAGE_VIEWS, VIEW_HELP, VIEW_UPDATE, VIEW_ABOUT, -1}),
+              views);
     EXPECT_EQ(-1, model.GetViewAt(-1));
 }
 
@@ -124,12 +126,16 @@ TEST(MainFrameRules, TheStartViewComesFromTheProfile)
     {
         int commandLine, startWith, last, expected;
     } cases[] = {
-        {-1, 0, 22, 13},  // nothing stored: general settings
-        {-1, 0, 5, 5},    // a view without a page is still chosen (the switch fails later)
-        {-1, 0, 1, 1},
-        {-1, 4, 1, 3},    // StartWithProjectType counts from 1
-        {-1, 40, 1, 13},
-        {12, 4, 1, 12},   // a start view of the command line wins
+        // nothing stored: general settings
+        {-1, 0, VIEW_COUNT, VIEW_GENERAL_SETTINGS},
+        // a view without a page is still chosen (the switch fails later)
+        {-1, 0, VIEW_DUMMY, VIEW_DUMMY},
+        {-1, 0, VIEW_CAPTURE, VIEW_CAPTURE},
+        // StartWithProjectType counts from 1
+        {-1, VIEW_CONVERT + 1, VIEW_CAPTURE, VIEW_CONVERT},
+        {-1, 40, VIEW_CAPTURE, VIEW_GENERAL_SETTINGS},
+        // a start view of the command line wins
+        {VIEW_EXTRACT, VIEW_CONVERT + 1, VIEW_CAPTURE, VIEW_EXTRACT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ChooseStartView(c.commandLine, c.startWith, c.last))

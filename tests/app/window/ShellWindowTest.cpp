@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 CTonwharfApp theApp;
@@ -102,7 +100,7 @@ TEST(ShellWindow, AViewSwitchShowsItsPageStoresItAndHighlightsItsTask)
     EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
     EXPECT_EQ(3, TaskPane().GetTasksPane().GetHighlightedTask());
     // A view without a task fails and changes nothing.
-    EXPECT_EQ(E_FAIL, theApp.SwitchToView(5));
+    EXPECT_EQ(E_FAIL, theApp.SwitchToView(VIEW_DUMMY));
     EXPECT_EQ(VIEW_HELP, TaskPane().m_nCurrentView);
 
     // Back to the previous view and forth again.
@@ -148,70 +146,47 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     g_pRadioForm->m_pStationList->DeleteStation(pAdded);
 }
 
-// Answers the next message box (the framework's) of the user-interface
-// thread with OK; keeps its text.
+// Answers the next message box (the framework's) of this thread with OK as
+// soon as it has initialised; keeps its text.
 class MessageBoxAnswerer
 {
 public:
-    MessageBoxAnswerer()
-        : m_thread([this] {
-              for (int i = 0; i < 400 && !m_done; ++i) {
-                  HWND hBox = FindBox();
-                  if (hBox != nullptr) {
-                      char text[512] = {};
-                      GetDlgItemTextA(hBox, IDC_KOR_MB_TEXT, text, sizeof(text));
-                      m_text = text;
-                      PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-                      return;
-                  }
-                  Sleep(50);
-              }
-          })
+    MessageBoxAnswerer() : m_hHook(SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterMessage, nullptr, GetCurrentThreadId()))
     {
+        s_pCurrent = this;
     }
-    ~MessageBoxAnswerer() { Text(); }
-    std::string Text()
+    ~MessageBoxAnswerer()
     {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_text;
+        UnhookWindowsHookEx(m_hHook);
+        s_pCurrent = nullptr;
     }
+    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+    const std::string& Text() const { return m_text; }
 
 private:
-    static HWND FindBox()
+    static LRESULT CALLBACK AfterMessage(int nCode, WPARAM wParam, LPARAM lParam)
     {
-        struct Search
-        {
-            HWND found = nullptr;
-        } search;
-        EnumThreadWindows(
-            g_mainThreadId,
-            [](HWND hWnd, LPARAM lParam) {
-                if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
-                    reinterpret_cast<Search*>(lParam)->found = hWnd;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        const auto* pMessage = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && pMessage->message == WM_INITDIALOG && s_pCurrent != nullptr &&
+            s_pCurrent->m_text.empty() && GetDlgItem(pMessage->hwnd, IDC_KOR_MB_TEXT) != nullptr) {
+            char text[512] = {};
+            GetDlgItemTextA(pMessage->hwnd, IDC_KOR_MB_TEXT, text, sizeof(text));
+            s_pCurrent->m_text = text;
+            PostMessageA(pMessage->hwnd, WM_COMMAND, IDOK, 0);
+        }
+        return CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
-public:
-    static DWORD g_mainThreadId;
-
-private:
-    std::atomic<bool> m_done{false};
+    static MessageBoxAnswerer* s_pCurrent;
+    HHOOK m_hHook;
     std::string m_text;
-    std::thread m_thread;
 };
 
-DWORD MessageBoxAnswerer::g_mainThreadId = 0;
+MessageBoxAnswerer* MessageBoxAnswerer::s_pCurrent = nullptr;
 
 TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
 {
-    MessageBoxAnswerer::g_mainThreadId = GetCurrentThreadId();
     HWND hMain = theApp.m_pMainFrame->m_hWnd;
     for (int busy = 0; busy < 2; ++busy) {
         theApp.m_bDiscBusy = busy == 0;

@@ -32,3 +32,5 @@ convert -size 54x18 xc:'#C0C0C0' -fill '#E0E0E0' -draw 'rectangle 18,0 35,17' -f
 convert -size 120x80 xc:'#20A040' -type TrueColor BMP3:splash.bmp
 # A 40 x 10 picture for labels.
 convert -size 40x10 xc:'#804000' -type TrueColor PNG24:wide40.png
+# The test programs' icon, large and small.
+convert -size 32x32 xc:'#2040C0' -define icon:auto-resize=32,16 ICO:program.ico
