@@ -4,6 +4,7 @@
 #include "RecordingNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -173,8 +174,11 @@ DWORD CStreamRecorder::CreateFile(CRecordingFile& file)
     const std::string& folder = m_settings.folder;
     if (folder.empty())
         return ERROR_PATH_NOT_FOUND;
-    const std::string name = BuildRecordingName(m_settings.pattern, m_fields, m_settings.defaultName);
-    const std::string base = folder + (folder.back() == '\\' ? "" : "\\") + name;
+    const std::string top = folder + (folder.back() == '\\' ? "" : "\\");
+    // Room for the name with a number such as " (12)" and the extension.
+    const size_t reserved = top.size() + std::strlen(" (999)") + std::strlen(m_format.Extension());
+    const size_t room = reserved < MAX_PATH ? MAX_PATH - 1 - reserved : 0;
+    const std::string base = top + BuildRecordingName(m_settings.pattern, m_fields, m_settings.defaultName, room);
     if (!CreateFolderChain(base.substr(0, base.rfind('\\'))))
         return ERROR_PATH_NOT_FOUND;
     for (int n = 1; n < 1000; ++n) {
