@@ -198,9 +198,10 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
 
     const std::string interval = answer.Header("icy-metaint");
     const long metaInterval = std::strtol(interval.c_str(), nullptr, 10);
-    m_demuxer = std::make_unique<CIcyDemuxer>(
-        metaInterval > 0 && static_cast<size_t>(metaInterval) <= kMaxMetaInterval ? static_cast<size_t>(metaInterval)
-                                                                                   : 0);
+    const bool titled = metaInterval > 0 && static_cast<size_t>(metaInterval) <= kMaxMetaInterval;
+    m_demuxer = std::make_unique<CIcyDemuxer>(titled ? static_cast<size_t>(metaInterval) : 0);
+    // Titles come in the metadata blocks.
+    m_recorder.ExpectTitle(titled);
     m_stationName = answer.Header("icy-name");
     m_genre = answer.Header("icy-genre");
     m_contentType = type.empty() ? "audio/mpeg" : type;
@@ -348,8 +349,12 @@ void CHttpRadioStream::OnMetadata(const std::string& metadata)
 {
     bool found = false;
     const std::string title = ExtractStreamTitle(metadata, &found);
-    if (!found)
+    if (!found) {
+        // A stream names its title in its first block, or not at all.
+        if (!m_haveTitle && !m_titlePending)
+            m_recorder.ExpectTitle(false);
         return;
+    }
     m_metaText = metadata;
     if (!m_connected) {
         m_titlePending = true;

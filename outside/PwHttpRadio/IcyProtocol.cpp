@@ -174,8 +174,7 @@ void CIcyDemuxer::Feed(const uint8_t* data, size_t size, std::vector<Piece>& pie
             const size_t end = m_meta.find('\0');
             if (end != std::string::npos)
                 m_meta.erase(end);
-            if (!m_meta.empty())
-                pieces.push_back(Piece{true, m_meta});
+            pieces.push_back(Piece{true, m_meta});
             m_audioLeft = m_interval;
         }
     }
