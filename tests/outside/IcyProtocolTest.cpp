@@ -57,8 +57,9 @@ TEST(IcyProtocol, ParsesStationAddresses)
         url.host = "unchanged";
         const bool valid = ParseHttpUrl(c.text, url);
         ExpectUrl(c, valid, url);
-        if (!valid)
+        if (!valid) {
             EXPECT_EQ("unchanged", url.host) << c.text;
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // The radio source's recorder driven unit by unit: which audio goes into
 // which file around the first title, and the names of very long titles.
-#include "StreamRecorder.h"
-
 #include "support/TempFolder.h"
+
+#include "StreamRecorder.h"
 
 #include <gtest/gtest.h>
 
