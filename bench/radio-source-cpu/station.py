@@ -35,7 +35,7 @@ def serve(conn, audio, deadline):
                 return
             request += chunk
         titled = b"icy-metadata: 1" in request.lower()
-        head = "ICY 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: Loopback FM\r\nicy-br: 128\r\n"
+        head = "HTTP/1.0 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: Loopback FM\r\nicy-br: 128\r\n"
         if titled:
             head += "icy-metaint: %d\r\n" % META_INTERVAL
         conn.sendall((head + "\r\n").encode())
