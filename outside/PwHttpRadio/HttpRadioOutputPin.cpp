@@ -4,8 +4,9 @@
 
 namespace {
 
-// About three seconds of 128 Kbit/s MP3 frames.
-const size_t kMaxQueuedUnits = 120;
+// A few seconds of the stream: a read of it comes as one piece (a few of a
+// fast stream) every quarter of a second.
+const size_t kMaxQueuedUnits = 24;
 
 bool SameType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b)
 {

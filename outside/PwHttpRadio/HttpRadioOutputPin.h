@@ -23,8 +23,8 @@ public:
 
     // The type of the connected stream; the pin offers it from now on.
     void SetStreamType(const CMediaType& type);
-    // Queues a unit for delivery; nothing happens while the pin is inactive
-    // or when the unit is not of the connected type.
+    // Queues whole audio units (one or more) for delivery; nothing happens
+    // while the pin is inactive or when they are not of the connected type.
     void Push(const std::string& unit);
 
     HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override;

@@ -19,6 +19,8 @@ const size_t kMaxAnswerHead = 65536;
 // Bytes without an audio frame after which a stream counts as damaged.
 const size_t kMaxSkippedBytes = 65536;
 const size_t kMaxMetaInterval = 1 << 20;
+// How long the stream's bytes gather between two reads.
+const DWORD kGatherMs = 250;
 
 // {00000055-0000-0010-8000-00AA00389B71}
 const GUID kSubtypeMp3 = {WAVE_FORMAT_MPEGLAYER3, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -198,9 +200,10 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
 
     const std::string interval = answer.Header("icy-metaint");
     const long metaInterval = std::strtol(interval.c_str(), nullptr, 10);
-    m_demuxer = std::make_unique<CIcyDemuxer>(
-        metaInterval > 0 && static_cast<size_t>(metaInterval) <= kMaxMetaInterval ? static_cast<size_t>(metaInterval)
-                                                                                   : 0);
+    const bool titled = metaInterval > 0 && static_cast<size_t>(metaInterval) <= kMaxMetaInterval;
+    m_demuxer = std::make_unique<CIcyDemuxer>(titled ? static_cast<size_t>(metaInterval) : 0);
+    // Titles come in the metadata blocks.
+    m_recorder.ExpectTitle(titled);
     m_stationName = answer.Header("icy-name");
     m_genre = answer.Header("icy-genre");
     m_contentType = type.empty() ? "audio/mpeg" : type;
@@ -226,7 +229,7 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
             break;
         }
         case CStreamSocket::Result::Command:
-            break;
+            continue;
         case CStreamSocket::Result::Stopped:
             return kStopped;
         case CStreamSocket::Result::Timeout:
@@ -234,6 +237,11 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
         default:
             return m_connected ? RADIO_EVENT_DISCONNECTED : RADIO_ERROR_STATION_NOT_AVAILABLE_2;
         }
+        // A station sends a few bytes at a time and each read costs more
+        // than its bytes: the next read waits until more have gathered,
+        // unless this one left more waiting.
+        if (socket.Pause(data.size() < CStreamSocket::kReadBytes ? kGatherMs : 0) == CStreamSocket::Result::Stopped)
+            return kStopped;
     }
 }
 
@@ -276,14 +284,22 @@ DWORD CHttpRadioStream::FeedAudio(const std::string& bytes)
     }
     if (!m_connected)
         OnConnected();
+    // The pin gets whole units in pieces as large as its buffers.
+    std::string piece;
     for (std::string& unit : units) {
         AudioUnit audio;
         audio.samples = m_kind == Kind::Mpeg ? samplesPerUnit
                                              : static_cast<long long>(unit.size()) / m_wave.Format().nBlockAlign;
         audio.bytes = std::move(unit);
         m_recorder.AddUnit(audio);
-        m_pin.Push(audio.bytes);
+        if (!piece.empty() && piece.size() + audio.bytes.size() > CHttpRadioOutputPin::kBufferBytes) {
+            m_pin.Push(piece);
+            piece.clear();
+        }
+        piece += audio.bytes;
     }
+    if (!piece.empty())
+        m_pin.Push(piece);
     UpdateRecordingState();
     return 0;
 }
@@ -348,8 +364,12 @@ void CHttpRadioStream::OnMetadata(const std::string& metadata)
 {
     bool found = false;
     const std::string title = ExtractStreamTitle(metadata, &found);
-    if (!found)
+    if (!found) {
+        // A stream names its title in its first block, or not at all.
+        if (!m_haveTitle && !m_titlePending)
+            m_recorder.ExpectTitle(false);
         return;
+    }
     m_metaText = metadata;
     if (!m_connected) {
         m_titlePending = true;

@@ -60,16 +60,22 @@ bool ParseHttpUrl(const std::string& text, HttpUrl& url)
 bool ResolveLocation(const HttpUrl& current, const std::string& location, HttpUrl& url)
 {
     const std::string target = Trim(location);
-    if (target.empty())
+    if (target.empty() || target.find_first_of(" \t\r\n") != std::string::npos)
         return false;
-    if (target[0] == '/') {
-        if (target.find_first_of(" \t\r\n") != std::string::npos)
-            return false;
-        url = current;
+    if (target.compare(0, 2, "//") == 0)
+        return ParseHttpUrl("http:" + target, url);
+    // A colon before the path names a scheme.
+    if (target.find(':') < target.find_first_of("/?"))
+        return ParseHttpUrl(target, url);
+    const std::string path = current.target.substr(0, current.target.find('?'));
+    url = current;
+    if (target[0] == '/')
         url.target = target;
-        return true;
-    }
-    return ParseHttpUrl(target, url);
+    else if (target[0] == '?')
+        url.target = path + target;
+    else
+        url.target = path.substr(0, path.rfind('/') + 1) + target;
+    return true;
 }
 
 std::string BuildIcyRequest(const HttpUrl& url, const std::string& clientName)
@@ -174,8 +180,7 @@ void CIcyDemuxer::Feed(const uint8_t* data, size_t size, std::vector<Piece>& pie
             const size_t end = m_meta.find('\0');
             if (end != std::string::npos)
                 m_meta.erase(end);
-            if (!m_meta.empty())
-                pieces.push_back(Piece{true, m_meta});
+            pieces.push_back(Piece{true, m_meta});
             m_audioLeft = m_interval;
         }
     }

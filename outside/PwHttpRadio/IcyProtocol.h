@@ -51,8 +51,8 @@ public:
     };
 
     explicit CIcyDemuxer(size_t metaInterval) : m_interval(metaInterval), m_audioLeft(metaInterval) {}
-    // The pieces of the bytes in stream order (a metadata block once whole;
-    // empty blocks are left out).
+    // The pieces of the bytes in stream order (a metadata block once whole,
+    // without its padding; an empty block too).
     void Feed(const uint8_t* data, size_t size, std::vector<Piece>& pieces);
 
 private:

@@ -38,6 +38,55 @@ bool IsDeviceName(const std::string& component)
            base[3] >= '0' && base[3] <= '9';
 }
 
+// Reserved characters replaced, ends trimmed.
+std::string CleanText(const std::string& text)
+{
+    std::string cleaned = text;
+    for (char& c : cleaned)
+        if (IsReservedChar(static_cast<unsigned char>(c)))
+            c = '_';
+    return TrimEnds(cleaned);
+}
+
+// The components of a name, each field (already cleaned) cut to at most
+// share characters; not yet cut to the component limit.
+std::vector<std::string> Compose(const std::string& pattern, const TitleFields& cleaned, size_t share,
+                                 const std::string& defaultName)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '3')
+            parts.back() += TrimEnds(cleaned[static_cast<size_t>(pattern[++i] - '1')].substr(0, share));
+        else if (c == '\\' || c == '/')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    std::vector<std::string> components;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string component = CleanText(parts[i]);
+        if (i + 1 == parts.size() && component.empty())
+            component = CleanText(defaultName);
+        if (i + 1 == parts.size() && component.empty())
+            component = "Recording";
+        if (!component.empty())
+            components.push_back(component);
+    }
+    return components;
+}
+
+bool Fits(const std::vector<std::string>& components, size_t maxLength)
+{
+    size_t length = components.size() - 1;
+    for (const std::string& component : components) {
+        if (component.size() > kMaxComponent)
+            return false;
+        length += CleanNameComponent(component).size();
+    }
+    return length <= maxLength;
+}
+
 std::string FullPath(const std::string& path)
 {
     char buffer[MAX_PATH * 2];
@@ -51,11 +100,7 @@ std::string FullPath(const std::string& path)
 
 std::string CleanNameComponent(const std::string& text)
 {
-    std::string cleaned = text;
-    for (char& c : cleaned)
-        if (IsReservedChar(static_cast<unsigned char>(c)))
-            c = '_';
-    cleaned = TrimEnds(cleaned);
+    std::string cleaned = CleanText(text);
     if (cleaned.size() > kMaxComponent)
         cleaned = TrimEnds(cleaned.substr(0, kMaxComponent));
     if (!cleaned.empty() && IsDeviceName(cleaned))
@@ -63,31 +108,30 @@ std::string CleanNameComponent(const std::string& text)
     return cleaned;
 }
 
-std::string BuildRecordingName(const std::string& pattern, const TitleFields& fields, const std::string& defaultName)
+std::string BuildRecordingName(const std::string& pattern, const TitleFields& fields, const std::string& defaultName,
+                               size_t maxLength)
 {
-    std::vector<std::string> components(1);
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '3') {
-            components.back() += CleanNameComponent(fields[static_cast<size_t>(pattern[++i] - '1')]);
-        } else if (c == '\\' || c == '/') {
-            components.emplace_back();
-        } else {
-            components.back() += c;
-        }
+    TitleFields cleaned;
+    size_t longest = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        cleaned[i] = CleanText(fields[i]);
+        longest = std::max(longest, cleaned[i].size());
+    }
+    // The longest share of every field with which the name fits.
+    size_t low = 0;
+    size_t high = longest;
+    while (low < high) {
+        const size_t share = (low + high + 1) / 2;
+        if (Fits(Compose(pattern, cleaned, share, defaultName), maxLength))
+            low = share;
+        else
+            high = share - 1;
     }
     std::string name;
-    for (size_t i = 0; i < components.size(); ++i) {
-        std::string component = CleanNameComponent(components[i]);
-        if (i + 1 == components.size() && component.empty())
-            component = CleanNameComponent(defaultName);
-        if (i + 1 == components.size() && component.empty())
-            component = "Recording";
-        if (component.empty())
-            continue;
+    for (const std::string& component : Compose(pattern, cleaned, low, defaultName)) {
         if (!name.empty())
             name += '\\';
-        name += component;
+        name += CleanNameComponent(component);
     }
     return name;
 }

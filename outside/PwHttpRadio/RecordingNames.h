@@ -17,7 +17,11 @@ std::string CleanNameComponent(const std::string& text);
 // %1, %2 and %3 replaced by the cleaned title parts, "\" and "/" making
 // folders; each component cleaned again; empty folders left out; an empty
 // file name replaced by the default name (or "Recording"). No extension.
-std::string BuildRecordingName(const std::string& pattern, const TitleFields& fields, const std::string& defaultName);
+// Where the name would be too long (a component over 120 characters, the
+// whole over maxLength), the longest parts are cut to the same length, so
+// that every part keeps its start.
+std::string BuildRecordingName(const std::string& pattern, const TitleFields& fields, const std::string& defaultName,
+                               size_t maxLength);
 
 // Whether the full form of path lies inside the full form of folder.
 bool IsPathInsideFolder(const std::string& path, const std::string& folder);

@@ -4,6 +4,7 @@
 #include "RecordingNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -48,8 +49,19 @@ void CStreamRecorder::SetSettings(const RecorderSettings& settings)
         RestartTempCopy();
 }
 
+void CStreamRecorder::ExpectTitle(bool expected)
+{
+    m_awaitingTitle = expected;
+    if (!expected && m_holding)
+        ReleaseHeld();
+}
+
 void CStreamRecorder::SetTitle(const std::string& title, const TitleFields& fields)
 {
+    const bool first = m_holding;
+    m_awaitingTitle = false;
+    m_holding = false;
+    m_held.clear();
     if (m_finishing)
         StoreTrack(m_finishing);
     if (m_current && m_recording && (m_titleOnly || SplitsByTitle())) {
@@ -60,13 +72,14 @@ void CStreamRecorder::SetTitle(const std::string& title, const TitleFields& fiel
     }
     m_title = title;
     m_fields = fields;
-    if (m_recording && m_titleOnly) {
+    if (m_recording && m_titleOnly && !first) {
         // The title is over: the recording ends with its file.
         if (!m_current && !m_finishing)
             StopRecording();
-    } else if (m_recording && SplitsByTitle() && !m_current) {
+    } else if (m_recording && (first || SplitsByTitle()) && !m_current) {
+        // A title recording that waited for its title records this one.
         m_openPending = false;
-        if (m_settings.rules.Accepts(m_title, m_fields))
+        if (m_titleOnly || m_settings.rules.Accepts(m_title, m_fields))
             OpenTrackLater(Seed::History);
         else
             m_events.OnTitleSkipped();
@@ -81,6 +94,8 @@ void CStreamRecorder::AddUnit(const AudioUnit& unit)
         m_openPending = false;
         OpenTrack(m_pendingSeed);
     }
+    if (m_holding)
+        m_held.push_back(unit);
     m_history.push_back(unit);
     m_historySamples += unit.samples;
     const long long keep = SecondsToSamples(m_settings.precedingSeconds);
@@ -121,22 +136,44 @@ void CStreamRecorder::Switch(bool on, bool titleOnly)
         // A title recording turns into a recording of every title.
         if (!titleOnly && m_titleOnly) {
             m_titleOnly = false;
-            if (!m_current && !m_openPending)
+            if (!m_current && !m_openPending && !m_holding)
                 OpenTrackLater(m_temp ? Seed::TempCopy : Seed::None);
         }
         return;
     }
     m_recording = true;
     m_titleOnly = titleOnly;
-    if (!titleOnly && SplitsByTitle() && !m_settings.rules.Accepts(m_title, m_fields)) {
+    if (m_awaitingTitle && (titleOnly || SplitsByTitle()))
+        m_holding = true;
+    else
+        BeginTrack();
+}
+
+void CStreamRecorder::BeginTrack()
+{
+    if (!m_titleOnly && SplitsByTitle() && !m_settings.rules.Accepts(m_title, m_fields)) {
         m_events.OnTitleSkipped();
         return;
     }
     OpenTrackLater(m_temp ? Seed::TempCopy : Seed::None);
 }
 
+void CStreamRecorder::ReleaseHeld()
+{
+    m_holding = false;
+    BeginTrack();
+    // The held audio goes in now, so that it is kept even when no unit follows.
+    if (m_openPending && (m_temp || !m_held.empty())) {
+        m_openPending = false;
+        OpenTrack(m_temp ? Seed::TempCopy : Seed::Held);
+    }
+    m_held.clear();
+}
+
 void CStreamRecorder::Finish()
 {
+    if (m_holding)
+        ReleaseHeld();
     m_openPending = false;
     if (m_current)
         StoreTrack(m_current);
@@ -158,8 +195,8 @@ void CStreamRecorder::OpenTrack(Seed seed)
     if (seed == Seed::TempCopy && m_temp) {
         error = m_temp->CopyTo(track->file);
         track->samples = m_tempSamples;
-    } else if (seed == Seed::History) {
-        for (const AudioUnit& unit : m_history)
+    } else if (seed == Seed::History || seed == Seed::Held) {
+        for (const AudioUnit& unit : seed == Seed::History ? m_history : m_held)
             if ((error = WriteToTrack(*track, unit)) != ERROR_SUCCESS)
                 break;
     }
@@ -173,8 +210,11 @@ DWORD CStreamRecorder::CreateFile(CRecordingFile& file)
     const std::string& folder = m_settings.folder;
     if (folder.empty())
         return ERROR_PATH_NOT_FOUND;
-    const std::string name = BuildRecordingName(m_settings.pattern, m_fields, m_settings.defaultName);
-    const std::string base = folder + (folder.back() == '\\' ? "" : "\\") + name;
+    const std::string top = folder + (folder.back() == '\\' ? "" : "\\");
+    // Room for the name with a number such as " (12)" and the extension.
+    const size_t reserved = top.size() + std::strlen(" (999)") + std::strlen(m_format.Extension());
+    const size_t room = reserved < MAX_PATH ? MAX_PATH - 1 - reserved : 0;
+    const std::string base = top + BuildRecordingName(m_settings.pattern, m_fields, m_settings.defaultName, room);
     if (!CreateFolderChain(base.substr(0, base.rfind('\\'))))
         return ERROR_PATH_NOT_FOUND;
     for (int n = 1; n < 1000; ++n) {
@@ -238,6 +278,8 @@ void CStreamRecorder::FailFile(DWORD error)
 void CStreamRecorder::StopRecording()
 {
     m_openPending = false;
+    m_holding = false;
+    m_held.clear();
     if (!m_recording)
         return;
     m_recording = false;

@@ -64,6 +64,12 @@ public:
     void SetFormat(const RecordingFormat& format) { m_format = format; }
     // Taken for the files opened from now on.
     void SetSettings(const RecorderSettings& settings);
+    // Whether the stream is going to name its first title. Until it does, a
+    // recording by title holds its audio and opens no file: the first
+    // title's file starts with the seconds kept before it. When it turns out
+    // that no title comes (or the stream ends first), the held audio goes
+    // into a file of the default name.
+    void ExpectTitle(bool expected);
     // The title changes before the next unit.
     void SetTitle(const std::string& title, const TitleFields& fields);
     void AddUnit(const AudioUnit& unit);
@@ -84,7 +90,7 @@ private:
         long long samplesLeft = 0;  // of a finishing track
     };
 
-    enum class Seed { None, History, TempCopy };
+    enum class Seed { None, History, TempCopy, Held };
 
     long long SecondsToSamples(LONG seconds) const;
     bool SplitsByTitle() const;
@@ -93,6 +99,11 @@ private:
     // (the history) or with the temporary copy of the title.
     void OpenTrackLater(Seed seed) { m_pendingSeed = seed; m_openPending = true; }
     void OpenTrack(Seed seed);
+    // The file of a recording that begins without a title change: from the
+    // title's start when there is a temporary copy.
+    void BeginTrack();
+    // No title comes: the held audio starts the file.
+    void ReleaseHeld();
     DWORD CreateFile(CRecordingFile& file);
     DWORD WriteToTrack(Track& track, const AudioUnit& unit);
     void StoreTrack(std::unique_ptr<Track>& track);
@@ -109,6 +120,9 @@ private:
     TitleFields m_fields;
     std::deque<AudioUnit> m_history;
     long long m_historySamples = 0;
+    bool m_awaitingTitle = false;
+    bool m_holding = false;
+    std::deque<AudioUnit> m_held;
     bool m_openPending = false;
     Seed m_pendingSeed = Seed::None;
     std::unique_ptr<Track> m_current;

@@ -143,14 +143,12 @@ CStreamSocket::Result CStreamSocket::Receive(std::string& data, DWORD timeoutMs)
         return Result::Closed;
     const DWORD start = GetTickCount();
     for (;;) {
-        if (WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0)
-            return Result::Stopped;
-        char buffer[16384];
-        const int n = recv(m_socket, buffer, sizeof(buffer), 0);
-        if (n > 0) {
-            data.append(buffer, static_cast<size_t>(n));
+        const size_t at = data.size();
+        data.resize(at + kReadBytes);
+        const int n = recv(m_socket, &data[at], static_cast<int>(kReadBytes), 0);
+        data.resize(at + (n > 0 ? static_cast<size_t>(n) : 0));
+        if (n > 0)
             return Result::Ok;
-        }
         if (n == 0)
             return Result::Closed;
         const int error = WSAGetLastError();
@@ -162,5 +160,20 @@ CStreamSocket::Result CStreamSocket::Receive(std::string& data, DWORD timeoutMs)
         const Result waited = Wait(timeoutMs - spent, FD_READ | FD_CLOSE, nullptr, true);
         if (waited != Result::Ok)
             return waited;
+    }
+}
+
+CStreamSocket::Result CStreamSocket::Pause(DWORD timeoutMs)
+{
+    const HANDLE handles[2] = {m_stop, m_command};
+    switch (WaitForMultipleObjects(2, handles, FALSE, timeoutMs)) {
+    case WAIT_OBJECT_0:
+        return Result::Stopped;
+    case WAIT_OBJECT_0 + 1:
+        return Result::Command;
+    case WAIT_TIMEOUT:
+        return Result::Timeout;
+    default:
+        return Result::Failed;
     }
 }

@@ -22,9 +22,14 @@ public:
     // Connects to the first address of the host that answers.
     Result Connect(const std::string& host, unsigned short port, DWORD timeoutMs);
     Result Send(const std::string& data, DWORD timeoutMs);
-    // Appends what arrives (at least one byte on Ok); Command when the
-    // command event came first.
+    // Largest read: a read that fills it leaves more waiting.
+    static const size_t kReadBytes = 65536;
+
+    // Waits for data and appends what has arrived, up to kReadBytes (at
+    // least one byte on Ok); Command when the command event came first.
     Result Receive(std::string& data, DWORD timeoutMs);
+    // Waits for the stop or the command event only: Timeout when neither came.
+    Result Pause(DWORD timeoutMs);
     void Close();
 
 private:

@@ -336,6 +336,46 @@ TEST_F(HttpRadioSource, RecordsTheTitleThatPlaysFromItsStartWithTheTemporaryCopy
     EXPECT_EQ(1u, StoredFiles().size());
 }
 
+TEST_F(HttpRadioSource, StartsTheFirstTitlesFileWithTheSecondsBeforeItInsteadOfAFileOfTheDefaultName)
+{
+    // The first metadata block comes after 6 s of audio (1.5 s after the
+    // first burst), well after the recording starts.
+    IcyStreamPlan titled = TitledStream({"Artist Z - Song 0", "Artist A - Song 1", "Artist B - Song 2"});
+    titled.metaInterval = 96000;
+    titled.titleBytes = 96000;
+    // A stream whose blocks name no title, and that ends after 8 s of audio.
+    IcyStreamPlan untitled = TitledStream({});
+    untitled.metaInterval = 96000;
+    untitled.endAfterBytes = 128000;
+    ASSERT_EQ(S_OK, control->SetPreceedingSucceedingTime(1, 1));
+
+    server.SetPlans({titled});
+    StartAndWaitConnected();
+    ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
+    ASSERT_TRUE(WaitForStoredFile("Artist A - Song 1.mp3"));
+    ASSERT_EQ(S_OK, control->StopStream());
+    std::map<std::string, std::string> files = StoredFiles();
+    EXPECT_EQ(0u, files.count("Loopback.mp3"));
+    ASSERT_EQ(1u, files.count("Artist A - Song 1.mp3"));
+    // One second before its change, six of its own, one after the next change.
+    EXPECT_NEAR(8.0, testsupport::CountWholeRadioFrames(files["Artist A - Song 1.mp3"]) * testsupport::kRadioFrameSeconds,
+                0.06);
+
+    testsupport::RemoveTree(folder.Path());
+    CreateDirectoryA(folder.Path(), nullptr);
+    CaseEvents log(control.Get(), events);
+    server.SetPlans({untitled});
+    StartAndWaitConnected();
+    ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
+    ASSERT_TRUE(log.WaitFor(RADIO_EVENT_STOPPED, kWaitMs));
+    files = StoredFiles();
+    ASSERT_EQ(1u, files.size());
+    ASSERT_EQ("Loopback.mp3", files.begin()->first);
+    // From the switch (after the first burst of 2 s) to the end, the audio
+    // before the first block included.
+    EXPECT_GT(testsupport::CountWholeRadioFrames(files.begin()->second) * testsupport::kRadioFrameSeconds, 4.0);
+}
+
 TEST_F(HttpRadioSource, KeepsEveryFileThatAStreamTitleNamesInsideTheSaveFolder)
 {
     const std::vector<std::string> titles = {"..\\..\\Escape - x", "../../Escape - y", "CON - NUL", "C:\\Windows - z",

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Loopback radio stations for the CPU benchmark.
+
+station.py MP3 PORTFILE LIFETIME
+
+Listens on a free port of 127.0.0.1 (written to PORTFILE) and streams the
+MP3 file in a loop to every connection at 128 kbit/s in 20 ms ticks, after a
+first burst of half a second, as a station does. A client that asks for
+in-stream titles ("Icy-MetaData: 1") gets a metadata block every 16000 bytes:
+the title once, then empty blocks (no title changes). Ends after LIFETIME
+seconds.
+"""
+import socket
+import sys
+import threading
+import time
+
+BYTES_PER_SECOND = 16000
+META_INTERVAL = 16000
+TICK = 0.02
+
+
+def metadata_block(title):
+    text = ("StreamTitle='%s';StreamUrl='';" % title).encode()
+    text += b"\0" * (-len(text) % 16)
+    return bytes([len(text) // 16]) + text
+
+
+def serve(conn, audio, deadline):
+    with conn:
+        request = b""
+        while b"\r\n\r\n" not in request:
+            chunk = conn.recv(4096)
+            if not chunk:
+                return
+            request += chunk
+        titled = b"icy-metadata: 1" in request.lower()
+        head = "HTTP/1.0 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: Loopback FM\r\nicy-br: 128\r\n"
+        if titled:
+            head += "icy-metaint: %d\r\n" % META_INTERVAL
+        conn.sendall((head + "\r\n").encode())
+        start = time.monotonic()
+        sent = 0
+        since_meta = 0
+        first_block = True
+        while time.monotonic() < deadline:
+            allowed = BYTES_PER_SECOND // 2 + int((time.monotonic() - start) * BYTES_PER_SECOND)
+            if sent >= allowed:
+                time.sleep(TICK)
+                continue
+            take = allowed - sent
+            if titled:
+                take = min(take, META_INTERVAL - since_meta)
+            piece = bytearray()
+            for i in range(take):
+                piece.append(audio[(sent + i) % len(audio)])
+            sent += take
+            since_meta += take
+            if titled and since_meta == META_INTERVAL:
+                since_meta = 0
+                piece += metadata_block("Loopback Artist - Loopback Song") if first_block else b"\0"
+                first_block = False
+            try:
+                conn.sendall(piece)
+            except OSError:
+                return
+
+
+def main():
+    audio = open(sys.argv[1], "rb").read()
+    deadline = time.monotonic() + float(sys.argv[3])
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    listener.settimeout(0.5)
+    with open(sys.argv[2], "w") as portfile:
+        portfile.write(str(listener.getsockname()[1]))
+    while time.monotonic() < deadline:
+        try:
+            conn, _ = listener.accept()
+        except socket.timeout:
+            continue
+        threading.Thread(target=serve, args=(conn, audio, deadline), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
