@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// Wine takes the interface language from LC_ALL: framework_tests_german_interface
+// Wine takes the interface language from LC_ALL: framework_core_tests_german_interface
 // runs this with LC_ALL=de_DE.
 TEST(KorLocaleTool, AGermanInterfaceGivesGermanAndItsLanguageLibrary)
 {

@@ -1,4 +1,4 @@
-#include "FrameworkTestApp.h"
+#include "CoreTestApp.h"
 #include "FrameworkTestEnvironment.h"
 #include "KorAppData.h"
 #include "KorRegistry.h"
@@ -14,7 +14,7 @@ using frameworktests::ProductRoot;
 
 namespace {
 
-const char kTag[] = "framework_tests: ";
+const char kTag[] = "framework_core_tests: ";
 
 void SetFileTime(LPCSTR path, WORD year)
 {
@@ -84,9 +84,9 @@ TEST(KorTrace, LinesCarryTagIndentAndOneStamp)
     KorTrace(KORTRACE_ALL, "third\n");
     KorTraceIndent = 0;
     std::regex expected(
-        "framework_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} first 1\r\n"
-        "framework_tests:   second"
-        "framework_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} third\r\n");
+        "framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} first 1\r\n"
+        "framework_core_tests:   second"
+        "framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} third\r\n");
     EXPECT_TRUE(std::regex_match(trace.Text(), expected)) << trace.Text();
 }
 
@@ -101,9 +101,9 @@ TEST(KorTrace, StampFollowsTheTimeAndDateFlags)
     g_KorTraceSettings.dateStamp = 0;
     KorTrace(KORTRACE_ALL, "c\n");
     std::regex expected(
-        "framework_tests: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} a\r\n"
-        "framework_tests: \\d{4}-\\d\\d-\\d\\d b\r\n"
-        "framework_tests: c\r\n");
+        "framework_core_tests: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} a\r\n"
+        "framework_core_tests: \\d{4}-\\d\\d-\\d\\d b\r\n"
+        "framework_core_tests: c\r\n");
     EXPECT_TRUE(std::regex_match(trace.Text(), expected)) << trace.Text();
 }
 

@@ -1,5 +1,5 @@
 // Dates and times kept as profile strings of the application.
-#include "FrameworkTestApp.h"
+#include "CoreTestApp.h"
 #include "KorProfileDateTime.h"
 
 #include <gtest/gtest.h>

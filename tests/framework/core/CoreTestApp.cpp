@@ -1,0 +1,3 @@
+#include "CoreTestApp.h"
+
+CWinApp theApp;
