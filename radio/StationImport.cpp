@@ -3,8 +3,10 @@
 
 #include "KORFileTool.h"
 #include "KorGzip.h"
+#include "KorTrace.h"
 #include "PlaylistText.h"
 #include "PlsFile.h"
+#include "StationAddress.h"
 
 #include <afxwin.h>
 #include <memory>
@@ -102,7 +104,7 @@ bool FetchPlaylist(const CString& address, PlaylistKind kind, const CString& tar
 
 }  // namespace
 
-int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found)
+int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused)
 {
     CSingleLock lock(&m_cs, TRUE);
     const BOOL updateAttributes = AfxGetApp()->GetProfileInt("Settings", "UpdateAttributes", 0) != 0;
@@ -123,6 +125,7 @@ int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** 
     }
 
     ImportResult result;
+    result.refused = refused;
     switch (kind) {
     case PlaylistKind::Pls:
         ImportPlsFile(path, favorites, updateAttributes, result);
@@ -143,6 +146,12 @@ int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** 
 
 void CStationList::ImportStation(const StationFields& fields, BOOL updateAttributes, ImportResult& result)
 {
+    if (!IsStationAddress(fields.m_strFile)) {
+        KorTrace(KORTRACE_ALL, "Import refused '%s'\n", static_cast<LPCSTR>(fields.m_strFile));
+        if (result.refused != nullptr)
+            result.refused->push_back(fields.m_strFile);
+        return;
+    }
     if (AddStation(fields, TRUE, updateAttributes) != nullptr)
         ++result.added;
     else

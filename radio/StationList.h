@@ -56,8 +56,9 @@ public:
     // http or ftp address, and answers how many were new. PLS stations get
     // favorites as their favourite bits. *found receives the last station of
     // the playlist that was already listed and is still there when the
-    // import ends, or null.
-    int ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found);
+    // import ends, or null. Only station addresses (IsStationAddress) are
+    // taken; the others go to *refused when given.
+    int ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused = nullptr);
 
     // Writes the stations as they are when it starts to the station file.
     // The list stays dirty when that fails or when it changed meanwhile. A
@@ -78,12 +79,13 @@ public:
     void SetPlayingStation(StationInfo* station);
 
 private:
-    // What an import did so far: the stations added and the address of the
-    // last one already listed.
+    // What an import did so far: the stations added, the address of the
+    // last one already listed, the addresses refused.
     struct ImportResult
     {
         int added = 0;
         CString known;
+        std::vector<CString>* refused = nullptr;
     };
 
     // Serves the thread's queued messages; a WM_QUIT among them is posted
