@@ -190,6 +190,6 @@ void CStationList::ImportAsxFile(LPCSTR path, ImportResult& result)
     fields.m_strType = "wm";
     fields.m_strTitle = title;
     fields.m_nSplitSize = 2000;
-    fields.m_nSplitMode = 1;
+    fields.m_nSplitMode = SplitByTime;
     ImportStation(fields, FALSE, result);
 }
