@@ -1,8 +1,72 @@
 #include "PlaylistText.h"
 
 #include <cctype>
+#include <cstring>
 
-BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines)
+namespace {
+
+std::string WideToAnsi(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, &ansi[0], size, nullptr, nullptr);
+    return ansi;
+}
+
+std::wstring Utf8ToWide(const std::string& bytes)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, &text[0], size);
+    return text;
+}
+
+std::wstring Utf16ToWide(const std::string& bytes, bool bigEndian)
+{
+    std::wstring text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        text += static_cast<wchar_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+    }
+    return text;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool StartsWith(const std::string& content, const char* signature)
+{
+    return content.compare(0, strlen(signature), signature) == 0;
+}
+
+// Converts a text with a UTF-8 or UTF-16 signature to ANSI; false when it had none.
+bool RemoveSignature(std::string& content)
+{
+    if (StartsWith(content, "\xEF\xBB\xBF"))
+        content = WideToAnsi(Utf8ToWide(content.substr(3)));
+    else if (StartsWith(content, "\xFF\xFE"))
+        content = WideToAnsi(Utf16ToWide(content.substr(2), false));
+    else if (StartsWith(content, "\xFE\xFF"))
+        content = WideToAnsi(Utf16ToWide(content.substr(2), true));
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines, bool* recoded)
 {
     lines.clear();
     std::string content;
@@ -18,31 +82,26 @@ BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines)
         return FALSE;
     }
 
+    bool changed = RemoveSignature(content);
     // Read as bytes, not in text mode: a Ctrl+Z inside a value must not end the file.
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
+        size_t end = content.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = content.size();
-        size_t length = end - start;
-        if (length > 0 && content[end - 1] == '\r')
-            --length;
-        lines.push_back(content.substr(start, length));
+        lines.push_back(content.substr(start, end - start));
+        if (end < content.size() && content[end] == '\r') {
+            if (end + 1 < content.size() && content[end + 1] == '\n')
+                ++end;
+            else
+                changed = true;
+        }
         start = end + 1;
     }
+    if (recoded != nullptr)
+        *recoded = changed;
     return TRUE;
 }
-
-namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 std::vector<CString> FindM3uAddresses(const std::vector<std::string>& lines)
 {

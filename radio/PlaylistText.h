@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-// The lines of the file without their line ends (LF or CR LF), each read
-// whole; FALSE when the file cannot be opened or read.
-BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines);
+// The lines of the file without their line ends (LF, CR LF or a lone CR),
+// each read whole, in the ANSI code page: a text that starts with a UTF-8 or
+// UTF-16 signature is converted. FALSE when the file cannot be opened or
+// read. recoded, when given, tells whether the file had a signature or lone
+// CR line ends, a form that writing the lines again would not keep.
+BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines, bool* recoded = nullptr);
 
 // M3U: from each line that contains "http://" in any case, the address from
 // there up to the first ";", blank or "," (as written).

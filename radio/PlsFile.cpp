@@ -5,6 +5,7 @@
 #include "ReplacingFileWrite.h"
 
 #include <climits>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -22,6 +23,7 @@ const char kDefaultTitleFormat[] = "%1 - %2";
 
 // The reader ends a value at any of these characters.
 const char kValueEnds[] = "\r\n\t\v\f";
+const char kBlanks[] = " \t";
 
 int FieldOfKey(const std::string& name)
 {
@@ -43,6 +45,55 @@ int EntryNumber(const std::string& text)
         number = std::min<long long>(number * 10 + (c - '0'), INT_MAX);
     }
     return static_cast<int>(number);
+}
+
+// The lines of one station as read; holdsText when any of them had a value.
+struct StationLines
+{
+    std::array<CString, PLS_FIELD_COUNT> row;
+    bool holdsText = false;
+};
+
+// The "numberofentries" of a section, found by the profile rules: section
+// and key in any case, blanks around names and value ignored. damaged when
+// the value is not a plain decimal number.
+struct EntryCount
+{
+    int value = 0;
+    bool damaged = false;
+};
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool IsCountKey(const std::string& key)
+{
+    return _stricmp(Trimmed(key).c_str(), "numberofentries") == 0;
+}
+
+EntryCount CountOfSection(const std::vector<std::string>& lines, const char* section)
+{
+    bool inSection = false;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '[') {
+            inSection = _stricmp(Trimmed(line.substr(1, line.find(']') - 1)).c_str(), section) == 0;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inSection || equals == std::string::npos || !IsCountKey(line.substr(0, equals)))
+            continue;
+        const std::string value = Trimmed(line.substr(equals + 1));
+        EntryCount count;
+        count.value = EntryNumber(value);
+        count.damaged = value.empty() || value.find_first_not_of("0123456789") != std::string::npos;
+        return count;
+    }
+    return EntryCount();
 }
 
 void StoreStationValue(std::array<CString, PLS_FIELD_COUNT>& row, int field, const CString& value)
@@ -103,79 +154,75 @@ void CPlsFile::Read()
     const DWORD attributes = GetFileAttributesA(m_strPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return;
-    HANDLE probe = CreateFileA(m_strPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-        KorTrace(KORTRACE_ALL, "Error opening PLS file '%s' in CPlsFile ctor\n", static_cast<LPCSTR>(m_strPath));
-        m_bUnreadable = true;
-        return;
-    }
-    CloseHandle(probe);
-
-    // The profile functions look for a relative name in the Windows folder.
-    char fullPath[MAX_PATH] = "";
-    if (GetFullPathNameA(m_strPath, MAX_PATH, fullPath, nullptr) == 0)
-        lstrcpynA(fullPath, m_strPath, MAX_PATH);
-    const int n = static_cast<int>(GetPrivateProfileIntA("playlist", "numberofentries", 0, fullPath));
-    const int m = static_cast<int>(GetPrivateProfileIntA("favorites", "numberofentries", 0, fullPath));
-    if (n < 1 && m < 1) {
-        KorTrace(KORTRACE_ALL, "CPlsFile(%s) playlist->numberofentries=%d, favorites->numberofentries=%d\n",
-                 static_cast<LPCSTR>(m_strPath), n, m);
-        return;
-    }
-
     std::vector<std::string> lines;
-    if (!ReadPlaylistLines(m_strPath, lines)) {
+    bool recoded = false;
+    if (!ReadPlaylistLines(m_strPath, lines, &recoded)) {
         KorTrace(KORTRACE_ALL, "Error opening PLS file '%s' in CPlsFile ctor\n", static_cast<LPCSTR>(m_strPath));
         m_bUnreadable = true;
         return;
+    }
+    const EntryCount n = CountOfSection(lines, "playlist");
+    const EntryCount m = CountOfSection(lines, "favorites");
+    m_bPartial = recoded || n.damaged || m.damaged;
+    if (n.value < 1 && m.value < 1) {
+        KorTrace(KORTRACE_ALL, "CPlsFile(%s) playlist->numberofentries=%d, favorites->numberofentries=%d\n",
+                 static_cast<LPCSTR>(m_strPath), n.value, m.value);
     }
 
     // Only the entries that the file names are kept, so an announced count
     // costs nothing by itself.
-    std::map<int, Row> rows;
+    std::map<int, StationLines> rows;
     std::map<int, CString> favorites;
     bool inFavorites = false;
     for (const std::string& line : lines) {
-        if (line.empty())
+        if (line.find_first_not_of(kBlanks) == std::string::npos)
             continue;
         if (line[0] == '[') {
             inFavorites = line.size() > 1 && line[1] == 'f';
             continue;
         }
-        if (line[0] == 'n')
-            continue;
         const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
         const std::string key = line.substr(0, equals);
-        const size_t digit = key.find_first_of("0123456789");
-        if (digit == std::string::npos)
+        if (line[0] == 'n' || IsCountKey(key))
             continue;
+        const size_t digit = key.find_first_of("0123456789");
+        if (equals == std::string::npos || digit == std::string::npos) {
+            m_bPartial = true;
+            continue;
+        }
         const std::string name = key.substr(0, digit);
         const int number = EntryNumber(key.substr(digit));
         const size_t valueEnd = line.find_first_of(kValueEnds, equals + 1);
         const CString value(line.substr(equals + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - equals - 1).c_str());
+        if (valueEnd != std::string::npos)
+            m_bPartial = true;
 
         if (inFavorites) {
-            if (number >= 1 && number <= m && name == "Favorite")
+            if (number >= 1 && number <= m.value && name == "Favorite")
                 favorites[number] = value;
+            else
+                m_bPartial = true;
             continue;
         }
         const int field = FieldOfKey(name);
-        if (number < 1 || number > n || field < 0)
+        if (number < 1 || number > n.value || field < 0) {
+            m_bPartial = true;
             continue;
+        }
         auto found = rows.find(number);
         if (found == rows.end()) {
-            found = rows.emplace(number, Row()).first;
-            found->second[PLS_OVERLAP] = "10";
+            found = rows.emplace(number, StationLines()).first;
+            found->second.row[PLS_OVERLAP] = "10";
         }
-        StoreStationValue(found->second, field, value);
+        StoreStationValue(found->second.row, field, value);
+        found->second.holdsText = found->second.holdsText || !value.IsEmpty();
     }
 
     for (auto& entry : rows) {
-        if (!entry.second[PLS_FILE].IsEmpty())
-            m_rows.push_back(std::move(entry.second));
+        if (!entry.second.row[PLS_FILE].IsEmpty())
+            m_rows.push_back(std::move(entry.second.row));
+        else if (entry.second.holdsText)
+            m_bPartial = true;
     }
     for (auto& entry : favorites) {
         if (!entry.second.IsEmpty())

@@ -36,6 +36,11 @@ public:
     const CString& GetPath() const { return m_strPath; }
     // The file exists but could not be read: its content is unknown.
     bool IsUnreadable() const { return m_bUnreadable; }
+    // The file holds more than the tables took (lines left unread, values of
+    // dropped rows, a count that is no plain number) or was converted on
+    // reading (a signature, UTF-16 text, lone CR line ends): writing the
+    // tables back would not give the same file.
+    bool IsPartial() const { return m_bPartial; }
 
     int GetCount() const { return static_cast<int>(m_rows.size()); }
     // A row or field outside the table gives a shared empty text.
@@ -67,4 +72,5 @@ private:
     std::vector<Row> m_rows;
     std::vector<CString> m_favorites;
     bool m_bUnreadable = false;
+    bool m_bPartial = false;
 };

@@ -26,7 +26,7 @@ StationFields StationFields::ForAddress(LPCSTR url)
     StationFields fields;
     fields.m_strFile = url;
     fields.m_strTitleFormat = "%1 - %2";
-    fields.m_nSplitMode = 3;
+    fields.m_nSplitMode = SplitByTrack;
     fields.m_nOverlap = 10;
     return fields;
 }

@@ -9,6 +9,14 @@
 class CPlsFile;
 class StationInfo;
 
+// How a station's recording is split into files.
+enum StationSplitMode : LONG {
+    SplitNone = 0,
+    SplitByTime = 1,   // a new file every m_nSplitSize seconds
+    SplitBySize = 2,   // a new file every m_nSplitSize KB
+    SplitByTrack = 3,  // a new file per title, by the stream's track information
+};
+
 // The values of a station that "Station.pls" keeps.
 struct StationFields
 {
@@ -24,7 +32,7 @@ struct StationFields
     DWORD m_dwFavorites = 0;   // bit k: member of favourite k; bit 31 also marks search results
     LONG m_nRating = 0;
     LONG m_nSplitSize = 0;     // seconds (by time) or KB (by size)
-    LONG m_nSplitMode = 0;     // 0 none, 1 by time, 2 by size, 3 by track information
+    LONG m_nSplitMode = SplitNone;
 
     // A station known only by its address: split by track information,
     // title format "%1 - %2", overlap 10 seconds.

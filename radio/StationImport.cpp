@@ -3,9 +3,10 @@
 
 #include "KORFileTool.h"
 #include "KorGzip.h"
-#include "KorMessagePump.h"
+#include "KorTrace.h"
 #include "PlaylistText.h"
 #include "PlsFile.h"
+#include "StationAddress.h"
 
 #include <afxwin.h>
 #include <memory>
@@ -103,7 +104,7 @@ bool FetchPlaylist(const CString& address, PlaylistKind kind, const CString& tar
 
 }  // namespace
 
-int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found)
+int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused)
 {
     CSingleLock lock(&m_cs, TRUE);
     const BOOL updateAttributes = AfxGetApp()->GetProfileInt("Settings", "UpdateAttributes", 0) != 0;
@@ -123,31 +124,41 @@ int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** 
         path = download->Path();
     }
 
-    int added = 0;
+    ImportResult result;
+    result.refused = refused;
     switch (kind) {
     case PlaylistKind::Pls:
-        ImportPlsFile(path, favorites, updateAttributes, added, found);
+        ImportPlsFile(path, favorites, updateAttributes, result);
         break;
     case PlaylistKind::M3u:
-        ImportM3uFile(path, added, found);
+        ImportM3uFile(path, result);
         break;
     default:
-        ImportAsxFile(path, added, found);
+        ImportAsxFile(path, result);
         break;
     }
-    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
-    return added;
+    LetMessagesRun();
+    // The messages may have deleted the known station: it is looked up after them.
+    if (found != nullptr && !result.known.IsEmpty())
+        *found = FindByUrl(result.known);
+    return result.added;
 }
 
-void CStationList::ImportStation(const StationFields& fields, BOOL updateAttributes, int& added, StationEntry** found)
+void CStationList::ImportStation(const StationFields& fields, BOOL updateAttributes, ImportResult& result)
 {
+    if (!IsStationAddress(fields.m_strFile)) {
+        KorTrace(KORTRACE_ALL, "Import refused '%s'\n", static_cast<LPCSTR>(fields.m_strFile));
+        if (result.refused != nullptr)
+            result.refused->push_back(fields.m_strFile);
+        return;
+    }
     if (AddStation(fields, TRUE, updateAttributes) != nullptr)
-        ++added;
-    else if (found != nullptr)
-        *found = m_pLastEntry;
+        ++result.added;
+    else
+        result.known = fields.m_strFile;
 }
 
-void CStationList::ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttributes, int& added, StationEntry** found)
+void CStationList::ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttributes, ImportResult& result)
 {
     const CPlsFile playlist(path);
     for (int row = 0; row < playlist.GetCount(); ++row) {
@@ -155,20 +166,20 @@ void CStationList::ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttrib
         if (IsUnrecordableStreamType(fields.m_strType))
             continue;
         fields.m_dwFavorites = favorites;
-        ImportStation(fields, updateAttributes, added, found);
+        ImportStation(fields, updateAttributes, result);
     }
 }
 
-void CStationList::ImportM3uFile(LPCSTR path, int& added, StationEntry** found)
+void CStationList::ImportM3uFile(LPCSTR path, ImportResult& result)
 {
     std::vector<std::string> lines;
     if (!ReadPlaylistLines(path, lines))
         return;
     for (const CString& address : FindM3uAddresses(lines))
-        ImportStation(StationFields::ForAddress(address), FALSE, added, found);
+        ImportStation(StationFields::ForAddress(address), FALSE, result);
 }
 
-void CStationList::ImportAsxFile(LPCSTR path, int& added, StationEntry** found)
+void CStationList::ImportAsxFile(LPCSTR path, ImportResult& result)
 {
     std::vector<std::string> lines;
     CString address;
@@ -179,6 +190,6 @@ void CStationList::ImportAsxFile(LPCSTR path, int& added, StationEntry** found)
     fields.m_strType = "wm";
     fields.m_strTitle = title;
     fields.m_nSplitSize = 2000;
-    fields.m_nSplitMode = 1;
-    ImportStation(fields, FALSE, added, found);
+    fields.m_nSplitMode = SplitByTime;
+    ImportStation(fields, FALSE, result);
 }

@@ -9,6 +9,7 @@
 #include "DSLibHttpRadio2.h"
 #include "GrabberEvent.h"
 #include "RadioResource.h"
+#include "StationEntry.h"
 #include "StationPage.h"
 
 #include "KorAppHelpers.h"
@@ -135,19 +136,19 @@ HRESULT StationInfo::ApplySplitting()
     KorTrace(kRadioTrace, " Splitting('%d')\n", m_nSplitMode);
     HRESULT hr = S_OK;
     switch (m_nSplitMode) {
-    case 0:
+    case SplitNone:
         return TraceFailure(driver.SetTrackSplitting(2, 2147483646), "SetTrackSplitting failed!!!\n");
-    case 1:
+    case SplitByTime:
         hr = driver.SetTrackSplitting(1, m_nSplitSize);
         if (FAILED(hr))
             KorTrace(kRadioTrace, "SetTrackSplitting(Time=%d) failed!!!\n", m_nSplitSize);
         return hr;
-    case 2:
+    case SplitBySize:
         hr = driver.SetTrackSplitting(2, m_nSplitSize);
         if (FAILED(hr))
             KorTrace(kRadioTrace, "SetTrackSplitting(Size=%d) failed!!!\n", m_nSplitSize);
         return hr;
-    case 3:
+    case SplitByTrack:
         hr = TraceFailure(driver.SetTrackSplitting(0, 0), "SetTrackSplitting failed!!!\n");
         if (FAILED(hr))
             return hr;

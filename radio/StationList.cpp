@@ -4,6 +4,7 @@
 #include "KorMessagePump.h"
 #include "KorTrace.h"
 #include "PlsFile.h"
+#include "StationFileBackup.h"
 #include "StationInfo.h"
 
 #include <algorithm>
@@ -12,10 +13,15 @@ namespace {
 
 const DWORD kTraceStationList = 0x8;
 const DWORD kNoTimeLimit = static_cast<DWORD>(-1);
+// The favourite bit that marks search results rather than a named favourite.
+const DWORD kSearchResultBit = 0x80000000;
 
-void LetMessagesRun()
+// The favourite bits of a station after count names were put before the
+// names its bits refer to.
+DWORD MoveFavoriteBits(DWORD bits, int count)
 {
-    KorPumpMessages(nullptr, kNoTimeLimit);
+    const DWORD named = count >= 31 ? 0 : (bits & ~kSearchResultBit) << count;
+    return (named & ~kSearchResultBit) | (bits & kSearchResultBit);
 }
 
 }  // namespace
@@ -27,6 +33,10 @@ CStationList::CStationList(LPCSTR path) : m_pFile(std::make_unique<CPlsFile>(pat
         AddStation(StationFields::FromPlsRow(*m_pFile, row), FALSE, FALSE);
         LetMessagesRun();
     }
+    // The entries hold the stations now; the file object keeps the favourites.
+    m_pFile->Reset(0);
+    m_bKeepBackup = m_pFile->IsPartial();
+    m_bDirty = FALSE;
 }
 
 CStationList::~CStationList()
@@ -36,7 +46,7 @@ CStationList::~CStationList()
     // A station file that existed but could not be read is not replaced by
     // the empty list, unless the user changed the list since.
     if (!m_pFile->IsUnreadable() || m_bDirty)
-        Save();
+        Write(false);
     KorTrace(kTraceStationList, "Textfile saving time= %ld sec.\n", static_cast<long>((GetTickCount64() - start) / 1000));
     m_pPlaying = nullptr;
     m_pLastEntry = nullptr;
@@ -74,10 +84,22 @@ StationEntry* CStationList::FindByUrl(LPCSTR url)
     return nullptr;
 }
 
+void CStationList::LetMessagesRun()
+{
+    if (KorPumpMessages(nullptr, kNoTimeLimit))
+        PostQuitMessage(0);
+}
+
+void CStationList::MarkChanged()
+{
+    m_bDirty = TRUE;
+    ++m_nChanges;
+}
+
 StationEntry* CStationList::AddStation(const StationFields& fields, BOOL checkDuplicate, BOOL updateAttributes)
 {
     CSingleLock lock(&m_cs, TRUE);
-    m_bDirty = TRUE;
+    MarkChanged();
     if (checkDuplicate) {
         if (StationEntry* known = FindByUrl(fields.m_strFile)) {
             m_pLastEntry = known;
@@ -117,7 +139,7 @@ int CStationList::DeleteStation(StationEntry* entry)
     if (m_pPlaying != nullptr && m_pPlaying == entry->GetInfo())
         m_pPlaying = nullptr;
     m_entries.erase(found);
-    m_bDirty = TRUE;
+    MarkChanged();
     return 1;
 }
 
@@ -136,24 +158,77 @@ void CStationList::RemoveFavorites(DWORD mask)
     CSingleLock lock(&m_cs, TRUE);
     for (const auto& entry : m_entries)
         entry->m_dwFavorites &= ~mask;
-    m_bDirty = TRUE;
+    MarkChanged();
     m_pFile->RemoveFavorites(mask);
 }
 
 HRESULT CStationList::Save()
 {
+    return Write(true);
+}
+
+HRESULT CStationList::Write(bool letMessagesRun)
+{
     CSingleLock lock(&m_cs, TRUE);
-    m_pFile->Reset(static_cast<int>(m_entries.size()));
-    for (size_t p = 0; p < m_entries.size(); ++p) {
-        // An entry without an address leaves its row empty; the reader drops it.
-        if (!m_entries[p]->m_strFile.IsEmpty())
-            m_entries[p]->ToPlsRow(*m_pFile, static_cast<int>(p));
-        LetMessagesRun();
+    if (m_pFile->IsUnreadable() && !ReadFileAgain())
+        return TraceHResult("StationList", __LINE__, E_FAIL);
+    if (m_bKeepBackup) {
+        if (FAILED(KeepStationFileBackup(m_pFile->GetPath())))
+            return TraceHResult("StationList", __LINE__, E_FAIL);
+        m_bKeepBackup = false;
     }
-    const HRESULT hr = m_pFile->Save();
+
+    // The stations as they are now: messages that run below may change the list.
+    const unsigned changes = m_nChanges;
+    CPlsFile file(*m_pFile);
+    std::vector<StationFields> stations;
+    stations.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        stations.push_back(*entry);
+
+    file.Reset(static_cast<int>(stations.size()));
+    for (size_t p = 0; p < stations.size(); ++p) {
+        // An entry without an address leaves its row empty; the reader drops it.
+        if (!stations[p].m_strFile.IsEmpty())
+            stations[p].ToPlsRow(file, static_cast<int>(p));
+        if (letMessagesRun)
+            LetMessagesRun();
+    }
+    const HRESULT hr = file.Save();
     if (SUCCEEDED(hr))
-        m_bDirty = FALSE;
+        m_bDirty = m_nChanges != changes;
     return hr;
+}
+
+bool CStationList::ReadFileAgain()
+{
+    CPlsFile file(m_pFile->GetPath());
+    if (file.IsUnreadable())
+        return false;
+    // The file's favourites come first; the names given since follow, and
+    // the bits of the stations listed since move with them.
+    const int fileFavorites = file.GetFavoriteCount();
+    for (int k = 0; k < m_pFile->GetFavoriteCount(); ++k)
+        file.AddFavorite(m_pFile->GetFavorite(k), nullptr);
+    for (const auto& entry : m_entries)
+        entry->m_dwFavorites = MoveFavoriteBits(entry->m_dwFavorites, fileFavorites);
+
+    std::vector<std::unique_ptr<StationEntry>> entries;
+    for (int row = 0; row < file.GetCount(); ++row) {
+        const StationFields fields = StationFields::FromPlsRow(file, row);
+        if (StationEntry* known = FindByUrl(fields.m_strFile))
+            known->m_dwFavorites |= fields.m_dwFavorites;
+        else
+            entries.push_back(std::make_unique<StationEntry>(fields));
+    }
+    for (auto& entry : m_entries)
+        entries.push_back(std::move(entry));
+    m_entries.swap(entries);
+
+    m_bKeepBackup = file.IsPartial();
+    file.Reset(0);
+    *m_pFile = std::move(file);
+    return true;
 }
 
 BOOL CStationList::IsDirty()
@@ -165,7 +240,10 @@ BOOL CStationList::IsDirty()
 void CStationList::SetDirty(BOOL dirty)
 {
     CSingleLock lock(&m_cs, TRUE);
-    m_bDirty = dirty;
+    if (dirty)
+        MarkChanged();
+    else
+        m_bDirty = FALSE;
 }
 
 StationInfo* CStationList::GetPlayingStation()

@@ -1,7 +1,8 @@
 // The process's store of radio stations, read from and written back to the
 // station file "Station.pls". Every operation holds the list's critical
 // section; loading, saving and importing let the thread's window messages
-// run between stations, and calls from those messages may enter again.
+// run between stations, and calls from those messages may enter again: no
+// entry pointer is kept or handed out across them.
 #pragma once
 
 #include "StationEntry.h"
@@ -17,9 +18,10 @@ class CStationList
 {
 public:
     // Reads the station file; its stations become entries in file order,
-    // without the duplicate check.
+    // without the duplicate check. The new list is not dirty.
     explicit CStationList(LPCSTR path);
-    // Saves, then frees every entry.
+    // Saves without letting messages run (a station file that could not be
+    // read only when the list changed), then frees every entry.
     ~CStationList();
     CStationList(const CStationList&) = delete;
     CStationList& operator=(const CStationList&) = delete;
@@ -53,17 +55,23 @@ public:
     // Adds the stations of a PLS, M3U or ASX playlist, a local file or an
     // http or ftp address, and answers how many were new. PLS stations get
     // favorites as their favourite bits. *found receives the last station of
-    // the playlist that was already listed, or null.
-    int ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found);
+    // the playlist that was already listed and is still there when the
+    // import ends, or null. Only station addresses (IsStationAddress) are
+    // taken; the others go to *refused when given.
+    int ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused = nullptr);
 
-    // Writes every station to the station file. The list stays dirty when
-    // that fails.
+    // Writes the stations as they are when it starts to the station file.
+    // The list stays dirty when that fails or when it changed meanwhile. A
+    // station file that could not be read is read again first and its
+    // stations go before the list's; while it still cannot be read nothing
+    // is written (E_FAIL). A file that was read only in part is kept as
+    // "<path>.bak" before it is first written over (KeepStationFileBackup).
     HRESULT Save();
 
     BOOL IsDirty();
     void SetDirty(BOOL dirty = TRUE);
-    // The station file; the favourites dialog edits its names and sets the
-    // dirty flag itself.
+    // The station file's favourite names (the entries hold its stations);
+    // the favourites dialog edits them and sets the dirty flag itself.
     CPlsFile& GetPlsFile() { return *m_pFile; }
 
     // The station that plays, or null (not owned).
@@ -71,14 +79,36 @@ public:
     void SetPlayingStation(StationInfo* station);
 
 private:
-    // How an import adds one station; counts new ones and notes known ones.
-    void ImportStation(const StationFields& fields, BOOL updateAttributes, int& added, StationEntry** found);
-    void ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttributes, int& added, StationEntry** found);
-    void ImportM3uFile(LPCSTR path, int& added, StationEntry** found);
-    void ImportAsxFile(LPCSTR path, int& added, StationEntry** found);
+    // What an import did so far: the stations added, the address of the
+    // last one already listed, the addresses refused.
+    struct ImportResult
+    {
+        int added = 0;
+        CString known;
+        std::vector<CString>* refused = nullptr;
+    };
+
+    // Serves the thread's queued messages; a WM_QUIT among them is posted
+    // again for the message loop.
+    static void LetMessagesRun();
+
+    void MarkChanged();
+    HRESULT Write(bool letMessagesRun);
+    // Reads the station file that could not be read before; false while it
+    // still cannot be.
+    bool ReadFileAgain();
+
+    void ImportStation(const StationFields& fields, BOOL updateAttributes, ImportResult& result);
+    void ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttributes, ImportResult& result);
+    void ImportM3uFile(LPCSTR path, ImportResult& result);
+    void ImportAsxFile(LPCSTR path, ImportResult& result);
 
     CCriticalSection m_cs;
     BOOL m_bDirty = FALSE;
+    // Counts the changes, so that a save sees whether the list changed while it ran.
+    unsigned m_nChanges = 0;
+    // The station file was read only in part and has no backup yet.
+    bool m_bKeepBackup = false;
     std::unique_ptr<CPlsFile> m_pFile;
     std::vector<std::unique_ptr<StationEntry>> m_entries;
     StationEntry* m_pLastEntry = nullptr;

@@ -22,6 +22,16 @@ CString FieldName(LONG field)
     }
 }
 
+bool IsFlag(LONG value)
+{
+    return value == 0 || value == 1;
+}
+
+bool IsField(LONG value)
+{
+    return value == RadioFilterRule::FieldArtist || value == RadioFilterRule::FieldTitle;
+}
+
 }  // namespace
 
 CString CRadioTitleFilter::GetFilePath()
@@ -47,11 +57,18 @@ void CRadioTitleFilter::Load(LPCSTR path)
         LONG enabled = 0;
         LONG count = 0;
         ar >> enabled >> count;
+        bool intact = IsFlag(enabled) && count >= 0;
         std::vector<RadioFilterRule> rules;
-        for (LONG i = 0; i < count; ++i) {
+        for (LONG i = 0; intact && i < count; ++i) {
             RadioFilterRule rule;
             ar >> rule.bNegate >> rule.nField >> rule.strText;
+            intact = IsFlag(rule.bNegate) && IsField(rule.nField);
             rules.push_back(rule);
+        }
+        BYTE more = 0;
+        if (!intact || ar.Read(&more, 1) != 0) {
+            m_bEnabled = FALSE;
+            return;
         }
         m_Rules.swap(rules);
         m_bEnabled = enabled;

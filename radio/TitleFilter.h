@@ -25,7 +25,9 @@ public:
     static CString GetFilePath();
 
     // A file that cannot be opened gives an empty list that is on; a damaged
-    // file, or one of another version, an empty list that is off.
+    // file (cut short, flags or fields other than 0 and 1, a negative count,
+    // bytes after the last rule), or one of another version, an empty list
+    // that is off.
     void Load(LPCSTR path);
     // Writes through a temporary file that replaces the old one only when
     // complete. Never throws; E_FAIL when the file could not be written.

@@ -1,5 +1,6 @@
 #include "PlsFile.h"
 
+#include "Utf16Text.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ struct ReaderCase
     std::string content;
     std::vector<std::string> rows;
     std::vector<std::string> favorites;
+    // Writing the tables back would lose or change part of the file.
+    bool partial = false;
 };
 
 class PlsReaderRules : public PlsFileTest, public testing::WithParamInterface<ReaderCase>
@@ -63,6 +66,8 @@ TEST_P(PlsReaderRules, ReadsTheRows)
     CPlsFile file(Write(GetParam().content));
     EXPECT_EQ(GetParam().rows, Rows(file));
     EXPECT_EQ(GetParam().favorites, Favorites(file));
+    EXPECT_EQ(GetParam().partial, file.IsPartial());
+    EXPECT_FALSE(file.IsUnreadable());
 }
 
 // Defaults of a File line: title format "%1 - %2", split mode 3, overlap 10.
@@ -77,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[playlist]\nnumberofentries=2\nFile1=http://a\nTitleFormat1=\nFile2=http://b\nTitleFormat2=%1\n"
                    "TitleFormat3=x\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"TextWithoutPercentIsNoTitleFormat",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\nTitleFormat1=plain\n",
                    {"http://a|||%1 - %2|3||10||"},
@@ -90,20 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ValueEndsAtTabLeadingBlankStays",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\nTitle1= Jazz\tFM\nType1=mp3\x0bx\n",
                    {"http://a| Jazz|mp3|%1 - %2|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"KeysAreCaseSensitiveOtherKeysIgnored",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\ntitle1=lower\nTITLE1=upper\nLength1=-1\n",
                    {"http://a|||%1 - %2|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"KeyNumberIsTheFirstDigitRun",
                    "[playlist]\nnumberofentries=12\nFile12x=http://l\nTitle012=twelve\n1File=no\nFile=none\n",
                    {"http://l|twelve||%1 - %2|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"NumbersOutsideTheAnnouncedCountAreIgnored",
                    "[playlist]\nnumberofentries=1\nFile0=http://zero\nFile1=http://a\nFile2=http://b\n"
                    "File99999999999999999999=http://huge\n",
                    {"http://a|||%1 - %2|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"LaterFileLineResetsDefaults",
                    "[playlist]\nnumberofentries=1\nSplitMode1=1\nTitleFormat1=%2\nFile1=http://a\n",
                    {"http://a|||%1 - %2|3||10||"},
@@ -112,12 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "[favorites]\nnumberofentries=4\nFavorite1=Rock\nfavorite2=x\nFavorites3=y\nFavorite4=Jazz\n"
                    "Favorite5=beyond\n",
                    {},
-                   {"Rock", "Jazz"}},
+                   {"Rock", "Jazz"}, true},
         ReaderCase{"UpperCaseFAfterBracketIsTheStationSection",
                    "[favorites]\nnumberofentries=1\n[Favorites]\nFavorite1=lost\n[playlist]\nnumberofentries=1\n"
                    "File1=http://a\n",
                    {"http://a|||%1 - %2|3||10||"},
-                   {}},
+                   {}, true},
         ReaderCase{"BothSectionsInTheWrittenOrder",
                    "[favorites]\r\nnumberofentries=2\r\n\r\nFavorite1=Rock\r\nFavorite2=\r\n\r\n[playlist]\r\n"
                    "numberofentries=1\r\n\r\nFile1=http://a\r\nFavorites1=-2147483647\r\nRating1=4\r\n",
@@ -132,14 +137,51 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"CountsFollowTheProfileIntegerRules",
                    "[Playlist]\nNumberOfEntries = 2 ; two\nFile1=http://a\nFile2=http://b\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||"},
-                   {}},
-        ReaderCase{"NonNumericCountReadsNothing", "[playlist]\nnumberofentries=two\nFile1=http://a\n", {}, {}},
-        ReaderCase{"NegativeCountReadsNothing", "[playlist]\nnumberofentries=-3\nFile1=http://a\n", {}, {}},
+                   {}, true},
+        ReaderCase{"NonNumericCountReadsNothing", "[playlist]\nnumberofentries=two\nFile1=http://a\n", {}, {}, true},
+        ReaderCase{"NegativeCountReadsNothing", "[playlist]\nnumberofentries=-3\nFile1=http://a\n", {}, {}, true},
         // Ctrl+Z is an ordinary byte, not the end of the file.
         ReaderCase{"ControlZDoesNotEndTheFile",
                    "[playlist]\nnumberofentries=2\nFile1=http://a\nTitle1=a\x1a z\nFile2=http://b\n",
                    {"http://a|a\x1a z||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||"},
-                   {}}),
+                   {}},
+        ReaderCase{"LinesWithoutKeyNumberOrEqualsAreLeft",
+                   "[playlist]\nVersion=2\nnumberofentries=1\nFile1=http://a\n" + std::string(2, '\0') + "\n  \n",
+                   {"http://a|||%1 - %2|3||10||"},
+                   {},
+                   true},
+        ReaderCase{"RowWithoutAddressLosesItsValues",
+                   "[playlist]\nnumberofentries=2\nFile1=http://a\nTitle2=lost\n",
+                   {"http://a|||%1 - %2|3||10||"},
+                   {},
+                   true},
+        ReaderCase{"EmptyRowAndEmptyNameLoseNothing",
+                   "[favorites]\nnumberofentries=1\nFavorite1=\n[playlist]\nnumberofentries=2\nFile1=\nTitle1=\n"
+                   "File2=http://b\n",
+                   {"http://b|||%1 - %2|3||10||"},
+                   {}},
+        ReaderCase{"LoneCrLineEnds",
+                   "[favorites]\rnumberofentries=1\rFavorite1=Rock\r[playlist]\rnumberofentries=2\rFile1=http://a\r"
+                   "Title1=A\rFile2=http://b\r",
+                   {"http://a|A||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||"},
+                   {"Rock"},
+                   true},
+        ReaderCase{"Utf8Signature",
+                   "\xEF\xBB\xBF[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nTitle1=A\r\n",
+                   {"http://a|A||%1 - %2|3||10||"},
+                   {},
+                   true},
+        ReaderCase{"Utf16LittleEndianText",
+                   Utf16LittleEndian("[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\n"),
+                   {"http://a|||%1 - %2|3||10||"},
+                   {},
+                   true},
+        // One flipped bit turns the count's "3" (0x33) into "s" (0x73).
+        ReaderCase{"FlippedBitInTheCount",
+                   "[playlist]\nnumberofentries=s\nFile1=http://a\nFile2=http://b\nFile3=http://c\n",
+                   {},
+                   {},
+                   true}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 TEST_F(PlsFileTest, MissingFileAndFolderGiveEmptyTables)
@@ -149,6 +191,23 @@ TEST_F(PlsFileTest, MissingFileAndFolderGiveEmptyTables)
     EXPECT_EQ(0, missing.GetFavoriteCount());
     CPlsFile folder(m_folder.Path());
     EXPECT_EQ(0, folder.GetCount());
+}
+
+TEST_F(PlsFileTest, TextWithASignatureIsReadInTheAnsiCodePage)
+{
+    const wchar_t title[] = L"Caf\u00e9 \u00c4ther";
+    char ansi[32] = "";
+    WideCharToMultiByte(CP_ACP, 0, title, -1, ansi, sizeof(ansi), nullptr, nullptr);
+    const std::string lines = "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nTitle1=";
+    const std::string utf8 = "\xEF\xBB\xBF" + lines + "Caf\xC3\xA9 \xC3\x84ther\r\n";
+    std::string utf16 = Utf16LittleEndian(lines);
+    for (const wchar_t* c = title; *c != 0; ++c)
+        utf16 += std::string{static_cast<char>(*c & 0xFF), static_cast<char>(*c >> 8)};
+    for (const std::string& content : {utf8, utf16}) {
+        CPlsFile file(Write(content));
+        ASSERT_EQ(1, file.GetCount());
+        EXPECT_STREQ(ansi, file.GetField(0, PLS_TITLE));
+    }
 }
 
 TEST_F(PlsFileTest, ValueLongerThanAReadPieceIsReadWhole)

@@ -1,8 +1,10 @@
 #include "StationList.h"
 
 #include "KORFileTool.h"
+#include "KorGzip.h"
 #include "PlaylistText.h"
 #include "RadioTestProfile.h"
+#include "StationAddress.h"
 #include "support/HttpTestServer.h"
 #include "support/TempFolder.h"
 
@@ -209,6 +211,55 @@ TEST_F(StationImportTest, UnknownExtensionOrMissingFileAddsNothing)
     EXPECT_EQ(0, m_list.GetCount());
 }
 
+TEST(StationAddressRules, HttpMmsAndFtpAddressesWithAHostAndNoControlCharactersOrQuotes)
+{
+    const struct
+    {
+        const char* address;
+        bool taken;
+    } cases[] = {
+        {"http://host/live", true},
+        {"HTTPS://host:8443/x?y=1", true},
+        {"mms://host/live", true},
+        {"ftp://user@host/list", true},
+        {"http://[::1]:8000/", true},
+        {"http://", false},
+        {"http:///live", false},
+        {"http://:8000/live", false},
+        {"http://user@/live", false},
+        {"h", false},
+        {"file:///C:/music/a.mp3", false},
+        {"\\\\server\\share\\a.mp3", false},
+        {"rtsp://host/live", false},
+        {"http://host/a\x01" "b", false},
+        {"http://host/a\x7f", false},
+        {"http://host/\"quoted\"", false},
+        {"http://host/it's", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.taken, IsStationAddress(c.address)) << c.address;
+}
+
+TEST_F(StationImportTest, OnlyStationAddressesAreAddedAndTheOthersReported)
+{
+    const CString pls = Playlist("list.pls", "[playlist]\nnumberofentries=5\nFile1=http://\nFile2=file:///C:/a.mp3\n"
+                                             "File3=\\\\server\\a.mp3\nFile4=h\nFile5=http://good/live\n");
+    std::vector<CString> refused;
+    EXPECT_EQ(1, m_list.ImportPlaylist(pls, 0, nullptr, &refused));
+    EXPECT_EQ((std::vector<CString>{"http://", "file:///C:/a.mp3", "\\\\server\\a.mp3", "h"}), refused);
+
+    // Lone CR line ends keep the lines of an M3U apart.
+    refused.clear();
+    const CString m3u = Playlist("list.m3u", "#EXTM3U\rhttp://a/1\rhttp://b/\"2\"\rhttp://c/3\r");
+    EXPECT_EQ(2, m_list.ImportPlaylist(m3u, 0, nullptr, &refused));
+    EXPECT_EQ(std::vector<CString>{"http://b/\"2\""}, refused);
+
+    refused.clear();
+    EXPECT_EQ(0, m_list.ImportPlaylist(Playlist("list.asx", "<REF HREF=\"file://C:/a.wma\">\r\n"), 0, nullptr, &refused));
+    EXPECT_EQ(std::vector<CString>{"file://C:/a.wma"}, refused);
+    EXPECT_EQ((std::vector<std::string>{"http://good/live", "http://a/1", "http://c/3"}), Urls(m_list));
+}
+
 class RemoteImportTest : public StationImportTest
 {
 protected:
@@ -241,6 +292,8 @@ TEST_F(RemoteImportTest, PlainPlaylistWhenTheCompressedCopyFails)
         {"error page", 200, "<html><body>Sorry, try later</body></html>"},
         {"not gzip", 200, kThreeStations},
         {"cut off", 200, broken},
+        {"bytes after the data", 200, Gzip(kThreeStations) + "<html>"},
+        {"beyond the size limit", 200, Gzip(kThreeStations + std::string(KOR_GZIP_MAX_OUTPUT, ' '))},
     };
     for (const Case& c : cases) {
         CStationList list(m_folder / "cases.pls");

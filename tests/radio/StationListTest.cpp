@@ -1,16 +1,22 @@
 #include "StationList.h"
 
 #include "PlsFile.h"
+#include "RadioTestProfile.h"
 #include "StationInfo.h"
+#include "Utf16Text.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
 namespace {
+
+using Urls = std::vector<std::string>;
 
 StationFields Station(LPCSTR url, DWORD favorites = 0)
 {
@@ -19,10 +25,68 @@ StationFields Station(LPCSTR url, DWORD favorites = 0)
     return fields;
 }
 
-class StationListTest : public testing::Test
+Urls ListedUrls(CStationList& list)
+{
+    Urls urls;
+    for (int i = 0; i < list.GetCount(); ++i)
+        urls.push_back(list.GetAt(i)->m_strFile.GetString());
+    return urls;
+}
+
+Urls FileUrls(LPCSTR path)
+{
+    const CPlsFile file(path);
+    Urls urls;
+    for (int i = 0; i < file.GetCount(); ++i)
+        urls.push_back(file.GetField(i, PLS_FILE).GetString());
+    return urls;
+}
+
+// A message-only window of the test's thread that runs an action when the
+// message posted to it at construction is served, as the list's message
+// pump serves it.
+class PostedAction
+{
+public:
+    explicit PostedAction(std::function<void()> action)
+        : m_action(std::move(action)),
+          m_window(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+    {
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+        PostMessageA(m_window, kRun, 0, 0);
+    }
+    ~PostedAction() { DestroyWindow(m_window); }
+    PostedAction(const PostedAction&) = delete;
+    PostedAction& operator=(const PostedAction&) = delete;
+
+    bool HasRun() const { return m_ran; }
+
+private:
+    static const UINT kRun = WM_APP + 1;
+
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<PostedAction*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message != kRun)
+            return CallWindowProcA(self->m_previous, window, message, wParam, lParam);
+        self->m_ran = true;
+        self->m_action();
+        return 0;
+    }
+
+    std::function<void()> m_action;
+    HWND m_window;
+    WNDPROC m_previous = nullptr;
+    bool m_ran = false;
+};
+
+// Imports read the application profile.
+class StationListTest : public RadioProfileTest
 {
 protected:
     CString Path() const { return m_folder / "Station.pls"; }
+    CString Backup() const { return m_folder / "Station.pls.bak"; }
     TempFolder m_folder;
 };
 
@@ -245,4 +309,189 @@ TEST_F(StationListTest, EntryOwnsItsRunningState)
     EXPECT_STREQ("audio/aac", info->GetType());
     entry->DestroyInfo();
     EXPECT_EQ(nullptr, entry->GetInfo());
+}
+
+struct PumpCase
+{
+    const char* name;
+    // The operation during which the message that deletes "http://a" is served.
+    std::function<void(CStationList& list, StationEntry*& found)> run;
+    Urls listed;
+};
+
+TEST_F(StationListTest, AStationDeletedByAMessageServedMeanwhileStaysDeletedAndNothingElseIsLost)
+{
+    const CString playlist = m_folder / "list.m3u";
+    ASSERT_TRUE(WriteFileBytes(playlist, "http://a\r\nhttp://e\r\n"));
+    const PumpCase cases[] = {
+        {"delete during save", [](CStationList& list, StationEntry*&) { EXPECT_EQ(S_OK, list.Save()); },
+         {"http://b", "http://c", "http://d"}},
+        {"delete during import",
+         [&playlist](CStationList& list, StationEntry*& found) { EXPECT_EQ(1, list.ImportPlaylist(playlist, 0, &found)); },
+         {"http://b", "http://c", "http://d", "http://e"}},
+    };
+    for (const PumpCase& c : cases) {
+        DeleteFileA(Path());
+        CStationList list(Path());
+        for (const char* url : {"http://a", "http://b", "http://c", "http://d"})
+            list.AddStation(Station(url), TRUE, FALSE);
+        ASSERT_EQ(S_OK, list.Save());
+
+        PostedAction deletion([&list] { list.DeleteStation(list.FindByUrl("http://a")); });
+        StationEntry* found = nullptr;
+        c.run(list, found);
+        EXPECT_TRUE(deletion.HasRun()) << c.name;
+        EXPECT_EQ(nullptr, found) << c.name;
+        EXPECT_EQ(c.listed, ListedUrls(list)) << c.name;
+
+        // The idle save writes what changed meanwhile.
+        EXPECT_TRUE(list.IsDirty()) << c.name;
+        if (list.IsDirty()) {
+            EXPECT_EQ(S_OK, list.Save()) << c.name;
+        }
+        EXPECT_FALSE(list.IsDirty()) << c.name;
+        EXPECT_EQ(c.listed, FileUrls(Path())) << c.name;
+    }
+}
+
+TEST_F(StationListTest, TheDestructorSavesWithoutServingMessages)
+{
+    PostedAction action([] {});
+    {
+        CStationList list(Path());
+        list.AddStation(Station("http://a"), TRUE, FALSE);
+    }
+    EXPECT_FALSE(action.HasRun());
+    EXPECT_EQ(Urls{"http://a"}, FileUrls(Path()));
+}
+
+TEST_F(StationListTest, AQuitRequestServedDuringASaveStaysForTheMessageLoop)
+{
+    CStationList list(Path());
+    list.AddStation(Station("http://a"), TRUE, FALSE);
+    PostQuitMessage(3);
+    EXPECT_EQ(S_OK, list.Save());
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+struct StationFileCase
+{
+    const char* name;
+    std::string content;
+    // The stations that the list shows.
+    Urls listed;
+    // The file is kept as "Station.pls.bak" before it is first written over.
+    bool backup;
+};
+
+TEST_F(StationListTest, DamagedAndForeignStationFilesLoseNothingWhenTheListIsSaved)
+{
+    const std::string written =
+        "[favorites]\r\nnumberofentries=1\r\n\r\nFavorite1=Rock\r\n\r\n[playlist]\r\nnumberofentries=2\r\n\r\n"
+        "File1=http://a\r\nTitle1=A\r\nFavorites1=1\r\n\r\nFile2=http://b\r\nTitle2=B\r\n\r\n";
+    const std::string twoStations = "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile2=http://b\r\n";
+    const StationFileCase cases[] = {
+        {"as the program writes it", written, {"http://a", "http://b"}, false},
+        {"count too small", "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n", {"http://a"}, true},
+        {"count line cut", "[playlist]\r\nnumberofentries=\r\nFile1=http://a\r\nFile2=http://b\r\n", {}, true},
+        {"flipped bit in the count", "[playlist]\r\nnumberofentries=r\r\nFile1=http://a\r\nFile2=http://b\r\n", {}, true},
+        {"station number above the count", "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile3=http://c\r\n",
+         {"http://a"}, true},
+        {"favourite beyond the count", "[favorites]\r\nnumberofentries=1\r\nFavorite1=Rock\r\nFavorite2=Jazz\r\n" + twoStations,
+         {"http://a", "http://b"}, true},
+        {"lone CR line ends", "[playlist]\rnumberofentries=2\rFile1=http://a\rFile2=http://b\r", {"http://a", "http://b"}, true},
+        {"UTF-8 signature", "\xEF\xBB\xBF" + twoStations, {"http://a", "http://b"}, true},
+        {"UTF-16 text", Utf16LittleEndian(twoStations), {"http://a", "http://b"}, true},
+    };
+    for (const StationFileCase& c : cases) {
+        DeleteFileA(Backup());
+        ASSERT_TRUE(WriteFileBytes(Path(), c.content));
+        CStationList list(Path());
+        EXPECT_FALSE(list.IsDirty()) << c.name;
+        EXPECT_EQ(c.listed, ListedUrls(list)) << c.name;
+
+        list.AddStation(Station("http://new"), TRUE, FALSE);
+        ASSERT_EQ(S_OK, list.Save()) << c.name;
+        Urls saved = c.listed;
+        saved.push_back("http://new");
+        EXPECT_EQ(saved, FileUrls(Path())) << c.name;
+        const std::string backup = c.backup ? c.content : std::string();
+        EXPECT_TRUE(backup == ReadFileBytes(Backup())) << c.name;
+
+        // Later saves write over the program's own file and leave the backup alone.
+        list.AddStation(Station("http://later"), TRUE, FALSE);
+        ASSERT_EQ(S_OK, list.Save()) << c.name;
+        EXPECT_TRUE(backup == ReadFileBytes(Backup())) << c.name;
+    }
+}
+
+TEST_F(StationListTest, ABackupIsReplacedOnlyByAFileThatHoldsAsMuch)
+{
+    const std::string three = "[playlist]\r\nnumberofentries=3\r\nFile1=http://a\r\nFile2=http://b\r\nFile3=http://c\r\n";
+    const std::string one = "\xEF\xBB\xBF[playlist]\r\nnumberofentries=1\r\nFile1=http://x\r\n";
+    const std::string four = "\xEF\xBB\xBF" + three + "File4=http://d\r\n";
+    ASSERT_TRUE(WriteFileBytes(Backup(), three));
+    const struct
+    {
+        const std::string& content;
+        const std::string& backup;
+    } steps[] = {{one, three}, {four, four}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(WriteFileBytes(Path(), step.content));
+        CStationList list(Path());
+        list.AddStation(Station("http://new"), TRUE, FALSE);
+        EXPECT_EQ(S_OK, list.Save());
+        EXPECT_TRUE(step.backup == ReadFileBytes(Backup()));
+    }
+}
+
+TEST_F(StationListTest, APartialFileThatCannotBeBackedUpIsNotWrittenOver)
+{
+    const std::string partial = "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), partial));
+    ASSERT_TRUE(CreateDirectoryA(Backup(), nullptr));
+    CStationList list(Path());
+    list.AddStation(Station("http://new"), TRUE, FALSE);
+    EXPECT_EQ(E_FAIL, list.Save());
+    EXPECT_TRUE(list.IsDirty());
+    EXPECT_EQ(partial, ReadFileBytes(Path()));
+
+    RemoveDirectoryA(Backup());
+    EXPECT_EQ(S_OK, list.Save());
+    EXPECT_EQ(partial, ReadFileBytes(Backup()));
+}
+
+TEST_F(StationListTest, AStationFileLockedWhileItWasReadIsReadAgainBeforeItIsWritten)
+{
+    const std::string stations = "[favorites]\r\nnumberofentries=1\r\nFavorite1=Rock\r\n"
+                                 "[playlist]\r\nnumberofentries=1\r\nFile1=http://kept\r\nFavorites1=1\r\n";
+    ASSERT_TRUE(WriteFileBytes(Path(), stations));
+    HANDLE locked = CreateFileA(Path(), GENERIC_READ, FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, locked);
+    CStationList list(Path());
+    EXPECT_EQ(0, list.GetCount());
+
+    // Changes made meanwhile: a favourite and an imported station in it (bit 31 marks a search result).
+    list.GetPlsFile().AddFavorite("Jazz", nullptr);
+    const CString playlist = m_folder / "new.m3u";
+    ASSERT_TRUE(WriteFileBytes(playlist, "http://new\r\n"));
+    EXPECT_EQ(1, list.ImportPlaylist(playlist, 0, nullptr));
+    list.GetAt(0)->m_dwFavorites = 0x80000001;
+    EXPECT_EQ(E_FAIL, list.Save());
+    EXPECT_TRUE(list.IsDirty());
+    CloseHandle(locked);
+    EXPECT_EQ(stations, ReadFileBytes(Path()));
+
+    ASSERT_EQ(S_OK, list.Save());
+    EXPECT_FALSE(list.IsDirty());
+    EXPECT_EQ((Urls{"http://kept", "http://new"}), ListedUrls(list));
+    EXPECT_EQ(0x1u, list.GetAt(0)->m_dwFavorites);
+    EXPECT_EQ(0x80000002u, list.GetAt(1)->m_dwFavorites);
+    const CPlsFile written(Path());
+    EXPECT_EQ((Urls{"http://kept", "http://new"}), FileUrls(Path()));
+    ASSERT_EQ(2, written.GetFavoriteCount());
+    EXPECT_STREQ("Rock", written.GetFavorite(0));
+    EXPECT_STREQ("Jazz", written.GetFavorite(1));
 }

@@ -109,6 +109,11 @@ TEST_F(TitleFilterTest, BrokenFilesLoadAsAnEmptyListOnOrOff)
         {"string length beyond the file", Long(1) + Long(1) + Long(1) + RuleBytes(0, 0, "\xFF\xFF\xFF\xF0\xFF\xFF\x7F", ""),
          FALSE},
         {"other version", Long(2) + Long(1) + Long(0), FALSE},
+        {"enabled flag 2", Long(1) + Long(2) + Long(0), FALSE},
+        {"negate flag 2", Long(1) + Long(1) + Long(1) + RuleBytes(2, 0, "\x02", "ok"), FALSE},
+        {"field 2", Long(1) + Long(1) + Long(1) + RuleBytes(0, 2, "\x02", "ok"), FALSE},
+        {"negative count", Long(1) + Long(1) + Long(-1), FALSE},
+        {"bytes after the rules", good + "x", FALSE},
         {"no rules, on", Long(1) + Long(1) + Long(0), TRUE},
     };
     for (const auto& c : cases) {

@@ -114,3 +114,47 @@ TEST(KorGzip, TruncatedDataGives2048AndKeepsWhatCouldBeUnpacked)
     EXPECT_LT(written.size(), content.size());
     EXPECT_TRUE(IsPrefixOf(written, content));
 }
+
+TEST(KorGzip, OutputEndsAtTheLimit)
+{
+    TempFolder folder;
+    const std::string most(static_cast<size_t>(KOR_GZIP_MAX_OUTPUT), 'a');
+    const struct
+    {
+        std::string content;
+        int result;
+    } cases[] = {{most, 0}, {most + "a", 2048}};
+    for (const auto& c : cases) {
+        WriteGzip(folder / "list.pls.gz", c.content);
+        ASSERT_LT(ReadFileBytes(folder / "list.pls.gz").size(), 65536u);
+        ASSERT_TRUE(WriteFileBytes(folder / "plain.pls", c.content));
+        for (const char* source : {"list.pls.gz", "plain.pls"}) {
+            EXPECT_EQ(KorDecompressGzipFile(folder / source, folder / "list.pls"), c.result) << source;
+            EXPECT_LE(ReadFileBytes(folder / "list.pls").size(), KOR_GZIP_MAX_OUTPUT) << source;
+        }
+    }
+}
+
+TEST(KorGzip, BytesAfterTheGzipDataAreDamageUnlessTheyAreAnotherMember)
+{
+    TempFolder folder;
+    const std::string content = "[playlist]\r\nnumberofentries=1\r\nFile1=http://127.0.0.1/\r\n";
+    WriteGzip(folder / "one.gz", content);
+    const std::string packed = ReadFileBytes(folder / "one.gz");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        int result;
+        std::string unpacked;
+    } cases[] = {
+        {"text", packed + "<html>", 2048, content},
+        {"zero padding", packed + std::string(4, '\0'), 2048, content},
+        {"second member", packed + packed, 0, content + content},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(folder / "list.pls.gz", c.bytes));
+        EXPECT_EQ(KorDecompressGzipFile(folder / "list.pls.gz", folder / "list.pls"), c.result) << c.name;
+        EXPECT_EQ(ReadFileBytes(folder / "list.pls"), c.unpacked) << c.name;
+    }
+}
