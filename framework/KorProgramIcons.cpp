@@ -1,6 +1,7 @@
 #include "KorProgramIcons.h"
 
 #include "KorHandle.h"
+#include "KorProcessPath.h"
 
 #include <afx.h>
 
@@ -15,10 +16,8 @@ public:
     HICON FileIcon(bool bSmall)
     {
         std::call_once(m_fileIconsOnce, [this] {
-            char path[MAX_PATH] = {};
-            ::GetModuleFileNameA(nullptr, path, MAX_PATH);
             HICON hLarge = nullptr, hSmall = nullptr;
-            ::ExtractIconExA(path, 0, &hLarge, &hSmall, 1);
+            ::ExtractIconExA(KorGetCurrentProcessPath(), 0, &hLarge, &hSmall, 1);
             m_fileIcons[0].Reset(hLarge);
             m_fileIcons[1].Reset(hSmall);
         });

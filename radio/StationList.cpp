@@ -36,7 +36,7 @@ CStationList::CStationList(LPCSTR path) : m_pFile(std::make_unique<CPlsFile>(pat
     // The entries hold the stations now; the file object keeps the favourites.
     m_pFile->Reset(0);
     m_bKeepBackup = m_pFile->IsPartial();
-    m_bDirty = FALSE;
+    m_nSavedChanges = m_nChanges;
 }
 
 CStationList::~CStationList()
@@ -45,7 +45,7 @@ CStationList::~CStationList()
     const ULONGLONG start = GetTickCount64();
     // A station file that existed but could not be read is not replaced by
     // the empty list, unless the user changed the list since.
-    if (!m_pFile->IsUnreadable() || m_bDirty)
+    if (!m_pFile->IsUnreadable() || m_nChanges != m_nSavedChanges)
         Write(false);
     KorTrace(kTraceStationList, "Textfile saving time= %ld sec.\n", static_cast<long>((GetTickCount64() - start) / 1000));
     m_pPlaying = nullptr;
@@ -92,7 +92,6 @@ void CStationList::LetMessagesRun()
 
 void CStationList::MarkChanged()
 {
-    m_bDirty = TRUE;
     ++m_nChanges;
 }
 
@@ -196,7 +195,7 @@ HRESULT CStationList::Write(bool letMessagesRun)
     }
     const HRESULT hr = file.Save();
     if (SUCCEEDED(hr))
-        m_bDirty = m_nChanges != changes;
+        m_nSavedChanges = changes;
     return hr;
 }
 
@@ -234,7 +233,7 @@ bool CStationList::ReadFileAgain()
 BOOL CStationList::IsDirty()
 {
     CSingleLock lock(&m_cs, TRUE);
-    return m_bDirty;
+    return m_nChanges != m_nSavedChanges;
 }
 
 void CStationList::SetDirty(BOOL dirty)
@@ -243,7 +242,7 @@ void CStationList::SetDirty(BOOL dirty)
     if (dirty)
         MarkChanged();
     else
-        m_bDirty = FALSE;
+        m_nSavedChanges = m_nChanges;
 }
 
 StationInfo* CStationList::GetPlayingStation()

@@ -104,9 +104,11 @@ private:
     void ImportAsxFile(LPCSTR path, ImportResult& result);
 
     CCriticalSection m_cs;
-    BOOL m_bDirty = FALSE;
-    // Counts the changes, so that a save sees whether the list changed while it ran.
+    // The list is dirty while its change count differs from the count it
+    // had when it was last loaded or saved; a save records the count it
+    // started with, so a change made while it ran keeps the list dirty.
     unsigned m_nChanges = 0;
+    unsigned m_nSavedChanges = 0;
     // The station file was read only in part and has no backup yet.
     bool m_bKeepBackup = false;
     std::unique_ptr<CPlsFile> m_pFile;
