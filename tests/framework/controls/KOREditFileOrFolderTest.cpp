@@ -138,7 +138,7 @@ TEST(KOREditFileOrFolder, TheButtonsTooltipOffersTheSearchDialog)
     EXPECT_EQ(CString("Open Search Dialog..."), search.text);
 }
 
-TEST(KOREditFileOrFolder, TheButtonFollowsTheEditWhenItIsDisabledHiddenOrMoved)
+TEST(KOREditFileOrFolder, TheButtonFollowsTheEditWhenItIsDisabledHiddenOrMovedAndStartsLikeIt)
 {
     CPickerPage page(FALSE);
     ASSERT_TRUE(page.UpdateData(FALSE));
@@ -153,6 +153,15 @@ TEST(KOREditFileOrFolder, TheButtonFollowsTheEditWhenItIsDisabledHiddenOrMoved)
     EXPECT_TRUE(pButton->GetStyle() & WS_VISIBLE);
     page.edit.MoveWindow(30, 50, 150, 21);
     EXPECT_EQ(CRect(181, 50, 202, 71), page.RectOf(pButton));
+
+    // An edit hidden and disabled before its first exchange gets its button so too.
+    CPickerPage hidden(FALSE);
+    HWND hEdit = hidden.GetDlgItem(IDC_PATH)->m_hWnd;
+    ::ShowWindow(hEdit, SW_HIDE);
+    ::EnableWindow(hEdit, FALSE);
+    ASSERT_TRUE(hidden.UpdateData(FALSE));
+    EXPECT_FALSE(hidden.Button()->GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(hidden.Button()->IsWindowEnabled());
 }
 
 TEST(KOREditFileOrFolder, AMissingControlFailsTheExchange)
