@@ -48,6 +48,11 @@ TEST_F(FileDrop, ADropPostsTheTargetAndItsWindowToTheOwnerWithTheNames)
     const POINTL point = {10, 10};
     DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, pTarget->DragEnter(data.Get(), 0, point, &effect));
+    EXPECT_EQ(S_OK, pTarget->DragLeave());
+    EXPECT_FALSE(drop.TakeDropMessage());
+
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(S_OK, pTarget->DragEnter(data.Get(), 0, point, &effect));
     EXPECT_EQ(DWORD{DROPEFFECT_MOVE}, effect);
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     pTarget->DragOver(MK_CONTROL, point, &effect);
