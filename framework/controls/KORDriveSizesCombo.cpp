@@ -60,7 +60,11 @@ BOOL CKORInnerDriveSizesCombo::Open()
     if (!CreateEx(0, EDITOR_CLASS, "", WS_POPUP, rect.left, rect.top, rect.Width(), rect.Height(),
                   m_pOwnerWnd != nullptr ? m_pOwnerWnd->m_hWnd : nullptr, nullptr))
         return FALSE;
-    const int width = rect.Width();
+    // The border first, so that the fields fit into what is left of the rectangle.
+    ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width();
     const int listHeight = rect.Height() + 100;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL;
     if (!m_valueField.Create(style | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(0, 0, width - UNIT_WIDTH, listHeight), this,
@@ -80,7 +84,6 @@ BOOL CKORInnerDriveSizesCombo::Open()
         m_unitList.EnableWindow(FALSE);
     }
     m_valueField.SetFocus();
-    ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
     ShowWindow(SW_SHOWNOACTIVATE);
     SetForegroundWindow();
     return TRUE;
