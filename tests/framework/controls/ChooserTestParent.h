@@ -25,3 +25,11 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The text of the combo's entry.
+inline CString EntryText(const CComboBox& combo, int index)
+{
+    CString text;
+    combo.GetLBText(index, text);
+    return text;
+}

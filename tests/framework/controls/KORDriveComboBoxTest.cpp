@@ -30,12 +30,6 @@ protected:
     {
         ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 250, 200), &parent, COMBO_ID));
     }
-    CString Text(const CComboBox& combo, int index) const
-    {
-        CString text;
-        combo.GetLBText(index, text);
-        return text;
-    }
     static DWORD Remembered() { return theApp.GetProfileInt("MRU", "CTRL_0086_03F2", 0x12345678); }
 
     FakeDriveList drives;
@@ -47,13 +41,13 @@ TEST_F(DriveComboBox, ListsTheDevicesOfItsKindWithTheirAddresses)
     CKORDriveComboBox combo;
     Create(combo);
     EXPECT_EQ(3, combo.FillDrives());
-    EXPECT_EQ(CString("(S:) Pellworth DVD-ROM"), Text(combo, 1));
+    EXPECT_EQ(CString("(S:) Pellworth DVD-ROM"), EntryText(combo, 1));
     EXPECT_EQ(READER, static_cast<DWORD>(combo.GetItemData(1)));
 
     combo.m_nDeviceKind = 1;
     EXPECT_EQ(2, combo.FillDrives());
     EXPECT_EQ(2, combo.GetCount());
-    EXPECT_EQ(CString("(T:) Pellworth BD-RE"), Text(combo, 1));
+    EXPECT_EQ(CString("(T:) Pellworth BD-RE"), EntryText(combo, 1));
     EXPECT_EQ(0, combo.GetCurSel());
     EXPECT_EQ(RECORDER, combo.GetSelectedDevice());
 

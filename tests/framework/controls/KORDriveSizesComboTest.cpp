@@ -2,6 +2,7 @@
 // typed into its editor, driven by keys.
 #include "KORDriveSizesCombo.h"
 #include "ChooserTestParent.h"
+#include "SizeEditorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,6 @@ void Type(const std::vector<WPARAM>& keys)
     }
 }
 
-BOOL CALLBACK FindEditor(HWND hWnd, LPARAM lParam)
-{
-    char name[64] = "";
-    GetClassNameA(hWnd, name, sizeof(name));
-    if (strcmp(name, "KORInnerDriveSizesCombo") == 0 && IsWindowVisible(hWnd)) {
-        *reinterpret_cast<HWND*>(lParam) = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The open size editor of this thread, or null.
-HWND Editor()
-{
-    HWND hEditor = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindEditor, reinterpret_cast<LPARAM>(&hEditor));
-    return hEditor;
-}
-
 class DriveSizesCombo : public testing::Test
 {
 protected:
@@ -63,12 +45,7 @@ protected:
                                  COMBO_ID));
         parent.ShowWindow(SW_SHOW);
     }
-    CString Text(int index) const
-    {
-        CString text;
-        combo.GetLBText(index, text);
-        return text;
-    }
+    CString Text(int index) const { return EntryText(combo, index); }
     // Selects the entry by keys: down from the current one, or End for the last.
     void ChooseWithKeys(WPARAM key)
     {
@@ -122,7 +99,7 @@ TEST_F(DriveSizesCombo, AChoiceOtherThanCustomIsKeptWithoutOpeningTheEditor)
     combo.FillSizes(SIZE_LIST, 0);
     ChooseWithKeys(VK_DOWN);
     EXPECT_EQ(1, combo.GetCurSel());
-    EXPECT_EQ(nullptr, Editor());
+    EXPECT_EQ(nullptr, FindSizeEditor());
     // The parent learns of sizes through the size message only.
     EXPECT_EQ(0, parent.selectionChanges);
     EXPECT_TRUE(parent.sizeChanges.empty());
@@ -132,7 +109,7 @@ TEST_F(DriveSizesCombo, TheEditorOpensOverTheComboWithTheUnitsAndTheFocusInItsVa
 {
     combo.FillSizes(SIZE_LIST, 0);
     ChooseWithKeys(VK_END);
-    HWND hEditor = Editor();
+    HWND hEditor = FindSizeEditor();
     ASSERT_NE(nullptr, hEditor);
     CRect comboRect, editorRect;
     combo.GetWindowRect(&comboRect);
@@ -175,9 +152,9 @@ TEST_F(DriveSizesCombo, TheTypedSizeBecomesTheCustomEntryOnEnterAndEscKeepsThePr
         combo.FillSizes(SIZE_LIST, 0);
         ChooseWithKeys(VK_DOWN);
         ChooseWithKeys(VK_END);
-        ASSERT_NE(nullptr, Editor());
+        ASSERT_NE(nullptr, FindSizeEditor());
         Type(c.keys);
-        EXPECT_EQ(nullptr, Editor());
+        EXPECT_EQ(nullptr, FindSizeEditor());
         EXPECT_EQ(c.selection, combo.GetCurSel());
         EXPECT_EQ(c.size, combo.GetSelectedSize());
         EXPECT_EQ(CString(c.lastText), Text(10));
@@ -190,7 +167,7 @@ TEST_F(DriveSizesCombo, AFixedUnitCannotBeChanged)
     combo.m_nFixedUnit = 3;
     combo.FillSizes(SIZE_LIST, 0);
     ChooseWithKeys(VK_END);
-    HWND hUnits = GetDlgItem(Editor(), 1126);
+    HWND hUnits = GetDlgItem(FindSizeEditor(), 1126);
     char unit[8] = "";
     GetWindowTextA(hUnits, unit, sizeof(unit));
     EXPECT_STREQ("GB", unit);
@@ -201,13 +178,13 @@ TEST_F(DriveSizesCombo, LosingActivationTakesTheTypedSize)
 {
     combo.FillSizes(SIZE_LIST, 0);
     ChooseWithKeys(VK_END);
-    HWND hEditor = Editor();
+    HWND hEditor = FindSizeEditor();
     ASSERT_NE(nullptr, hEditor);
     EXPECT_EQ(hEditor, GetActiveWindow());
     Type({'6', '4'});
     parent.SetActiveWindow();
     PumpPending();
-    EXPECT_EQ(nullptr, Editor());
+    EXPECT_EQ(nullptr, FindSizeEditor());
     EXPECT_EQ(CString("Custom (64 MB)"), Text(10));
     EXPECT_EQ(64 * MB, combo.GetSelectedSize());
     EXPECT_EQ(std::vector<WPARAM>{COMBO_ID}, parent.sizeChanges);
@@ -221,9 +198,9 @@ TEST_F(DriveSizesCombo, TheEditorGoesWithTheCombo)
         transient.FillSizes(SIZE_LIST, 0);
         transient.SetFocus();
         transient.SendMessage(WM_KEYDOWN, VK_END, 0);
-        ASSERT_NE(nullptr, Editor());
+        ASSERT_NE(nullptr, FindSizeEditor());
     }
-    EXPECT_EQ(nullptr, Editor());
+    EXPECT_EQ(nullptr, FindSizeEditor());
     EXPECT_TRUE(parent.sizeChanges.empty());
 }
 

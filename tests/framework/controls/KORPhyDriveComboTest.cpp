@@ -43,12 +43,7 @@ protected:
         CDataExchange dx(&parent, bSave);
         DDX_KorPhyDriveCombo(&dx, doc, combo, nID);
     }
-    CString Text(int index) const
-    {
-        CString text;
-        combo.GetLBText(index, text);
-        return text;
-    }
+    CString Text(int index) const { return EntryText(combo, index); }
     // Picks the entry with the keyboard as the user does.
     void Choose(int index)
     {

@@ -5,6 +5,7 @@
 #include "ScreenPicture.h"
 #include "WindowTestApp.h"
 #include "WindowTestIds.h"
+#include "controls/SizeEditorWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -90,24 +91,6 @@ POINT CenterOf(HWND hWnd)
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-BOOL CALLBACK FindEditor(HWND hWnd, LPARAM lParam)
-{
-    char name[64] = "";
-    GetClassNameA(hWnd, name, sizeof(name));
-    if (strcmp(name, "KORInnerDriveSizesCombo") == 0 && IsWindowVisible(hWnd)) {
-        *reinterpret_cast<HWND*>(lParam) = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND Editor()
-{
-    HWND hEditor = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindEditor, reinterpret_cast<LPARAM>(&hEditor));
-    return hEditor;
-}
-
 class DriveSizesWindow : public testing::Test
 {
 protected:
@@ -131,8 +114,8 @@ protected:
         POINT center = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
         ClientToScreen(info.hwndList, &center);
         ClickAt(center);
-        PumpUntil([] { return Editor() != nullptr; });
-        return Editor();
+        PumpUntil([] { return FindSizeEditor() != nullptr; });
+        return FindSizeEditor();
     }
     CString SizesText() const
     {
@@ -166,7 +149,7 @@ TEST_F(DriveSizesWindow, TheEditorOpenedFromTheListTakesTheTypedSizeOnEnter)
     EXPECT_LT(static_cast<int>(GetRValue(shot->Pixel(client.Width() - 3, middle))), 0x80);
 
     PressKeys({'7', 'Q', '0', VK_OEM_MINUS, '0', VK_RETURN});
-    ASSERT_TRUE(PumpUntil([] { return Editor() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return FindSizeEditor() == nullptr; }));
     EXPECT_EQ(CString("Custom (700 MB)"), SizesText());
     EXPECT_EQ(700LL * 1048576, dialog.sizes.GetSelectedSize());
     EXPECT_EQ(std::vector<WPARAM>{IDC_CHOOSERS_SIZES}, dialog.sizeChanges);
@@ -178,14 +161,14 @@ TEST_F(DriveSizesWindow, EscKeepsThePreviousSizeAndAClickElsewhereTakesTheTypedO
 {
     ASSERT_NE(nullptr, OpenEditorWithTheMouse());
     PressKeys({'9', VK_ESCAPE});
-    ASSERT_TRUE(PumpUntil([] { return Editor() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return FindSizeEditor() == nullptr; }));
     EXPECT_EQ(CString("DVD+R DL (8.5 GB)"), SizesText());
     EXPECT_EQ(8560000000LL, dialog.sizes.GetSelectedSize());
 
     ASSERT_NE(nullptr, OpenEditorWithTheMouse());
     PressKeys({'5', '1', '2'});
     ClickAt(CenterOf(dialog.GetDlgItem(IDC_CHOOSERS_ELSEWHERE)->m_hWnd));
-    ASSERT_TRUE(PumpUntil([] { return Editor() == nullptr; }));
+    ASSERT_TRUE(PumpUntil([] { return FindSizeEditor() == nullptr; }));
     EXPECT_EQ(CString("Custom (512 MB)"), SizesText());
     EXPECT_EQ(512LL * 1048576, dialog.sizes.GetSelectedSize());
     EXPECT_EQ(2u, dialog.sizeChanges.size());
