@@ -53,12 +53,12 @@ CKORInnerDriveSizesCombo::~CKORInnerDriveSizesCombo()
 BOOL CKORInnerDriveSizesCombo::Open()
 {
     CWnd* pParent = m_pOwnerCombo->GetParent();
-    m_pOwnerWnd = pParent != nullptr ? pParent->GetParent() : nullptr;
+    CWnd* pOwner = pParent != nullptr ? pParent->GetParent() : nullptr;
     RegisterEditorClass();
     CRect rect;
     m_pOwnerCombo->GetWindowRect(&rect);
     if (!CreateEx(0, EDITOR_CLASS, "", WS_POPUP, rect.left, rect.top, rect.Width(), rect.Height(),
-                  m_pOwnerWnd != nullptr ? m_pOwnerWnd->m_hWnd : nullptr, nullptr))
+                  pOwner != nullptr ? pOwner->m_hWnd : nullptr, nullptr))
         return FALSE;
     // The border first, so that the fields fit into what is left of the rectangle.
     ModifyStyleEx(0, WS_EX_DLGMODALFRAME, SWP_FRAMECHANGED);
@@ -209,8 +209,10 @@ void CKORDriveSizesCombo::OnSelChange()
     if (m_bCustomAllowed && selection == GetCount() - 1) {
         CloseEditor();
         m_pEditor = std::make_unique<CKORInnerDriveSizesCombo>(this, m_nFixedUnit);
-        if (!m_pEditor->Open())
+        if (!m_pEditor->Open()) {
             CloseEditor();
+            SetCurSel(m_nLastSelection);
+        }
         return;
     }
     m_nLastSelection = selection;

@@ -24,7 +24,8 @@ public:
     CKORInnerDriveSizesCombo(CKORDriveSizesCombo* pOwnerCombo, int nFixedUnit);
     ~CKORInnerDriveSizesCombo() override;
 
-    // Creates the editor over the combo's screen rectangle and focuses the value field.
+    // Creates the editor over the combo's screen rectangle, owned by the
+    // combo's parent's parent, and focuses the value field.
     BOOL Open();
     // The edited size in bytes; 0 when none was taken.
     LONGLONG GetSize() const { return m_nSize; }
@@ -54,7 +55,6 @@ private:
 
     LONGLONG m_nSize = 0;
     CKORDriveSizesCombo* m_pOwnerCombo;
-    CWnd* m_pOwnerWnd = nullptr;
     CComboBox m_valueField;
     CComboBox m_unitList;
     CValueEdit m_valueEdit;
