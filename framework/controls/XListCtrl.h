@@ -81,11 +81,17 @@ public:
     // image is at least a square of the row height.
     BOOL GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect);
 
+    // Over a cell's label: the whole client area as the tool, its text asked
+    // for, and the id row x 1000 + column + 1; elsewhere -1.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     // Rows sort by the column's texts (XListCompareCellTexts).
     int OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn) override;
 
 protected:
     void PreSubclassWindow() override;
+    // Answers a tool tip's request with the tool tip text of the cell under
+    // the mouse (at most 79 characters); an empty text leaves the request alone.
+    virtual BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
     afx_msg void OnDestroy();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -391,6 +391,61 @@ TEST_F(XList, ADropDownShowsItsChoiceAndFindsTheTextAmongItsStrings)
     EXPECT_EQ(-1, list.GetComboSelection(2, 1));
 }
 
+TEST_F(XList, ACellLabelIsAToolWhoseIdNamesTheCell)
+{
+    const struct
+    {
+        int row;
+        int column;
+        INT_PTR id;
+    } cells[] = {{0, 0, 1}, {1, 1, 1002}, {2, 2, 2003}};
+    CRect client;
+    list.GetClientRect(&client);
+    for (const auto& c : cells) {
+        TOOLINFO tool = {};
+        tool.cbSize = sizeof(tool);
+        EXPECT_EQ(c.id, list.OnToolHitTest(CellPoint(c.row, c.column), &tool)) << c.row << "," << c.column;
+        EXPECT_EQ(list.m_hWnd, tool.hwnd);
+        EXPECT_EQ(static_cast<UINT_PTR>(c.id), tool.uId);
+        EXPECT_EQ(LPSTR_TEXTCALLBACKA, tool.lpszText);
+        EXPECT_EQ(client, CRect(tool.rect));
+    }
+    TOOLINFO tool = {};
+    tool.cbSize = sizeof(tool);
+    EXPECT_EQ(-1, list.OnToolHitTest(CPoint(10, client.bottom - 5), &tool));
+}
+
+TEST_F(XList, HoveringACellShowsItsToolTip)
+{
+    list.EnableToolTips();
+    list.SetItemToolTipText(1, 1, "The value of beta");
+    const CPoint point = CellPoint(1, 1);
+    CPoint screen = point;
+    list.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    HWND hTip = nullptr;
+    const bool shown = PumpUntil([&] {
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM found) {
+                char name[32] = {};
+                ::GetClassNameA(hWnd, name, sizeof(name));
+                if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !::IsWindowVisible(hWnd))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = hWnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&hTip));
+        return hTip != nullptr;
+    });
+    ASSERT_TRUE(shown);
+    char text[100] = {};
+    ::GetWindowTextA(hTip, text, sizeof(text));
+    EXPECT_STREQ("The value of beta", text);
+    ::SetCursorPos(0, 0);
+}
+
 class XListDropDown : public XList
 {
 protected:
