@@ -535,4 +535,32 @@ TEST_F(XListDropDown, AClickOnAnEntryAcceptsIt)
     EXPECT_TRUE(PumpUntil([&] { return parent.heard.size() == 1; }));
 }
 
+TEST_F(XListDropDown, TheListIsAsWideAsItsWidestEntryAndScrollsByKeysWithoutAScrollBar)
+{
+    strings.Add("An entry much wider than the cell it drops from");
+    const HWND hListBox = OpenDropDown();
+    ASSERT_TRUE(::IsWindow(hListBox));
+    const HWND hPopup = ::GetParent(hListBox);
+    CRect cell, popup, scrollBar;
+    list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+    ::GetWindowRect(hPopup, &popup);
+    HDC hDC = ::GetDC(hListBox);
+    HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HFONT>(::SendMessageA(hListBox, WM_GETFONT, 0, 0)));
+    SIZE wide = {};
+    ::GetTextExtentPoint32A(hDC, strings[7], strings[7].GetLength(), &wide);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(hListBox, hDC);
+    EXPECT_GT(popup.Width(), cell.Width());
+    EXPECT_GE(popup.Width(), wide.cx);
+    // Three lines for eight entries, yet no scroll bar: keys reach the last entry.
+    const HWND hScrollBar = ::FindWindowExA(hPopup, nullptr, "ScrollBar", nullptr);
+    ASSERT_NE(nullptr, hScrollBar);
+    ::GetWindowRect(hScrollBar, &scrollBar);
+    EXPECT_TRUE(scrollBar.IsRectEmpty());
+    Key(hListBox, VK_END);
+    EXPECT_TRUE(PumpUntil([&] { return list.GetItemText(1, 1) == strings[7]; }));
+    Key(hListBox, VK_ESCAPE);
+    EXPECT_TRUE(Closed(hListBox));
+}
+
 }  // namespace
