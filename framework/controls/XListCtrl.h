@@ -114,6 +114,9 @@ protected:
 
 private:
     void GetColors();
+    // Changes a valid cell and redraws it.
+    template <typename Change>
+    BOOL ChangeCell(int nItem, int nSubItem, Change change);
     void UpdateSubItem(int nItem, int nSubItem);
     void UpdateItem(int nItem);
     void FreeAllRows();
