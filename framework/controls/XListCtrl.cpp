@@ -161,13 +161,14 @@ void CXListCtrl::UpdateItem(int nItem)
 }
 
 template <typename Change>
-BOOL CXListCtrl::ChangeCell(int nItem, int nSubItem, Change change)
+BOOL CXListCtrl::ChangeCell(int nItem, int nSubItem, Change change, bool bRedraw)
 {
     XListCell* pCell = GetCell(nItem, nSubItem);
     if (pCell == nullptr)
         return FALSE;
     change(*pCell);
-    UpdateSubItem(nItem, nSubItem);
+    if (bRedraw)
+        UpdateSubItem(nItem, nSubItem);
     return TRUE;
 }
 
@@ -358,20 +359,12 @@ DWORD CXListCtrl::GetCellData(int nItem, int nSubItem) const
 
 BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD dwData)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->dwCellData = dwData;
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.dwCellData = dwData; }, false);
 }
 
 BOOL CXListCtrl::SetItemToolTipText(int nItem, int nSubItem, LPCSTR lpszToolTipText)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->strToolTip = lpszToolTipText;
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.strToolTip = lpszToolTipText; }, false);
 }
 
 BOOL CXListCtrl::GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect)
