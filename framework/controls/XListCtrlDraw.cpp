@@ -222,7 +222,8 @@ void CXListCtrl::OpenComboList(CDC* pDC, int nItem, int nSubItem, XListCell& cel
 {
     m_pComboList = std::make_unique<CXComboList>();
     m_pComboList->Create(this, rect, cell.nComboHeight);
-    m_strRestoreText.Empty();
+    // Without a list window a cancel puts back what the cell showed.
+    m_strRestoreText = GetItemText(nItem, nSubItem);
     if (m_ComboFont.m_hObject == nullptr) {
         LOGFONTA lf = {};
         ::GetObjectA(::GetCurrentObject(pDC->m_hDC, OBJ_FONT), sizeof(lf), &lf);
