@@ -7,6 +7,7 @@
 #include "BCGControlBars.h"
 #include "BCGDialog.h"
 #include "BCGGlobals.h"
+#include "BCGShellManager.h"
 #include "BCGTasksPane.h"
 #include "BCGVisualManager.h"
 
@@ -15,10 +16,6 @@ void BCGCBProSetResourceHandle(HINSTANCE hinstResDLL);
 HINSTANCE BCGCBProGetResourceHandle();
 // Deletes the managers that the workspace made and the visual manager.
 void BCGCBProCleanUp();
-
-class CBCGShellManager
-{
-};
 
 class CBCGContextMenuManager
 {
