@@ -39,16 +39,30 @@ int TextWidth(HDC dc, LPCSTR text)
     return size.cx;
 }
 
+// The window's device context with the window's font, when it has one.
 class WindowDC
 {
 public:
-    explicit WindowDC(HWND hWnd) : m_hWnd(hWnd != nullptr ? hWnd : GetDesktopWindow()), m_dc(GetDC(m_hWnd)) {}
-    ~WindowDC() { ReleaseDC(m_hWnd, m_dc); }
+    explicit WindowDC(HWND hWnd) : m_hWnd(hWnd != nullptr ? hWnd : GetDesktopWindow()), m_dc(GetDC(m_hWnd))
+    {
+        auto hFont = reinterpret_cast<HFONT>(SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
+        if (hFont != nullptr)
+            m_hOldFont = SelectObject(m_dc, hFont);
+    }
+    ~WindowDC()
+    {
+        if (m_hOldFont != nullptr)
+            SelectObject(m_dc, m_hOldFont);
+        ReleaseDC(m_hWnd, m_dc);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
     operator HDC() const { return m_dc; }
 
 private:
     HWND m_hWnd;
     HDC m_dc;
+    HGDIOBJ m_hOldFont = nullptr;
 };
 
 }  // namespace

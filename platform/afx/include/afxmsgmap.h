@@ -201,6 +201,10 @@ protected:                                                      \
     {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
      AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)},
 
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn) \
+    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
+     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)},
+
 // Notifications that the control receives back from its parent.
 #define ON_CONTROL_REFLECT(code, memberFxn) \
     {WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(code), 0, 0, nullptr, AFX_HANDLER((self->*(memberFxn))(); return TRUE;)},

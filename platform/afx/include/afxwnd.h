@@ -10,6 +10,7 @@
 
 class CWnd;
 class CMenu;
+struct tagTOOLINFOA;
 class CScrollBar;
 class CDataExchange;
 
@@ -254,6 +255,14 @@ public:
         ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
     }
 
+    // With tool tips on, the mouse messages of this window (as the message
+    // loop takes them) ask OnToolHitTest for the tool under the mouse, whose
+    // tip the thread's tool tip shows.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    // The tool at a client point: fills hwnd, uId, rect and text (or
+    // LPSTR_TEXTCALLBACKA) and answers an id of the tool, -1 for none.
+    virtual INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const;
+
     // Run-time helpers of MFC's message handling.
     const MSG* GetCurrentMessage() const;
     static const MSG* PASCAL GetCurrentMessageOfThread();
@@ -337,6 +346,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FilterToolTipMessage(const MSG* pMsg);
+
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);

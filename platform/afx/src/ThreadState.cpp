@@ -25,6 +25,8 @@ AfxThreadState::~AfxThreadState()
 {
     if (hHookCbt != nullptr)
         UnhookWindowsHookEx(hHookCbt);
+    if (hToolTip != nullptr && IsWindow(hToolTip))
+        DestroyWindow(hToolTip);
 }
 
 AfxThreadState& AfxGetThreadState()

@@ -28,6 +28,10 @@ struct AfxThreadState
     MSG msgCur = {};
     // Control notifications to this window are dropped during UpdateData.
     HWND hLockoutNotifyWindow = nullptr;
+    // The tool tip shared by the windows with tool tips on, and the tool it has now.
+    HWND hToolTip = nullptr;
+    TOOLINFOA lastTool = {};
+    INT_PTR nLastToolHit = -1;
     // The last mouse position seen by IsIdleMessage.
     POINT ptCursorLast = {-1, -1};
     UINT nMsgLast = 0;

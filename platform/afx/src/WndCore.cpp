@@ -388,8 +388,10 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*)
+BOOL CWnd::PreTranslateMessage(MSG* pMsg)
 {
+    if ((m_nFlags & WF_TOOLTIPS) && pMsg->hwnd == m_hWnd)
+        FilterToolTipMessage(pMsg);
     return FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include "BCGControlBars.h"
 #include "BCGDialog.h"
 #include "BCGGlobals.h"
+#include "BCGListCtrl.h"
 #include "BCGShellManager.h"
 #include "BCGTasksPane.h"
 #include "BCGVisualManager.h"

@@ -26,4 +26,8 @@ class CBCGPopupMenuBar : public CBCGToolBar
 class CBCGHeaderCtrl : public CHeaderCtrl
 {
     DECLARE_DYNAMIC(CBCGHeaderCtrl)
+public:
+    // Shows the sort arrow (up when ascending) on that column and on no
+    // other; -1 clears every arrow. The item's other format flags stay.
+    void SetSortColumn(int iColumn, BOOL bAscending = TRUE);
 };

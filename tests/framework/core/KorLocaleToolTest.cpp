@@ -83,6 +83,20 @@ TEST(KorLocaleTool, WidestTextWins)
     EXPECT_EQ(0, KorGetMaxTextExtent(nullptr, 0));
 }
 
+TEST(KorLocaleTool, TextsAreMeasuredInTheWindowsFont)
+{
+    HWND hWnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    HFONT hLarge = CreateFontA(60, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    CStringArray texts;
+    texts.Add("abcdefgh");
+    const int plain = KorGetMaxTextExtentOfArray(hWnd, texts);
+    SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hLarge), FALSE);
+    EXPECT_GT(KorGetMaxTextExtentOfArray(hWnd, texts), 2 * plain);
+    DestroyWindow(hWnd);
+    DeleteObject(hLarge);
+}
+
 TEST(KorLanguageLibrary, TextsComeFromTheLibraryBesideTheProgram)
 {
     KorLoadLanguageLibrary(1031);

@@ -1,0 +1,419 @@
+// The list control's rows and cells.
+#include "XListCtrl.h"
+
+#include "XListCompare.h"
+
+#include <new>
+
+const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = ::RegisterWindowMessageA("WM_XLISTCTRL_CHECKBOX_CLICKED");
+const UINT WM_XLISTCTRL_COMBO_SELECTION = ::RegisterWindowMessageA("WM_XLISTCTRL_COMBO_SELECTION");
+const UINT WM_XLISTCTRL_END_LABEL_EDIT = ::RegisterWindowMessageA("WM_XLISTCTRL_END_LABEL_EDIT");
+
+IMPLEMENT_DYNAMIC(CXListCtrl, CBCGListCtrl)
+
+BEGIN_MESSAGE_MAP(CXListCtrl, CBCGListCtrl)
+    ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_SYSCOLORCHANGE()
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CXListCtrl::OnCustomDraw)
+    ON_NOTIFY_REFLECT_EX(NM_CLICK, &CXListCtrl::OnClick)
+    ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, &CXListCtrl::OnColumnClick)
+    ON_NOTIFY_REFLECT(LVN_BEGINLABELEDITA, &CXListCtrl::OnBeginLabelEdit)
+    ON_NOTIFY_REFLECT(LVN_ENDLABELEDITA, &CXListCtrl::OnEndLabelEdit)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFFFFFF, &CXListCtrl::OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFFFFFF, &CXListCtrl::OnToolTipText)
+    ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_VK_ESCAPE, &CXListCtrl::OnComboEscape)
+    ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_VK_RETURN, &CXListCtrl::OnComboAccept)
+    ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_LBUTTONUP, &CXListCtrl::OnComboAccept)
+    ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_KEYDOWN, &CXListCtrl::OnComboKeyDown)
+END_MESSAGE_MAP()
+
+CXListCtrl::CXListCtrl()
+{
+    GetColors();
+}
+
+// The cells go with the window, before the object.
+CXListCtrl::~CXListCtrl()
+{
+    DestroyWindow();
+}
+
+void CXListCtrl::GetColors()
+{
+    m_crBtnFace = ::GetSysColor(COLOR_BTNFACE);
+    m_crBtnHighLight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    m_crBtnShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    m_crBtnText = ::GetSysColor(COLOR_BTNTEXT);
+    m_crGrayText = ::GetSysColor(COLOR_GRAYTEXT);
+    m_crHighLight = ::GetSysColor(COLOR_HIGHLIGHT);
+    m_crHighLightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    m_crWindow = ::GetSysColor(COLOR_WINDOW);
+    m_crWindowText = ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void CXListCtrl::PreSubclassWindow()
+{
+    CBCGListCtrl::PreSubclassWindow();
+}
+
+void CXListCtrl::OnSysColorChange()
+{
+    CBCGListCtrl::OnSysColorChange();
+    GetColors();
+}
+
+XListRow* CXListCtrl::GetRow(int nItem) const
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return nullptr;
+    return reinterpret_cast<XListRow*>(CListCtrl::GetItemData(nItem));
+}
+
+XListCell* CXListCtrl::GetCell(int nItem, int nSubItem) const
+{
+    XListRow* pRow = GetRow(nItem);
+    if (pRow == nullptr || nSubItem < 0 || nSubItem >= GetColumnCount() ||
+        nSubItem >= static_cast<int>(pRow->cells.size()))
+        return nullptr;
+    return &pRow->cells[static_cast<size_t>(nSubItem)];
+}
+
+int CXListCtrl::GetColumnCount() const
+{
+    CHeaderCtrl* pHeader = CListCtrl::GetHeaderCtrl();
+    return pHeader != nullptr ? pHeader->GetItemCount() : 1;
+}
+
+int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem)
+{
+    return InsertItem(nItem, lpszItem, m_crWindowText, m_crWindow);
+}
+
+int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem, COLORREF crText, COLORREF crBackground)
+{
+    if (nItem < 0)
+        return -1;
+    const int index = CListCtrl::InsertItem(nItem, lpszItem);
+    if (index < 0)
+        return -1;
+    XListRow* pRow = new (std::nothrow) XListRow(GetColumnCount(), m_crWindowText, m_crWindow);
+    if (pRow == nullptr)
+        return -1;
+    if (!pRow->cells.empty()) {
+        XListCell& first = pRow->cells.front();
+        first.strToolTip = lpszItem;
+        first.crText = crText;
+        first.crBack = crBackground;
+    }
+    CListCtrl::SetItemData(index, reinterpret_cast<DWORD_PTR>(pRow));
+    return index;
+}
+
+BOOL CXListCtrl::DeleteItem(int nItem)
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return FALSE;
+    delete GetRow(nItem);
+    CListCtrl::SetItemData(nItem, 0);
+    return CListCtrl::DeleteItem(nItem);
+}
+
+void CXListCtrl::FreeAllRows()
+{
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        delete GetRow(i);
+        CListCtrl::SetItemData(i, 0);
+    }
+}
+
+BOOL CXListCtrl::DeleteAllItems()
+{
+    FreeAllRows();
+    return CListCtrl::DeleteAllItems();
+}
+
+void CXListCtrl::OnDestroy()
+{
+    FreeAllRows();
+    CBCGListCtrl::OnDestroy();
+}
+
+void CXListCtrl::UpdateSubItem(int nItem, int nSubItem)
+{
+    CRect rect;
+    if (GetSubItemRect(nItem, nSubItem, LVIR_BOUNDS, rect)) {
+        InvalidateRect(&rect);
+        UpdateWindow();
+    }
+}
+
+void CXListCtrl::UpdateItem(int nItem)
+{
+    CRect rect;
+    if (GetItemRect(nItem, &rect, LVIR_BOUNDS)) {
+        InvalidateRect(&rect);
+        UpdateWindow();
+    }
+}
+
+BOOL CXListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
+{
+    if (GetCell(nItem, nSubItem) == nullptr)
+        return FALSE;
+    const BOOL bResult = CListCtrl::SetItemText(nItem, nSubItem, lpszText);
+    UpdateSubItem(nItem, nSubItem);
+    return bResult;
+}
+
+BOOL CXListCtrl::SetItemTextDefaultColors(int nItem, int nSubItem, LPCSTR lpszText)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->crText = RGB(0, 0, 0);
+    pCell->crBack = RGB(255, 255, 255);
+    if (lpszText != nullptr)
+        return SetItemText(nItem, nSubItem, lpszText);
+    UpdateSubItem(nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CXListCtrl::SetItemImage(int nItem, int nSubItem, int nImage)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->nImage = nImage;
+    UpdateSubItem(nItem, nSubItem);
+    return TRUE;
+}
+
+int CXListCtrl::GetItemImage(int nItem, int nSubItem) const
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    return pCell != nullptr ? pCell->nImage : -1;
+}
+
+BOOL CXListCtrl::SetBold(int nItem, int nSubItem)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->bBold = TRUE;
+    UpdateSubItem(nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CXListCtrl::SetCompactPath(int nItem, int nSubItem)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->bCompactPath = true;
+    UpdateSubItem(nItem, nSubItem);
+    return TRUE;
+}
+
+BOOL CXListCtrl::SetEnabled(int nItem, BOOL bEnable)
+{
+    XListCell* pCell = GetCell(nItem, 0);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->bEnabled = bEnable;
+    UpdateItem(nItem);
+    return TRUE;
+}
+
+BOOL CXListCtrl::GetEnabled(int nItem) const
+{
+    const XListCell* pCell = GetCell(nItem, 0);
+    return pCell != nullptr && pCell->bEnabled;
+}
+
+BOOL CXListCtrl::SetCheckbox(int nItem, int nSubItem, int nCheckedState)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->nCheck = nCheckedState;
+    UpdateSubItem(nItem, nSubItem);
+    UpdateHeaderCheckbox(nSubItem);
+    return TRUE;
+}
+
+int CXListCtrl::GetCheckbox(int nItem, int nSubItem) const
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    return pCell != nullptr ? pCell->nCheck : -1;
+}
+
+int CXListCtrl::CountCheckedItems(int nSubItem) const
+{
+    int count = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const XListCell* pCell = GetCell(i, nSubItem);
+        if (pCell != nullptr && pCell->nCheck > 0)
+            ++count;
+    }
+    return count;
+}
+
+int CXListCtrl::GetHeaderCheckedState(int nSubItem) const
+{
+    CHeaderCtrl* pHeader = CListCtrl::GetHeaderCtrl();
+    HDITEM item = {};
+    item.mask = HDI_IMAGE;
+    if (pHeader == nullptr || !pHeader->GetItem(nSubItem, &item))
+        return 0;
+    return item.iImage;
+}
+
+void CXListCtrl::SetHeaderCheckedState(int nSubItem, int nCheckedState)
+{
+    CHeaderCtrl* pHeader = CListCtrl::GetHeaderCtrl();
+    HDITEM item = {};
+    item.mask = HDI_IMAGE;
+    item.iImage = nCheckedState;
+    if (pHeader != nullptr) {
+        pHeader->SetItem(nSubItem, &item);
+        pHeader->UpdateWindow();
+    }
+}
+
+void CXListCtrl::UpdateHeaderCheckbox(int nSubItem)
+{
+    if (GetHeaderCheckedState(nSubItem) == 0)
+        return;
+    const int count = GetItemCount();
+    SetHeaderCheckedState(nSubItem, count > 0 && CountCheckedItems(nSubItem) == count ? 2 : 1);
+}
+
+BOOL CXListCtrl::SetComboBox(int nItem, int nSubItem, const CStringArray* psa, int nComboListHeight,
+                             int nInitialComboSel, void* pCompanion)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr || psa == nullptr)
+        return FALSE;
+    const int count = static_cast<int>(psa->GetSize());
+    const int selection = nInitialComboSel >= 0 && nInitialComboSel < count ? nInitialComboSel : 0;
+    pCell->bHasCombo = TRUE;
+    pCell->pComboStrings = psa;
+    pCell->pComboCompanion = pCompanion;
+    pCell->nComboHeight = nComboListHeight > 0 ? nComboListHeight : count;
+    pCell->nComboInitial = selection;
+    pCell->nComboCurrent = selection;
+    if (selection < count)
+        SetItemTextDefaultColors(nItem, nSubItem, psa->GetAt(selection));
+    return TRUE;
+}
+
+int CXListCtrl::GetComboSelection(int nItem, int nSubItem) const
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr || pCell->pComboStrings == nullptr)
+        return -1;
+    const CString text = GetItemText(nItem, nSubItem);
+    int current = -1;
+    CString entry;
+    if (GetComboEntry(current, entry) && entry == text)
+        return current;
+    for (int i = 0; i < static_cast<int>(pCell->pComboStrings->GetSize()); ++i) {
+        if (pCell->pComboStrings->GetAt(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+BOOL CXListCtrl::SetEdit(int nItem, int nSubItem, BOOL bNumeric)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->bEditable = true;
+    pCell->bNumeric = bNumeric != FALSE;
+    ModifyStyle(0, LVS_EDITLABELS);
+    return TRUE;
+}
+
+BOOL CXListCtrl::SetCurSel(int nItem, BOOL bEnsureVisible)
+{
+    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const BOOL bResult = SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_nLastClickedItem = nItem;
+    if (bEnsureVisible)
+        EnsureVisible(nItem, FALSE);
+    return bResult;
+}
+
+int CXListCtrl::GetCurSel() const
+{
+    return GetNextItem(-1, LVNI_SELECTED);
+}
+
+BOOL CXListCtrl::SetItemData(int nItem, DWORD dwData)
+{
+    return SetCellData(nItem, 0, dwData);
+}
+
+DWORD CXListCtrl::GetCellData(int nItem, int nSubItem) const
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    return pCell != nullptr ? pCell->dwCellData : 0;
+}
+
+BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD dwData)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->dwCellData = dwData;
+    return TRUE;
+}
+
+BOOL CXListCtrl::SetItemToolTipText(int nItem, int nSubItem, LPCSTR lpszToolTipText)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    pCell->strToolTip = lpszToolTipText;
+    return TRUE;
+}
+
+BOOL CXListCtrl::GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect)
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr || !CListCtrl::GetSubItemRect(nItem, nSubItem, nArea, rect))
+        return FALSE;
+    CRect next;
+    if (nSubItem == 0 && GetColumnCount() > 1 && CListCtrl::GetSubItemRect(nItem, 1, LVIR_BOUNDS, next))
+        rect.right = next.left;
+    if (nArea == LVIR_ICON && pCell->nImage != -1 && rect.IsRectEmpty())
+        rect.right = rect.left + rect.Height();
+    return TRUE;
+}
+
+int CXListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
+{
+    // A row is found by its cells; rows not in the list sort after all others.
+    LVFINDINFOA find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = lParam1;
+    const int nItem1 = static_cast<int>(SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    find.lParam = lParam2;
+    const int nItem2 = static_cast<int>(SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (nItem1 < 0 || nItem2 < 0)
+        return (nItem1 < 0 ? 1 : 0) - (nItem2 < 0 ? 1 : 0);
+    return XListCompareCellTexts(GetItemText(nItem1, iColumn), GetItemText(nItem2, iColumn));
+}
+
+HWND CXListCtrl::NotifyTarget() const
+{
+    HWND hTarget = ::GetParent(m_hWnd);
+    if (hTarget == nullptr)
+        hTarget = GetOwner()->GetSafeHwnd();
+    return ::IsWindow(hTarget) ? hTarget : nullptr;
+}
