@@ -13,6 +13,7 @@ class CMenu;
 struct tagTOOLINFOA;
 class CScrollBar;
 class CDataExchange;
+class COleDropTarget;
 
 // The window flags of m_nFlags.
 enum : UINT {
@@ -272,6 +273,7 @@ public:
     UINT m_nFlags = 0;
     WNDPROC m_pfnSuper = nullptr;  // the window procedure this object replaced
     int m_nModalResult = -1;
+    COleDropTarget* m_pDropTarget = nullptr;  // registered for OLE drops, revoked at WM_NCDESTROY
 
 protected:
     // Handlers of CWnd's own map. Their defaults reflect the notifications of

@@ -2,6 +2,7 @@
 // on to the previous window procedure; those of control notifications first
 // hand them back to the control's object.
 #include "ThreadState.h"
+#include "afxole.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
@@ -26,6 +27,8 @@ void CWnd::OnNcDestroy()
     }
     if (pThread != nullptr && pThread->m_pActiveWnd == this)
         pThread->m_pActiveWnd = nullptr;
+    if (m_pDropTarget != nullptr)
+        m_pDropTarget->Revoke();
 
     auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC));
     Default();
