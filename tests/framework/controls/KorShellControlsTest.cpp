@@ -3,11 +3,11 @@
 #include "KORBCGShellTree.h"
 #include "KorBCGShellList.h"
 #include "TestParent.h"
+#include "support/ForeignFile.h"
 #include "support/TempFolder.h"
 
 #include <BCGCBProInc.h>
 #include <gtest/gtest.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <vector>
@@ -50,17 +50,8 @@ protected:
         ASSERT_TRUE(CreateDirectoryA(folder / "album", nullptr));
         for (const char* name : {"a.mp3", "b.MP3", "c.wav", "d.txt", "e.mp", "noext", "album\\inside.mp3"})
             ASSERT_TRUE(testsupport::WriteFileBytes(folder / name, std::string(1500, 'x')));
-        WCHAR wideFolder[MAX_PATH] = {};
-        MultiByteToWideChar(CP_ACP, 0, folder.Path(), -1, wideFolder, MAX_PATH);
-        const std::wstring wide = std::wstring(wideFolder) + L"\\\x0416\x0443\x043a.mp3";
-        HANDLE hFile = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
-        CloseHandle(hFile);
-        WCHAR shortPath[MAX_PATH] = {};
-        ASSERT_GT(GetShortPathNameW(wide.c_str(), shortPath, MAX_PATH), 0u);
-        char ansi[MAX_PATH] = {};
-        WideCharToMultiByte(CP_ACP, 0, PathFindFileNameW(shortPath), -1, ansi, MAX_PATH, nullptr, nullptr);
-        shortName = ansi;
+        ASSERT_TRUE(foreign.made);
+        shortName = foreign.ShortName();
     }
 
     // A shell list with the filter and item types, showing the folder.
@@ -72,6 +63,7 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    testsupport::ForeignFile foreign{folder, L"\x0416\x0443\x043a.mp3"};
     CString shortName;
     CFolderParent parent;
 };
