@@ -1,8 +1,9 @@
 #!/bin/sh
 # Draws the framework's pictures with ImageMagick into the folder given:
 # push-button and blink skins (three states side by side), the message
-# box's icons, the task groups' expand and collapse images, and the link
-# cursor. Magenta (#FF00FF) is the transparent colour of the skins and icons.
+# box's icons, the task groups' expand and collapse images, the link
+# cursor and the file chooser's removing cursor. Magenta (#FF00FF) is the
+# transparent colour of the skins and icons.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
@@ -54,6 +55,15 @@ convert -size 32x32 xc:none +antialias -fill white -stroke black \
     ICO:kor_link.cur
 printf '\002' | dd of=kor_link.cur bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
 printf '\010\000\001\000' | dd of=kor_link.cur bs=1 seek=10 count=4 conv=notrunc 2>/dev/null
+
+# The file chooser's cursor while chosen rows are dragged out of the list
+# to remove them: an arrow with a red cross (hot spot 1,1).
+convert -size 32x32 xc:none +antialias -fill white -stroke black \
+    -draw 'polygon 1,1 1,19 5,15 8,22 11,21 8,14 13,14 1,1' \
+    -fill none -stroke '#D00000' -strokewidth 3 -draw 'line 16,16 28,28' -draw 'line 28,16 16,28' \
+    ICO:kor_remove.cur
+printf '\002' | dd of=kor_remove.cur bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
+printf '\001\000\001\000' | dd of=kor_remove.cur bs=1 seek=10 count=4 conv=notrunc 2>/dev/null
 
 # The about box's two logos on the magenta key: the maker's and the partner's.
 convert -size 96x40 xc:magenta +antialias -fill '#1F4E99' -draw 'roundrectangle 2,4 93,35 8,8' \

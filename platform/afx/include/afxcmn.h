@@ -193,3 +193,5 @@ public:
 private:
     void FillInToolInfo(TOOLINFOA& ti, CWnd* pWnd, UINT_PTR nIDTool) const;
 };
+
+#include "afxtreectrl.h"

@@ -110,6 +110,16 @@ protected:
     static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, int nCode, UINT nID);
 };
 
+// The wait cursor for the life of the object.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 // Enables, checks and names a menu item (or another user-interface element)
 // of a command while the owner asks its targets through CN_UPDATE_COMMAND_UI.
 class CCmdUI

@@ -16,6 +16,21 @@ bool CodeMatches(int entryCode, int nCode)
 HCURSOR g_hcurWaitRestore = nullptr;
 int g_nWaitCursorCount = 0;
 
+void BeginWait()
+{
+    HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    if (g_nWaitCursorCount++ == 0)
+        g_hcurWaitRestore = previous;
+}
+
+void EndWait()
+{
+    if (g_nWaitCursorCount == 0)
+        return;
+    if (--g_nWaitCursorCount == 0)
+        ::SetCursor(g_hcurWaitRestore);
+}
+
 }  // namespace
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
@@ -75,17 +90,22 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 void CCmdTarget::BeginWaitCursor()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-    if (g_nWaitCursorCount++ == 0)
-        g_hcurWaitRestore = previous;
+    BeginWait();
 }
 
 void CCmdTarget::EndWaitCursor()
 {
-    if (g_nWaitCursorCount == 0)
-        return;
-    if (--g_nWaitCursorCount == 0)
-        ::SetCursor(g_hcurWaitRestore);
+    EndWait();
+}
+
+CWaitCursor::CWaitCursor()
+{
+    BeginWait();
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    EndWait();
 }
 
 void CCmdTarget::RestoreWaitCursor()

@@ -8,6 +8,7 @@
 #include "BCGDialog.h"
 #include "BCGGlobals.h"
 #include "BCGListCtrl.h"
+#include "BCGShellManager.h"
 #include "BCGTasksPane.h"
 #include "BCGVisualManager.h"
 
@@ -16,10 +17,6 @@ void BCGCBProSetResourceHandle(HINSTANCE hinstResDLL);
 HINSTANCE BCGCBProGetResourceHandle();
 // Deletes the managers that the workspace made and the visual manager.
 void BCGCBProCleanUp();
-
-class CBCGShellManager
-{
-};
 
 class CBCGContextMenuManager
 {

@@ -93,18 +93,3 @@ std::wstring Wide(LPCSTR text)
     return wide;
 }
 
-ForeignFile::ForeignFile(const testsupport::TempFolder& folder, LPCWSTR name) : path(Wide(folder.Path()) + L"\\" + name)
-{
-    BOOL defaulted = FALSE;
-    char ansi[MAX_PATH];
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi, MAX_PATH, nullptr, &defaulted);
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    made = defaulted && h != INVALID_HANDLE_VALUE;
-    if (h != INVALID_HANDLE_VALUE)
-        CloseHandle(h);
-}
-
-ForeignFile::~ForeignFile()
-{
-    DeleteFileW(path.c_str());
-}

@@ -6,6 +6,7 @@
 #include "KORFileDropTarget.h"
 #include "KorFileListBlock.h"
 #include "TestParent.h"
+#include "support/ForeignFile.h"
 #include "support/TempFolder.h"
 
 #include <memory>
@@ -49,16 +50,4 @@ HGLOBAL WideFileListBlock(const std::vector<std::wstring>& names);
 HGLOBAL AnsiFileListBlock(const std::vector<std::string>& names);
 std::wstring Wide(LPCSTR text);
 
-// A file in the folder whose name the ANSI code page cannot hold, removed
-// when the object goes.
-class ForeignFile
-{
-public:
-    ForeignFile(const testsupport::TempFolder& folder, LPCWSTR name);
-    ~ForeignFile();
-    ForeignFile(const ForeignFile&) = delete;
-    ForeignFile& operator=(const ForeignFile&) = delete;
-
-    std::wstring path;
-    bool made = false;  // created, and its name does not fit the code page
-};
+using testsupport::ForeignFile;

@@ -1,0 +1,41 @@
+#include "KorFileFilter.h"
+
+#include <shlwapi.h>
+
+namespace {
+// The text from the last dot of the name on, lower-cased; empty without one.
+CString LowerExtension(const CString& name)
+{
+    const int nSlash = name.ReverseFind('\\');
+    const int nDot = name.ReverseFind('.');
+    if (nDot < 0 || nDot < nSlash)
+        return CString();
+    CString extension = name.Mid(nDot);
+    extension.MakeLower();
+    return extension;
+}
+}  // namespace
+
+bool KorFileFilterAccepts(LPCSTR filter, LPCSTR fileName)
+{
+    CString patterns(filter);
+    patterns.Trim();
+    if (patterns.IsEmpty())
+        return true;
+    const CString extension = LowerExtension(fileName);
+    int nPos = 0;
+    for (CString pattern = patterns.Tokenize(";", nPos); nPos >= 0; pattern = patterns.Tokenize(";", nPos)) {
+        pattern.Trim();
+        const CString wanted = LowerExtension(pattern);
+        if (pattern == "*" || wanted == ".*")
+            return true;
+        if (!extension.IsEmpty() && wanted == extension)
+            return true;
+    }
+    return false;
+}
+
+bool KorPathPassesFilter(LPCSTR filter, LPCSTR path)
+{
+    return KorFileFilterAccepts(filter, path) || PathIsDirectoryA(path);
+}

@@ -1,0 +1,13 @@
+// The records of the shell list's and tree's entries.
+#pragma once
+
+#include "BCGShellManager.h"
+
+// A new record of a folder's child: pidlRel is taken over, the folder gets a
+// reference (none for the desktop's own record, whose folder is null).
+LPBCGCBITEMINFO BCGCreateItemInfo(LPSHELLFOLDER pParentFolder, LPCITEMIDLIST pidlParent, LPITEMIDLIST pidlRel);
+void BCGFreeItemInfo(LPBCGCBITEMINFO pItem);
+
+// The shell folder of an item: the desktop for the desktop's record, else
+// its folder's child bound as a folder. The caller releases it.
+HRESULT BCGBindToItemFolder(const BCGCBITEMINFO& item, LPSHELLFOLDER& pFolder);
