@@ -160,6 +160,18 @@ void CXListCtrl::UpdateItem(int nItem)
     }
 }
 
+template <typename Change>
+BOOL CXListCtrl::ChangeCell(int nItem, int nSubItem, Change change, bool bRedraw)
+{
+    XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr)
+        return FALSE;
+    change(*pCell);
+    if (bRedraw)
+        UpdateSubItem(nItem, nSubItem);
+    return TRUE;
+}
+
 BOOL CXListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
 {
     if (GetCell(nItem, nSubItem) == nullptr)
@@ -171,25 +183,18 @@ BOOL CXListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
 
 BOOL CXListCtrl::SetItemTextDefaultColors(int nItem, int nSubItem, LPCSTR lpszText)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
+    auto blackOnWhite = [](XListCell& cell) {
+        cell.crText = RGB(0, 0, 0);
+        cell.crBack = RGB(255, 255, 255);
+    };
+    if (!ChangeCell(nItem, nSubItem, blackOnWhite))
         return FALSE;
-    pCell->crText = RGB(0, 0, 0);
-    pCell->crBack = RGB(255, 255, 255);
-    if (lpszText != nullptr)
-        return SetItemText(nItem, nSubItem, lpszText);
-    UpdateSubItem(nItem, nSubItem);
-    return TRUE;
+    return lpszText != nullptr ? SetItemText(nItem, nSubItem, lpszText) : TRUE;
 }
 
 BOOL CXListCtrl::SetItemImage(int nItem, int nSubItem, int nImage)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->nImage = nImage;
-    UpdateSubItem(nItem, nSubItem);
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.nImage = nImage; });
 }
 
 int CXListCtrl::GetItemImage(int nItem, int nSubItem) const
@@ -200,22 +205,12 @@ int CXListCtrl::GetItemImage(int nItem, int nSubItem) const
 
 BOOL CXListCtrl::SetBold(int nItem, int nSubItem)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->bBold = TRUE;
-    UpdateSubItem(nItem, nSubItem);
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [](XListCell& cell) { cell.bBold = TRUE; });
 }
 
 BOOL CXListCtrl::SetCompactPath(int nItem, int nSubItem)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->bCompactPath = true;
-    UpdateSubItem(nItem, nSubItem);
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [](XListCell& cell) { cell.bCompactPath = true; });
 }
 
 BOOL CXListCtrl::SetEnabled(int nItem, BOOL bEnable)
@@ -236,11 +231,8 @@ BOOL CXListCtrl::GetEnabled(int nItem) const
 
 BOOL CXListCtrl::SetCheckbox(int nItem, int nSubItem, int nCheckedState)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
+    if (!ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.nCheck = nCheckedState; }))
         return FALSE;
-    pCell->nCheck = nCheckedState;
-    UpdateSubItem(nItem, nSubItem);
     UpdateHeaderCheckbox(nSubItem);
     return TRUE;
 }
@@ -367,20 +359,12 @@ DWORD CXListCtrl::GetCellData(int nItem, int nSubItem) const
 
 BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD dwData)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->dwCellData = dwData;
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.dwCellData = dwData; }, false);
 }
 
 BOOL CXListCtrl::SetItemToolTipText(int nItem, int nSubItem, LPCSTR lpszToolTipText)
 {
-    XListCell* pCell = GetCell(nItem, nSubItem);
-    if (pCell == nullptr)
-        return FALSE;
-    pCell->strToolTip = lpszToolTipText;
-    return TRUE;
+    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.strToolTip = lpszToolTipText; }, false);
 }
 
 BOOL CXListCtrl::GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect)

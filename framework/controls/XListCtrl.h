@@ -114,6 +114,9 @@ protected:
 
 private:
     void GetColors();
+    // Changes a valid cell and, unless told not to, redraws it.
+    template <typename Change>
+    BOOL ChangeCell(int nItem, int nSubItem, Change change, bool bRedraw = true);
     void UpdateSubItem(int nItem, int nSubItem);
     void UpdateItem(int nItem);
     void FreeAllRows();

@@ -60,26 +60,17 @@ void DrawComboArrow(CDC* pDC, const CRect& button, int offset)
 
 void CXListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 {
+    // The platform asks for the cells; each is painted here.
     auto* pDraw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
-    switch (pDraw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW;
-        break;
-    case CDDS_ITEMPREPAINT:
-        *pResult = CDRF_NOTIFYSUBITEMDRAW;
-        break;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const int nItem = static_cast<int>(pDraw->nmcd.dwItemSpec);
-        XListCell* pCell = GetCell(nItem, pDraw->iSubItem);
-        if (pCell != nullptr)
-            DrawCell(CDC::FromHandle(pDraw->nmcd.hdc), pDraw, nItem, pDraw->iSubItem, *pCell);
-        *pResult = CDRF_SKIPDEFAULT;
-        break;
+    if (pDraw->nmcd.dwDrawStage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+        CBCGListCtrl::OnCustomDraw(pNMHDR, pResult);
+        return;
     }
-    default:
-        *pResult = CDRF_DODEFAULT;
-        break;
-    }
+    const int nItem = static_cast<int>(pDraw->nmcd.dwItemSpec);
+    XListCell* pCell = GetCell(nItem, pDraw->iSubItem);
+    if (pCell != nullptr)
+        DrawCell(CDC::FromHandle(pDraw->nmcd.hdc), pDraw, nItem, pDraw->iSubItem, *pCell);
+    *pResult = CDRF_SKIPDEFAULT;
 }
 
 void CXListCtrl::DrawCell(CDC* pDC, NMLVCUSTOMDRAW* pDraw, int nItem, int nSubItem, XListCell& cell)

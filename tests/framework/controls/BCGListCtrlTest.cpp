@@ -1,5 +1,6 @@
 // The component pack's list control: a header click sorts by that column,
 // a second click on it reverses the order, and the header shows the arrow.
+#include "HeaderClick.h"
 #include "TestParent.h"
 
 #include <BCGListCtrl.h>
@@ -33,15 +34,6 @@ protected:
             const int row = list.InsertItem(list.GetItemCount(), "row");
             list.SetItemData(row, static_cast<DWORD_PTR>(value));
         }
-    }
-    // A click on the header item as the mouse gives it.
-    void ClickHeader(int iColumn)
-    {
-        CRect item;
-        ASSERT_TRUE(list.GetHeaderCtrl().GetItemRect(iColumn, &item));
-        const LPARAM at = MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y);
-        list.GetHeaderCtrl().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        list.GetHeaderCtrl().SendMessage(WM_LBUTTONUP, 0, at);
     }
     std::vector<int> Rows() const
     {
@@ -78,7 +70,7 @@ TEST_F(BCGList, HeaderClicksSortAndToggleTheOrder)
         {0, {1, 2, 3}, TRUE},
     };
     for (const Step& step : steps) {
-        ClickHeader(step.column);
+        ClickHeaderItem(list.GetHeaderCtrl(), step.column);
         EXPECT_EQ(step.rows, Rows()) << "column " << step.column;
         EXPECT_EQ(step.column, list.GetSortColumn());
         EXPECT_EQ(step.ascending, list.IsAscending());

@@ -1,5 +1,6 @@
 // The list control with in-cell editors in a window without a screen: its
 // cells, their freeing, and what clicks and keys do to them.
+#include "HeaderClick.h"
 #include "XListCtrl.h"
 
 #include <gtest/gtest.h>
@@ -228,14 +229,7 @@ protected:
         item.iImage = image;
         list.GetHeaderCtrl().SetItem(column, &item);
     }
-    void ClickHeader(int column)
-    {
-        CRect item;
-        ASSERT_TRUE(list.GetHeaderCtrl().GetItemRect(column, &item));
-        const LPARAM at = MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y);
-        list.GetHeaderCtrl().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        list.GetHeaderCtrl().SendMessage(WM_LBUTTONUP, 0, at);
-    }
+    void ClickHeader(int column) { ClickHeaderItem(list.GetHeaderCtrl(), column); }
 };
 
 TEST_F(XListHeader, TheHeaderShowsWhetherEveryRowIsChecked)
