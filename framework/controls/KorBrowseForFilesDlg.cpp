@@ -36,13 +36,6 @@ namespace {
 const int kChosenColumns[] = {KOR_FILECOLUMN_NAME, KOR_FILECOLUMN_PATH, KOR_FILECOLUMN_SIZE, KOR_FILECOLUMN_MODIFIED};
 enum : int { kChosenIcon = 0, kChosenName = 1, kChosenPath = 2, kChosenSize = 3, kChosenModified = 4 };
 
-HIMAGELIST SystemSmallIcons()
-{
-    SHFILEINFOA info = {};
-    return reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
-
 CRect ScreenRect(const CWnd& wnd)
 {
     CRect rect;
@@ -136,7 +129,8 @@ void CKorBrowseForFilesDlg::SetUpChosenList()
     m_chosenList.SetExtendedStyle(m_chosenList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
                                   LVS_EX_INFOTIP);
     m_chosenList.ModifyStyle(0, LVS_SHAREIMAGELISTS);
-    ListView_SetImageList(m_chosenList.m_hWnd, SystemSmallIcons(), LVSIL_SMALL);
+    // The system's small icons, as the shell list has them.
+    ListView_SetImageList(m_chosenList.m_hWnd, ListView_GetImageList(m_shellList.m_hWnd, LVSIL_SMALL), LVSIL_SMALL);
     std::vector<int> widths = {GetSystemMetrics(SM_CXSMICON) + 2};
     {
         CClientDC dc(&m_chosenList);

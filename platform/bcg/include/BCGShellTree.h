@@ -15,6 +15,7 @@ class CBCGShellTree : public CTreeCtrl
     DECLARE_DYNAMIC(CBCGShellTree)
 public:
     CBCGShellTree() = default;
+    ~CBCGShellTree() override;
 
     // The desktop entry anew, expanded.
     void Refresh();
@@ -39,6 +40,7 @@ protected:
                               LPITEMIDLIST pidlRel, HTREEITEM hInsertAfter);
     LPBCGCBITEMINFO GetItemInfo(HTREEITEM hItem) const { return reinterpret_cast<LPBCGCBITEMINFO>(GetItemData(hItem)); }
 
+    afx_msg void OnDestroy();
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);

@@ -1,4 +1,5 @@
-// The records of the shell list's and tree's entries.
+// What the shell list and tree share: their entries' records, the folder of
+// an entry, and the system's small icons.
 #pragma once
 
 #include "BCGShellManager.h"
@@ -11,3 +12,6 @@ void BCGFreeItemInfo(LPBCGCBITEMINFO pItem);
 // The shell folder of an item: the desktop for the desktop's record, else
 // its folder's child bound as a folder. The caller releases it.
 HRESULT BCGBindToItemFolder(const BCGCBITEMINFO& item, LPSHELLFOLDER& pFolder);
+
+// The system's image list of small icons, which the shell's icon indexes name.
+HIMAGELIST BCGGetSystemSmallIcons();

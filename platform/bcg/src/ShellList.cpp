@@ -42,10 +42,7 @@ int CBCGShellList::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CBCGShellList::InitList()
 {
     ModifyStyle(0, LVS_SHAREIMAGELISTS);
-    SHFILEINFOA info = {};
-    auto hIcons = reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-    ListView_SetImageList(m_hWnd, hIcons, LVSIL_SMALL);
+    ListView_SetImageList(m_hWnd, BCGGetSystemSmallIcons(), LVSIL_SMALL);
     OnSetColumns();
 }
 

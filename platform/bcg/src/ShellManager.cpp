@@ -111,3 +111,10 @@ HRESULT BCGBindToItemFolder(const BCGCBITEMINFO& item, LPSHELLFOLDER& pFolder)
         return SHGetDesktopFolder(&pFolder);
     return item.pParentFolder->BindToObject(item.pidlRel, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder));
 }
+
+HIMAGELIST BCGGetSystemSmallIcons()
+{
+    SHFILEINFOA info = {};
+    return reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+}

@@ -9,23 +9,29 @@
 IMPLEMENT_DYNAMIC(CBCGShellTree, CTreeCtrl)
 
 BEGIN_MESSAGE_MAP(CBCGShellTree, CTreeCtrl)
+    ON_WM_DESTROY()
     ON_NOTIFY_REFLECT(TVN_ITEMEXPANDINGA, &CBCGShellTree::OnItemExpanding)
     ON_NOTIFY_REFLECT(TVN_DELETEITEMA, &CBCGShellTree::OnDeleteItem)
     ON_NOTIFY_REFLECT_EX(TVN_SELCHANGEDA, &CBCGShellTree::OnSelChanged)
 END_MESSAGE_MAP()
 
-namespace {
-HIMAGELIST SystemSmallIcons()
+// The entries' records go with the window, while this class still handles its messages.
+CBCGShellTree::~CBCGShellTree()
 {
-    SHFILEINFOA info = {};
-    return reinterpret_cast<HIMAGELIST>(
-        SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    DestroyWindow();
 }
-}  // namespace
+
+void CBCGShellTree::OnDestroy()
+{
+    // The list is not to follow the tree while it empties.
+    m_pRelatedList = nullptr;
+    DeleteAllItems();
+    CTreeCtrl::OnDestroy();
+}
 
 void CBCGShellTree::Refresh()
 {
-    TreeView_SetImageList(m_hWnd, SystemSmallIcons(), TVSIL_NORMAL);
+    TreeView_SetImageList(m_hWnd, BCGGetSystemSmallIcons(), TVSIL_NORMAL);
     DeleteAllItems();
     LPITEMIDLIST pidlDesktop = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &pidlDesktop)))

@@ -4,6 +4,7 @@
 #include "KorBrowseForFilesDlg.h"
 #include "KorFileListBlock.h"
 #include "ScreenPicture.h"
+#include "TestDialogs.h"
 #include "WindowTestApp.h"
 #include "support/ForeignFile.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -391,6 +393,26 @@ TEST_F(FileChooserWindow, InFoldersModeATreeFolderDraggedInIsAddedAsAllItsFiles)
                 MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&ok), 2);
                 const int nArea = (ok.right - ok.left) * (ok.bottom - ok.top);
                 EXPECT_GT(shot->Count(RGB(0xF2, 0xF2, 0xF2), ok.left, ok.top, ok.right, ok.bottom), nArea / 2);
+            }
+            PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    }
+}
+
+TEST_F(FileChooserWindow, TheDialogTakesTheGivenIconAndTheVisualManagersCaption)
+{
+    for (bool bCaptionImages : {false, true}) {
+        std::unique_ptr<CTestDialogCaptionImages> pImages;
+        if (bCaptionImages)
+            pImages = std::make_unique<CTestDialogCaptionImages>();
+        CKorBrowseForFilesDlg dialog(nullptr, "*.mp3", 0);
+        dialog.m_hIcon = LoadIconA(nullptr, IDI_INFORMATION);
+        RunChooser(dialog, [&](HWND hDlg) {
+            EXPECT_EQ(bCaptionImages, dialog.GetCaptionManager() != nullptr);
+            // The bitmap caption, when it comes, puts the program's icons in its place.
+            if (!bCaptionImages) {
+                EXPECT_EQ(dialog.m_hIcon, reinterpret_cast<HICON>(SendMessageA(hDlg, WM_GETICON, ICON_BIG, 0)));
+                EXPECT_EQ(dialog.m_hIcon, reinterpret_cast<HICON>(SendMessageA(hDlg, WM_GETICON, ICON_SMALL, 0)));
             }
             PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         });
