@@ -30,11 +30,14 @@ set(BRAVIK_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
 
-# bravik_test(name SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT s]):
-# a GoogleTest program run under Wine by ctest. Tests labelled x11 need a real
-# X server and run under xvfb-run with the prefix that has the X11 driver.
+# bravik_test(name SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT s]
+#             [SHOWS_WINDOWS]): a GoogleTest program run under Wine by ctest.
+# Tests labelled x11 need a real X server and run under xvfb-run with the
+# prefix that has the X11 driver. Programs that show windows share one Wine
+# desktop, where a window shown by one takes the foreground and the keyboard
+# focus from another: they run one at a time.
 function(bravik_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "SHOWS_WINDOWS" "TIMEOUT" "LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} bravik_test_support GTest::gtest)
@@ -43,6 +46,9 @@ function(bravik_test name)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    if(T_SHOWS_WINDOWS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+    endif()
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
         if("x11" IN_LIST T_LABELS)
