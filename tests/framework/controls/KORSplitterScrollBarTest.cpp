@@ -93,13 +93,18 @@ TEST(KORSplitterScrollBars, TheLayoutPutsTheBarsBesideThePanes)
     const int cyBar = ::GetSystemMetrics(SM_CYHSCROLL);
     const int right = 400 - cxBar;
     const int bottom = 300 - cyBar;
-    // Columns 100 and the rest after a gap of 1; rows 80 and the rest.
-    EXPECT_EQ(CRect(0, bottom, 100, 300), s.BarRect(H0));
-    EXPECT_EQ(CRect(101, bottom, right, 300), s.BarRect(H1));
-    EXPECT_EQ(CRect(right, 0, 400, 80), s.BarRect(V0));
-    EXPECT_EQ(CRect(right, 80, 400, bottom), s.BarRect(V1));
-    EXPECT_EQ(CRect(right, bottom, 400, 300), s.BarRect(BOX));
-    EXPECT_EQ(CRect(101, 80, right, bottom), s.RectOf(&s.panes[1][1])) << "the panes leave room for the bars";
+    // Columns 100 and the rest after a gap of 1; rows 80 and the rest; the
+    // pack's own layout places them alike.
+    for (bool bOwnLayout : {false, true}) {
+        s.splitter.m_bOwnLayout = bOwnLayout;
+        s.splitter.RecalcLayout();
+        EXPECT_EQ(CRect(0, bottom, 100, 300), s.BarRect(H0)) << bOwnLayout;
+        EXPECT_EQ(CRect(101, bottom, right, 300), s.BarRect(H1)) << bOwnLayout;
+        EXPECT_EQ(CRect(right, 0, 400, 80), s.BarRect(V0)) << bOwnLayout;
+        EXPECT_EQ(CRect(right, 80, 400, bottom), s.BarRect(V1)) << bOwnLayout;
+        EXPECT_EQ(CRect(right, bottom, 400, 300), s.BarRect(BOX)) << bOwnLayout;
+        EXPECT_EQ(CRect(101, 80, right, bottom), s.RectOf(&s.panes[1][1])) << "the panes leave room for the bars";
+    }
 
     // A column squeezed to nothing marks its bar.
     s.splitter.SetColumnInfo(0, 5, 10);
