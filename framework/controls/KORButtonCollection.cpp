@@ -153,7 +153,8 @@ HRESULT CKORButtonCollection::Notify(int nCode, int nButton)
 {
     if (m_pfnCallback == nullptr)
         return TraceHResult(kSource, __LINE__, E_UNEXPECTED);
-    KorButtonCollectionEvent event{nCode, nButton, static_cast<BYTE>(nCode == KOR_BC_CLICKED || nCode == KOR_BC_REPAINT)};
+    const BYTE bFlag = nCode == KOR_BC_CLICKED || nCode == KOR_BC_REPAINT ? 1 : 0;
+    KorButtonCollectionEvent event{nCode, nButton, bFlag};
     return m_pfnCallback(m_dwUser, &event);
 }
 

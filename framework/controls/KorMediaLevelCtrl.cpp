@@ -54,8 +54,8 @@ void CKorMediaLevelCtrl::OnPaint()
             dc.LineTo(lineX, bar.bottom);
         }
         if (bLabels) {
-            const UINT align = tick.align == KorAlignLeft ? TA_LEFT : tick.align == KorAlignRight ? TA_RIGHT : TA_CENTER;
-            dc.SetTextAlign(align | TA_TOP);
+            static const UINT aligns[] = {TA_LEFT, TA_CENTER, TA_RIGHT};
+            dc.SetTextAlign(aligns[tick.align] | TA_TOP);
             dc.TextOut(x, bar.bottom, KorMediaLevelLabel(m_nDiscKind, tick.nSize));
         }
     }

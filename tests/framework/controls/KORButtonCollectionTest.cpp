@@ -2,12 +2,10 @@
 // forwards its mouse messages, takes and releases the mouse when asked and
 // records what the collection tells it; what the buttons show is read from
 // the collection's drawing.
-#include "KORButtonCollection.h"
+#include "ButtonCollectionOwner.h"
 #include "res/TestResourceIds.h"
 
-#include <afxwin.h>
 #include <gtest/gtest.h>
-#include <windowsx.h>
 
 #include <string>
 #include <vector>
@@ -17,16 +15,9 @@ namespace {
 // The test strip: normal red, hot green, pressed blue, each 30 x 20.
 const int BUTTON_WIDTH = 30;
 
-class CButtonOwner : public CWnd
+class CButtonOwner : public CButtonCollectionOwner
 {
 public:
-    CButtonOwner()
-    {
-        CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr);
-        buttons.SetCallback(&CButtonOwner::Hear, reinterpret_cast<DWORD_PTR>(this));
-    }
-    ~CButtonOwner() override { DestroyWindow(); }
-
     // Buttons from the test strip, side by side 10 pixels apart.
     void AddButtons(int count)
     {
@@ -40,9 +31,6 @@ public:
         const Gdiplus::Rect rect = buttons.GetButtonRect(nButton);
         return CPoint(rect.X + rect.Width / 2, rect.Y + rect.Height / 2);
     }
-    void Down(CPoint point) { SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y)); }
-    void Move(CPoint point) { SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y)); }
-    void Up(CPoint point) { SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y)); }
     void Click(CPoint point)
     {
         Move(point);
@@ -85,40 +73,6 @@ public:
                 shown += r == 255 ? 'N' : g == 255 ? 'H' : b == 255 ? 'P' : '?';
         }
         return shown;
-    }
-
-    CKORButtonCollection buttons;
-    std::vector<KorButtonCollectionEvent> events;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        switch (message) {
-        case WM_LBUTTONDOWN:
-            buttons.OnLButtonDown(point);
-            return 0;
-        case WM_LBUTTONUP:
-            buttons.OnLButtonUp(point);
-            return 0;
-        case WM_MOUSEMOVE:
-            buttons.OnMouseMove(point);
-            return 0;
-        default:
-            return CWnd::WindowProc(message, wParam, lParam);
-        }
-    }
-
-private:
-    static HRESULT Hear(DWORD_PTR dwUser, KorButtonCollectionEvent* pEvent)
-    {
-        auto* pOwner = reinterpret_cast<CButtonOwner*>(dwUser);
-        pOwner->events.push_back(*pEvent);
-        if (pEvent->nCode == KOR_BC_CAPTURE)
-            pOwner->SetCapture();
-        else if (pEvent->nCode == KOR_BC_RELEASE)
-            ::ReleaseCapture();
-        return S_OK;
     }
 };
 

@@ -79,7 +79,8 @@ TEST(KORSplitterScrollBars, TheModeLeavesOutItsBarsAndMakesTheOthers)
             ::GetClassNameA(pBar->GetSafeHwnd(), className, sizeof(className));
             EXPECT_STRCASEEQ("ScrollBar", className);
             const DWORD kind = pBar->GetStyle() & (SBS_VERT | SBS_SIZEBOX);
-            EXPECT_EQ(nID == BOX ? static_cast<DWORD>(SBS_SIZEBOX) : nID >= V0 ? SBS_VERT : 0u, kind) << std::hex << nID;
+            const DWORD expected = nID == BOX ? static_cast<DWORD>(SBS_SIZEBOX) : nID >= V0 ? SBS_VERT : 0u;
+            EXPECT_EQ(expected, kind) << std::hex << nID;
             EXPECT_TRUE(pBar->IsWindowVisible());
         }
     }

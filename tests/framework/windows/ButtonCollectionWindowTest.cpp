@@ -1,7 +1,7 @@
 // The picture buttons as their owner paints them on the screen: each state's
 // picture with magenta left transparent, the grey copy of a disabled button,
 // nothing of a hidden one.
-#include "KORButtonCollection.h"
+#include "ButtonCollectionOwner.h"
 #include "ScreenPicture.h"
 #include "WindowTestApp.h"
 #include "res/TestResourceIds.h"
@@ -14,20 +14,17 @@ namespace {
 
 const COLORREF BACKGROUND = RGB(0x30, 0x60, 0x90);
 
-// Paints its background and the buttons with GDI+; takes the mouse when asked.
-class CPlayerWindow : public CWnd
+// Paints its background and the buttons with GDI+.
+class CPlayerWindow : public CButtonCollectionOwner
 {
 public:
     CPlayerWindow()
     {
-        CreateEx(0, AfxRegisterWndClass(0), "Player", WS_POPUP | WS_VISIBLE, 40, 40, 220, 60, nullptr, nullptr);
-        buttons.SetCallback(&CPlayerWindow::Hear, reinterpret_cast<DWORD_PTR>(this));
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(S_OK, buttons.AddButton(IDP_TEST_SKIN, FALSE));
             buttons.SetButtonRect(i, Gdiplus::Rect(10 + i * 50, 20, 30, 20));
         }
     }
-    ~CPlayerWindow() override { DestroyWindow(); }
 
     std::unique_ptr<testsupport::Canvas> Shot(LPCSTR name)
     {
@@ -36,48 +33,22 @@ public:
         return CaptureClient(m_hWnd, name);
     }
 
-    CKORButtonCollection buttons;
-
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-        switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC hDC = ::BeginPaint(m_hWnd, &paint);
-            {
-                Gdiplus::Graphics graphics(hDC);
-                Gdiplus::Color background;
-                background.SetFromCOLORREF(BACKGROUND);
-                graphics.Clear(background);
-                EXPECT_EQ(Gdiplus::Ok, buttons.Draw(graphics));
-            }
-            ::EndPaint(m_hWnd, &paint);
-            return 0;
+        if (message != WM_PAINT)
+            return CButtonCollectionOwner::WindowProc(message, wParam, lParam);
+        PAINTSTRUCT paint;
+        HDC hDC = ::BeginPaint(m_hWnd, &paint);
+        {
+            Gdiplus::Graphics graphics(hDC);
+            Gdiplus::Color background;
+            background.SetFromCOLORREF(BACKGROUND);
+            graphics.Clear(background);
+            EXPECT_EQ(Gdiplus::Ok, buttons.Draw(graphics));
         }
-        case WM_LBUTTONDOWN:
-            buttons.OnLButtonDown(point);
-            return 0;
-        case WM_LBUTTONUP:
-            buttons.OnLButtonUp(point);
-            return 0;
-        default:
-            return CWnd::WindowProc(message, wParam, lParam);
-        }
-    }
-
-private:
-    static HRESULT Hear(DWORD_PTR dwUser, KorButtonCollectionEvent* pEvent)
-    {
-        auto* pOwner = reinterpret_cast<CPlayerWindow*>(dwUser);
-        if (pEvent->nCode == KOR_BC_CAPTURE)
-            pOwner->SetCapture();
-        else if (pEvent->nCode == KOR_BC_RELEASE)
-            ::ReleaseCapture();
-        else
-            pOwner->Invalidate(FALSE);
-        return S_OK;
+        ::EndPaint(m_hWnd, &paint);
+        return 0;
     }
 };
 
@@ -85,11 +56,11 @@ TEST(ButtonCollectionWindow, EachButtonShowsItsStatesPictureOverTheOwnersBackgro
 {
     CPlayerWindow player;
     ASSERT_EQ(4, player.buttons.GetCount());
-    player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(75, 30));  // presses button 1
+    player.Down(CPoint(75, 30));  // presses button 1
     ASSERT_EQ(S_OK, player.buttons.EnableButton(FALSE, 2));
     ASSERT_EQ(S_OK, player.buttons.HideButton(3));
     std::unique_ptr<testsupport::Canvas> shot = player.Shot("button_collection");
-    player.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(75, 30));
+    player.Up(CPoint(75, 30));
 
     EXPECT_EQ(RGB(255, 0, 0), shot->Pixel(25, 30)) << "normal";
     EXPECT_EQ(RGB(0, 0, 255), shot->Pixel(75, 30)) << "pressed";

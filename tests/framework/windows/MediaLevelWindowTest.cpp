@@ -21,8 +21,10 @@ class CDiscPage : public CWnd
 public:
     CDiscPage()
     {
-        CreateEx(0, AfxRegisterWndClass(0), "Disc", WS_POPUP | WS_VISIBLE, 20, 20, WIDTH + 20, 4 * 50 + 10, nullptr,
-                 nullptr);
+        // The page's colour is its class background.
+        static const HBRUSH hPage = ::CreateSolidBrush(PAGE);
+        CreateEx(0, AfxRegisterWndClass(0, nullptr, hPage), "Disc", WS_POPUP | WS_VISIBLE, 20, 20, WIDTH + 20,
+                 4 * 50 + 10, nullptr, nullptr);
         const int used[4] = {700, 4400, 4000, 0};
         for (int kind = 0; kind < 4; ++kind) {
             CKorMediaLevelCtrl& meter = meters[kind];
@@ -51,20 +53,6 @@ public:
     }
 
     CKorMediaLevelCtrl meters[4];
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_ERASEBKGND) {
-            CRect client;
-            GetClientRect(&client);
-            HBRUSH hBrush = ::CreateSolidBrush(PAGE);
-            ::FillRect(reinterpret_cast<HDC>(wParam), &client, hBrush);
-            ::DeleteObject(hBrush);
-            return TRUE;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
 };
 
 TEST(MediaLevelWindow, EveryDiscKindShowsItsZonesFillAndTicksOnOneScale)
@@ -72,7 +60,10 @@ TEST(MediaLevelWindow, EveryDiscKindShowsItsZonesFillAndTicksOnOneScale)
     CDiscPage page;
     std::unique_ptr<testsupport::Canvas> shot = page.Shot("media_level");
     // A pixel of meter kind at x (from its left edge), in the middle of its bar.
-    auto at = [&](int kind, int x) { return shot->Pixel(CDiscPage::Place(kind).left + x, CDiscPage::Place(kind).top + 8); };
+    auto at = [&](int kind, int x) {
+        const CRect meter = CDiscPage::Place(kind);
+        return shot->Pixel(meter.left + x, meter.top + 8);
+    };
 
     // CD, 700 MB: green to the 650 MB mark (433), yellow to 700 MB (466), then the pale zones.
     EXPECT_EQ(RGB(0, 255, 0), at(0, 205));
