@@ -9,6 +9,8 @@ const UINT kSplitterId = 0xE900;
 // The framework's private messages that a locked splitter swallows.
 const UINT kPrivateFirst = 0x360;
 const UINT kPrivateLast = 0x37F;
+// The style bit of a scroll bar squeezed to 1 pixel or less.
+const DWORD kThinScrollBarStyle = 0x1;
 }  // namespace
 
 CKORSplitterWnd::CKORSplitterWnd()
@@ -272,7 +274,8 @@ void CKORSplitterWnd::RecalcLayout()
     KorDivideSplitterSpace(m_pColInfo.data(), m_nCols, inside.Width(), m_cxSplitterGap);
     KorDivideSplitterSpace(m_pRowInfo.data(), m_nRows, inside.Height(), m_cySplitterGap);
 
-    HDWP hdwp = ::BeginDeferWindowPos(m_nRows * m_nCols);
+    HDWP hdwp = ::BeginDeferWindowPos((m_nCols + 1) * (m_nRows + 1) + 1);
+    DeferScrollBars(hdwp, kThinScrollBarStyle);
     int y = inside.top;
     for (int row = 0; row < m_nRows; ++row) {
         const int cy = m_pRowInfo[static_cast<size_t>(row)].nCurSize;
@@ -284,12 +287,7 @@ void CKORSplitterWnd::RecalcLayout()
                 CRect rect(x, y, x + cx, y + cy);
                 if ((pPane->GetExStyle() & WS_EX_CLIENTEDGE) || pPane->IsKindOf(RUNTIME_CLASS(CBCGSplitterWnd)))
                     rect.InflateRect(1, 1);
-                CRect current;
-                pPane->GetWindowRect(current);
-                ScreenToClient(current);
-                if (current != rect && hdwp != nullptr)
-                    hdwp = ::DeferWindowPos(hdwp, pPane->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(),
-                                            rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+                DeferClientPos(hdwp, pPane, rect);
             }
             x += cx + m_cxSplitterGap;
         }
@@ -310,6 +308,14 @@ void CKORSplitterWnd::OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& re
         return;
     }
     CBCGSplitterWnd::OnDrawSplitter(pDC, nType, rect);
+}
+
+BOOL CKORSplitterWnd::CreateScrollBarCtrl(DWORD dwStyle, UINT nID)
+{
+    // A left-out bar counts as made.
+    if (KorSplitterSuppressesScrollBar(m_nScrollBarMode, nID))
+        return TRUE;
+    return CBCGSplitterWnd::CreateScrollBarCtrl(dwStyle, nID);
 }
 
 LRESULT CKORSplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,7 @@
 // The main window's splitter: a static splitter whose second pane shows one
 // of several views at a time, with a column or row that can be hidden, a
-// layout remembered in the profile, thin bars and an optional lock.
+// layout remembered in the profile, thin bars, scroll bars that can be left
+// out and an optional lock.
 #pragma once
 
 #include "KorSplitterLayout.h"
@@ -43,10 +44,14 @@ public:
 
     void RecalcLayout() override;
     void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) override;
+    // Leaves out the scroll bars that the scroll-bar mode suppresses.
+    BOOL CreateScrollBarCtrl(DWORD dwStyle, UINT nID) override;
 
     // Set by the owner.
     CString m_strSection = "SplitterWnd";
     int m_nLayoutNumber = 0;
+    // Which shared scroll bars are left out (KorSplitterSuppressesScrollBar).
+    int m_nScrollBarMode = -1;
     bool m_bSaveOnDestroy = true;
     bool m_bLocked = false;
     bool m_bOwnLayout = true;

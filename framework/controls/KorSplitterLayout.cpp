@@ -59,3 +59,19 @@ void KorDivideSplitterSpace(CBCGSplitterWnd::CRowColInfo* pSlots, int nCount, in
         }
     }
 }
+
+bool KorSplitterSuppressesScrollBar(int nMode, UINT nID)
+{
+    const bool bFirst = nID == AFX_IDW_HSCROLL_FIRST || nID == AFX_IDW_VSCROLL_FIRST;
+    const bool bSecond = nID == AFX_IDW_HSCROLL_FIRST + 1 || nID == AFX_IDW_VSCROLL_FIRST + 1;
+    switch (nMode) {
+    case 0:
+        return bFirst;
+    case 1:
+        return bSecond;
+    case 42:
+        return bFirst || bSecond;
+    default:
+        return false;
+    }
+}

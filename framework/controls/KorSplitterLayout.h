@@ -1,5 +1,5 @@
-// The splitter's arithmetic: the remembered layout value and the division
-// of a width or height among columns or rows.
+// The splitter's arithmetic: the remembered layout value, the division of a
+// width or height among columns or rows, and the scroll bars it leaves out.
 #pragma once
 
 #include <BCGSplitterWnd.h>
@@ -25,3 +25,7 @@ struct KorSplitterLayoutValue
 // slot for which less than its minimum remains gives that rest (+ 2) to the
 // one before it, and the last takes what remains.
 void KorDivideSplitterSpace(CBCGSplitterWnd::CRowColInfo* pSlots, int nCount, int nSize, int nGap);
+
+// Scroll-bar modes: 0 leaves out the first column's and row's bars, 1 the
+// second ones, 42 all four; any other mode keeps every bar.
+bool KorSplitterSuppressesScrollBar(int nMode, UINT nID);

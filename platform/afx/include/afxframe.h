@@ -12,6 +12,10 @@
 // Child ids and resources of frames.
 #define AFX_IDW_PANE_FIRST 0xE900
 #define AFX_IDW_PANE_LAST 0xE9FF
+// A splitter's shared scroll bars (per column, per row) and its size box.
+#define AFX_IDW_HSCROLL_FIRST 0xEA00
+#define AFX_IDW_VSCROLL_FIRST 0xEA10
+#define AFX_IDW_SIZE_BOX 0xEA20
 
 // The default style of a frame that LoadFrame makes.
 #define FWS_ADDTOTITLE 0x00008000L

@@ -1,6 +1,8 @@
 // The component pack's splitter: a static grid of panes (views or other
 // windows) separated by bars that the user drags. Panes are children with
-// the ids AFX_IDW_PANE_FIRST + row * 16 + column.
+// the ids AFX_IDW_PANE_FIRST + row * 16 + column. With WS_HSCROLL or
+// WS_VSCROLL it has one shared scroll bar per column (AFX_IDW_HSCROLL_FIRST +
+// column) or per row (AFX_IDW_VSCROLL_FIRST + row), and with both a size box.
 #pragma once
 
 #include <afxframe.h>
@@ -24,11 +26,17 @@ public:
 
     CBCGSplitterWnd();
 
-    // A grid of nRows x nCols panes; the panes are created afterwards (CreateView).
+    // A grid of nRows x nCols panes; the panes are created afterwards
+    // (CreateView). The scroll styles of dwStyle give the shared scroll bars.
     virtual BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
                               UINT nID = AFX_IDW_PANE_FIRST);
     // A view of the class in pane (row, col), sized sizeInit; FALSE when it cannot be made.
     virtual BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+    // Makes the shared scroll bars and the size box that the scroll styles
+    // ask for (missing ones through CreateScrollBarCtrl) and shows or hides them.
+    void SetScrollStyle(DWORD dwStyle);
+    // One shared scroll bar or the size box as a child with the id; FALSE when it cannot be made.
+    virtual BOOL CreateScrollBarCtrl(DWORD dwStyle, UINT nID);
 
     int GetRowCount() const { return m_nRows; }
     int GetColumnCount() const { return m_nCols; }
@@ -52,8 +60,15 @@ protected:
     // The rectangle of the column's bar right of col (or the row's below row).
     CRect GetColumnBarRect(int col) const;
     CRect GetRowBarRect(int row) const;
-    // The client area without the border.
+    // The client area without the border and the shared scroll bars.
     CRect GetInsideRect() const;
+    // Adds the size box and the shared scroll bars of the columns and rows to
+    // the batch: a bar of 1 pixel or less gets dwThinStyle, any other loses
+    // it; the first column's (row's) bar leaves room for the splitter box
+    // while the grid can still grow.
+    void DeferScrollBars(HDWP& hdwp, DWORD dwThinStyle);
+    // Adds the window to the batch at the rectangle when it stands elsewhere.
+    void DeferClientPos(HDWP& hdwp, CWnd* pWnd, const CRect& rect) const;
     // The bar (column index, else -1) and the row bar under the point.
     void HitTest(CPoint pt, int& nColBar, int& nRowBar) const;
     void DrawAllSplitBars(CDC* pDC);
@@ -70,6 +85,8 @@ protected:
     int m_nCols = 0;
     int m_nMaxRows = 0;
     int m_nMaxCols = 0;
+    BOOL m_bHasHScroll = FALSE;
+    BOOL m_bHasVScroll = FALSE;
     // Bar size, the part of it shared with the border, gap between panes and border.
     int m_cxSplitter = 7;
     int m_cySplitter = 7;

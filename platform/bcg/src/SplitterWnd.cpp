@@ -25,7 +25,37 @@ BOOL CBCGSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD
     m_pRowInfo.assign(static_cast<size_t>(nRows), CRowColInfo{0, 0, 0});
     m_pColInfo.assign(static_cast<size_t>(nCols), CRowColInfo{0, 0, 0});
     LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
-    return Create(cls, nullptr, dwStyle | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd, nID);
+    // The scroll styles ask for shared scroll bars, not for the window's own.
+    if (!Create(cls, nullptr, (dwStyle & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd,
+                nID))
+        return FALSE;
+    SetScrollStyle(dwStyle);
+    return TRUE;
+}
+
+void CBCGSplitterWnd::SetScrollStyle(DWORD dwStyle)
+{
+    m_bHasHScroll = (dwStyle & WS_HSCROLL) != 0;
+    m_bHasVScroll = (dwStyle & WS_VSCROLL) != 0;
+    // A bar that its maker left out (or could not make) stays missing.
+    auto show = [this](UINT nID, DWORD dwBarStyle, BOOL bShow) {
+        if (GetDlgItem(nID) == nullptr && bShow)
+            CreateScrollBarCtrl(dwBarStyle, nID);
+        if (CWnd* pBar = GetDlgItem(nID))
+            pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    };
+    for (int col = 0; col < m_nCols; ++col)
+        show(AFX_IDW_HSCROLL_FIRST + col, SBS_HORZ, m_bHasHScroll);
+    for (int row = 0; row < m_nRows; ++row)
+        show(AFX_IDW_VSCROLL_FIRST + row, SBS_VERT, m_bHasVScroll);
+    show(AFX_IDW_SIZE_BOX, SBS_SIZEBOX | WS_DISABLED, m_bHasHScroll && m_bHasVScroll);
+}
+
+BOOL CBCGSplitterWnd::CreateScrollBarCtrl(DWORD dwStyle, UINT nID)
+{
+    HWND hBar = ::CreateWindowA("SCROLLBAR", nullptr, dwStyle | WS_VISIBLE | WS_CHILD, 0, 0, 1, 1, m_hWnd,
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), AfxGetInstanceHandle(), nullptr);
+    return hBar != nullptr;
 }
 
 BOOL CBCGSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext)
@@ -116,7 +146,65 @@ CRect CBCGSplitterWnd::GetInsideRect() const
     CRect rect;
     GetClientRect(rect);
     rect.DeflateRect(m_cxBorder, m_cyBorder);
+    if (m_bHasVScroll)
+        rect.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if (m_bHasHScroll)
+        rect.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
     return rect;
+}
+
+void CBCGSplitterWnd::DeferClientPos(HDWP& hdwp, CWnd* pWnd, const CRect& rect) const
+{
+    CRect current;
+    pWnd->GetWindowRect(current);
+    ScreenToClient(current);
+    if (current != rect && hdwp != nullptr)
+        hdwp = ::DeferWindowPos(hdwp, pWnd->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBCGSplitterWnd::DeferScrollBars(HDWP& hdwp, DWORD dwThinStyle)
+{
+    CRect client;
+    GetClientRect(client);
+    client.DeflateRect(m_cxBorder, m_cyBorder);
+    const CRect inside = GetInsideRect();
+    const int cxBar = client.right - inside.right;
+    const int cyBar = client.bottom - inside.bottom;
+    auto place = [&](UINT nID, int x, int y, int cx, int cy) {
+        CWnd* pBar = GetDlgItem(nID);
+        if (pBar == nullptr)
+            return;
+        const bool bThin = cx <= 1 || cy <= 1;
+        pBar->ModifyStyle(bThin ? 0 : dwThinStyle, bThin ? dwThinStyle : 0);
+        DeferClientPos(hdwp, pBar, CRect(x, y, x + cx, y + cy));
+    };
+    if (m_bHasHScroll && m_bHasVScroll)
+        place(AFX_IDW_SIZE_BOX, inside.right, inside.bottom, cxBar, cyBar);
+    if (m_bHasHScroll) {
+        int x = client.left;
+        for (int col = 0; col < m_nCols; ++col) {
+            int cx = m_pColInfo[static_cast<size_t>(col)].nCurSize;
+            if (col == 0 && m_nCols < m_nMaxCols) {
+                x += m_cxSplitter;
+                cx -= m_cxSplitter;
+            }
+            place(AFX_IDW_HSCROLL_FIRST + col, x, inside.bottom, cx, cyBar);
+            x += cx + m_cxSplitterGap;
+        }
+    }
+    if (m_bHasVScroll) {
+        int y = client.top;
+        for (int row = 0; row < m_nRows; ++row) {
+            int cy = m_pRowInfo[static_cast<size_t>(row)].nCurSize;
+            if (row == 0 && m_nRows < m_nMaxRows) {
+                y += m_cySplitter;
+                cy -= m_cySplitter;
+            }
+            place(AFX_IDW_VSCROLL_FIRST + row, inside.right, y, cxBar, cy);
+            y += cy + m_cySplitterGap;
+        }
+    }
 }
 
 CRect CBCGSplitterWnd::GetColumnBarRect(int col) const
@@ -149,6 +237,10 @@ void CBCGSplitterWnd::RecalcLayout()
     };
     place(m_pColInfo, m_nCols, inside.Width(), m_cxSplitterGap);
     place(m_pRowInfo, m_nRows, inside.Height(), m_cySplitterGap);
+    HDWP hdwp = ::BeginDeferWindowPos(m_nCols + m_nRows + 1);
+    DeferScrollBars(hdwp, WS_BORDER);
+    if (hdwp != nullptr)
+        ::EndDeferWindowPos(hdwp);
     int y = inside.top;
     for (int row = 0; row < m_nRows; ++row) {
         int x = inside.left;
