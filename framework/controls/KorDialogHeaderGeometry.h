@@ -1,0 +1,28 @@
+// Where the dialog header puts its title and description, and the height
+// its content needs.
+#pragma once
+
+#include <afxwin.h>
+
+struct KorDialogHeaderGeometry
+{
+    int nMargin = 10;
+    int nTextMargin = 10;
+    int nDescriptionIndent = 10;
+    int nRightInset = 1;
+    int nIconWidth = 32;
+    int nIconHeight = 32;
+    int nTitleFontHeight = 15;
+    int nDescriptionFontHeight = 13;
+    // DT_LEFT, DT_CENTER or DT_RIGHT.
+    int nAlignment = DT_LEFT;
+    // An icon, or its column kept free.
+    bool bIconColumn = true;
+
+    // The larger of the icon's and the two text lines' heights with the margins.
+    int NeededHeight() const;
+    // One title line at the top right of the icon column.
+    CRect TitleRect(const CRect& client) const;
+    // Below the title down to the bottom, indented at the side of the alignment.
+    CRect DescriptionRect(const CRect& client) const;
+};
