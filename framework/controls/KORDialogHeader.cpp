@@ -24,32 +24,17 @@ void MakeTahoma(CFont& font, int nHeight, int nWeight)
 }  // namespace
 
 CKORDialogHeader::CKORDialogHeader()
-    : m_nIconWidth(::GetSystemMetrics(SM_CXICON)), m_nIconHeight(::GetSystemMetrics(SM_CYICON)),
-      m_nEdgeHeight(::GetSystemMetrics(SM_CXEDGE)), m_clrBackground(::GetSysColor(COLOR_WINDOW))
+    : m_nEdgeHeight(::GetSystemMetrics(SM_CXEDGE)), m_clrBackground(::GetSysColor(COLOR_WINDOW))
 {
-}
-
-KorDialogHeaderGeometry CKORDialogHeader::Geometry() const
-{
-    KorDialogHeaderGeometry geometry;
-    geometry.nMargin = m_nMargin;
-    geometry.nTextMargin = m_nTextMargin;
-    geometry.nDescriptionIndent = m_nDescriptionIndent;
-    geometry.nRightInset = m_nRightInset;
-    geometry.nIconWidth = m_nIconWidth;
-    geometry.nIconHeight = m_nIconHeight;
-    geometry.nTitleFontHeight = m_nTitleFontHeight;
-    geometry.nDescriptionFontHeight = m_nDescriptionFontHeight;
-    geometry.nAlignment = m_nAlignment;
-    geometry.bIconColumn = m_hIcon != nullptr || m_bReserveIconSpace;
-    return geometry;
+    m_Layout.nIconWidth = ::GetSystemMetrics(SM_CXICON);
+    m_Layout.nIconHeight = ::GetSystemMetrics(SM_CYICON);
 }
 
 void CKORDialogHeader::CreateInDialog(CWnd* pDialog)
 {
     if (pDialog->GetSafeHwnd() == nullptr)
         return;
-    m_nHeaderHeight = std::max(m_nHeaderHeight, Geometry().NeededHeight());
+    m_nHeaderHeight = std::max(m_nHeaderHeight, m_Layout.NeededHeight());
     CRect window;
     pDialog->GetWindowRect(&window);
     pDialog->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + m_nHeaderHeight,
@@ -80,8 +65,8 @@ void CKORDialogHeader::Redraw()
 
 void CKORDialogHeader::MakeFonts()
 {
-    MakeTahoma(m_DescriptionFont, m_nDescriptionFontHeight, FW_NORMAL);
-    MakeTahoma(m_TitleFont, m_nTitleFontHeight, FW_BOLD);
+    MakeTahoma(m_DescriptionFont, m_Layout.nDescriptionFontHeight, FW_NORMAL);
+    MakeTahoma(m_TitleFont, m_Layout.nTitleFontHeight, FW_BOLD);
 }
 
 BOOL CKORDialogHeader::OnEraseBkgnd(CDC*)
@@ -99,16 +84,15 @@ void CKORDialogHeader::OnPaint()
     dc.Draw3dRect(&client, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     dc.FillSolidRect(client.left, client.top, client.Width(), client.Height() - m_nEdgeHeight, m_clrBackground);
     if (m_hIcon != nullptr)
-        dc.DrawIcon(m_nMargin, m_nMargin, m_hIcon);
+        dc.DrawIcon(m_Layout.nMargin, m_Layout.nMargin, m_hIcon);
 
-    const KorDialogHeaderGeometry geometry = Geometry();
     dc.SetBkMode(TRANSPARENT);
-    const UINT nFormat = static_cast<UINT>(m_nAlignment) | kTextFormat;
+    const UINT nFormat = static_cast<UINT>(m_Layout.nAlignment) | kTextFormat;
     HGDIOBJ hOldFont = dc.SelectObject(m_TitleFont.m_hObject);
-    CRect title = geometry.TitleRect(client);
+    CRect title = m_Layout.TitleRect(client, HasIconColumn());
     dc.DrawText(m_strTitle, &title, nFormat);
     dc.SelectObject(m_DescriptionFont.m_hObject);
-    CRect description = geometry.DescriptionRect(client);
+    CRect description = m_Layout.DescriptionRect(client, HasIconColumn());
     dc.DrawText(m_strDescription, &description, nFormat);
     dc.SelectObject(hOldFont);
 }

@@ -20,20 +20,12 @@ public:
     void ShiftDialogControls(CWnd* pDialog);
     void Redraw();
 
-    // Set by the owner, then Redraw.
-    int m_nTitleFontHeight = 15;
-    int m_nDescriptionFontHeight = 13;
+    // Set by the owner, then Redraw: the font heights, icon size (the
+    // system's), margins and alignment.
+    KorDialogHeaderGeometry m_Layout;
     int m_nHeaderHeight = 60;
-    int m_nIconWidth;
-    int m_nIconHeight;
     // The bottom strip that the background fill leaves out.
     int m_nEdgeHeight;
-    int m_nRightInset = 1;
-    int m_nMargin = 10;
-    int m_nTextMargin = 10;
-    int m_nDescriptionIndent = 10;
-    // DT_LEFT, DT_CENTER or DT_RIGHT.
-    int m_nAlignment = DT_LEFT;
     // FALSE: both fonts are made at each paint.
     BOOL m_bOwnFonts = FALSE;
     BOOL m_bReserveIconSpace = TRUE;
@@ -52,6 +44,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    KorDialogHeaderGeometry Geometry() const;
+    bool HasIconColumn() const { return m_hIcon != nullptr || m_bReserveIconSpace; }
     void MakeFonts();
 };

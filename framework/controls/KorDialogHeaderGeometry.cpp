@@ -7,7 +7,7 @@ int KorDialogHeaderGeometry::NeededHeight() const
     return std::max(1 + 2 * nMargin + nIconHeight, 1 + 2 * nMargin + nTitleFontHeight + nDescriptionFontHeight + 2);
 }
 
-CRect KorDialogHeaderGeometry::TitleRect(const CRect& client) const
+CRect KorDialogHeaderGeometry::TitleRect(const CRect& client, bool bIconColumn) const
 {
     CRect title;
     title.left = client.left + nTextMargin + (bIconColumn ? nMargin + nIconWidth : 0);
@@ -20,9 +20,9 @@ CRect KorDialogHeaderGeometry::TitleRect(const CRect& client) const
     return title;
 }
 
-CRect KorDialogHeaderGeometry::DescriptionRect(const CRect& client) const
+CRect KorDialogHeaderGeometry::DescriptionRect(const CRect& client, bool bIconColumn) const
 {
-    CRect description = TitleRect(client);
+    CRect description = TitleRect(client, bIconColumn);
     description.top = description.bottom;
     description.bottom = client.bottom;
     if (nAlignment == DT_LEFT)

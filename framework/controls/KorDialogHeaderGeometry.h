@@ -16,13 +16,11 @@ struct KorDialogHeaderGeometry
     int nDescriptionFontHeight = 13;
     // DT_LEFT, DT_CENTER or DT_RIGHT.
     int nAlignment = DT_LEFT;
-    // An icon, or its column kept free.
-    bool bIconColumn = true;
 
     // The larger of the icon's and the two text lines' heights with the margins.
     int NeededHeight() const;
-    // One title line at the top right of the icon column.
-    CRect TitleRect(const CRect& client) const;
+    // One title line, right of the icon column when there is one (an icon, or its space kept free).
+    CRect TitleRect(const CRect& client, bool bIconColumn) const;
     // Below the title down to the bottom, indented at the side of the alignment.
-    CRect DescriptionRect(const CRect& client) const;
+    CRect DescriptionRect(const CRect& client, bool bIconColumn) const;
 };

@@ -55,7 +55,7 @@ TEST_F(DialogHeader, WithTheDefaultSizesTheDialogGrowsBySixtyAndItsControlsMoveB
 
 TEST_F(DialogHeader, ABigIconRaisesTheBandAndTheShift)
 {
-    header.m_nIconHeight = 48;
+    header.m_Layout.nIconHeight = 48;
     header.CreateInDialog(&dialog);
     header.ShiftDialogControls(&dialog);
 

@@ -53,9 +53,8 @@ TEST(DialogHeaderGeometry, TitleAndDescriptionSitBesideTheIconColumnIndentedByTh
     for (const auto& c : cases) {
         KorDialogHeaderGeometry geometry;
         geometry.nAlignment = c.alignment;
-        geometry.bIconColumn = c.iconColumn;
-        const CRect title = geometry.TitleRect(client);
-        const CRect description = geometry.DescriptionRect(client);
+        const CRect title = geometry.TitleRect(client, c.iconColumn);
+        const CRect description = geometry.DescriptionRect(client, c.iconColumn);
         EXPECT_EQ(c.title, title) << c.alignment << " " << c.iconColumn << ": " << title.left << "," << title.top
                                   << "," << title.right << "," << title.bottom;
         EXPECT_EQ(c.description, description)

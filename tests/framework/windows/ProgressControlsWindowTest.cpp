@@ -129,9 +129,7 @@ TEST(DialogHeaderWindow, TheWhiteBandShowsABoldTitleCutWithAnEllipsis)
     EXPECT_EQ(window, shot->Pixel(client.right - 5, 45));
     EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), shot->Pixel(client.Width() / 2, client.bottom - 1));
 
-    KorDialogHeaderGeometry geometry;
-    geometry.nIconWidth = header.m_nIconWidth;
-    const CRect title = geometry.TitleRect(client);
+    const CRect title = header.m_Layout.TitleRect(client, true);
     // Bold: more ink than the same title in the normal weight.
     EXPECT_GT(CountInk(*shot, title), CountInk(*plainShot, title) * 11 / 10);
     // Cut at the right edge: the ink reaches the edge and ends in dots on the baseline.
@@ -153,7 +151,7 @@ TEST(DialogHeaderWindow, TheWhiteBandShowsABoldTitleCutWithAnEllipsis)
     }
     EXPECT_LE(lowest - highest, 3) << "ink from row " << highest << " to " << lowest;
     // The description below the title.
-    EXPECT_GT(CountInk(*shot, geometry.DescriptionRect(client)), 20);
+    EXPECT_GT(CountInk(*shot, header.m_Layout.DescriptionRect(client, true)), 20);
 }
 
 TEST(LogListWindow, EachLineShowsItsStatusIconWithoutTheKeyColour)
