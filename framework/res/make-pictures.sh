@@ -70,3 +70,16 @@ convert -size 96x40 xc:magenta +antialias -fill '#1F4E99' -draw 'roundrectangle 
     -fill white -draw 'rectangle 14,14 81,25' -type TrueColor BMP3:kor_logo1.bmp
 convert -size 96x32 xc:magenta +antialias -fill '#5A5A5A' -draw 'ellipse 48,16 44,13 0,360' \
     -type TrueColor BMP3:kor_logo2.bmp
+
+# The log list's status icons, 16 x 16 on the magenta key: information,
+# success, warning and error.
+convert -size 64x16 xc:magenta +antialias \
+    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 7,7 7,0' \
+    -fill white -stroke white -draw 'rectangle 7,3 8,4' -draw 'rectangle 7,6 8,11' \
+    -fill '#20A040' -stroke '#106020' -draw 'circle 23,7 23,0' \
+    -fill none -stroke white -strokewidth 2 -draw 'polyline 19,8 22,11 27,4' \
+    -strokewidth 1 -fill '#F5C400' -stroke '#8A6D00' -draw 'polygon 39,0 47,15 32,15' \
+    -fill black -stroke black -draw 'rectangle 39,5 40,10' -draw 'rectangle 39,12 40,13' \
+    -fill '#D42020' -stroke '#801010' -draw 'circle 55,7 55,0' \
+    -fill none -stroke white -strokewidth 2 -draw 'line 52,4 58,10' -draw 'line 58,4 52,10' \
+    -type TrueColor BMP3:kor_loglist.bmp
