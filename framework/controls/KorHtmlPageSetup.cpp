@@ -115,12 +115,7 @@ HRESULT CKorHtmlPageSetup::Exchange(int operation)
 
 HRESULT CKorHtmlPageSetup::Initialise()
 {
-    RegKey own;
-    RegKey browser;
-    HRESULT hr = CreateKey(m_root, m_ownSetup, own);
-    if (SUCCEEDED(hr))
-        hr = OpenKey(m_root, m_browserSetup, KEY_READ, browser);
-    return SUCCEEDED(hr) ? CopyValues(browser.get(), own.get()) : hr;
+    return CopyIntoKey(m_browserSetup, m_ownSetup);
 }
 
 HRESULT CKorHtmlPageSetup::BackupUserSetup()
@@ -132,12 +127,7 @@ HRESULT CKorHtmlPageSetup::BackupUserSetup()
     // The backup still holds the user's set-up of an unfinished command.
     if (inEditMode != 0)
         return E_FAIL;
-    RegKey backup;
-    RegKey browser;
-    hr = CreateKey(m_root, m_backupSetup, backup);
-    if (SUCCEEDED(hr))
-        hr = OpenKey(m_root, m_browserSetup, KEY_READ, browser);
-    return SUCCEEDED(hr) ? CopyValues(browser.get(), backup.get()) : hr;
+    return CopyIntoKey(m_browserSetup, m_backupSetup);
 }
 
 HRESULT CKorHtmlPageSetup::EnterProgramSetup()
@@ -179,12 +169,17 @@ HRESULT CKorHtmlPageSetup::LeaveProgramSetup()
 
 HRESULT CKorHtmlPageSetup::RestoreUserSetup()
 {
-    RegKey browser;
-    RegKey backup;
-    HRESULT hr = CreateKey(m_root, m_browserSetup, browser);
+    return CopyIntoKey(m_backupSetup, m_browserSetup);
+}
+
+HRESULT CKorHtmlPageSetup::CopyIntoKey(LPCSTR source, LPCSTR target) const
+{
+    RegKey to;
+    RegKey from;
+    HRESULT hr = CreateKey(m_root, target, to);
     if (SUCCEEDED(hr))
-        hr = OpenKey(m_root, m_backupSetup, KEY_READ, backup);
-    return SUCCEEDED(hr) ? CopyValues(backup.get(), browser.get()) : hr;
+        hr = OpenKey(m_root, source, KEY_READ, from);
+    return SUCCEEDED(hr) ? CopyValues(from.get(), to.get()) : hr;
 }
 
 HRESULT CKorHtmlPageSetup::ReadInEditMode(DWORD& value) const

@@ -36,6 +36,8 @@ private:
     HRESULT EnterProgramSetup();
     HRESULT LeaveProgramSetup();
     HRESULT RestoreUserSetup();
+    // Creates the target key when missing and copies the source's values into it.
+    HRESULT CopyIntoKey(LPCSTR source, LPCSTR target) const;
     HRESULT ReadInEditMode(DWORD& value) const;
     HRESULT WriteInEditMode(DWORD value) const;
 
