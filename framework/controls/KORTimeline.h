@@ -269,6 +269,10 @@ private:
     void Capture();
     void ReleaseCapture();
     KorTimeSpan LimitsOf(const TLRange& range) const;
+    // Lets the owner adjust a move (the begin backwards unless only the end
+    // moves, the end forwards); while begin stays before end the range takes
+    // them and the move is reported.
+    bool ApplyMove(TLRange& range, LONGLONG begin, LONGLONG end, bool bWhole, int nCode);
     KorTimeSpan LimitsAt(LONGLONG time) const;
 
     // Keys, buttons and menus (KORTimelineKeys.cpp).

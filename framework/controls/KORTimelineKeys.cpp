@@ -92,22 +92,13 @@ void CKORTimeline::OnKeyDown(UINT nChar, LPARAM lParam)
                                              CurrentTime() - m_rtKeyHeldSince,
                                              m_Style.rtVisibleEnd - m_Style.rtVisibleStart, bRepeat && !bFirst);
     if (StepTime(moved, step, bBackwards)) {
-        LONGLONG begin = bShift ? pRange->begin : moved;
-        LONGLONG end = bShift ? moved : moved + length;
-        if (bBackwards ? begin >= m_Limits.begin : end <= m_Limits.end) {
-            if (!bShift) {
-                AdjustTime(begin, true);
-                end = begin + length;
-            }
-            AdjustTime(end, false);
-            if (begin < end) {
-                pRange->begin = begin;
-                pRange->end = end;
-                m_nDragPart = TL_PART_BODY;
-                UpdateHover(m_LastPoint);
-                Redraw(true);
-                Notify(bShift ? TL_EVENT_END_MOVED : TL_EVENT_MOVED, *pRange);
-            }
+        const LONGLONG begin = bShift ? pRange->begin : moved;
+        const LONGLONG end = bShift ? moved : moved + length;
+        if ((bBackwards ? begin >= m_Limits.begin : end <= m_Limits.end) &&
+            ApplyMove(*pRange, begin, end, !bShift, bShift ? TL_EVENT_END_MOVED : TL_EVENT_MOVED)) {
+            m_nDragPart = TL_PART_BODY;
+            UpdateHover(m_LastPoint);
+            Redraw(true);
         }
     }
     MSG queued;

@@ -57,6 +57,22 @@ KorTimeSpan CKORTimeline::LimitsAt(LONGLONG time) const
                                  m_Style.bOverlapping);
 }
 
+bool CKORTimeline::ApplyMove(TLRange& range, LONGLONG begin, LONGLONG end, bool bWhole, int nCode)
+{
+    if (bWhole) {
+        const LONGLONG length = end - begin;
+        AdjustTime(begin, true);
+        end = begin + length;
+    }
+    AdjustTime(end, false);
+    if (begin >= end)
+        return false;
+    range.begin = begin;
+    range.end = end;
+    Notify(nCode, range);
+    return true;
+}
+
 void CKORTimeline::OnLButtonDown(UINT nFlags, CPoint point)
 {
     SetFocus();
@@ -187,15 +203,8 @@ void CKORTimeline::DragRange(CPoint point)
         }
         m_rtCurBegin = begin;
         m_rtCurEnd = end;
-        AdjustTime(begin, true);
-        end = begin + length;
-        AdjustTime(end, false);
-        if (begin < end) {
-            pRange->begin = begin;
-            pRange->end = end;
-            Notify(TL_EVENT_MOVED, *pRange);
+        if (ApplyMove(*pRange, begin, end, true, TL_EVENT_MOVED))
             Redraw(true);
-        }
         return;
     }
     LONGLONG time = KorXToTime(band, point.x, m_rtFrameDuration);

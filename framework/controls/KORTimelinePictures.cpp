@@ -13,13 +13,6 @@ const UINT ID_DELETE_MODE = 32792;
 const UINT ID_COPY_MODE = 32793;
 const ARGB KEY_COLOUR = 0xFFFF00FF;
 
-CString LoadText(UINT nId)
-{
-    char text[512] = {};
-    ::LoadStringA(AfxGetResourceHandle(), nId, text, sizeof(text));
-    return text;
-}
-
 std::unique_ptr<Bitmap> CutPicture(Bitmap& strip, INT x, INT width)
 {
     std::unique_ptr<Bitmap> part(strip.Clone(Rect(x, 0, width, static_cast<INT>(strip.GetHeight())), PixelFormat32bppARGB));
@@ -46,11 +39,11 @@ void CKORTimeline::CreateResources()
         for (UINT nTool = 1; nTool <= 17; ++nTool) {
             CString text;
             if (nTool >= 3 && nTool <= 15)
-                text = LoadText(30255 + nTool - 3);
+                text = CString(MAKEINTRESOURCEA(30255 + nTool - 3));
             else if (nTool == 16)
-                text = LoadText(30270);
+                text = CString(MAKEINTRESOURCEA(30270));
             else if (nTool == 17)
-                text = LoadText(30271);
+                text = CString(MAKEINTRESOURCEA(30271));
             m_ToolTip.AddTool(this, text, &none, nTool);
         }
         m_ToolTip.Activate(TRUE);

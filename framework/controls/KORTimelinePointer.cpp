@@ -8,13 +8,6 @@ namespace {
 
 enum CursorSlot { CURSOR_REMOVE, CURSOR_GRABBING, CURSOR_GRAB, CURSOR_MARKER, CURSOR_INSERT };
 
-CString LoadText(UINT nId)
-{
-    char text[512] = {};
-    ::LoadStringA(AfxGetResourceHandle(), nId, text, sizeof(text));
-    return text;
-}
-
 }  // namespace
 
 CString CKORTimeline::DurationText(LONGLONG time) const
@@ -168,7 +161,7 @@ void CKORTimeline::UpdateToolTips(CPoint point)
         pRange = FindRange(m_nDragged);
     else if (m_nHotRange >= 0)
         pRange = FindRange(m_nHotRange);
-    const CString forEditing = m_bReadOnly ? CString() : LoadText(30268);
+    const CString forEditing = m_bReadOnly ? CString() : CString(MAKEINTRESOURCEA(30268));
     if (pRange != nullptr) {
         CString text;
         text.Format("%s - %s (%s)", static_cast<LPCSTR>(DurationText(pRange->begin)),
@@ -178,14 +171,14 @@ void CKORTimeline::UpdateToolTips(CPoint point)
     } else if (m_OverviewMarkerZone.Contains(point.x, point.y)) {
         SetToolText(2, forEditing);
     } else if (m_nHotWindowPart != TL_PART_NONE) {
-        SetToolText(2, m_bReadOnly ? CString() : LoadText(30254));
+        SetToolText(2, m_bReadOnly ? CString() : CString(MAKEINTRESOURCEA(30254)));
     } else if (m_BandMarkerZones[0].Contains(point.x, point.y) || m_BandMarkerZones[1].Contains(point.x, point.y)) {
         SetToolText(1, forEditing);
     } else if (m_bInserting) {
     } else if (m_Geometry.inner.Contains(point.x, point.y) && m_nPlayState == TL_STOPPED) {
         CString text;
         if (!m_bReadOnly && !m_Style.bLocked)
-            text.Format(LoadText(30269), static_cast<LPCSTR>(DurationText(
+            text.Format(CString(MAKEINTRESOURCEA(30269)), static_cast<LPCSTR>(DurationText(
                                              KorXToTime(BandStrip(), point.x, m_rtFrameDuration))));
         SetToolText(1, text);
     } else if (m_Geometry.band.Contains(point.x, point.y) || m_Geometry.overview.Contains(point.x, point.y)) {

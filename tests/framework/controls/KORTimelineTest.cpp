@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -141,16 +142,28 @@ void ExpectRangeEvent(const Event& event, int nCode, int nPrevCode, LONGLONG beg
     EXPECT_EQ(nId, event.range.nRangeId) << what;
 }
 
+// A timeline on a parent of its own, heard by an owner; the frame is half a
+// band pixel unless given.
+struct Page
+{
+    explicit Page(LONGLONG frameDuration = 500000)
+    {
+        parent.ShowWindow(SW_SHOWNA);
+        created = timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100) != FALSE;
+        timeline.m_rtFrameDuration = frameDuration;
+        owner.Attach(timeline);
+    }
+
+    CTestParent parent;
+    CTestTimeline timeline;
+    COwner owner;
+    bool created = false;
+};
+
 class Timeline : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        parent.ShowWindow(SW_SHOWNA);
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
-        timeline.m_rtFrameDuration = 500000;
-        owner.Attach(timeline);
-    }
+    void SetUp() override { ASSERT_TRUE(page.created); }
 
     void Send(UINT message, UINT flags, CPoint point)
     {
@@ -190,9 +203,9 @@ protected:
     }
     const CKORTimeline::TLRange* Range(int nId) const { return timeline.FindRange(nId); }
 
-    CTestParent parent;
-    CTestTimeline timeline;
-    COwner owner;
+    Page page;
+    CTestTimeline& timeline = page.timeline;
+    COwner& owner = page.owner;
 };
 
 TEST_F(Timeline, APressDragAndReleaseProposesInsertsAndSelectsTheRange)
@@ -253,11 +266,10 @@ TEST(TimelineClick, AClickInsertsThreeHundredSecondsCutAtTheNextRangeOrTheWindow
         {"shift, after a range", {{Seconds(5), Seconds(8)}}, 40, 0, true, 8, 40},
     };
     for (const auto& c : cases) {
-        CTestParent parent;
-        CTestTimeline timeline;
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
-        COwner owner;
-        owner.Attach(timeline);
+        Page page(NOT_SET);
+        ASSERT_TRUE(page.created);
+        CTestTimeline& timeline = page.timeline;
+        COwner& owner = page.owner;
         for (const KorTimeSpan& range : c.ranges)
             timeline.AddRange(range.begin, range.end);
         const UINT shift = c.shift ? MK_SHIFT : 0;
@@ -305,7 +317,7 @@ TEST_F(Timeline, TooFewKeyFramesForARangeShowTheMessageAndInsertNothing)
     EXPECT_EQ(0, owner.RangeEvents()[0].nCode);
 }
 
-TEST_F(Timeline, DraggingARangeMovesItsPartWithinItsNeighbours)
+TEST(TimelineDrag, DraggingARangeMovesItsPartWithinItsNeighbours)
 {
     const struct
     {
@@ -323,12 +335,10 @@ TEST_F(Timeline, DraggingARangeMovesItsPartWithinItsNeighbours)
         {"begin edge, 7 pixels", X(10), 19.3, {2, 4, 7}, 19.3, 20},
     };
     for (const auto& c : cases) {
-        CTestParent parent;
-        CTestTimeline timeline;
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
-        timeline.m_rtFrameDuration = 500000;
-        COwner owner;
-        owner.Attach(timeline);
+        Page page;
+        ASSERT_TRUE(page.created);
+        CTestTimeline& timeline = page.timeline;
+        COwner& owner = page.owner;
         timeline.AddRange(Seconds(10), Seconds(20));
         timeline.AddRange(Seconds(25), Seconds(30));
         timeline.AddRange(Seconds(0), Seconds(5));
@@ -351,7 +361,7 @@ TEST_F(Timeline, DraggingARangeMovesItsPartWithinItsNeighbours)
     }
 }
 
-TEST_F(Timeline, ReleasingARangeAboveTheBandRemovesItAndBesideItKeepsIt)
+TEST(TimelineDrag, ReleasingARangeAboveTheBandRemovesItAndBesideItKeepsIt)
 {
     const struct
     {
@@ -366,11 +376,10 @@ TEST_F(Timeline, ReleasingARangeAboveTheBandRemovesItAndBesideItKeepsIt)
         {"right of the band", CPoint(607, 10), false, 7},
     };
     for (const auto& c : cases) {
-        CTestParent parent;
-        CTestTimeline timeline;
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
-        COwner owner;
-        owner.Attach(timeline);
+        Page page(NOT_SET);
+        ASSERT_TRUE(page.created);
+        CTestTimeline& timeline = page.timeline;
+        COwner& owner = page.owner;
         timeline.AddRange(Seconds(10), Seconds(20));
         timeline.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X(15), MIDDLE));
         timeline.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.release.x, c.release.y));
@@ -447,7 +456,7 @@ TEST_F(Timeline, MovesWithin200MillisecondsAreHeldBackAndReportedByTheTimer)
     EXPECT_EQ(heard, owner.events.size());
 }
 
-TEST_F(Timeline, ArrowKeysMoveTheSelectedRangeAndShiftMovesItsEnd)
+TEST(TimelineKeys, ArrowKeysMoveTheSelectedRangeAndShiftMovesItsEnd)
 {
     const struct
     {
@@ -460,12 +469,10 @@ TEST_F(Timeline, ArrowKeysMoveTheSelectedRangeAndShiftMovesItsEnd)
         {VK_DOWN, false, 9.95, 19.95, 3},   {VK_RIGHT, true, 10, 20.05, 5},   {VK_LEFT, true, 10, 19.95, 5},
     };
     for (const auto& c : cases) {
-        CTestParent parent;
-        CTestTimeline timeline;
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
-        timeline.m_rtFrameDuration = 500000;
-        COwner owner;
-        owner.Attach(timeline);
+        Page page;
+        ASSERT_TRUE(page.created);
+        CTestTimeline& timeline = page.timeline;
+        COwner& owner = page.owner;
         timeline.AddRange(Seconds(10), Seconds(20));
         timeline.SelectRange(0);
         {
@@ -593,7 +600,7 @@ TEST_F(Timeline, TheZoomButtonHalvesTheWindowAndWithCtrlDoublesIt)
     EXPECT_EQ(Seconds(60), timeline.m_Style.rtVisibleEnd);
 }
 
-TEST_F(Timeline, TheRangeMenuOffersWhatTheTimelineAllows)
+TEST(TimelineMenu, TheRangeMenuOffersWhatTheTimelineAllows)
 {
     const UINT EDIT = 32788, REMOVE = 32784, PREVIEW = 32783, BEGIN = 32781, END = 32782;
     const struct
@@ -608,9 +615,9 @@ TEST_F(Timeline, TheRangeMenuOffersWhatTheTimelineAllows)
         {"read-only", true, false, {BEGIN, END}},
     };
     for (const auto& c : cases) {
-        CTestParent parent;
-        CTestTimeline timeline;
-        ASSERT_TRUE(timeline.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 608, 150), &parent, 100));
+        Page page;
+        ASSERT_TRUE(page.created);
+        CTestTimeline& timeline = page.timeline;
         timeline.AddRange(Seconds(10), Seconds(20));
         timeline.m_bReadOnly = c.readOnly;
         timeline.m_Style.bLocked = c.locked;
@@ -709,6 +716,38 @@ TEST_F(Timeline, AWindowWithoutLengthPutsEveryTimeAtTheBandsLeftEdge)
     timeline.SelectRange(0);
     Key(WM_KEYDOWN, VK_RIGHT);
     EXPECT_EQ(Seconds(10.05), Range(0)->begin);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Timeline, ThePointerShowsWhatAPressWouldDoAndComesBackAfterwards)
+{
+    timeline.AddRange(Seconds(10), Seconds(20));
+    const HCURSOR arrow = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    const HCURSOR sizing = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32644));
+    const HCURSOR no = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32648));
+    ::SetCursor(arrow);
+
+    Move(CPoint(X(10), MIDDLE), 0);
+    EXPECT_EQ(sizing, ::GetCursor()) << "a range's begin edge";
+    Move(CPoint(X(40), MIDDLE), 0);
+    const HCURSOR insert = ::GetCursor();
+    EXPECT_NE(arrow, insert) << "the empty band";
+    EXPECT_NE(sizing, insert) << "the empty band";
+    Move(CPoint(300, 5), 0);
+    EXPECT_EQ(arrow, ::GetCursor()) << "outside the band and the overview";
+
+    Press(CPoint(X(15), MIDDLE));
+    Move(CPoint(1, 10));
+    EXPECT_EQ(no, ::GetCursor()) << "a range dragged beside the band";
+    Move(CPoint(X(15), 10));
+    EXPECT_NE(no, ::GetCursor()) << "a range dragged above the band";
+    EXPECT_NE(arrow, ::GetCursor()) << "a range dragged above the band";
+    Release(CPoint(X(15), MIDDLE));
+    Move(CPoint(300, 5), 0);
+    EXPECT_EQ(arrow, ::GetCursor()) << "after the drag";
 }
 
 }  // namespace
