@@ -83,3 +83,41 @@ convert -size 64x16 xc:magenta +antialias \
     -fill '#D42020' -stroke '#801010' -draw 'circle 55,7 55,0' \
     -fill none -stroke white -strokewidth 2 -draw 'line 52,4 58,10' -draw 'line 58,4 52,10' \
     -type TrueColor BMP3:kor_loglist.bmp
+# The timeline control: film strips (focused and not), the tool buttons
+# (three 24 x 22 states side by side, the speed button 40 wide: its number
+# is written by the control) and its grab, grabbing and insert pointers.
+convert -size 16x8 xc:'#202020' -fill white -draw 'rectangle 5,2 10,5' -type TrueColor BMP3:kor_tl_strip_focus.bmp
+convert -size 16x8 xc:'#606060' -fill '#C8C8C8' -draw 'rectangle 5,2 10,5' -type TrueColor BMP3:kor_tl_strip.bmp
+tl_button() { # file width glyph
+    w=$2
+    convert -size $((w * 3))x22 xc:magenta +antialias \
+        -fill '#E8E8E8' -stroke '#707070' -draw "roundrectangle 0,0 $((w - 1)),21 4,4" \
+        -fill '#DDEBF8' -stroke '#3C7FB1' -draw "roundrectangle $w,0 $((2 * w - 1)),21 4,4" \
+        -fill '#B8D2EE' -stroke '#2C628B' -draw "roundrectangle $((2 * w)),0 $((3 * w - 1)),21 4,4" \
+        -fill '#303030' -stroke '#303030' \
+        -draw "$3" -draw "translate $w,0 $3" -draw "translate $((2 * w)),0 $3" \
+        -type TrueColor "PNG24:$1"
+}
+SPEAKER='polygon 4,9 7,9 11,5 11,17 7,13 4,13'
+tl_button kor_tl_audio_on.png 24 "$SPEAKER line 14,8 19,14 line 19,8 14,14"
+tl_button kor_tl_audio_off.png 24 "$SPEAKER line 14,8 16,11 line 16,11 14,14 line 17,6 20,11 line 20,11 17,16"
+tl_button kor_tl_zoom_out.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 7,10 13,10"
+tl_button kor_tl_zoom.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 7,10 13,10 line 10,7 10,13"
+tl_button kor_tl_zoom_in.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 10,7 10,13"
+tl_button kor_tl_previous_range.png 24 'rectangle 6,6 7,16 polygon 17,6 17,16 9,11'
+tl_button kor_tl_next_range.png 24 'polygon 7,6 7,16 15,11 rectangle 16,6 17,16'
+tl_button kor_tl_reverse.png 24 'polygon 16,6 16,16 8,11'
+tl_button kor_tl_stop.png 24 'rectangle 8,7 16,15'
+tl_button kor_tl_speed.png 40 'translate 0,0'
+tl_button kor_tl_pause.png 24 'rectangle 8,6 10,16 rectangle 14,6 16,16'
+tl_button kor_tl_play.png 24 'polygon 9,6 9,16 17,11'
+tl_button kor_tl_previous_key.png 24 'polygon 12,6 12,16 5,11 polygon 19,6 19,16 12,11'
+tl_button kor_tl_next_key.png 24 'polygon 5,6 5,16 12,11 polygon 12,6 12,16 19,11'
+tl_cursor() { # file hot-x hot-y drawing
+    convert -size 32x32 xc:none +antialias -fill white -stroke black -draw "$4" ICO:"$1"
+    printf '\002' | dd of="$1" bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
+    printf "\\$(printf '%03o' "$2")\\000\\$(printf '%03o' "$3")\\000" | dd of="$1" bs=1 seek=10 count=4 conv=notrunc 2>/dev/null
+}
+tl_cursor kor_tl_grab.cur 15 15 'polygon 8,12 10,6 12,12 13,4 15,12 16,5 18,12 20,7 22,14 21,24 11,26 6,18'
+tl_cursor kor_tl_grabbing.cur 15 15 'polygon 8,13 10,10 13,11 15,10 18,11 21,12 22,16 21,24 11,26 7,19'
+tl_cursor kor_tl_insert.cur 15 15 'rectangle 14,4 16,26 rectangle 4,14 26,16'
