@@ -41,7 +41,7 @@ public:
     // command, which the bar then sends to its owner.
     virtual BOOL NotifyCommand(int iNotifyCode) { return FALSE; }
     // The button's own window (null for plain buttons).
-    virtual HWND GetHwnd() { return nullptr; }
+    virtual HWND GetHwnd() const { return nullptr; }
     // The bar's command-UI state reached the button.
     virtual void OnEnable(BOOL bEnable) {}
 

@@ -27,7 +27,7 @@ public:
     void OnMove() override;
     // CBN_SELENDOK takes the combo's selection and makes the command.
     BOOL NotifyCommand(int iNotifyCode) override;
-    HWND GetHwnd() override { return m_pWndCombo != nullptr ? m_pWndCombo->GetSafeHwnd() : nullptr; }
+    HWND GetHwnd() const override { return m_pWndCombo != nullptr ? m_pWndCombo->GetSafeHwnd() : nullptr; }
     void OnEnable(BOOL bEnable) override;
 
     // A new combo window (the caller owns it) as a child of the bar; rect

@@ -352,7 +352,7 @@ BOOL CBCGToolBar::IsSelectable(int iIndex) const
 {
     const CBCGToolbarButton* pButton = GetButton(iIndex);
     return pButton != nullptr && !pButton->IsSeparator() && !pButton->IsDisabled() &&
-           const_cast<CBCGToolbarButton*>(pButton)->GetHwnd() == nullptr && IsWindowEnabled();
+           pButton->GetHwnd() == nullptr && IsWindowEnabled();
 }
 
 void CBCGToolBar::SetHot(int iHot)
