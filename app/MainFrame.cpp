@@ -9,6 +9,7 @@
 
 #include <IRadioForm.h>
 
+#include <BCGCBProInc.h>
 #include <KorAppHelpers.h>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CBCGFrameWnd)
@@ -50,6 +51,10 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     pApp->m_nid.uCallbackMessage = WM_TRAYNOTIFY;
     pApp->SetTrayRecordingIcon(false);
     SetTrayTip(pApp->m_nid, pApp->m_strAppTitle);
+
+    // Menus show the images of these toolbars' commands.
+    CBCGToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES);
+    CBCGToolBar::AddToolBarForImageCollection(IDR_FILES_TOOLBAR);
 
     m_pSplitter = std::make_unique<CKORSplitterWnd>();
     m_pSplitter->CreateSideBySide(this, RUNTIME_CLASS(CTasksPaneView), pContext);
@@ -160,8 +165,14 @@ void CMainFrame::ShowTrayMenu()
         DeleteMenu(hPopup, ID_TRAY_STOP_RECORDING, MF_BYCOMMAND);
     if (pApp->GetChmHelpPath().IsEmpty() && pApp->GetPdfHelpPath().IsEmpty())
         DeleteMenu(hPopup, ID_TRAY_HELP, MF_BYCOMMAND);
-    SetForegroundWindow();
-    TrackPopupMenu(hPopup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    // The menu's right edge at the cursor, its commands to the frame.
+    CBCGPopupMenu::m_bForceShadow = TRUE;
+    CBCGPopupMenu* pPopup =
+        g_pContextMenuManager != nullptr
+            ? g_pContextMenuManager->ShowPopupMenu(hPopup, cursor.x, cursor.y, this, TRUE, TRUE, FALSE)
+            : nullptr;
+    if (pPopup != nullptr)
+        pPopup->SetForegroundWindow();
     DestroyMenu(hMenu);
 }
 

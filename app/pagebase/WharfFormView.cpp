@@ -15,6 +15,26 @@ const Gdiplus::ARGB kRuleColours[4] = {0xFF818181, 0xFFA8A8A8, 0xFFC3C3C3, 0xFFE
 const COLORREF kDefaultHeaderText = 0;
 const Gdiplus::ARGB kDefaultHeaderGradient = 0xFFFDB813;
 
+// Child, visible, at the top with a bottom border, gripper, hidden in place.
+const DWORD kPageToolBarStyle = 0x50402808;
+// The bar style without its borders and gripper.
+const DWORD kPlainBarStyle = 0xFFBFF0FF;
+
+// The bar's first coordinate in a placeholder from nStart to nEnd.
+int AlignedEdge(int nAlign, int nStart, int nEnd, int nBarSize)
+{
+    switch (nAlign) {
+    case 0:
+        return nStart;
+    case 1:
+        return nStart + (nEnd - nStart - nBarSize) / 2;
+    case 2:
+        return nEnd - nBarSize;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CWharfFormView, CStackedFormView)
@@ -59,6 +79,29 @@ void CWharfFormView::OnSize(UINT nType, int cx, int cy)
 {
     CStackedFormView::OnSize(nType, cx, cy);
     ShowScrollBar(SB_BOTH, FALSE);
+}
+
+BOOL CWharfFormView::CreateToolBarAtPlaceholder(CBCGToolBar* pToolBar, CWnd* pParent, UINT nPlaceholderID,
+                                                UINT nToolBarResID, int nHorzAlign, int nVertAlign)
+{
+    // Found before the bar exists, which takes the same id.
+    HWND hPlaceholder = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nPlaceholderID));
+    if (hPlaceholder == nullptr || !pToolBar->Create(pParent, kPageToolBarStyle, nPlaceholderID))
+        return FALSE;
+    if (!pToolBar->LoadToolBar(nToolBarResID, 0, 0, TRUE, 0, 0, 0)) {
+        pToolBar->DestroyWindow();
+        return FALSE;
+    }
+    pToolBar->SetBarStyle((pToolBar->GetBarStyle() & kPlainBarStyle) | CBRS_TOOLTIPS | CBRS_FLYBY);
+    const CSize size = pToolBar->CalcFixedLayout(FALSE, TRUE);
+    CRect place;
+    ::GetWindowRect(hPlaceholder, place);
+    pParent->ScreenToClient(place);
+    CWnd::FromHandle(hPlaceholder)->DestroyWindow();
+    ::SetWindowPos(pToolBar->m_hWnd, HWND_TOP, AlignedEdge(nHorzAlign, place.left, place.right, size.cx),
+                   AlignedEdge(nVertAlign, place.top, place.bottom, size.cy), size.cx, size.cy, SWP_NOACTIVATE);
+    pToolBar->SetOwner(pParent);
+    return TRUE;
 }
 
 bool CWharfFormView::OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect)

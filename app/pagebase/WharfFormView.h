@@ -1,8 +1,10 @@
 // The base of every feature page: a stacked form view with the bold header
 // label (control 1010) at the top right, four grey rule lines along the top
-// edge, tooltips for every child control, no scroll bars and an About command.
+// edge, tooltips for every child control, no scroll bars and an About command;
+// toolbars take the place of placeholder controls.
 #pragma once
 
+#include <BCGToolBar.h>
 #include <KORLabel.h>
 #include <KorStackedPages.h>
 
@@ -14,6 +16,15 @@ public:
 
     void OnInitialUpdate() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Makes the toolbar of the resource a child of the parent in place of
+    // the placeholder control (which is destroyed; the bar takes its id and
+    // has the parent as owner), without borders or gripper, with tool tips.
+    // Alignments: 0 left or top, 1 centred, 2 right or bottom in the
+    // placeholder's rectangle; any other value puts the bar at 0 on that
+    // axis. FALSE when the placeholder or the resource is missing.
+    static BOOL CreateToolBarAtPlaceholder(CBCGToolBar* pToolBar, CWnd* pParent, UINT nPlaceholderID,
+                                           UINT nToolBarResID, int nHorzAlign, int nVertAlign);
 
     // Four lines from x 0 to the width at y 0 to 3, darkest at the top.
     bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;

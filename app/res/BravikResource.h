@@ -71,3 +71,11 @@
 
 // The notification icon's callback message.
 #define WM_TRAYNOTIFY 5001
+
+// The toolbar images of the shell's menus, and the file list's toolbar with its commands.
+#define IDR_FILES_TOOLBAR 164
+#define IDR_MENU_IMAGES 205
+#define ID_FILES_ADD 32813
+#define ID_FILES_DELETE 32814
+#define ID_FILES_MOVE_UP 32815
+#define ID_FILES_MOVE_DOWN 32816

@@ -40,3 +40,20 @@ logo() { # file colour
 logo logo-maker.bmp '#2F6DB5'
 logo logo-codec.bmp '#3A8A3A'
 logo logo-partner.bmp '#8A5A2A'
+
+# Toolbar images (16 x 16 on MFC's transparent grey): the shell's menu
+# commands (record, stop, restore, help, exit) and the file list's toolbar
+# (add, delete, move up, move down).
+convert -size 80x16 xc:'#C0C0C0' +antialias \
+    -fill '#D02020' -stroke '#801010' -draw 'circle 7,7 7,2' \
+    -fill '#404040' -stroke '#202020' -draw 'rectangle 19,3 28,12' \
+    -fill white -stroke '#2F6DB5' -draw 'rectangle 34,3 45,12' -fill '#2F6DB5' -draw 'rectangle 34,3 45,5' \
+    -fill '#2F6DB5' -stroke '#1F3F6F' -draw 'circle 55,7 55,1' -fill white -stroke white -draw 'rectangle 54,4 56,10' \
+    -stroke '#C02020' -strokewidth 2 -draw 'line 67,3 76,12' -draw 'line 76,3 67,12' \
+    -type TrueColor BMP3:toolbar-menu.bmp
+convert -size 64x16 xc:'#C0C0C0' +antialias \
+    -fill '#2A9A2A' -stroke '#1A6A1A' -draw 'rectangle 6,2 9,13' -draw 'rectangle 2,6 13,9' \
+    -fill '#C02020' -stroke '#801010' -draw 'rectangle 18,6 29,9' \
+    -fill '#2F6DB5' -stroke '#1F3F6F' -draw 'polygon 39,2 45,10 33,10' -draw 'rectangle 37,10 41,13' \
+    -draw 'polygon 55,13 61,5 49,5' -draw 'rectangle 53,2 57,5' \
+    -type TrueColor BMP3:toolbar-files.bmp

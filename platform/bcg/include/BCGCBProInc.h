@@ -4,6 +4,7 @@
 
 #include <afxwin.h>
 
+#include "BCGContextMenuManager.h"
 #include "BCGControlBars.h"
 #include "BCGDialog.h"
 #include "BCGGlobals.h"
@@ -17,10 +18,6 @@ void BCGCBProSetResourceHandle(HINSTANCE hinstResDLL);
 HINSTANCE BCGCBProGetResourceHandle();
 // Deletes the managers that the workspace made and the visual manager.
 void BCGCBProCleanUp();
-
-class CBCGContextMenuManager
-{
-};
 
 class CBCGKeyboardManager
 {

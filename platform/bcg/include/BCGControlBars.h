@@ -4,24 +4,10 @@
 
 #include <afxcmn.h>
 
-class CBCGControlBar : public CWnd
-{
-    DECLARE_DYNAMIC(CBCGControlBar)
-public:
-    BOOL IsHorizontal() const { return m_bHorizontal; }
-
-    BOOL m_bHorizontal = TRUE;
-};
-
-class CBCGToolBar : public CBCGControlBar
-{
-    DECLARE_DYNAMIC(CBCGToolBar)
-};
-
-class CBCGPopupMenuBar : public CBCGToolBar
-{
-    DECLARE_DYNAMIC(CBCGPopupMenuBar)
-};
+#include "BCGControlBar.h"
+#include "BCGPopupMenuBar.h"
+#include "BCGToolBar.h"
+#include "BCGToolbarComboBoxButton.h"
 
 class CBCGHeaderCtrl : public CHeaderCtrl
 {

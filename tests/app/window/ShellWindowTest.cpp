@@ -2,6 +2,7 @@
 // process: the offered views in their groups, the view switch and its
 // edge cases, a playlist handed to the radio page, and a close that is
 // refused while work runs.
+#include <BCGCBProInc.h>
 #include <IRadioForm.h>
 #include <KorMessageBox.h>
 #include <MainFrame.h>
@@ -10,6 +11,7 @@
 #include <TonwharfApp.h>
 #include <ViewTable.h>
 
+#include "res/BravikResource.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,81 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     }
     theApp.m_bDiscBusy = false;
     theApp.m_bConvertBusy = false;
+}
+
+// The texts of the open popup menu's items ("" for a separator).
+std::vector<std::string> PopupTexts(CBCGPopupMenu* pMenu)
+{
+    std::vector<std::string> texts;
+    CBCGPopupMenuBar* pBar = pMenu->GetMenuBar();
+    for (int i = 0; i < pBar->GetCount(); ++i)
+        texts.emplace_back(pBar->GetMenuItem(i)->m_strText);
+    return texts;
+}
+
+void ServePostedMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+TEST(ShellWindow, TheTrayMenuOffersTheEntriesOfTheRadiosState)
+{
+    CMainFrame* pMain = theApp.m_pMainFrame;
+    // No help file beside the tests: no Help entry.
+    struct Case
+    {
+        int nRadioState;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {RADIO_IDLE, {"", "Restore", "Exit"}},
+        {RADIO_PLAYING, {"Record this title", "", "Restore", "Exit"}},
+        {RADIO_RECORDING, {"Stop recording", "", "Restore", "Exit"}},
+    };
+    for (const Case& c : cases) {
+        theApp.m_nRadioState = c.nRadioState;
+        pMain->SendMessage(WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
+        CBCGPopupMenu* pMenu = CBCGPopupMenu::GetActiveMenu();
+        ASSERT_NE(nullptr, pMenu) << c.nRadioState;
+        EXPECT_EQ(c.texts, PopupTexts(pMenu)) << c.nRadioState;
+        EXPECT_EQ(pMenu->m_hWnd, GetForegroundWindow());
+        EXPECT_TRUE(CBCGPopupMenu::m_bForceShadow);
+        // The images of the shell's menu commands.
+        CBCGPopupMenuBar* pBar = pMenu->GetMenuBar();
+        const int iRestore = pBar->CommandToIndex(ID_TRAY_RESTORE);
+        ASSERT_GE(iRestore, 0);
+        EXPECT_GE(pBar->GetMenuItem(iRestore)->GetImage(), 0);
+        EXPECT_EQ(CMD_MGR.GetCmdImage(ID_TRAY_RESTORE), pBar->GetMenuItem(iRestore)->GetImage());
+        pMenu->CloseMenu();
+    }
+    theApp.m_nRadioState = RADIO_IDLE;
+    // Both toolbars' commands have their images.
+    EXPECT_GE(CMD_MGR.GetCmdImage(ID_FILES_MOVE_DOWN), 0);
+    EXPECT_GE(CMD_MGR.GetCmdImage(ID_TRAY_EXIT), 0);
+}
+
+TEST(ShellWindow, AnEntryChosenInTheTrayMenuReachesTheFrame)
+{
+    CMainFrame* pMain = theApp.m_pMainFrame;
+    pMain->ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(pMain->IsIconic());
+    pMain->SendMessage(WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
+    CBCGPopupMenu* pMenu = CBCGPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, pMenu);
+    // A click on Restore, where the menu holds the mouse.
+    CRect item;
+    pMenu->GetMenuBar()->GetItemRect(pMenu->GetMenuBar()->CommandToIndex(ID_TRAY_RESTORE), item);
+    CPoint point = item.CenterPoint();
+    pMenu->GetMenuBar()->ClientToScreen(&point);
+    pMenu->ScreenToClient(&point);
+    pMenu->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    pMenu->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    ServePostedMessages();
+    EXPECT_EQ(nullptr, CBCGPopupMenu::GetActiveMenu());
+    EXPECT_FALSE(pMain->IsIconic());
 }
 
 CRect HeaderRect(CWnd* pPage)
