@@ -240,6 +240,9 @@ private:
 
     // The font's row height and its bold twin.
     void SetListFont(HFONT hFont);
+    // A click's start: the focus, the open edit taken, the item under the
+    // point selected; null when the edit stays open or no item is there.
+    CBCGProp* SelectAt(CPoint point, CBCGProp::ClickArea& area);
     // Moves the top row by nRows (clamped); the open edit is taken first.
     void ScrollRows(int nRows);
 

@@ -25,17 +25,24 @@ void CBCGPropList::OnKillFocus(CWnd* pNewWnd)
         m_pSel->Redraw();
 }
 
+CBCGProp* CBCGPropList::SelectAt(CPoint point, CBCGProp::ClickArea& area)
+{
+    SetFocus();
+    if (!EndEditItem(TRUE))
+        return nullptr;
+    CBCGProp* pHit = HitTest(point, &area);
+    if (pHit != nullptr)
+        SetCurSel(pHit);
+    return pHit;
+}
+
 void CBCGPropList::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CWnd::OnLButtonDown(nFlags, point);
-    SetFocus();
-    if (!EndEditItem(TRUE))
-        return;
     CBCGProp::ClickArea area = CBCGProp::ClickName;
-    CBCGProp* pHit = HitTest(point, &area);
+    CBCGProp* pHit = SelectAt(point, area);
     if (pHit == nullptr)
         return;
-    SetCurSel(pHit);
     switch (area) {
     case CBCGProp::ClickExpandBox:
         pHit->Expand(!pHit->IsExpanded());
@@ -67,15 +74,9 @@ void CBCGPropList::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CBCGPropList::OnRButtonDown(UINT nFlags, CPoint point)
 {
     CWnd::OnRButtonDown(nFlags, point);
-    SetFocus();
-    if (!EndEditItem(TRUE))
-        return;
     CBCGProp::ClickArea area = CBCGProp::ClickName;
-    CBCGProp* pHit = HitTest(point, &area);
-    if (pHit == nullptr)
-        return;
-    SetCurSel(pHit);
-    if (area == CBCGProp::ClickName)
+    CBCGProp* pHit = SelectAt(point, area);
+    if (pHit != nullptr && area == CBCGProp::ClickName)
         pHit->OnRClickName(point);
 }
 

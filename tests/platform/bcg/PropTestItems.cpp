@@ -56,13 +56,18 @@ void CTestCheckItem::OnDrawName(CDC* pDC, CRect rect)
     CBCGProp::OnDrawName(pDC, CRect(box.right + 1, rect.top, rect.right, rect.bottom));
 }
 
+void ToggleOnBoxClick(const CBCGProp& item, CWnd* pList, CPoint point, bool& checked)
+{
+    const CRect box = CheckBoxOf(item.GetNameRect());
+    if (item.IsEnabled() && box.PtInRect(point)) {
+        checked = !checked;
+        pList->InvalidateRect(box);
+    }
+}
+
 void CTestCheckItem::OnClickName(CPoint point)
 {
-    const CRect box = CheckBoxOf(GetNameRect());
-    if (IsEnabled() && box.PtInRect(point)) {
-        checked = !checked;
-        m_pWndList->InvalidateRect(box);
-    }
+    ToggleOnBoxClick(*this, m_pWndList, point, checked);
     clicks.push_back(point);
 }
 
@@ -80,11 +85,7 @@ void CTestCheckGroup::OnDrawName(CDC* pDC, CRect rect)
 
 void CTestCheckGroup::OnClickName(CPoint point)
 {
-    const CRect box = CheckBoxOf(GetNameRect());
-    if (IsEnabled() && box.PtInRect(point)) {
-        checked = !checked;
-        m_pWndList->InvalidateRect(box);
-    }
+    ToggleOnBoxClick(*this, m_pWndList, point, checked);
     clicks.push_back(point);
 }
 

@@ -38,6 +38,8 @@ private:
 CRect CheckBoxOf(const CRect& nameCell);
 // A sunken box in the pack's colours, with the check mark when checked.
 void DrawCheckBox(CDC* pDC, CRect box, bool checked);
+// Toggles the flag when an enabled item's box holds the clicked point.
+void ToggleOnBoxClick(const CBCGProp& item, CWnd* pList, CPoint point, bool& checked);
 
 class CTestCheckItem : public CBCGProp
 {
