@@ -133,3 +133,36 @@ BOOL AFXAPI AfxOleInit();
 // Whether the user, not an OLE client, controls the application's lifetime (TRUE at start).
 BOOL AFXAPI AfxOleGetUserCtrl();
 void AFXAPI AfxOleSetUserCtrl(BOOL bUserCtrl);
+
+typedef const VARIANT* LPCVARIANT;
+
+// A VARIANT that clears itself. Texts are BSTRs made from the ANSI code page.
+class COleVariant : public tagVARIANT
+{
+public:
+    COleVariant() { ::VariantInit(this); }
+    COleVariant(const VARIANT& varSrc);
+    COleVariant(const COleVariant& varSrc) : COleVariant(static_cast<const VARIANT&>(varSrc)) {}
+    // VT_BSTR.
+    COleVariant(LPCSTR lpszSrc);
+    COleVariant(const CString& strSrc) : COleVariant(static_cast<LPCSTR>(strSrc)) {}
+    // VT_I4, or VT_BOOL (any non-zero number is VARIANT_TRUE).
+    COleVariant(long lSrc, VARTYPE vtSrc = VT_I4);
+    ~COleVariant() { ::VariantClear(this); }
+
+    COleVariant& operator=(const VARIANT& varSrc);
+    COleVariant& operator=(const COleVariant& varSrc) { return *this = static_cast<const VARIANT&>(varSrc); }
+    COleVariant& operator=(LPCSTR lpszSrc) { return *this = COleVariant(lpszSrc); }
+    COleVariant& operator=(const CString& strSrc) { return *this = COleVariant(strSrc); }
+    COleVariant& operator=(long lSrc) { return *this = COleVariant(lSrc); }
+
+    // Same type and same value (texts compare by their characters).
+    bool operator==(const VARIANT& var) const;
+    bool operator!=(const VARIANT& var) const { return !(*this == var); }
+
+    // Back to VT_EMPTY.
+    void Clear() { ::VariantClear(this); }
+
+    operator LPVARIANT() { return this; }
+    operator LPCVARIANT() const { return this; }
+};

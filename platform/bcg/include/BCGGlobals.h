@@ -18,6 +18,16 @@ struct GLOBAL_DATA
     COLORREF clrBarHilite = 0;
     COLORREF clrBarText = 0;
     COLORREF clrWindow = 0;
+    COLORREF clrWindowText = 0;
+    COLORREF clrBtnFace = 0;
+    COLORREF clrBtnShadow = 0;
+    COLORREF clrBtnHilite = 0;
+    COLORREF clrBtnDkShadow = 0;
+    COLORREF clrBtnLight = 0;
+    COLORREF clrBtnText = 0;
+    COLORREF clrGrayedText = 0;
+    COLORREF clrHilite = 0;
+    COLORREF clrTextHilite = 0;
     CBrush brBarFace;
 };
 

@@ -14,6 +14,16 @@ void GLOBAL_DATA::UpdateSysColors()
     clrBarHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     clrBarText = ::GetSysColor(COLOR_BTNTEXT);
     clrWindow = ::GetSysColor(COLOR_WINDOW);
+    clrWindowText = ::GetSysColor(COLOR_WINDOWTEXT);
+    clrBtnFace = ::GetSysColor(COLOR_BTNFACE);
+    clrBtnShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    clrBtnHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    clrBtnDkShadow = ::GetSysColor(COLOR_3DDKSHADOW);
+    clrBtnLight = ::GetSysColor(COLOR_3DLIGHT);
+    clrBtnText = ::GetSysColor(COLOR_BTNTEXT);
+    clrGrayedText = ::GetSysColor(COLOR_GRAYTEXT);
+    clrHilite = ::GetSysColor(COLOR_HIGHLIGHT);
+    clrTextHilite = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
     brBarFace.DeleteObject();
     brBarFace.CreateSolidBrush(clrBarFace);
 }

@@ -23,3 +23,6 @@
 #define ID_TEST_BAR_BLUE 883
 #define ID_TEST_MENU_TICKED 884
 #define ID_TEST_MENU_PLAIN 885
+// Property grid
+#define IDD_TEST_PROPGRID 900
+#define IDC_PROPGRID 901
