@@ -169,17 +169,22 @@ RectF KorMeasureStringInkBounds(Graphics& graphics, const WCHAR* text, const Fon
         defaultFormat = std::make_unique<StringFormat>();
         format = defaultFormat.get();
     }
+    // Drawn at the middle of a canvas three times the text's size, the ink
+    // stays on the canvas whichever way the format aligns it to the point.
     RectF layout;
     graphics.MeasureString(text, -1, &font, PointF(0, 0), format, &layout);
-    const INT width = static_cast<INT>(std::ceil(layout.Width)) + 1;
-    const INT height = static_cast<INT>(std::ceil(layout.Height)) + 1;
+    const INT textWidth = static_cast<INT>(std::ceil(layout.Width)) + 1;
+    const INT textHeight = static_cast<INT>(std::ceil(layout.Height)) + 1;
+    const INT width = 3 * textWidth;
+    const INT height = 3 * textHeight;
     Bitmap canvas(width, height, PixelFormat32bppARGB);
     {
         Graphics paint(&canvas);
         paint.SetTextRenderingHint(graphics.GetTextRenderingHint());
         paint.Clear(Color(0xFFFFFFFF));
         SolidBrush black(Color(0xFF000000));
-        paint.DrawString(text, -1, &font, PointF(-layout.X, -layout.Y), format, &black);
+        paint.DrawString(text, -1, &font, PointF(static_cast<REAL>(textWidth), static_cast<REAL>(textHeight)), format,
+                         &black);
     }
     INT inkLeft = width, inkTop = height, inkRight = -1, inkBottom = -1;
     BitmapData data = {};
@@ -202,8 +207,8 @@ RectF KorMeasureStringInkBounds(Graphics& graphics, const WCHAR* text, const Fon
     const REAL inkWidth = static_cast<REAL>(inkRight - inkLeft + 1);
     const REAL inkHeight = static_cast<REAL>(inkBottom - inkTop + 1);
     // Where the ink lands when drawn at the origin, and where the format wants it.
-    const REAL actualX = origin.X + layout.X + inkLeft;
-    const REAL actualY = origin.Y + layout.Y + inkTop;
+    const REAL actualX = origin.X + static_cast<REAL>(inkLeft - textWidth);
+    const REAL actualY = origin.Y + static_cast<REAL>(inkTop - textHeight);
     const REAL wantedX = AlignedStart(origin.X, inkWidth, format->GetAlignment());
     const REAL wantedY = AlignedStart(origin.Y, inkHeight, format->GetLineAlignment());
     origin.X += wantedX - actualX;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 using namespace Gdiplus;
@@ -167,28 +169,57 @@ TEST(KorRegionFromMagenta, TheMagentaPixelsOfAGdiBitmapBecomeAGdiRegion)
     DeleteObject(hBitmap);
 }
 
-TEST(KorMeasureStringInkBounds, TheOriginMovesSoThatTheInkStartsThere)
+// The bounds of the non-white pixels of a canvas.
+RectF InkOf(Bitmap& canvas)
 {
-    Bitmap canvas(200, 60, PixelFormat32bppARGB);
-    Graphics graphics(&canvas);
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < static_cast<int>(canvas.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(canvas.GetWidth()); ++x)
+            if (PixelOf(canvas, x, y) != 0xFFFFFFFF) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? RectF() : RectF(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST(KorMeasureStringInkBounds, TheOriginMovesSoThatTheInkLandsWhereTheFormatAsks)
+{
+    const struct {
+        StringAlignment horizontal, vertical;
+        float widthShare, heightShare;  // of the ink before the origin
+    } cases[] = {
+        {StringAlignmentNear, StringAlignmentNear, 0, 0},    {StringAlignmentCenter, StringAlignmentNear, 0.5f, 0},
+        {StringAlignmentFar, StringAlignmentNear, 1, 0},     {StringAlignmentNear, StringAlignmentCenter, 0, 0.5f},
+        {StringAlignmentNear, StringAlignmentFar, 0, 1},     {StringAlignmentFar, StringAlignmentFar, 1, 1},
+        {StringAlignmentCenter, StringAlignmentCenter, 0.5f, 0.5f},
+    };
     std::unique_ptr<Font> font(KorCreateGdipFontFromHFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
     ASSERT_NE(nullptr, font);
-    PointF origin(50, 20);
-    RectF ink = KorMeasureStringInkBounds(graphics, L"Hello", *font, origin, nullptr);
-    EXPECT_FLOAT_EQ(50, ink.X);
-    EXPECT_FLOAT_EQ(20, ink.Y);
-    EXPECT_GT(ink.Width, 10);
-    graphics.Clear(Color(0xFFFFFFFF));
-    SolidBrush black(Color(0xFF000000));
-    graphics.DrawString(L"Hello", -1, font.get(), origin, &black);
-    // Drawn at the moved origin the first ink column is the original origin.
-    bool inkAtLeft = false, inkBefore = false;
-    for (int y = 0; y < 60; ++y) {
-        inkAtLeft = inkAtLeft || PixelOf(canvas, 50, y) != 0xFFFFFFFF;
-        inkBefore = inkBefore || PixelOf(canvas, 49, y) != 0xFFFFFFFF;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.horizontal << ", line alignment " << c.vertical);
+        Bitmap canvas(300, 100, PixelFormat32bppARGB);
+        Graphics graphics(&canvas);
+        StringFormat format;
+        format.SetAlignment(c.horizontal);
+        format.SetLineAlignment(c.vertical);
+        PointF origin(150, 50);
+        const RectF ink = KorMeasureStringInkBounds(graphics, L"Hello", *font, origin, &format);
+        ASSERT_GT(ink.Width, 10);
+        ASSERT_GT(ink.Height, 4);
+        EXPECT_FLOAT_EQ(150 - c.widthShare * ink.Width, ink.X);
+        EXPECT_FLOAT_EQ(50 - c.heightShare * ink.Height, ink.Y);
+        // Drawn at the moved origin with the same format, the ink is there.
+        graphics.Clear(Color(0xFFFFFFFF));
+        SolidBrush black(Color(0xFF000000));
+        graphics.DrawString(L"Hello", -1, font.get(), origin, &format, &black);
+        const RectF drawn = InkOf(canvas);
+        EXPECT_NEAR(ink.X, drawn.X, 1);
+        EXPECT_NEAR(ink.Y, drawn.Y, 1);
+        EXPECT_NEAR(ink.Width, drawn.Width, 1);
+        EXPECT_NEAR(ink.Height, drawn.Height, 1);
     }
-    EXPECT_TRUE(inkAtLeft);
-    EXPECT_FALSE(inkBefore);
 }
 
 TEST(KorDrawTextBox, TheFilledBoxIsTheInkGrownByThePadding)
