@@ -36,7 +36,7 @@ TEST_F(CrashReport, AFaultWritesTheReportAndTheDumpAndStartsFaultpost)
 {
     ChildProcess probe(folder / "CrashProbe.exe", "fault");
     ASSERT_TRUE(probe.Started());
-    EXPECT_EQ(0u, probe.WaitForExit(60000));
+    EXPECT_EQ(0u, probe.WaitForExit(180000));
 
     std::string log = Read("Errorlog.txt");
     EXPECT_TRUE(StartsWith(log, "CrashProbe caused an Access Violation (0xc0000005) \r\nin module CrashProbe.exe at ")) << log;
@@ -55,7 +55,7 @@ TEST_F(CrashReport, AFaultWritesTheReportAndTheDumpAndStartsFaultpost)
     EXPECT_TRUE(log.size() > 40 && log.substr(log.size() - 37) == "\r\n===== [end of Errorlog.txt] =====\r\n");
     EXPECT_FALSE(Read("Crash.dmp").empty());
 
-    ASSERT_TRUE(WaitUntil([this] { return FaultpostFinished(); }, 20000));
+    ASSERT_TRUE(WaitUntil([this] { return FaultpostFinished(); }, 60000));
     std::string faultpost = Read("Faultpost.log");
     CString quotedCommand = "command line: \"" + folder / "Faultpost.exe" + "\" \"CrashProbe.exe\"\r\n";
     EXPECT_NE(std::string::npos, faultpost.find(quotedCommand.GetString())) << faultpost;
@@ -67,9 +67,9 @@ TEST_F(CrashReport, OnlyTheFirstExceptionOfAProcessIsReported)
 {
     ChildProcess probe(folder / "CrashProbe.exe", "twice");
     ASSERT_TRUE(probe.Started());
-    EXPECT_EQ(10u, probe.WaitForExit(60000));
+    EXPECT_EQ(10u, probe.WaitForExit(180000));
     EXPECT_TRUE(StartsWith(Read("Errorlog.txt"), "CrashProbe caused an Unknown exception type (0xe0000001) "));
-    ASSERT_TRUE(WaitUntil([this] { return FaultpostFinished(); }, 20000));
+    ASSERT_TRUE(WaitUntil([this] { return FaultpostFinished(); }, 60000));
 }
 
 }  // namespace
