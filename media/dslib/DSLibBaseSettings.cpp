@@ -69,3 +69,13 @@ HRESULT CDSLibBaseSettings::CheckPointer(const void* value)
 {
     return value ? S_OK : E_POINTER;
 }
+
+HRESULT CDSLibBaseSettings::GetParams(DSLibAudioParams*)
+{
+    return E_NOINTERFACE;
+}
+
+HRESULT CDSLibBaseSettings::ApplyParams(const DSLibAudioParams&)
+{
+    return E_NOINTERFACE;
+}

@@ -2,6 +2,7 @@
 // a 20-byte header (total size, format GUID) followed by the data.
 #pragma once
 
+#include "DSLibAudioParams.h"
 #include "DSLibBaseObject.h"
 #include "DShowCritSec.h"
 
@@ -25,6 +26,10 @@ public:
     virtual HRESULT GetConfigFormat(GUID* format);
     // S_OK for a non-null value, else E_POINTER.
     virtual HRESULT CheckPointer(const void* value);
+    // The encoder's audio parameters, read from and applied to its filter by
+    // the settings of one encoder; E_NOINTERFACE here.
+    virtual HRESULT GetParams(DSLibAudioParams* params);
+    virtual HRESULT ApplyParams(const DSLibAudioParams& params);
 
     // The whole block and its size, for the subclasses and their readers.
     const BYTE* Block() const { return m_block.get(); }

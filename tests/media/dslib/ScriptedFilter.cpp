@@ -28,6 +28,8 @@ public:
         return S_OK;
     }
 
+    void SetTypes(std::vector<CMediaType> types) { m_types = std::move(types); }
+
 protected:
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
     {
@@ -57,6 +59,12 @@ CScriptedFilter::~CScriptedFilter() = default;
 void CScriptedFilter::AddOutputPin(std::vector<CMediaType> types)
 {
     m_pins.push_back(std::make_unique<CScriptedOutputPin>(this, m_filterLock, L"Out", std::move(types)));
+}
+
+void CScriptedFilter::SetOutputTypes(int index, std::vector<CMediaType> types)
+{
+    CAutoLock lock(m_filterLock);
+    static_cast<CScriptedOutputPin*>(GetPin(index))->SetTypes(std::move(types));
 }
 
 void CScriptedFilter::AddInputPin()

@@ -18,6 +18,8 @@ public:
 
     // An output pin offering these types in this order.
     void AddOutputPin(std::vector<CMediaType> types);
+    // Replaces the types that an output pin offers.
+    void SetOutputTypes(int index, std::vector<CMediaType> types);
     // An input pin that takes any type.
     void AddInputPin();
     // Makes JoinFilterGraph(null) fail, so that the graph cannot remove it.
