@@ -121,58 +121,62 @@ HRESULT CDSLibAudioFileSource::ConnectBehind(IPin* output, IBaseFilter* filter, 
     return hr;
 }
 
-HRESULT CDSLibAudioFileSource::BuildWaveChain()
+HRESULT CDSLibAudioFileSource::AddParser(LPCWSTR readerName, REFCLSID clsid, LPCWSTR name, ComPtr<IPin>& output)
 {
     ComPtr<IBaseFilter> reader, parser;
-    ComPtr<IPin> readerOutput, parserOutput;
-    HRESULT hr = AddReader(CLSID_AsyncReader, L"Wave reader", reader, readerOutput);
+    ComPtr<IPin> readerOutput;
+    HRESULT hr = AddReader(CLSID_AsyncReader, readerName, reader, readerOutput);
     if (SUCCEEDED(hr))
-        hr = m_graph->AddFilterByClsid(kWaveParser, parser.Put(), L"Wave parser");
+        hr = m_graph->AddFilterByClsid(clsid, parser.Put(), name);
     if (SUCCEEDED(hr))
-        hr = ConnectBehind(readerOutput.Get(), parser.Get(), parserOutput);
-    if (FAILED(hr))
-        return hr;
-    parser.As(IID_DSLibAMMediaContentSystem, m_mediaContent);
-    hr = DSLibGetAudioStreamInfo(parserOutput.Get(), &m_record);
-    if (FAILED(hr))
-        return hr;
+        hr = ConnectBehind(readerOutput.Get(), parser.Get(), output);
+    if (SUCCEEDED(hr))
+        parser.As(IID_DSLibAMMediaContentSystem, m_mediaContent);
+    return hr;
+}
+
+template <class MakeDecoder>
+HRESULT CDSLibAudioFileSource::EndChain(IPin* output, MakeDecoder makeDecoder)
+{
     if (m_record.formatTag == 0)
         return E_FAIL;
     if (m_record.formatTag == WAVE_FORMAT_PCM) {
-        m_outputPin = parserOutput;
+        m_outputPin = output;
         return S_OK;
     }
-    ComPtr<IBaseFilter> wrapper;
-    hr = m_graph->AddFilterByClsid(kAcmWrapper, wrapper.Put(), L"ACM Wrapper");
+    ComPtr<IBaseFilter> decoder;
+    HRESULT hr = makeDecoder(decoder);
     if (SUCCEEDED(hr))
-        hr = ConnectBehind(parserOutput.Get(), wrapper.Get(), m_outputPin);
+        hr = ConnectBehind(output, decoder.Get(), m_outputPin);
     return hr;
+}
+
+HRESULT CDSLibAudioFileSource::BuildWaveChain()
+{
+    ComPtr<IPin> parserOutput;
+    HRESULT hr = AddParser(L"Wave reader", kWaveParser, L"Wave parser", parserOutput);
+    if (SUCCEEDED(hr))
+        hr = DSLibGetAudioStreamInfo(parserOutput.Get(), &m_record);
+    if (FAILED(hr))
+        return hr;
+    return EndChain(parserOutput.Get(), [&](ComPtr<IBaseFilter>& wrapper) {
+        return m_graph->AddFilterByClsid(kAcmWrapper, wrapper.Put(), L"ACM Wrapper");
+    });
 }
 
 HRESULT CDSLibAudioFileSource::BuildMpegChain()
 {
-    ComPtr<IBaseFilter> reader, splitter;
-    ComPtr<IPin> readerOutput, splitterOutput;
-    HRESULT hr = AddReader(CLSID_AsyncReader, L"Mpeg reader", reader, readerOutput);
-    if (SUCCEEDED(hr))
-        hr = m_graph->AddFilterByClsid(kMpeg1Splitter, splitter.Put(), L"Mpeg Splitter");
-    if (SUCCEEDED(hr))
-        hr = ConnectBehind(readerOutput.Get(), splitter.Get(), splitterOutput);
+    ComPtr<IPin> splitterOutput;
+    HRESULT hr = AddParser(L"Mpeg reader", kMpeg1Splitter, L"Mpeg Splitter", splitterOutput);
     if (FAILED(hr))
         return hr;
-    splitter.As(IID_DSLibAMMediaContentSystem, m_mediaContent);
-
     // Layer 3 has its own tag; layers 1 and 2 share WAVE_FORMAT_MPEG.
     hr = DSLibForEachMediaType(splitterOutput.Get(), [&](const AM_MEDIA_TYPE& type) {
         const auto* wave = FormatBlockAs<WAVEFORMATEX>(type, FORMAT_WaveFormatEx);
         if (type.majortype != MEDIATYPE_Audio || !wave ||
             (wave->wFormatTag != WAVE_FORMAT_MPEGLAYER3 && wave->wFormatTag != WAVE_FORMAT_MPEG))
             return false;
-        m_record.formatTag = wave->wFormatTag;
-        m_record.channels = wave->nChannels;
-        m_record.samplesPerSec = wave->nSamplesPerSec;
-        m_record.avgBytesPerSec = wave->nAvgBytesPerSec;
-        m_record.bitsPerSample = wave->wBitsPerSample;
+        DSLibSetAudioFormat(m_record, *wave);
         return true;
     });
     if (FAILED(hr)) {
@@ -180,20 +184,11 @@ HRESULT CDSLibAudioFileSource::BuildMpegChain()
         if (FAILED(hr))
             return hr;
     }
-    if (m_record.formatTag == 0)
-        return E_FAIL;
-    if (m_record.formatTag == WAVE_FORMAT_PCM) {
-        m_outputPin = splitterOutput;
-        return S_OK;
-    }
-    ComPtr<IBaseFilter> decoder;
-    if (m_record.formatTag == WAVE_FORMAT_MPEGLAYER3)
-        hr = m_graph->AddFilterByClsid(kMp3Decoder, decoder.Put(), L"MP3 Decoder");
-    else
-        hr = m_graph->AddFilterByClsid(kMpegAudioDecoder, decoder.Put(), L"MPeg1/2 Decoder");
-    if (SUCCEEDED(hr))
-        hr = ConnectBehind(splitterOutput.Get(), decoder.Get(), m_outputPin);
-    return hr;
+    return EndChain(splitterOutput.Get(), [&](ComPtr<IBaseFilter>& decoder) {
+        return m_record.formatTag == WAVE_FORMAT_MPEGLAYER3
+                   ? m_graph->AddFilterByClsid(kMp3Decoder, decoder.Put(), L"MP3 Decoder")
+                   : m_graph->AddFilterByClsid(kMpegAudioDecoder, decoder.Put(), L"MPeg1/2 Decoder");
+    });
 }
 
 HRESULT CDSLibAudioFileSource::BuildWindowsMediaChain()
@@ -205,22 +200,17 @@ HRESULT CDSLibAudioFileSource::BuildWindowsMediaChain()
         hr = DSLibGetAudioStreamInfo(readerOutput.Get(), &m_record);
     if (FAILED(hr))
         return hr;
-    if (m_record.formatTag == 0)
-        return E_FAIL;
-    if (m_record.formatTag == WAVE_FORMAT_PCM) {
-        m_outputPin = readerOutput;
-        return S_OK;
-    }
-    ComPtr<IBaseFilter> decoder;
-    hr = DSLibCreateDmoFilter(decoder.Put(), kWmaDecoderDmo, DMOCATEGORY_AUDIO_DECODER);
-    if (SUCCEEDED(hr))
-        hr = m_graph->GraphBuilder()->AddFilter(decoder.Get(), L"WMF Audio Decoder");
-    if (SUCCEEDED(hr))
-        hr = ConnectBehind(readerOutput.Get(), decoder.Get(), m_outputPin);
-    if (FAILED(hr))
-        return hr;
-    ReadWindowsMediaTags(reader.Get());
-    return S_OK;
+    const bool compressed = m_record.formatTag != WAVE_FORMAT_PCM;
+    hr = EndChain(readerOutput.Get(), [&](ComPtr<IBaseFilter>& decoder) {
+        HRESULT made = DSLibCreateDmoFilter(decoder.Put(), kWmaDecoderDmo, DMOCATEGORY_AUDIO_DECODER);
+        if (SUCCEEDED(made))
+            made = m_graph->GraphBuilder()->AddFilter(decoder.Get(), L"WMF Audio Decoder");
+        return made;
+    });
+    // The header's tags are read for a compressed stream only.
+    if (SUCCEEDED(hr) && compressed)
+        ReadWindowsMediaTags(reader.Get());
+    return hr;
 }
 
 HRESULT CDSLibAudioFileSource::DescribeStream()

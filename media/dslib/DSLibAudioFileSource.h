@@ -72,6 +72,14 @@ private:
     HRESULT BuildWindowsMediaChain();
     // Adds the reader with the stored path loaded; its output pin 0 goes out.
     HRESULT AddReader(REFCLSID clsid, LPCWSTR name, ComPtr<IBaseFilter>& reader, ComPtr<IPin>& output);
+    // The reader with the stored path and the parser behind it, whose media
+    // content is kept; the parser's output pin 0 goes out.
+    HRESULT AddParser(LPCWSTR readerName, REFCLSID clsid, LPCWSTR name, ComPtr<IPin>& output);
+    // The end of a chain whose stream is described: E_FAIL without a format;
+    // a PCM output ends the chain, any other gets the decoder that
+    // makeDecoder adds to the graph.
+    template <class MakeDecoder>
+    HRESULT EndChain(IPin* output, MakeDecoder makeDecoder);
     // Connects the output to the filter's input pin 0, letting the graph
     // insert filters between; the filter's output pin 0 goes out.
     HRESULT ConnectBehind(IPin* output, IBaseFilter* filter, ComPtr<IPin>& next);

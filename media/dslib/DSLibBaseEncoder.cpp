@@ -107,22 +107,23 @@ DSLibLog* CDSLibBaseEncoder::GetLog()
     return &m_graph.Log();
 }
 
-HRESULT CDSLibBaseEncoder::GetSourceKind(LONG* kind)
+HRESULT CDSLibBaseEncoder::ReadUnderLock(LONG* out, const LONG& value)
 {
-    if (!kind)
+    if (!out)
         return E_POINTER;
     CAutoLock lock(m_jobLock);
-    *kind = m_sourceKind;
+    *out = value;
     return S_OK;
+}
+
+HRESULT CDSLibBaseEncoder::GetSourceKind(LONG* kind)
+{
+    return ReadUnderLock(kind, m_sourceKind);
 }
 
 HRESULT CDSLibBaseEncoder::GetFormatKind(LONG* kind)
 {
-    if (!kind)
-        return E_POINTER;
-    CAutoLock lock(m_jobLock);
-    *kind = m_formatKind;
-    return S_OK;
+    return ReadUnderLock(kind, m_formatKind);
 }
 
 LONG CDSLibBaseEncoder::GetModeFlag()
@@ -258,11 +259,8 @@ HRESULT CDSLibBaseEncoder::GetPosition(LONGLONG* current, LONGLONG* duration)
 
 HRESULT CDSLibBaseEncoder::GetState(LONG* state)
 {
-    if (!state)
-        return E_POINTER;
-    CAutoLock lock(m_jobLock);
-    *state = m_state;
-    return S_OK;
+    const LONG now = m_state;
+    return ReadUnderLock(state, now);
 }
 
 HRESULT CDSLibBaseEncoder::SetSourceFile(LPCWSTR path, int)

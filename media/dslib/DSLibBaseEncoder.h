@@ -143,6 +143,11 @@ private:
         UINT message = 0;
     };
 
+    // E_POINTER for a null out, else the value copied under the job lock.
+    HRESULT ReadUnderLock(LONG* out, const LONG& value);
+    // Replaces a whole route: the other way of serving it is cleared.
+    template <class Route>
+    HRESULT SetRoute(Route& route, const Route& value);
     // The state rule of the graph operations.
     template <class Call>
     HRESULT SteerGraph(Call call);

@@ -5,50 +5,32 @@
 #include "DSLibBaseWriter.h"
 #include "DSLibGraphHelpers.h"
 
+template <class Route>
+HRESULT CDSLibBaseEncoder::SetRoute(Route& route, const Route& value)
+{
+    std::lock_guard<std::mutex> lock(m_routeLock);
+    route = value;
+    return S_OK;
+}
+
 HRESULT CDSLibBaseEncoder::SetCompletionCallback(DSLibEncoderCallback callback, LONG_PTR user)
 {
-    if (!callback)
-        return E_POINTER;
-    std::lock_guard<std::mutex> lock(m_routeLock);
-    m_completion = {};
-    m_completion.callback = callback;
-    m_completion.user = user;
-    return S_OK;
+    return callback ? SetRoute(m_completion, {callback, user, nullptr, 0}) : E_POINTER;
 }
 
 HRESULT CDSLibBaseEncoder::SetCompletionWindow(HWND window, UINT message)
 {
-    if (!window)
-        return E_POINTER;
-    std::lock_guard<std::mutex> lock(m_routeLock);
-    m_completion = {};
-    m_completion.window = window;
-    m_completion.message = message;
-    return S_OK;
+    return window ? SetRoute(m_completion, {nullptr, 0, window, message}) : E_POINTER;
 }
 
 HRESULT CDSLibBaseEncoder::SetProgressCallback(DSLibEncoderCallback callback, LONG_PTR user, DWORD interval)
 {
-    if (!callback)
-        return E_POINTER;
-    std::lock_guard<std::mutex> lock(m_routeLock);
-    m_progressRoute = {};
-    m_progressRoute.callback = callback;
-    m_progressRoute.user = user;
-    m_progressRoute.interval = interval;
-    return S_OK;
+    return callback ? SetRoute(m_progressRoute, {callback, user, interval, nullptr, 0}) : E_POINTER;
 }
 
 HRESULT CDSLibBaseEncoder::SetProgressWindow(HWND window, UINT message, DWORD interval)
 {
-    if (!window)
-        return E_POINTER;
-    std::lock_guard<std::mutex> lock(m_routeLock);
-    m_progressRoute = {};
-    m_progressRoute.window = window;
-    m_progressRoute.message = message;
-    m_progressRoute.interval = interval;
-    return S_OK;
+    return window ? SetRoute(m_progressRoute, {nullptr, 0, interval, window, message}) : E_POINTER;
 }
 
 HRESULT CDSLibBaseEncoder::StartProgress()

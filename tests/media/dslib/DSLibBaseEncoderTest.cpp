@@ -121,10 +121,23 @@ protected:
         return state;
     }
     bool WaitForCompletion(Reports& reports) { return WaitForSingleObject(reports.completed, kLimitMs) == WAIT_OBJECT_0; }
+    // A job whose sink holds the stream until the test opens it; its
+    // completion goes to the fixture's reports.
+    std::unique_ptr<CTestEncoder> MakeHeldJob()
+    {
+        sinkFilter = MakeSink(false, &sink);
+        std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
+        reports.trail = &trail;
+        job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+        return job;
+    }
 
     EventTrail trail;
     DSLibEncodeStatus status;
     DSLibEncodeResult result;
+    Reports reports;
+    CGatedSink* sink = nullptr;
+    ComPtr<IBaseFilter> sinkFilter;
 };
 
 }  // namespace
@@ -189,11 +202,7 @@ TEST_F(EncodingJob, RunsToCompletionAndReportsOnceByTheRouteSetLast)
 TEST_F(EncodingJob, ReportsWholeSecondsSinceTheStart)
 {
     // The gate stays shut until the status shows a second gone.
-    Reports reports;
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
-    job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     job->SetProgressCallback(&OnProgress, reinterpret_cast<LONG_PTR>(&reports), 50);
     EXPECT_EQ(S_FALSE, job->Start());
     const DWORD start = GetTickCount();
@@ -217,6 +226,12 @@ TEST_F(EncodingJob, ReportsProgressAtTheIntervalUntilTheRunEnds)
 {
     for (DWORD interval : {0u, 50u}) {
         SCOPED_TRACE(interval);
+        {
+            CAutoLock lock(status.lock);
+            status.timeFormat = GUID_NULL;
+            status.firstPosition = status.secondPosition = status.firstCounter = status.secondCounter = 0;
+            status.statusText.clear();
+        }
         Reports reports;
         CGatedSink* sink = nullptr;
         ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
@@ -247,9 +262,7 @@ TEST_F(EncodingJob, ReportsProgressAtTheIntervalUntilTheRunEnds)
 TEST_F(EncodingJob, PostsProgressToAWindow)
 {
     MessageWindow window;
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     EXPECT_EQ(S_OK, job->SetProgressWindow(window.Handle(), kProgressMessage, 10));
     EXPECT_EQ(S_FALSE, job->Start());
     MSG message;
@@ -269,11 +282,7 @@ TEST_F(EncodingJob, ProgressNeedsARoute)
 
 TEST_F(EncodingJob, StopEndsARunningJob)
 {
-    Reports reports;
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
-    job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     EXPECT_EQ(S_FALSE, job->Stop()) << "nothing runs yet";
 
     EXPECT_EQ(S_FALSE, job->Start());
@@ -290,10 +299,7 @@ TEST_F(EncodingJob, StopEndsARunningJob)
 TEST_F(EncodingJob, AStopRightAfterStartEndsTheRun)
 {
     // Whether the worker has run the graph yet or not, the stop holds.
-    Reports reports;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
-    job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     EXPECT_EQ(S_FALSE, job->Start());
     EXPECT_EQ(S_OK, job->Stop());
     EXPECT_EQ(DSLIB_JOB_ENDED, State(*job));
@@ -302,9 +308,7 @@ TEST_F(EncodingJob, AStopRightAfterStartEndsTheRun)
 
 TEST_F(EncodingJob, ASteeredJobRefusesStopAndPosition)
 {
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     EXPECT_EQ(CDSLibBaseEncoder::kEncodingJob, job->GetModeFlag());
     job->SetModeFlag(CDSLibBaseEncoder::kSteeredJob);
     EXPECT_EQ(CDSLibBaseEncoder::kSteeredJob, job->GetModeFlag());
@@ -319,12 +323,7 @@ TEST_F(EncodingJob, ASteeredJobRefusesStopAndPosition)
 
 TEST_F(EncodingJob, DestroyingARunningJobEndsTheRunBeforeItsPartsGo)
 {
-    Reports reports;
-    reports.trail = &trail;
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
-    job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     job->SetProgressCallback(&OnProgress, reinterpret_cast<LONG_PTR>(&reports), 0);
     EXPECT_EQ(S_FALSE, job->Start());
     ASSERT_TRUE(sink->WaitForSample(kLimitMs));
@@ -340,11 +339,7 @@ TEST_F(EncodingJob, DestroyingARunningJobEndsTheRunBeforeItsPartsGo)
 
 TEST_F(EncodingJob, ASecondStartIsRefusedWhileRunningAndWorksAfterTheEnd)
 {
-    Reports reports;
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
-    job->SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     EXPECT_EQ(S_FALSE, job->Start());
     EXPECT_EQ(VFW_E_WRONG_STATE, job->Start());
     ASSERT_TRUE(sink->WaitForSample(kLimitMs));
@@ -367,9 +362,7 @@ TEST_F(EncodingJob, ASecondStartIsRefusedWhileRunningAndWorksAfterTheEnd)
 
 TEST_F(EncodingJob, GraphOperationsFollowTheStateRule)
 {
-    CGatedSink* sink = nullptr;
-    ComPtr<IBaseFilter> sinkFilter = MakeSink(false, &sink);
-    std::unique_ptr<CTestEncoder> job = MakeJob(sinkFilter.Get());
+    std::unique_ptr<CTestEncoder> job = MakeHeldJob();
     auto all = [&] {
         return std::vector<HRESULT>{job->Seek(0), job->RunGraph(), job->StopGraph(), job->PauseGraph()};
     };
