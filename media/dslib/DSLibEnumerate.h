@@ -7,6 +7,9 @@
 
 #include <dshow.h>
 
+#include <algorithm>
+#include <vector>
+
 // Calls visit(Item*) for each item of an enumerator until it returns true.
 template <class Item, class Enumerator, class Visit>
 void DSLibVisitEach(Enumerator* items, Visit& visit)
@@ -74,4 +77,32 @@ HRESULT DSLibForEachFilter(IFilterGraph* graph, Visit visit)
     if (SUCCEEDED(hr))
         DSLibVisitEach<IBaseFilter>(filters.Get(), visit);
     return hr;
+}
+
+// The filters of the graph, each with one reference.
+inline std::vector<ComPtr<IBaseFilter>> DSLibFiltersOf(IFilterGraph* graph)
+{
+    std::vector<ComPtr<IBaseFilter>> filters;
+    DSLibForEachFilter(graph, [&](IBaseFilter* filter) {
+        filters.emplace_back(filter);
+        return false;
+    });
+    return filters;
+}
+
+// The filters of the graph that are not among the earlier ones: what was
+// added since, including the filters that intelligent connection inserted.
+inline std::vector<ComPtr<IBaseFilter>> DSLibFiltersAddedSince(IFilterGraph* graph,
+                                                               const std::vector<ComPtr<IBaseFilter>>& earlier)
+{
+    std::vector<ComPtr<IBaseFilter>> added = DSLibFiltersOf(graph);
+    added.erase(std::remove_if(added.begin(), added.end(),
+                               [&](const ComPtr<IBaseFilter>& filter) {
+                                   return std::any_of(earlier.begin(), earlier.end(),
+                                                      [&](const ComPtr<IBaseFilter>& known) {
+                                                          return known.Get() == filter.Get();
+                                                      });
+                               }),
+                added.end());
+    return added;
 }

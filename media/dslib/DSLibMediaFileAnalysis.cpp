@@ -96,11 +96,7 @@ void AddMediaDetRecord(IMediaDet* detector, const AM_MEDIA_TYPE& type, DSLibStre
     DSLibAudioStreamInfo record = DSLibEmptyAudioStreamInfo();
     record.durationSeconds = length;
     if (const auto* wave = FormatBlockAs<WAVEFORMATEX>(type, FORMAT_WaveFormatEx)) {
-        record.formatTag = wave->wFormatTag;
-        record.channels = wave->nChannels;
-        record.samplesPerSec = wave->nSamplesPerSec;
-        record.avgBytesPerSec = wave->nAvgBytesPerSec;
-        record.bitsPerSample = wave->wBitsPerSample;
+        DSLibSetAudioFormat(record, *wave);
     } else if ((type.formattype == kVorbisFormat1 || type.formattype == kVorbisFormat2) && type.cbFormat >= 16) {
         DWORD fields[4];
         std::memcpy(fields, type.pbFormat, sizeof(fields));

@@ -135,14 +135,18 @@ HRESULT DSLibGetAudioStreamInfo(IPin* pin, DSLibAudioStreamInfo* info)
     if (FAILED(hr))
         return hr;
     info->size = sizeof(*info);
-    if (hr == S_OK) {
-        info->formatTag = format.wFormatTag;
-        info->channels = format.nChannels;
-        info->samplesPerSec = format.nSamplesPerSec;
-        info->avgBytesPerSec = format.nAvgBytesPerSec;
-        info->bitsPerSample = format.wBitsPerSample;
-    }
+    if (hr == S_OK)
+        DSLibSetAudioFormat(*info, format);
     return hr;
+}
+
+void DSLibSetAudioFormat(DSLibAudioStreamInfo& info, const WAVEFORMATEX& format)
+{
+    info.formatTag = format.wFormatTag;
+    info.channels = format.nChannels;
+    info.samplesPerSec = format.nSamplesPerSec;
+    info.avgBytesPerSec = format.nAvgBytesPerSec;
+    info.bitsPerSample = format.wBitsPerSample;
 }
 
 DSLibAudioStreamInfo DSLibEmptyAudioStreamInfo()

@@ -108,6 +108,8 @@ HRESULT DSLibGetVideoStreamInfo(IPin* pin, DSLibVideoStreamInfo* info);
 // Zeroes the record and fills size and format fields from the pin's first
 // wave format; S_FALSE (size set) when the pin offers none.
 HRESULT DSLibGetAudioStreamInfo(IPin* pin, DSLibAudioStreamInfo* info);
+// The format fields of the record from a wave format.
+void DSLibSetAudioFormat(DSLibAudioStreamInfo& info, const WAVEFORMATEX& format);
 
 // Empty records with their size fields set.
 DSLibAudioStreamInfo DSLibEmptyAudioStreamInfo();

@@ -6,28 +6,10 @@
 #include "DSLibGraphHelpers.h"
 #include "DSLibPinOwner.h"
 
-#include <algorithm>
-
 namespace {
 
 // {6B6D0801-9ADA-11D0-A520-00A0D10129C0}: the other Windows Media kind.
 constexpr GUID kWindowsMediaKind = {0x6B6D0801, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
-
-std::vector<ComPtr<IBaseFilter>> FiltersIn(IFilterGraph* graph)
-{
-    std::vector<ComPtr<IBaseFilter>> filters;
-    DSLibForEachFilter(graph, [&](IBaseFilter* filter) {
-        filters.emplace_back(filter);
-        return false;
-    });
-    return filters;
-}
-
-bool Contains(const std::vector<ComPtr<IBaseFilter>>& filters, IBaseFilter* filter)
-{
-    return std::any_of(filters.begin(), filters.end(),
-                       [&](const ComPtr<IBaseFilter>& known) { return known.Get() == filter; });
-}
 
 }  // namespace
 
@@ -52,7 +34,7 @@ HRESULT CDSLibUniFileSource::Open(LPCWSTR path, int flag)
         return hr;
     if (!m_graph || !m_graph->FilterGraph2())
         return E_POINTER;
-    m_graphBeforeOpen = FiltersIn(m_graph->FilterGraph2());
+    m_graphBeforeOpen = DSLibFiltersOf(m_graph->FilterGraph2());
 
     hr = BuildRecipe(m_summary.kind, path);
     if (SUCCEEDED(hr) && hr != S_FALSE) {
@@ -103,9 +85,8 @@ void CDSLibUniFileSource::DiscardAttempt()
     m_streamPins.ClearPins();
     ClearPins();
     m_filters.RemoveAllFromGraph(graph);
-    for (const ComPtr<IBaseFilter>& filter : FiltersIn(graph))
-        if (!Contains(m_graphBeforeOpen, filter.Get()))
-            graph->RemoveFilter(filter.Get());
+    for (const ComPtr<IBaseFilter>& filter : DSLibFiltersAddedSince(graph, m_graphBeforeOpen))
+        graph->RemoveFilter(filter.Get());
 }
 
 HRESULT CDSLibUniFileSource::AddFilter(REFCLSID clsid, LPCWSTR name, ComPtr<IBaseFilter>& filter)
