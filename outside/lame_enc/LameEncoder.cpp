@@ -4,6 +4,7 @@
 #include "EncoderStream.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
