@@ -11,10 +11,12 @@ set(BRAVIK_CODEC_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/build-codecs)
 file(GLOB BRAVIK_CODEC_RECIPES ${CMAKE_SOURCE_DIR}/scripts/codecs/*.recipe)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BRAVIK_CODEC_SCRIPT} ${BRAVIK_CODEC_RECIPES})
 
-execute_process(COMMAND ${BRAVIK_CODEC_SCRIPT} ${CMAKE_SYSTEM_PROCESSOR}
+# x86_64 or i686, from the toolchain's triplet.
+string(REGEX MATCH "^[^-]+" codec_arch ${BRAVIK_TRIPLET})
+execute_process(COMMAND ${BRAVIK_CODEC_SCRIPT} ${codec_arch}
     OUTPUT_VARIABLE codec_entries RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "scripts/build-codecs ${CMAKE_SYSTEM_PROCESSOR} failed")
+    message(FATAL_ERROR "scripts/build-codecs ${codec_arch} failed")
 endif()
 string(REGEX MATCHALL "[a-z]+=[^\n]+" codec_entries "${codec_entries}")
 foreach(entry IN LISTS codec_entries)
