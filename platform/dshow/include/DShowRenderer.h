@@ -8,6 +8,25 @@
 
 #include <memory>
 
+// When a renderer sends EC_COMPLETE: once per run, while the filter runs and
+// its stream has ended. The owner calls it under its filter lock; each call
+// but Stopped says whether EC_COMPLETE is due now (and counts it as sent).
+class CRendererCompletion
+{
+public:
+    bool EndOfStream(FILTER_STATE state);
+    // A renderer without a connection has no stream to wait for.
+    bool Running(bool connected);
+    // Whether the stream of the run that stops reached its end.
+    bool Stopped();
+
+private:
+    bool Due(FILTER_STATE state);
+
+    bool m_endOfStream = false;
+    bool m_sent = false;
+};
+
 class CBaseRenderer : public CBaseFilter
 {
 public:
@@ -30,13 +49,10 @@ protected:
 private:
     class InputPin;
     void OnEndOfStream();
-    // Under the filter lock: whether EC_COMPLETE is to be sent now (marks it sent).
-    bool CompleteIsDue();
     // Outside the filter lock.
     void SendComplete();
 
     CCritSec m_filterLock;
     std::unique_ptr<InputPin> m_pin;
-    bool m_endOfStream = false;
-    bool m_completeSent = false;
+    CRendererCompletion m_completion;
 };

@@ -1,5 +1,36 @@
 #include "DShowRenderer.h"
 
+bool CRendererCompletion::EndOfStream(FILTER_STATE state)
+{
+    if (state == State_Stopped)
+        return false;
+    m_endOfStream = true;
+    return Due(state);
+}
+
+bool CRendererCompletion::Running(bool connected)
+{
+    if (!connected)
+        m_endOfStream = true;
+    return Due(State_Running);
+}
+
+bool CRendererCompletion::Stopped()
+{
+    const bool reachedEnd = m_endOfStream;
+    m_endOfStream = false;
+    m_sent = false;
+    return reachedEnd;
+}
+
+bool CRendererCompletion::Due(FILTER_STATE state)
+{
+    if (state != State_Running || !m_endOfStream || m_sent)
+        return false;
+    m_sent = true;
+    return true;
+}
+
 class CBaseRenderer::InputPin : public CBaseInputPin
 {
 public:
@@ -49,8 +80,7 @@ CBasePin* CBaseRenderer::GetPin(int index)
 HRESULT STDMETHODCALLTYPE CBaseRenderer::Stop()
 {
     CAutoLock lock(m_lock);
-    m_endOfStream = false;
-    m_completeSent = false;
+    m_completion.Stopped();
     return CBaseFilter::Stop();
 }
 
@@ -62,10 +92,7 @@ HRESULT STDMETHODCALLTYPE CBaseRenderer::Run(REFERENCE_TIME start)
         const HRESULT hr = CBaseFilter::Run(start);
         if (FAILED(hr))
             return hr;
-        // Nothing will ever arrive at a pin without a connection.
-        if (!m_pin->IsConnected())
-            m_endOfStream = true;
-        complete = CompleteIsDue();
+        complete = m_completion.Running(m_pin->IsConnected());
     }
     if (complete)
         SendComplete();
@@ -77,21 +104,10 @@ void CBaseRenderer::OnEndOfStream()
     bool complete;
     {
         CAutoLock lock(m_lock);
-        if (m_state == State_Stopped)
-            return;
-        m_endOfStream = true;
-        complete = CompleteIsDue();
+        complete = m_completion.EndOfStream(m_state);
     }
     if (complete)
         SendComplete();
-}
-
-bool CBaseRenderer::CompleteIsDue()
-{
-    if (m_state != State_Running || !m_endOfStream || m_completeSent)
-        return false;
-    m_completeSent = true;
-    return true;
 }
 
 void CBaseRenderer::SendComplete()
