@@ -1,5 +1,7 @@
 #include "support/MappedDrive.h"
 
+#include "support/NativeTool.h"
+
 #include <winioctl.h>
 
 #include <cstring>
@@ -48,32 +50,16 @@ bool DefineDrive(char letter, const char* unixPath, UINT type)
     return ok != FALSE;
 }
 
-CString UnixPathOf(LPCSTR folder)
-{
-    typedef char*(CDECL * UnixFileName)(LPCWSTR);
-    auto toUnix = reinterpret_cast<UnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    wchar_t wide[MAX_PATH];
-    if (toUnix == nullptr || MultiByteToWideChar(CP_ACP, 0, folder, -1, wide, MAX_PATH) == 0)
-        return CString();
-    char* path = toUnix(wide);
-    if (path == nullptr)
-        return CString();
-    CString result(path);
-    HeapFree(GetProcessHeap(), 0, path);
-    return result;
-}
-
 }  // namespace
 
 MappedDrive::MappedDrive(LPCSTR folder, UINT type)
 {
-    const CString unixPath = UnixPathOf(folder);
-    if (unixPath.IsEmpty())
+    const std::string unixPath = UnixPathOf(folder);
+    if (unixPath.empty())
         return;
     const DWORD used = GetLogicalDrives();
     for (char letter = 'R'; letter <= 'Y'; ++letter) {
-        if ((used & (1u << (letter - 'A'))) == 0 && DefineDrive(letter, unixPath, type)) {
+        if ((used & (1u << (letter - 'A'))) == 0 && DefineDrive(letter, unixPath.c_str(), type)) {
             m_letter = letter;
             return;
         }
