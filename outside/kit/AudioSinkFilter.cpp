@@ -120,8 +120,11 @@ HRESULT STDMETHODCALLTYPE CAudioSinkFilter::Pause()
         if (InputPin* input = ConnectedInput()) {
             CAutoLock stream(m_streamLock);
             const HRESULT hr = BeginOrContinueFile(input->ConnectedType());
-            if (FAILED(hr))
-                return hr;
+            // Failing the pause would leave the graph's other filters paused
+            // under a stopped graph: the graph hears of it as an error.
+            m_writeFailed = FAILED(hr);
+            if (m_writeFailed)
+                NotifyEvent(EC_ERRORABORT, hr, 0);
         }
     }
     return CBaseFilter::Pause();
@@ -165,6 +168,11 @@ HRESULT STDMETHODCALLTYPE CAudioSinkFilter::SetFileName(LPCOLESTR fileName, cons
         if (FAILED(hr))
             return hr;
     }
+    // A name that cannot be written fails here already.
+    CPartFile probe;
+    const HRESULT hr = probe.Create(fileName);
+    if (FAILED(hr))
+        return hr;
     m_fileName = fileName;
     return S_OK;
 }
@@ -205,7 +213,6 @@ LONGLONG CAudioSinkFilter::FileSize() const
 
 HRESULT CAudioSinkFilter::BeginOrContinueFile(const AM_MEDIA_TYPE& type)
 {
-    m_writeFailed = false;
     if (m_file.IsOpen()) {
         // The runs of one file share one format.
         const bool same = type.majortype == m_fileType.majortype && type.subtype == m_fileType.subtype &&

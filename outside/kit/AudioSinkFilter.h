@@ -6,7 +6,9 @@
 // the end of the stream keeps it open, so that the next run (the next segment
 // of the same output) continues it; FinishFile, a new file name, leaving the
 // graph or going away completes it and gives it its name. A run stopped
-// before the end of its stream, or one whose writing failed, deletes it.
+// before the end of its stream, or one whose writing failed, deletes it. A
+// file that cannot be begun or written is reported to the graph as
+// EC_ERRORABORT.
 #pragma once
 
 #include "DShowFilter.h"
@@ -50,7 +52,8 @@ public:
     HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
     HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
 
-    // IFileSinkFilter: a new name first completes the file of the old one.
+    // IFileSinkFilter: a new name first completes the file of the old one;
+    // it fails when no file can be created under it.
     HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
     HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
 

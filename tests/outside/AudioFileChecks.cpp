@@ -1,0 +1,67 @@
+#include "AudioFileChecks.h"
+
+#include "support/NativeTool.h"
+
+#include <sstream>
+
+namespace audiocheck {
+
+namespace {
+
+unsigned long Le32At(const std::string& bytes, size_t offset)
+{
+    unsigned long value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> Probe(LPCSTR path)
+{
+    std::string output;
+    const int code = testsupport::RunNativeTool(
+        "ffprobe -v error -select_streams a:0 -show_entries "
+        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name:format=duration:format_tags "
+        "-of default=noprint_wrappers=1 " + testsupport::NativePathArgument(path),
+        output);
+    std::map<std::string, std::string> values;
+    if (code != 0)
+        return values;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t equals = line.find('=');
+        // The stream's duration comes first; the format's only fills a gap.
+        if (equals != std::string::npos)
+            values.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return values;
+}
+
+bool DecodesCleanly(LPCSTR path)
+{
+    std::string output;
+    const int code = testsupport::RunNativeTool(
+        "ffmpeg -nostdin -v error -i " + testsupport::NativePathArgument(path) + " -f null -", output);
+    return code == 0 && output.empty();
+}
+
+std::string RiffChunk(const std::string& file, const char* id)
+{
+    for (size_t offset = 12; offset + 8 <= file.size();) {
+        const unsigned long size = Le32At(file, offset + 4);
+        if (file.compare(offset, 4, id) == 0)
+            return file.substr(offset + 8, size);
+        offset += 8 + size + (size % 2);
+    }
+    return {};
+}
+
+unsigned long RiffSize(const std::string& file)
+{
+    return file.size() >= 8 ? Le32At(file, 4) : 0;
+}
+
+}  // namespace audiocheck
