@@ -2,11 +2,23 @@
 
 #include "support/NativeTool.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace audiocheck {
 
 namespace {
+
+// The number after a label in the report of a sox effect.
+double SoxFigure(LPCSTR path, const char* effect, const std::string& label)
+{
+    std::string output;
+    if (testsupport::RunNativeTool("sox " + testsupport::NativePathArgument(path) + " -n " + effect, output) != 0)
+        return NAN;
+    const size_t at = output.find(label);
+    return at == std::string::npos ? NAN : std::strtod(output.c_str() + at + label.size(), nullptr);
+}
 
 unsigned long Le32At(const std::string& bytes, size_t offset)
 {
@@ -46,6 +58,16 @@ bool DecodesCleanly(LPCSTR path)
     const int code = testsupport::RunNativeTool(
         "ffmpeg -nostdin -v error -i " + testsupport::NativePathArgument(path) + " -f null -", output);
     return code == 0 && output.empty();
+}
+
+double RmsLevelDb(LPCSTR path)
+{
+    return SoxFigure(path, "stats", "RMS lev dB");
+}
+
+double RoughFrequency(LPCSTR path)
+{
+    return SoxFigure(path, "stat", "Rough   frequency:");
 }
 
 std::string RiffChunk(const std::string& file, const char* id)

@@ -15,6 +15,11 @@ namespace audiocheck {
 std::map<std::string, std::string> Probe(LPCSTR path);
 // Whether ffmpeg decodes the whole file without an error.
 bool DecodesCleanly(LPCSTR path);
+// What sox measures of a file's audio: the RMS level over all channels in
+// dB of full scale, and the frequency of its strongest tone (its rough
+// frequency); NaN when sox fails.
+double RmsLevelDb(LPCSTR path);
+double RoughFrequency(LPCSTR path);
 
 // The contents of the first chunk with this id in a RIFF file's bytes
 // (clipped to the file); empty when there is none.

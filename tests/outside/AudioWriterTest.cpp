@@ -1,4 +1,5 @@
 #include "AudioFileChecks.h"
+#include "AudioWriterGraph.h"
 #include "TestPushSource.h"
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
@@ -12,79 +13,6 @@
 using testsupport::PinOf;
 
 namespace {
-
-std::wstring Wide(LPCSTR text)
-{
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, MAX_PATH);
-    return wide;
-}
-
-// The writer in a graph of its own.
-struct WriterGraph
-{
-    WriterGraph()
-    {
-        EXPECT_EQ(S_OK, graph.AddFilterByClsid(CLSID_PwAudioWriter, writer.Put(), L"PW Audio Writer"));
-        EXPECT_HRESULT_SUCCEEDED(writer.As(IID_IAudioWriterControl, control));
-    }
-
-    HRESULT SetFile(LPCSTR path)
-    {
-        ComPtr<IFileSinkFilter> sink;
-        const HRESULT hr = writer.As(IID_IFileSinkFilter, sink);
-        return FAILED(hr) ? hr : sink->SetFileName(Wide(path).c_str(), nullptr);
-    }
-
-    // A push source of the type connected straight to the writer's input.
-    HRESULT AddPushSource(const AM_MEDIA_TYPE& type, int input = 0)
-    {
-        ComPtr<IBaseFilter> filter = MakeTestPushSource(type, &source);
-        HRESULT hr = graph.GraphBuilder()->AddFilter(filter.Get(), L"Push Source");
-        if (SUCCEEDED(hr))
-            hr = graph.GraphBuilder()->ConnectDirect(PinOf(filter.Get(), PINDIR_OUTPUT).Get(),
-                                                     PinOf(writer.Get(), PINDIR_INPUT, input).Get(), nullptr);
-        return hr;
-    }
-
-    // A WAV file through Wine's parser into the writer's first input.
-    HRESULT AddWaveSource(LPCSTR path)
-    {
-        IGraphBuilder* builder = graph.GraphBuilder();
-        ComPtr<IBaseFilter> file = testsupport::AddFileSource(builder, path);
-        ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"Parser");
-        HRESULT hr = testsupport::ConnectFirstPins(builder, file.Get(), parser.Get());
-        return FAILED(hr) ? hr : testsupport::ConnectFirstPins(builder, parser.Get(), writer.Get());
-    }
-
-    // Runs, hands over the samples and the end of the stream, waits for the
-    // graph to complete and stops it.
-    long RunPushed(const std::vector<std::string>& samples)
-    {
-        HRESULT hr = graph.MediaControl()->Run();
-        for (size_t i = 0; SUCCEEDED(hr) && i < samples.size(); ++i)
-            hr = source->Deliver(samples[i]);
-        if (SUCCEEDED(hr))
-            hr = source->DeliverEndOfStream();
-        long code = hr;
-        if (SUCCEEDED(hr) && FAILED(graph.MediaEvent()->WaitForCompletion(30000, &code)))
-            code = E_ABORT;
-        graph.MediaControl()->Stop();
-        return code;
-    }
-
-    LONGLONG OutputSize()
-    {
-        LONGLONG bytes = -1;
-        EXPECT_EQ(S_OK, control->GetOutputSize(&bytes));
-        return bytes;
-    }
-
-    CDSLibGraph graph;
-    ComPtr<IBaseFilter> writer;
-    ComPtr<IAudioWriterControl> control;
-    CTestPushSource* source = nullptr;
-};
 
 CMediaType StereoPcm()
 {
@@ -169,7 +97,9 @@ TEST_F(AudioWriter, WritesPcmOfEveryLayoutIntoAPlayableWave)
         {
             WriterGraph writer;
             ASSERT_EQ(S_OK, writer.SetFile(output));
-            ASSERT_HRESULT_SUCCEEDED(writer.AddWaveSource(source));
+            ComPtr<IPin> parsed;
+            ASSERT_HRESULT_SUCCEEDED(writer.AddWaveSource(source, parsed));
+            ASSERT_HRESULT_SUCCEEDED(writer.ConnectToWriter(parsed.Get()));
             EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(writer.graph.GraphBuilder()));
             EXPECT_FALSE(testsupport::FileExistsAt(output)) << "complete only when finished";
             EXPECT_EQ(S_OK, writer.control->FinishFile());
