@@ -65,9 +65,20 @@ double RmsLevelDb(LPCSTR path)
     return SoxFigure(path, "stats", "RMS lev dB");
 }
 
-double RoughFrequency(LPCSTR path)
+double SineFrequency(const std::string& data, const PcmFormat& format)
 {
-    return SoxFigure(path, "stat", "Rough   frequency:");
+    const size_t block = format.BlockAlign();
+    const size_t frames = data.size() / block;
+    const auto* bytes = reinterpret_cast<const BYTE*>(data.data());
+    size_t rising = 0;
+    int32_t previous = ReadPcmSample(bytes, format.bitsPerSample);
+    for (size_t i = 1; i < frames; ++i) {
+        const int32_t sample = ReadPcmSample(bytes + i * block, format.bitsPerSample);
+        if (previous < 0 && sample >= 0)
+            ++rising;
+        previous = sample;
+    }
+    return frames ? rising * static_cast<double>(format.sampleRate) / frames : NAN;
 }
 
 std::string RiffChunk(const std::string& file, const char* id)

@@ -4,6 +4,8 @@
 
 #include <afx.h>
 
+#include "PcmFormat.h"
+
 #include <map>
 #include <string>
 
@@ -15,11 +17,12 @@ namespace audiocheck {
 std::map<std::string, std::string> Probe(LPCSTR path);
 // Whether ffmpeg decodes the whole file without an error.
 bool DecodesCleanly(LPCSTR path);
-// What sox measures of a file's audio: the RMS level over all channels in
-// dB of full scale, and the frequency of its strongest tone (its rough
-// frequency); NaN when sox fails.
+// The RMS level of a file's audio over all channels in dB of full scale, as
+// sox measures it; NaN when sox fails.
 double RmsLevelDb(LPCSTR path);
-double RoughFrequency(LPCSTR path);
+// The frequency of a sine in PCM data of the format, from the rising zero
+// crossings of its first channel.
+double SineFrequency(const std::string& data, const PcmFormat& format);
 
 // The contents of the first chunk with this id in a RIFF file's bytes
 // (clipped to the file); empty when there is none.
