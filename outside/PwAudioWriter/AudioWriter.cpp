@@ -2,6 +2,7 @@
 
 #include "FilterModule.h"
 #include "Mp3FileLayout.h"
+#include "OggFileLayout.h"
 #include "PcmFormat.h"
 #include "WaveFileLayout.h"
 
@@ -28,9 +29,9 @@ HRESULT STDMETHODCALLTYPE CAudioWriter::NonDelegatingQueryInterface(REFIID riid,
 
 HRESULT STDMETHODCALLTYPE CAudioWriter::SetOutputFormat(GUID format)
 {
-    if (format == AUDIO_FILE_TYPE_OGG_VORBIS || format == AUDIO_FILE_TYPE_WMA)
+    if (format == AUDIO_FILE_TYPE_WMA)
         return E_NOTIMPL;
-    if (format != AUDIO_FILE_TYPE_WAV && format != AUDIO_FILE_TYPE_MP3)
+    if (format != AUDIO_FILE_TYPE_WAV && format != AUDIO_FILE_TYPE_MP3 && format != AUDIO_FILE_TYPE_OGG_VORBIS)
         return E_INVALIDARG;
     // The inputs take the types of the file type.
     if (AnyInputConnected())
@@ -82,7 +83,13 @@ HRESULT CAudioWriter::CheckInputType(int, const AM_MEDIA_TYPE& type)
 {
     CAutoLock lock(m_settingsLock);
     PcmFormat pcm;
-    const bool fits = m_format == AUDIO_FILE_TYPE_MP3 ? IsMpegAudioType(type) : PcmFormatOf(type, pcm);
+    bool fits;
+    if (m_format == AUDIO_FILE_TYPE_MP3)
+        fits = IsMpegAudioType(type);
+    else if (m_format == AUDIO_FILE_TYPE_OGG_VORBIS)
+        fits = IsVorbisPacketType(type);
+    else
+        fits = PcmFormatOf(type, pcm);
     return fits ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
@@ -93,6 +100,8 @@ HRESULT CAudioWriter::CreateLayout(const AM_MEDIA_TYPE& type, std::unique_ptr<CA
         PcmFormat pcm;
         if (m_format == AUDIO_FILE_TYPE_MP3)
             layout = std::make_unique<CMp3FileLayout>(m_tags);
+        else if (m_format == AUDIO_FILE_TYPE_OGG_VORBIS)
+            layout = std::make_unique<COggFileLayout>();
         else if (PcmFormatOf(type, pcm))
             layout = std::make_unique<CWaveFileLayout>(pcm, m_tags);
         else

@@ -305,7 +305,7 @@ TEST_F(AudioWriter, TakesTheTypesOfItsFileTypeOnOneInputAtATime)
     } kFormats[] = {
         {AUDIO_FILE_TYPE_WAV, S_OK},
         {AUDIO_FILE_TYPE_MP3, S_OK},
-        {AUDIO_FILE_TYPE_OGG_VORBIS, E_NOTIMPL},
+        {AUDIO_FILE_TYPE_OGG_VORBIS, S_OK},
         {AUDIO_FILE_TYPE_WMA, E_NOTIMPL},
         {CLSID_PwAudioWriter, E_INVALIDARG},
     };
@@ -313,6 +313,7 @@ TEST_F(AudioWriter, TakesTheTypesOfItsFileTypeOnOneInputAtATime)
     for (const auto& f : kFormats)
         EXPECT_EQ(f.result, writer.control->SetOutputFormat(f.format));
 
+    EXPECT_EQ(S_OK, writer.control->SetOutputFormat(AUDIO_FILE_TYPE_MP3));
     // MP3 now: PCM does not connect, MPEG audio does, on one input only.
     GUID mp3Subtype = MEDIASUBTYPE_PCM;
     mp3Subtype.Data1 = WAVE_FORMAT_MPEGLAYER3;

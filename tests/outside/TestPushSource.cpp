@@ -54,7 +54,7 @@ CBasePin* CTestPushSource::GetPin(int index)
     return index == 0 ? m_pin.get() : nullptr;
 }
 
-HRESULT CTestPushSource::Deliver(const std::string& bytes)
+HRESULT CTestPushSource::Deliver(const std::string& bytes, LONGLONG mediaStop)
 {
     if (bytes.size() > static_cast<size_t>(kBufferBytes))
         return E_INVALIDARG;
@@ -66,6 +66,10 @@ HRESULT CTestPushSource::Deliver(const std::string& bytes)
     sample->GetPointer(&data);
     std::memcpy(data, bytes.data(), bytes.size());
     sample->SetActualDataLength(static_cast<long>(bytes.size()));
+    if (mediaStop >= 0) {
+        LONGLONG mediaStart = 0;
+        sample->SetMediaTime(&mediaStart, &mediaStop);
+    }
     return m_pin->Deliver(sample.Get());
 }
 

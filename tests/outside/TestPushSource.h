@@ -19,8 +19,9 @@ public:
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int index) override;
 
-    // One sample with these bytes (at most 64 KB).
-    HRESULT Deliver(const std::string& bytes);
+    // One sample with these bytes (at most 64 KB), and with a media time
+    // that stops there when mediaStop is not negative.
+    HRESULT Deliver(const std::string& bytes, LONGLONG mediaStop = -1);
     HRESULT DeliverEndOfStream();
 
 private:
