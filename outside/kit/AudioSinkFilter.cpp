@@ -40,7 +40,7 @@ public:
     HRESULT STDMETHODCALLTYPE EndOfStream() override
     {
         const HRESULT hr = CBaseInputPin::EndOfStream();
-        m_sink->OnEndOfStream();
+        m_sink->m_completion.EndOfStream();
         return hr;
     }
 
@@ -132,16 +132,13 @@ HRESULT STDMETHODCALLTYPE CAudioSinkFilter::Pause()
 
 HRESULT STDMETHODCALLTYPE CAudioSinkFilter::Run(REFERENCE_TIME start)
 {
-    bool complete;
     {
         CAutoLock lock(m_filterLock);
         const HRESULT hr = CBaseFilter::Run(start);
         if (FAILED(hr))
             return hr;
-        complete = m_completion.Running(ConnectedInput() != nullptr);
     }
-    if (complete)
-        SendComplete();
+    m_completion.Running(AnyInputConnected());
     return S_OK;
 }
 
@@ -271,20 +268,4 @@ HRESULT CAudioSinkFilter::Receive(IMediaSample* sample)
     m_writeFailed = true;
     NotifyEvent(EC_ERRORABORT, hr, 0);
     return hr;
-}
-
-void CAudioSinkFilter::OnEndOfStream()
-{
-    bool complete;
-    {
-        CAutoLock lock(m_filterLock);
-        complete = m_completion.EndOfStream(m_state);
-    }
-    if (complete)
-        SendComplete();
-}
-
-void CAudioSinkFilter::SendComplete()
-{
-    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
 }

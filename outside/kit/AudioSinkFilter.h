@@ -85,8 +85,6 @@ private:
     void AbandonFileLocked();
     // Streaming thread.
     HRESULT Receive(IMediaSample* sample);
-    void OnEndOfStream();
-    void SendComplete();
 
     CCritSec m_filterLock;
     // Taken by the streaming thread around each write, after the filter lock elsewhere.
@@ -101,5 +99,5 @@ private:
     bool m_writeFailed = false;
 
     // Under the filter lock.
-    CRendererCompletion m_completion;
+    CRendererCompletion m_completion{*this};
 };

@@ -9,20 +9,26 @@
 #include <memory>
 
 // When a renderer sends EC_COMPLETE: once per run, while the filter runs and
-// its stream has ended. The owner calls it under its filter lock; each call
-// but Stopped says whether EC_COMPLETE is due now (and counts it as sent).
+// its stream has ended. It takes the filter's lock itself and notifies the
+// graph outside it.
 class CRendererCompletion
 {
 public:
-    bool EndOfStream(FILTER_STATE state);
-    // A renderer without a connection has no stream to wait for.
-    bool Running(bool connected);
-    // Whether the stream of the run that stops reached its end.
+    explicit CRendererCompletion(CBaseFilter& filter) : m_filter(filter) {}
+
+    // The stream ended (on the streaming thread).
+    void EndOfStream();
+    // After the filter started running; a renderer without a connection has
+    // no stream to wait for.
+    void Running(bool connected);
+    // Under the filter's lock, as the filter stops: whether the stream of the
+    // run that stops reached its end.
     bool Stopped();
 
 private:
-    bool Due(FILTER_STATE state);
+    void Notify(bool ended);
 
+    CBaseFilter& m_filter;
     bool m_endOfStream = false;
     bool m_sent = false;
 };
@@ -48,11 +54,7 @@ protected:
 
 private:
     class InputPin;
-    void OnEndOfStream();
-    // Outside the filter lock.
-    void SendComplete();
-
     CCritSec m_filterLock;
     std::unique_ptr<InputPin> m_pin;
-    CRendererCompletion m_completion;
+    CRendererCompletion m_completion{*this};
 };

@@ -1,18 +1,13 @@
 #include "DShowRenderer.h"
 
-bool CRendererCompletion::EndOfStream(FILTER_STATE state)
+void CRendererCompletion::EndOfStream()
 {
-    if (state == State_Stopped)
-        return false;
-    m_endOfStream = true;
-    return Due(state);
+    Notify(true);
 }
 
-bool CRendererCompletion::Running(bool connected)
+void CRendererCompletion::Running(bool connected)
 {
-    if (!connected)
-        m_endOfStream = true;
-    return Due(State_Running);
+    Notify(!connected);
 }
 
 bool CRendererCompletion::Stopped()
@@ -23,12 +18,18 @@ bool CRendererCompletion::Stopped()
     return reachedEnd;
 }
 
-bool CRendererCompletion::Due(FILTER_STATE state)
+void CRendererCompletion::Notify(bool ended)
 {
-    if (state != State_Running || !m_endOfStream || m_sent)
-        return false;
-    m_sent = true;
-    return true;
+    {
+        CAutoLock lock(m_filter.FilterLock());
+        const FILTER_STATE state = m_filter.State();
+        if (ended && state != State_Stopped)
+            m_endOfStream = true;
+        if (state != State_Running || !m_endOfStream || m_sent)
+            return;
+        m_sent = true;
+    }
+    m_filter.NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(&m_filter)));
 }
 
 class CBaseRenderer::InputPin : public CBaseInputPin
@@ -52,7 +53,7 @@ public:
     HRESULT STDMETHODCALLTYPE EndOfStream() override
     {
         const HRESULT hr = CBaseInputPin::EndOfStream();
-        m_renderer->OnEndOfStream();
+        m_renderer->m_completion.EndOfStream();
         return hr;
     }
 
@@ -86,31 +87,12 @@ HRESULT STDMETHODCALLTYPE CBaseRenderer::Stop()
 
 HRESULT STDMETHODCALLTYPE CBaseRenderer::Run(REFERENCE_TIME start)
 {
-    bool complete;
     {
         CAutoLock lock(m_lock);
         const HRESULT hr = CBaseFilter::Run(start);
         if (FAILED(hr))
             return hr;
-        complete = m_completion.Running(m_pin->IsConnected());
     }
-    if (complete)
-        SendComplete();
+    m_completion.Running(m_pin->IsConnected());
     return S_OK;
-}
-
-void CBaseRenderer::OnEndOfStream()
-{
-    bool complete;
-    {
-        CAutoLock lock(m_lock);
-        complete = m_completion.EndOfStream(m_state);
-    }
-    if (complete)
-        SendComplete();
-}
-
-void CBaseRenderer::SendComplete()
-{
-    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
 }
