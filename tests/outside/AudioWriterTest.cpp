@@ -229,6 +229,32 @@ TEST_F(AudioWriter, ContinuesOneFileOverRunsThatReachTheirEnd)
     EXPECT_EQ(static_cast<LONGLONG>(written.size()), writer.OutputSize());
 }
 
+TEST_F(AudioWriter, CompletesAFileOfWholeRunsWhenItLeavesTheGraphOrTakesANewName)
+{
+    // The program stops the graph between segments and may never call the
+    // finish: leaving the graph or a new name completes the file.
+    enum class Ending { LeaveGraph, NewName };
+    for (Ending ending : {Ending::LeaveGraph, Ending::NewName}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        const CString output = folder / "whole.wav";
+        WriterGraph writer;
+        ASSERT_EQ(S_OK, writer.SetFile(output));
+        ASSERT_HRESULT_SUCCEEDED(writer.AddPushSource(StereoPcm()));
+        EXPECT_EQ(EC_COMPLETE, writer.RunPushed({Pattern(400, 1)}));
+        EXPECT_EQ(EC_COMPLETE, writer.RunPushed({Pattern(800, 2)}));
+        EXPECT_FALSE(testsupport::FileExistsAt(output));
+        if (ending == Ending::LeaveGraph)
+            EXPECT_HRESULT_SUCCEEDED(writer.graph.StopAndRemoveAll());
+        else
+            EXPECT_EQ(S_OK, writer.SetFile(folder / "next.wav"));
+        const std::string written = testsupport::ReadFileBytes(output);
+        EXPECT_EQ(Pattern(400, 1) + Pattern(800, 2), audiocheck::RiffChunk(written, "data"));
+        EXPECT_EQ(written.size() - 8, audiocheck::RiffSize(written));
+        EXPECT_FALSE(testsupport::FileExistsAt(PartOf(output)));
+        DeleteFileA(output);
+    }
+}
+
 TEST_F(AudioWriter, LeavesNoFileOfARunStoppedBeforeItsEnd)
 {
     // (The graph refuses to remove a filter that does not stop.)
