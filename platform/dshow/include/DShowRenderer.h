@@ -8,6 +8,31 @@
 
 #include <memory>
 
+// When a renderer sends EC_COMPLETE: once per run, while the filter runs and
+// its stream has ended. It takes the filter's lock itself and notifies the
+// graph outside it.
+class CRendererCompletion
+{
+public:
+    explicit CRendererCompletion(CBaseFilter& filter) : m_filter(filter) {}
+
+    // The stream ended (on the streaming thread).
+    void EndOfStream();
+    // After the filter started running; a renderer without a connection has
+    // no stream to wait for.
+    void Running(bool connected);
+    // Under the filter's lock, as the filter stops: whether the stream of the
+    // run that stops reached its end.
+    bool Stopped();
+
+private:
+    void Notify(bool ended);
+
+    CBaseFilter& m_filter;
+    bool m_endOfStream = false;
+    bool m_sent = false;
+};
+
 class CBaseRenderer : public CBaseFilter
 {
 public:
@@ -29,14 +54,7 @@ protected:
 
 private:
     class InputPin;
-    void OnEndOfStream();
-    // Under the filter lock: whether EC_COMPLETE is to be sent now (marks it sent).
-    bool CompleteIsDue();
-    // Outside the filter lock.
-    void SendComplete();
-
     CCritSec m_filterLock;
     std::unique_ptr<InputPin> m_pin;
-    bool m_endOfStream = false;
-    bool m_completeSent = false;
+    CRendererCompletion m_completion{*this};
 };

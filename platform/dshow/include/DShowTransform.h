@@ -22,6 +22,9 @@ public:
     // The output type at a position for the connected input type:
     // S_OK, or VFW_S_NO_MORE_ITEMS past the end.
     virtual HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) = 0;
+    // Whether the output can carry a type that matches an offered one; S_OK
+    // unless the filter looks closer.
+    virtual HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) { return S_OK; }
     // The buffers of the output allocator for the connected types.
     virtual HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
                                      ALLOCATOR_PROPERTIES* request) = 0;
@@ -29,8 +32,22 @@ public:
     // S_FALSE drops the sample.
     virtual HRESULT Transform(IMediaSample* input, IMediaSample* output) = 0;
 
-    // The connected input type (empty when not connected).
+    // The connected input and output types (empty when not connected).
     const CMediaType& InputType() const;
+    const CMediaType& OutputType() const;
+
+protected:
+    // One input sample on the streaming thread, after the input pin's checks:
+    // by default one output sample filled by Transform.
+    virtual HRESULT ReceiveSample(IMediaSample* input);
+    // On the streaming thread, before the end of the stream goes downstream.
+    virtual HRESULT EndOfStreamReached() { return S_OK; }
+    // A flush ended: the stream starts again.
+    virtual void FlushEnded() {}
+    // The output pin's samples, for filters that deliver on their own.
+    HRESULT GetDeliveryBuffer(IMediaSample** sample);
+    HRESULT Deliver(IMediaSample* sample);
+    bool OutputConnected();
 
 private:
     class InputPin;

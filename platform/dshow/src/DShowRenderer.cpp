@@ -1,5 +1,37 @@
 #include "DShowRenderer.h"
 
+void CRendererCompletion::EndOfStream()
+{
+    Notify(true);
+}
+
+void CRendererCompletion::Running(bool connected)
+{
+    Notify(!connected);
+}
+
+bool CRendererCompletion::Stopped()
+{
+    const bool reachedEnd = m_endOfStream;
+    m_endOfStream = false;
+    m_sent = false;
+    return reachedEnd;
+}
+
+void CRendererCompletion::Notify(bool ended)
+{
+    {
+        CAutoLock lock(m_filter.FilterLock());
+        const FILTER_STATE state = m_filter.State();
+        if (ended && state != State_Stopped)
+            m_endOfStream = true;
+        if (state != State_Running || !m_endOfStream || m_sent)
+            return;
+        m_sent = true;
+    }
+    m_filter.NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(&m_filter)));
+}
+
 class CBaseRenderer::InputPin : public CBaseInputPin
 {
 public:
@@ -21,7 +53,7 @@ public:
     HRESULT STDMETHODCALLTYPE EndOfStream() override
     {
         const HRESULT hr = CBaseInputPin::EndOfStream();
-        m_renderer->OnEndOfStream();
+        m_renderer->m_completion.EndOfStream();
         return hr;
     }
 
@@ -49,52 +81,18 @@ CBasePin* CBaseRenderer::GetPin(int index)
 HRESULT STDMETHODCALLTYPE CBaseRenderer::Stop()
 {
     CAutoLock lock(m_lock);
-    m_endOfStream = false;
-    m_completeSent = false;
+    m_completion.Stopped();
     return CBaseFilter::Stop();
 }
 
 HRESULT STDMETHODCALLTYPE CBaseRenderer::Run(REFERENCE_TIME start)
 {
-    bool complete;
     {
         CAutoLock lock(m_lock);
         const HRESULT hr = CBaseFilter::Run(start);
         if (FAILED(hr))
             return hr;
-        // Nothing will ever arrive at a pin without a connection.
-        if (!m_pin->IsConnected())
-            m_endOfStream = true;
-        complete = CompleteIsDue();
     }
-    if (complete)
-        SendComplete();
+    m_completion.Running(m_pin->IsConnected());
     return S_OK;
-}
-
-void CBaseRenderer::OnEndOfStream()
-{
-    bool complete;
-    {
-        CAutoLock lock(m_lock);
-        if (m_state == State_Stopped)
-            return;
-        m_endOfStream = true;
-        complete = CompleteIsDue();
-    }
-    if (complete)
-        SendComplete();
-}
-
-bool CBaseRenderer::CompleteIsDue()
-{
-    if (m_state != State_Running || !m_endOfStream || m_completeSent)
-        return false;
-    m_completeSent = true;
-    return true;
-}
-
-void CBaseRenderer::SendComplete()
-{
-    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
 }

@@ -34,7 +34,7 @@ public:
                 return VFW_E_TYPE_NOT_ACCEPTED;
             if (MediaTypeMatchesPattern(type, offered) && type.majortype == offered.majortype &&
                 type.subtype == offered.subtype)
-                return S_OK;
+                return m_transform->CheckOutputType(m_transform->InputType(), type);
         }
     }
 
@@ -57,31 +57,19 @@ private:
 
 HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::Receive(IMediaSample* sample)
 {
-    HRESULT hr = CBaseInputPin::Receive(sample);
+    const HRESULT hr = CBaseInputPin::Receive(sample);
     if (hr != S_OK)
         return hr;
-    OutputPin& output = *m_transform->m_output;
-    if (!output.IsConnected())
-        return S_OK;
-    ComPtr<IMediaSample> delivered;
-    hr = output.GetDeliveryBuffer(delivered.Put());
-    if (FAILED(hr))
-        return hr;
-    REFERENCE_TIME start = 0, stop = 0;
-    if (SUCCEEDED(sample->GetTime(&start, &stop)))
-        delivered->SetTime(&start, &stop);
-    delivered->SetSyncPoint(TRUE);
-    hr = m_transform->Transform(sample, delivered.Get());
-    if (hr != S_OK)
-        return SUCCEEDED(hr) ? S_OK : hr;
-    return output.Deliver(delivered.Get());
+    return m_transform->ReceiveSample(sample);
 }
 
 HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::EndOfStream()
 {
     CBaseInputPin::EndOfStream();
+    const HRESULT hr = m_transform->EndOfStreamReached();
     OutputPin& output = *m_transform->m_output;
-    return output.IsConnected() ? output.DeliverEndOfStream() : S_OK;
+    const HRESULT delivered = output.IsConnected() ? output.DeliverEndOfStream() : S_OK;
+    return FAILED(hr) ? hr : delivered;
 }
 
 HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::BeginFlush()
@@ -94,6 +82,7 @@ HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::BeginFlush()
 HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::EndFlush()
 {
     CBaseInputPin::EndFlush();
+    m_transform->FlushEnded();
     IPin* peer = m_transform->m_output->Peer();
     return peer ? peer->EndFlush() : S_OK;
 }
@@ -126,4 +115,42 @@ CBasePin* CTransformFilter::GetPin(int index)
 const CMediaType& CTransformFilter::InputType() const
 {
     return m_input->ConnectedType();
+}
+
+const CMediaType& CTransformFilter::OutputType() const
+{
+    return m_output->ConnectedType();
+}
+
+HRESULT CTransformFilter::ReceiveSample(IMediaSample* sample)
+{
+    if (!OutputConnected())
+        return S_OK;
+    ComPtr<IMediaSample> delivered;
+    HRESULT hr = GetDeliveryBuffer(delivered.Put());
+    if (FAILED(hr))
+        return hr;
+    REFERENCE_TIME start = 0, stop = 0;
+    if (SUCCEEDED(sample->GetTime(&start, &stop)))
+        delivered->SetTime(&start, &stop);
+    delivered->SetSyncPoint(TRUE);
+    hr = Transform(sample, delivered.Get());
+    if (hr != S_OK)
+        return SUCCEEDED(hr) ? S_OK : hr;
+    return Deliver(delivered.Get());
+}
+
+HRESULT CTransformFilter::GetDeliveryBuffer(IMediaSample** sample)
+{
+    return m_output->GetDeliveryBuffer(sample);
+}
+
+HRESULT CTransformFilter::Deliver(IMediaSample* sample)
+{
+    return m_output->Deliver(sample);
+}
+
+bool CTransformFilter::OutputConnected()
+{
+    return m_output->IsConnected();
 }

@@ -1,0 +1,103 @@
+// A sink filter that writes what its input pins receive into a file of its
+// own (IFileSinkFilter gives the name). It counts as a renderer, so the graph
+// waits for its EC_COMPLETE. Only one input is connected at a time.
+//
+// The file lives as name + ".part" while it is written. A run that ends with
+// the end of the stream keeps it open, so that the next run (the next segment
+// of the same output) continues it; FinishFile, a new file name, leaving the
+// graph or going away completes it and gives it its name. A run stopped
+// before the end of its stream, or one whose writing failed, deletes it. A
+// file that cannot be begun or written is reported to the graph as
+// EC_ERRORABORT.
+#pragma once
+
+#include "DShowFilter.h"
+#include "DShowPins.h"
+#include "DShowRenderer.h"
+#include "PartFile.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// How one file type lays out its file.
+class CAudioFileLayout
+{
+public:
+    virtual ~CAudioFileLayout() = default;
+    // The file is new and empty.
+    virtual HRESULT Begin(CPartFile& file) = 0;
+    // One sample's data, in stream order.
+    virtual HRESULT Write(CPartFile& file, IMediaSample* sample) = 0;
+    // The last data was written: fix up what depends on the whole file.
+    virtual HRESULT Complete(CPartFile& file) = 0;
+};
+
+// Appends the sample's data to the file.
+HRESULT AppendSampleData(CPartFile& file, IMediaSample* sample);
+
+class CAudioSinkFilter : public CBaseFilter, public IFileSinkFilter
+{
+public:
+    CAudioSinkFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid, std::initializer_list<LPCWSTR> pinNames);
+    ~CAudioSinkFilter() override;
+
+    DSHOW_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    ULONG STDMETHODCALLTYPE GetMiscFlags() override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE Pause() override;
+    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
+    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
+
+    // IFileSinkFilter: a new name first completes the file of the old one;
+    // it fails when no file can be created under it.
+    HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
+
+    int GetPinCount() override;
+    CBasePin* GetPin(int index) override;
+
+protected:
+    // Whether input pin `pin` takes the type.
+    virtual HRESULT CheckInputType(int pin, const AM_MEDIA_TYPE& type) = 0;
+    // The layout of a new file for the type of the connected input.
+    virtual HRESULT CreateLayout(const AM_MEDIA_TYPE& type, std::unique_ptr<CAudioFileLayout>& layout) = 0;
+
+    // Completes the open file: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
+    HRESULT CompleteFile();
+    // The bytes in the open file (0 without one).
+    LONGLONG FileSize() const;
+    // Whether any input is connected.
+    bool AnyInputConnected();
+
+private:
+    class InputPin;
+
+    InputPin* ConnectedInput();
+    // Under both locks.
+    HRESULT BeginOrContinueFile(const AM_MEDIA_TYPE& type);
+    HRESULT CompleteFileLocked();
+    // Completes a file that holds whole runs, deletes any other.
+    void CloseFileLocked();
+    void AbandonFileLocked();
+    // Streaming thread.
+    HRESULT Receive(IMediaSample* sample);
+
+    CCritSec m_filterLock;
+    // Taken by the streaming thread around each write, after the filter lock elsewhere.
+    CCritSec m_streamLock;
+    std::vector<std::unique_ptr<InputPin>> m_pins;
+    std::wstring m_fileName;
+
+    // Under the stream lock.
+    CPartFile m_file;
+    std::unique_ptr<CAudioFileLayout> m_layout;
+    CMediaType m_fileType;
+    bool m_writeFailed = false;
+
+    // Under the filter lock.
+    CRendererCompletion m_completion{*this};
+};

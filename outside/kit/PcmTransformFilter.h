@@ -1,0 +1,57 @@
+// A filter that turns integer PCM into integer PCM (gain, sample rate,
+// channels, sample width). The output of a sample may hold more or fewer
+// frames than its input, and a filter may hold some back until the stream
+// ends: the base cuts what comes out into output samples of their own, timed
+// from the stream's first input sample.
+#pragma once
+
+#include "DShowTransform.h"
+#include "PcmFormat.h"
+
+#include <string>
+
+class CPcmTransformFilter : public CTransformFilter
+{
+public:
+    CPcmTransformFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid);
+
+    HRESULT STDMETHODCALLTYPE Pause() override;
+
+    HRESULT CheckInputType(const AM_MEDIA_TYPE& type) override;
+    HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) override;
+    HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) override;
+    HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
+                             ALLOCATOR_PROPERTIES* request) override;
+    // Not used: samples go through ReceiveSample.
+    HRESULT Transform(IMediaSample* input, IMediaSample* output) final;
+
+protected:
+    // The output format offered at a position for the input's:
+    // S_OK, or VFW_S_NO_MORE_ITEMS past the end.
+    virtual HRESULT OfferOutput(const PcmFormat& input, int position, PcmFormat& output) = 0;
+    // Whether the filter turns the one format into the other.
+    virtual bool Converts(const PcmFormat& input, const PcmFormat& output) = 0;
+    // A stream from the one format into the other begins.
+    virtual HRESULT StartStream(const PcmFormat& input, const PcmFormat& output) = 0;
+    // Whole input frames in; the output's bytes are appended.
+    virtual HRESULT Convert(const BYTE* input, size_t frames, std::string& output) = 0;
+    // The stream ended: what was held back is appended.
+    virtual HRESULT Drain(std::string& output) { return S_OK; }
+
+    HRESULT ReceiveSample(IMediaSample* input) override;
+    HRESULT EndOfStreamReached() override;
+    void FlushEnded() override;
+
+private:
+    // Under the stream lock.
+    HRESULT StartIfNeeded(IMediaSample* first);
+    HRESULT DeliverOutput(const std::string& bytes);
+
+    CCritSec m_streamLock;
+    bool m_started = false;
+    PcmFormat m_input;
+    PcmFormat m_output;
+    std::string m_partialFrame;
+    REFERENCE_TIME m_streamStart = 0;
+    LONGLONG m_framesOut = 0;
+};

@@ -1,0 +1,100 @@
+#include "AudioFileChecks.h"
+
+#include "support/NativeTool.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace audiocheck {
+
+namespace {
+
+// The number after a label in the report of a sox effect.
+double SoxFigure(LPCSTR path, const char* effect, const std::string& label)
+{
+    std::string output;
+    if (testsupport::RunNativeTool("sox " + testsupport::NativePathArgument(path) + " -n " + effect, output) != 0)
+        return NAN;
+    const size_t at = output.find(label);
+    return at == std::string::npos ? NAN : std::strtod(output.c_str() + at + label.size(), nullptr);
+}
+
+unsigned long Le32At(const std::string& bytes, size_t offset)
+{
+    unsigned long value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> Probe(LPCSTR path)
+{
+    std::string output;
+    const int code = testsupport::RunNativeTool(
+        "ffprobe -v error -select_streams a:0 -show_entries "
+        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name:stream_tags:format=duration:format_tags "
+        "-of default=noprint_wrappers=1 " + testsupport::NativePathArgument(path),
+        output);
+    std::map<std::string, std::string> values;
+    if (code != 0)
+        return values;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t equals = line.find('=');
+        // The stream's duration comes first; the format's only fills a gap.
+        if (equals != std::string::npos)
+            values.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return values;
+}
+
+bool DecodesCleanly(LPCSTR path)
+{
+    std::string output;
+    const int code = testsupport::RunNativeTool(
+        "ffmpeg -nostdin -v error -i " + testsupport::NativePathArgument(path) + " -f null -", output);
+    return code == 0 && output.empty();
+}
+
+double RmsLevelDb(LPCSTR path)
+{
+    return SoxFigure(path, "stats", "RMS lev dB");
+}
+
+double SineFrequency(const std::string& data, const PcmFormat& format)
+{
+    const size_t block = format.BlockAlign();
+    const size_t frames = data.size() / block;
+    const auto* bytes = reinterpret_cast<const BYTE*>(data.data());
+    size_t rising = 0;
+    int32_t previous = ReadPcmSample(bytes, format.bitsPerSample);
+    for (size_t i = 1; i < frames; ++i) {
+        const int32_t sample = ReadPcmSample(bytes + i * block, format.bitsPerSample);
+        if (previous < 0 && sample >= 0)
+            ++rising;
+        previous = sample;
+    }
+    return frames ? rising * static_cast<double>(format.sampleRate) / frames : NAN;
+}
+
+std::string RiffChunk(const std::string& file, const char* id)
+{
+    for (size_t offset = 12; offset + 8 <= file.size();) {
+        const unsigned long size = Le32At(file, offset + 4);
+        if (file.compare(offset, 4, id) == 0)
+            return file.substr(offset + 8, size);
+        offset += 8 + size + (size % 2);
+    }
+    return {};
+}
+
+unsigned long RiffSize(const std::string& file)
+{
+    return file.size() >= 8 ? Le32At(file, 4) : 0;
+}
+
+}  // namespace audiocheck
