@@ -1,5 +1,6 @@
 #include "DvdIfo.h"
 
+#include "ByteSource.h"
 #include "StandInTypes.h"
 
 #include <shlwapi.h>
@@ -107,9 +108,9 @@ void ReadLanguage(const Ifo& ifo, size_t offset, char (&code)[4], char (&name)[6
     std::snprintf(name, sizeof(name), "%s", code[0] ? LanguageName(code).c_str() : "");
 }
 
-// The duration of a PGC's program (from 1), the sum of its cells; none when
-// the PGC has no such program.
-std::optional<LONGLONG> ProgramDuration(const Ifo& ifo, size_t pgc, int program)
+// The duration of a PGC's program (from 1), the sum of its cells, and the
+// cells' sectors; none when the PGC has no such program.
+std::optional<LONGLONG> ProgramDuration(const Ifo& ifo, size_t pgc, int program, std::vector<DvdSectors>& sectors)
 {
     const int programs = ifo.Byte(pgc + 2);
     if (program < 1 || program > programs)
@@ -120,8 +121,11 @@ std::optional<LONGLONG> ProgramDuration(const Ifo& ifo, size_t pgc, int program)
     const int first = ifo.Byte(programMap + program - 1);
     const int last = program < programs ? ifo.Byte(programMap + program) - 1 : cells;
     LONGLONG duration = 0;
-    for (int cell = first; cell >= 1 && cell <= last; ++cell)
-        duration += PlaybackTime(ifo.Dword(cellTable + (cell - 1) * 24 + 4));
+    for (int cell = first; cell >= 1 && cell <= last; ++cell) {
+        const size_t entry = cellTable + (cell - 1) * 24;
+        duration += PlaybackTime(ifo.Dword(entry + 4));
+        sectors.push_back({ifo.Dword(entry + 8), ifo.Dword(entry + 20)});
+    }
     return duration;
 }
 
@@ -211,8 +215,11 @@ bool ReadTitle(const Ifo& vts, int titleNumber, DvdTitle& title)
         const size_t pgc = vts.At(pgcTable, vts.Dword(pgcTable + kTableHeader + (pgcNumber - 1) * 8 + 4));
         if (!firstPgc)
             firstPgc = pgc;
-        if (const std::optional<LONGLONG> duration = ProgramDuration(vts, pgc, programNumber))
+        std::vector<DvdSectors> sectors;
+        if (const std::optional<LONGLONG> duration = ProgramDuration(vts, pgc, programNumber, sectors)) {
             title.chapters.push_back(*duration);
+            title.chapterCells.push_back(std::move(sectors));
+        }
     }
     ReadVideo(vts, title);
     ReadStreams(vts, firstPgc, title);
@@ -293,6 +300,48 @@ LONGLONG DvdTitle::Duration() const
     for (LONGLONG chapter : chapters)
         total += chapter;
     return total;
+}
+
+std::vector<FileRange> TitleFileRanges(const DvdDisc& disc, const DvdTitle& title, size_t firstChapter)
+{
+    struct VobFile
+    {
+        std::wstring path;
+        LONGLONG sectors;
+    };
+    std::vector<VobFile> files;
+    for (int number = 1; number <= 9; ++number) {
+        wchar_t name[16];
+        std::swprintf(name, std::size(name), L"VTS_%02d_%d.VOB", title.titleSet, number);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        const std::wstring path = disc.folder + name;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+            break;
+        const LONGLONG bytes = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        files.push_back({path, bytes / static_cast<LONGLONG>(kSector)});
+    }
+    std::vector<FileRange> ranges;
+    for (size_t chapter = firstChapter; chapter < title.chapterCells.size(); ++chapter) {
+        for (const DvdSectors& cell : title.chapterCells[chapter]) {
+            LONGLONG sector = cell.first;
+            LONGLONG fileStart = 0;
+            for (const VobFile& file : files) {
+                if (sector > cell.last)
+                    break;
+                const LONGLONG fileEnd = fileStart + file.sectors;
+                if (sector < fileEnd) {
+                    const LONGLONG count = std::min<LONGLONG>(cell.last + 1, fileEnd) - sector;
+                    ranges.push_back({file.path, (sector - fileStart) * static_cast<LONGLONG>(kSector),
+                                      count * static_cast<LONGLONG>(kSector)});
+                    sector += count;
+                }
+                fileStart = fileEnd;
+            }
+            if (sector <= cell.last)
+                return {};
+        }
+    }
+    return ranges;
 }
 
 std::vector<BYTE> ReadIfoFile(const std::wstring& path)

@@ -2,11 +2,19 @@
 // sets, chapters with their durations, audio and sub-picture streams.
 #pragma once
 
+#include "ByteSource.h"
 #include "IDvdSourceInfo.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// The sectors of one cell, counted from the start of the title set's VOB files.
+struct DvdSectors
+{
+    DWORD first = 0;
+    DWORD last = 0;  // included
+};
 
 struct DvdTitle
 {
@@ -19,6 +27,7 @@ struct DvdTitle
     double frameRate = 25.0;
     LONG angles = 1;
     std::vector<LONGLONG> chapters;  // durations, 100-ns units
+    std::vector<std::vector<DvdSectors>> chapterCells;  // each chapter's cells, in playing order
     std::vector<DvdSourceAudioStreamInfo> audio;
     std::vector<DvdSourceSubpictureInfo> subpictures;
 
@@ -33,6 +42,10 @@ struct DvdDisc
     int titleSets = 0;
     std::vector<DvdTitle> titles;
 };
+
+// The byte ranges of a title's VOB files (VTS_nn_1.VOB on) that hold its
+// cells from a chapter (from 0) to the title's end; empty when a file is missing.
+std::vector<FileRange> TitleFileRanges(const DvdDisc& disc, const DvdTitle& title, size_t firstChapter);
 
 // The bytes of an IFO file, at most the first 8 MB; none when it cannot be read.
 std::vector<BYTE> ReadIfoFile(const std::wstring& path);

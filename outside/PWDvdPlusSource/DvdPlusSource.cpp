@@ -1,9 +1,13 @@
 // "PW DVD(Plus) Source Filter": a stand-in source of DVD-Video folders. It
 // reads the IFO files for the titles, chapters, durations and streams that
-// its information interface reports, and offers typed pins for the first
-// title's video, audio and sub-picture streams.
+// its information interface reports, and offers typed pins for the selected
+// title's video, audio and sub-picture streams (the first title after
+// loading). The audio pins deliver the title's VOB sectors from the selected
+// chapter on; each audio and sub-picture pin describes its stream through
+// IStreamIdInfo.
 #include "DvdIfo.h"
 #include "FilterModule.h"
+#include "IDvdPlusControls2.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
 #include "StandInTypes.h"
@@ -11,6 +15,7 @@
 #include <dvdmedia.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -51,19 +56,40 @@ CMediaType AudioType(const DvdSourceAudioStreamInfo& audio)
     }
 }
 
-std::vector<StandInStream> TitleStreams(const DvdTitle& title)
+// The start of the VOBU whose navigation pack opens the bytes (vobu_s_ptm,
+// 90 kHz); -1 without one.
+LONGLONG NavigationStart(ByteSource& bytes)
 {
+    constexpr LONG kPciData = 0x2D;      // pack header, system header, PCI packet header
+    constexpr LONG kStartOffset = 0x0C;  // vobu_s_ptm within the PCI data
+    BYTE head[kPciData + kStartOffset + 4];
+    if (bytes.Read(0, sizeof(head), head) != static_cast<LONG>(sizeof(head)))
+        return -1;
+    const BYTE pciPacket[] = {0, 0, 1, 0xBF};
+    if (std::memcmp(head + 0x26, pciPacket, sizeof(pciPacket)) != 0)
+        return -1;
+    return ReadBigEndian32(head + kPciData + kStartOffset);
+}
+
+// The title's streams from a chapter on.
+std::vector<StandInStream> TitleStreams(const DvdTitle& title, size_t firstChapter)
+{
+    LONGLONG duration = 0;
+    for (size_t chapter = firstChapter; chapter < title.chapters.size(); ++chapter)
+        duration += title.chapters[chapter];
     std::vector<StandInStream> streams;
     StandInStream video;
     video.name = L"Video";
     video.type = Mpeg2VideoType(title);
-    video.duration = title.Duration();
+    video.duration = duration;
     streams.push_back(video);
     for (size_t index = 0; index < title.audio.size(); ++index) {
         StandInStream audio;
         audio.name = L"Audio " + std::to_wstring(index);
         audio.type = AudioType(title.audio[index]);
-        audio.duration = title.Duration();
+        audio.duration = duration;
+        audio.demuxId = MpegDemuxId(title.audio[index].streamId);
+        audio.audioInfo = title.audio[index];
         streams.push_back(audio);
     }
     for (size_t index = 0; index < title.subpictures.size(); ++index) {
@@ -72,12 +98,13 @@ std::vector<StandInStream> TitleStreams(const DvdTitle& title)
         subpicture.type.majortype = MEDIATYPE_Video;
         subpicture.type.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;
         subpicture.type.formattype = FORMAT_None;
+        subpicture.subpictureInfo = title.subpictures[index];
         streams.push_back(subpicture);
     }
     return streams;
 }
 
-class CDvdPlusSource : public CStandInFileSource, public IDvdSourceInfo
+class CDvdPlusSource : public CStandInFileSource, public IDvdSourceInfo, public IDvdPlusControls2
 {
 public:
     explicit CDvdPlusSource(IUnknown* outer)
@@ -91,6 +118,8 @@ public:
     {
         if (ppv && riid == IID_IDvdSourceInfo)
             return GetInterface(static_cast<IDvdSourceInfo*>(this), ppv);
+        if (ppv && riid == IID_IDvdPlusControls2)
+            return GetInterface(static_cast<IDvdPlusControls2*>(this), ppv);
         return CStandInFileSource::NonDelegatingQueryInterface(riid, ppv);
     }
 
@@ -203,7 +232,8 @@ public:
     {
         if (!title)
             return E_POINTER;
-        *title = 0;
+        CAutoLock lock(m_filterLock);
+        *title = m_applied.title;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetChapterStart(LONG title, LONG chapter, LONG, LONGLONG* start) override
@@ -217,19 +247,86 @@ public:
     HRESULT STDMETHODCALLTYPE GetTitleText(LONG, LONG*, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAudioText(LONG, LONG, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
 
+    // IDvdPlusControls2: titles and chapters count from 0.
+    HRESULT STDMETHODCALLTYPE GetSelectedTitle(LONG* title) override
+    {
+        if (!title)
+            return E_POINTER;
+        CAutoLock lock(m_filterLock);
+        *title = m_selected.title;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SelectTitle(LONG title) override { return SelectChapter(title, 0); }
+    HRESULT STDMETHODCALLTYPE SelectChapter(LONG title, LONG chapter) override
+    {
+        CAutoLock lock(m_filterLock);
+        if (title < 0 || title >= static_cast<LONG>(m_disc.titles.size()) || chapter < 0 ||
+            chapter >= static_cast<LONG>(m_disc.titles[title].chapters.size()))
+            return E_INVALIDARG;
+        m_selected = {title, chapter};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Reserved6(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved7(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved9(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved10(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved11(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved12(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Apply() override
+    {
+        CAutoLock lock(m_filterLock);
+        if (m_state != State_Stopped)
+            return VFW_E_NOT_STOPPED;
+        if (m_disc.titles.empty())
+            return VFW_E_NOT_CONNECTED;
+        std::vector<StandInStream> streams;
+        std::unique_ptr<FFmpegDemux> demux;
+        const HRESULT hr = OpenSelection(m_disc, m_selected, streams, demux);
+        if (FAILED(hr))
+            return hr;
+        SetStreams(streams, std::move(demux));
+        m_applied = m_selected;
+        return S_OK;
+    }
+
 protected:
-    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams) override
+    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams, std::unique_ptr<FFmpegDemux>& demux) override
     {
         DvdDisc disc;
         if (!ReadDvdDisc(path, disc))
             return VFW_E_INVALID_FILE_FORMAT;
-        streams = TitleStreams(disc.titles.front());
+        const HRESULT hr = OpenSelection(disc, Selection(), streams, demux);
+        if (FAILED(hr))
+            return hr;
         CAutoLock lock(m_filterLock);
         m_disc = std::move(disc);
+        m_selected = m_applied = Selection();
         return S_OK;
     }
 
 private:
+    struct Selection
+    {
+        LONG title = 0;
+        LONG chapter = 0;
+    };
+
+    // The streams of a selection and the demultiplexer of its VOB sectors.
+    static HRESULT OpenSelection(const DvdDisc& disc, Selection selection, std::vector<StandInStream>& streams,
+                                 std::unique_ptr<FFmpegDemux>& demux)
+    {
+        const DvdTitle& title = disc.titles[selection.title];
+        std::vector<FileRange> ranges = TitleFileRanges(disc, title, selection.chapter);
+        if (ranges.empty())
+            return VFW_E_INVALID_FILE_FORMAT;
+        auto bytes = std::make_unique<FileRangeSource>(std::move(ranges));
+        const LONGLONG start = NavigationStart(*bytes);
+        demux = FFmpegDemux::Open(std::move(bytes), kMpegDemuxFormat, start);
+        streams = TitleStreams(title, selection.chapter);
+        return S_OK;
+    }
+
     // Runs the reader on a title that exists: E_POINTER for a null out,
     // E_INVALIDARG for a title outside the disc.
     template <class Out, class Read>
@@ -259,6 +356,8 @@ private:
     }
 
     DvdDisc m_disc;
+    Selection m_selected;
+    Selection m_applied;
 };
 
 }  // namespace

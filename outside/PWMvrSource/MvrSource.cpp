@@ -29,7 +29,7 @@ public:
     explicit CMvrSource(IUnknown* outer) : CStandInFileSource(L"PW MVR Source Filter", outer, CLSID_PwMvrSource) {}
 
 protected:
-    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>&) override
+    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>&, std::unique_ptr<FFmpegDemux>&) override
     {
         std::wstring base = path;
         if (PathIsDirectoryW(path)) {

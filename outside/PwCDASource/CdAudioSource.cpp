@@ -1,11 +1,14 @@
 // "PW CD Audio Source": the tracks of an audio CD as one WAVE stream that a
 // WAVE parser reads. A folder (a drive or a disc folder image) streams the
 // whole disc, a TrackNN.cda file that track. Its information interface shows
-// all tracks of the disc as the chapters of one title.
+// all tracks of the disc as the chapters of one title (0); its navigation
+// selects the whole disc (title 0) or one track (title 0, chapter = track
+// index) and applies that to the stream.
 #include "CdDisc.h"
 #include "DShowAsyncOutputPin.h"
 #include "DShowFilter.h"
 #include "FilterModule.h"
+#include "IDvdPlusControls2.h"
 #include "IDvdSourceInfo.h"
 #include "OutsideFilterClsids.h"
 
@@ -54,7 +57,7 @@ private:
     CCdAudioSource* m_source;
 };
 
-class CCdAudioSource : public CBaseFilter, public IFileSourceFilter, public IDvdSourceInfo
+class CCdAudioSource : public CBaseFilter, public IFileSourceFilter, public IDvdSourceInfo, public IDvdPlusControls2
 {
 public:
     explicit CCdAudioSource(IUnknown* outer)
@@ -71,6 +74,8 @@ public:
             return GetInterface(static_cast<IFileSourceFilter*>(this), ppv);
         if (ppv && riid == IID_IDvdSourceInfo)
             return GetInterface(static_cast<IDvdSourceInfo*>(this), ppv);
+        if (ppv && riid == IID_IDvdPlusControls2)
+            return GetInterface(static_cast<IDvdPlusControls2*>(this), ppv);
         return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
     }
 
@@ -110,6 +115,7 @@ public:
         for (const CdTrack& track : m_disc->tracks)
             if (!oneTrack || track.number == only.number)
                 m_selected.push_back(track);
+        m_pendingTrack = oneTrack && !m_selected.empty() ? IndexOf(m_selected.front()) : kWholeDisc;
         return m_selected.empty() ? VFW_E_INVALID_FILE_FORMAT : S_OK;
     }
 
@@ -229,6 +235,53 @@ public:
     HRESULT STDMETHODCALLTYPE GetTitleText(LONG, LONG*, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetAudioText(LONG, LONG, char*, LONG, LONG*, LONG) override { return E_NOTIMPL; }
 
+    // IDvdPlusControls2
+    HRESULT STDMETHODCALLTYPE GetSelectedTitle(LONG* title) override
+    {
+        return WithDisc(title, [&](const std::vector<CdTrack>&) { *title = 0; });
+    }
+    HRESULT STDMETHODCALLTYPE SelectTitle(LONG title) override
+    {
+        CAutoLock lock(m_filterLock);
+        if (!m_disc)
+            return VFW_E_NOT_CONNECTED;
+        if (title != 0)
+            return E_INVALIDARG;
+        m_pendingTrack = kWholeDisc;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SelectChapter(LONG title, LONG chapter) override
+    {
+        CAutoLock lock(m_filterLock);
+        if (!m_disc)
+            return VFW_E_NOT_CONNECTED;
+        if (title != 0 || chapter < 0 || chapter >= static_cast<LONG>(m_disc->tracks.size()))
+            return E_INVALIDARG;
+        m_pendingTrack = chapter;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Reserved6(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved7(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved9(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved10(LONG, LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved11(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Reserved12(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Apply() override
+    {
+        CAutoLock lock(m_filterLock);
+        if (!m_disc)
+            return VFW_E_NOT_CONNECTED;
+        if (m_state != State_Stopped)
+            return VFW_E_NOT_STOPPED;
+        CAutoLock data(m_dataLock);
+        if (m_pendingTrack == kWholeDisc)
+            m_selected = m_disc->tracks;
+        else
+            m_selected = {m_disc->tracks[m_pendingTrack]};
+        return S_OK;
+    }
+
     // The WAVE stream: a header and the selected tracks' sectors. The parser
     // pulls it on its own thread, also while a connection holds the filter
     // lock, so the stream has a lock of its own.
@@ -281,6 +334,16 @@ public:
     }
 
 private:
+    static constexpr LONG kWholeDisc = -1;
+
+    LONG IndexOf(const CdTrack& track) const
+    {
+        for (size_t index = 0; index < m_disc->tracks.size(); ++index)
+            if (m_disc->tracks[index].number == track.number)
+                return static_cast<LONG>(index);
+        return kWholeDisc;
+    }
+
     static void MakeHeader(BYTE* header, DWORD dataBytes)
     {
         std::memcpy(header, "RIFF", 4);
@@ -337,6 +400,7 @@ private:
     std::unique_ptr<CWavePin> m_pin;
     std::unique_ptr<CdDisc> m_disc;
     std::vector<CdTrack> m_selected;
+    LONG m_pendingTrack = kWholeDisc;  // the track index that Apply selects
     std::wstring m_path;
 };
 

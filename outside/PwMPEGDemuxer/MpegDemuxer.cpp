@@ -1,6 +1,7 @@
 // "PW MPEG1/2 Demuxer": a stand-in demultiplexer of MPEG program streams
 // (MPEG-1 system, MPEG-2 program, DVD packs) and elementary MPEG video. It
-// offers one pin per stream with its format and duration.
+// offers one pin per stream with its format and duration and delivers the
+// audio streams: MPEG audio, AC-3 and DTS frames, LPCM payloads.
 #include "FilterModule.h"
 #include "MpegStreamScan.h"
 #include "OutsideFilterClsids.h"
@@ -191,13 +192,17 @@ bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, StandInStream& s
     if (info.streamId >= 0xC0) {
         if (!MpegAudioType(info.head, scan.mpeg2, stream.type, frameTime))
             return false;
+        stream.demuxId = MpegDemuxId(info.streamId);
     } else if (info.substreamId >= 0x80 && info.substreamId <= 0x87) {
         if (!Ac3Type(info.head, stream.type, frameTime))
             return false;
+        stream.demuxId = MpegDemuxId(info.substreamId);
     } else if (info.substreamId >= 0x88 && info.substreamId <= 0x8F) {
         stream.type = MakeAudioType(BaseSubtype(0xFFAA), MakeWaveFormat(0x2001, 2, 48000, 96000));
+        stream.demuxId = MpegDemuxId(info.substreamId);
     } else if (info.substreamId >= 0xA0 && info.substreamId <= 0xA7) {
         stream.type = LpcmType(info.head);
+        stream.demuxId = MpegDemuxId(info.substreamId);
     } else if (info.substreamId >= 0x20 && info.substreamId <= 0x3F) {
         stream.type.majortype = MEDIATYPE_Video;
         stream.type.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;
@@ -214,10 +219,13 @@ bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, StandInStream& s
 class CMpegDemuxer : public CStandInDemuxer
 {
 public:
-    explicit CMpegDemuxer(IUnknown* outer) : CStandInDemuxer(L"PW MPEG1/2 Demuxer", outer, CLSID_PwMpegDemuxer) {}
+    explicit CMpegDemuxer(IUnknown* outer)
+        : CStandInDemuxer(L"PW MPEG1/2 Demuxer", outer, CLSID_PwMpegDemuxer, kMpegDemuxFormat)
+    {
+    }
 
 protected:
-    HRESULT ParseStreams(IAsyncReader* reader, std::vector<StandInStream>& streams) override
+    HRESULT ParseStreams(IAsyncReader* reader, const FFmpegDemux*, std::vector<StandInStream>& streams) override
     {
         LONGLONG total = 0, available = 0;
         HRESULT hr = reader->Length(&total, &available);

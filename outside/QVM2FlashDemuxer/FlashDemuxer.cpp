@@ -1,5 +1,6 @@
 // "Flash Demuxer": a stand-in demultiplexer of FLV files. It offers the first
-// video and the first audio stream with their formats and durations.
+// video and the first audio stream with their formats and durations, and
+// delivers the audio.
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr BYTE kAudioTag = 8;
 constexpr BYTE kVideoTag = 9;
 constexpr LONGLONG kUnitsPerMillisecond = 10000;
+constexpr int kAudioDemuxId = 0;  // libavformat numbers no FLV stream
 
 struct TagTrack
 {
@@ -79,7 +81,7 @@ StandInStream VideoStream(const TagTrack& track)
     return stream;
 }
 
-StandInStream AudioStream(const TagTrack& track)
+StandInStream AudioStream(const TagTrack& track, const FFmpegDemux* demux)
 {
     static const DWORD kRates[] = {5512, 11025, 22050, 44100};
     const int format = track.firstByte >> 4;
@@ -89,21 +91,23 @@ StandInStream AudioStream(const TagTrack& track)
     const WORD bits = (track.firstByte & 2) ? 16 : 8;
     StandInStream stream;
     stream.name = L"Audio";
-    stream.type = MakeAudioType(BaseSubtype(tag), MakeWaveFormat(tag, channels, rate, tag == WAVE_FORMAT_PCM
-                                                                                          ? rate * channels * bits / 8
-                                                                                          : 8000,
-                                                                 tag == WAVE_FORMAT_PCM ? bits : 0));
+    const std::vector<BYTE> config = tag == 0x0AAC && demux ? demux->CodecConfig(kAudioDemuxId) : std::vector<BYTE>();
+    stream.type = MakeAudioType(BaseSubtype(tag),
+                                MakeWaveFormat(tag, channels, rate, tag == WAVE_FORMAT_PCM ? rate * channels * bits / 8 : 8000,
+                                               tag == WAVE_FORMAT_PCM ? bits : 0),
+                                config);
     stream.duration = (track.lastTime - track.firstTime) * kUnitsPerMillisecond;
+    stream.demuxId = kAudioDemuxId;
     return stream;
 }
 
 class CFlashDemuxer : public CStandInDemuxer
 {
 public:
-    explicit CFlashDemuxer(IUnknown* outer) : CStandInDemuxer(L"Flash Demuxer", outer, CLSID_FlashDemuxer) {}
+    explicit CFlashDemuxer(IUnknown* outer) : CStandInDemuxer(L"Flash Demuxer", outer, CLSID_FlashDemuxer, "flv") {}
 
 protected:
-    HRESULT ParseStreams(IAsyncReader* reader, std::vector<StandInStream>& streams) override
+    HRESULT ParseStreams(IAsyncReader* reader, const FFmpegDemux* demux, std::vector<StandInStream>& streams) override
     {
         LONGLONG total = 0, available = 0;
         HRESULT hr = reader->Length(&total, &available);
@@ -138,7 +142,7 @@ protected:
         if (video.seen)
             streams.push_back(VideoStream(video));
         if (audio.seen)
-            streams.push_back(AudioStream(audio));
+            streams.push_back(AudioStream(audio, demux));
         return S_OK;
     }
 };

@@ -1,6 +1,6 @@
 // "PW MP4 Source": a stand-in source of MP4, 3GP and M4A files. It reads the
 // movie box and offers one pin per video and audio track with its format
-// and duration.
+// and duration; it delivers the audio tracks.
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
@@ -63,6 +63,7 @@ const BYTE* FindChild(const BYTE* data, size_t size, const char* name, size_t& c
 
 struct Track
 {
+    int id = 0;
     DWORD handler = 0;
     DWORD timescale = 0;
     ULONGLONG duration = 0;
@@ -100,6 +101,8 @@ Track ReadTrack(const BYTE* trak, size_t size)
 {
     Track track;
     size_t length = 0;
+    if (const BYTE* tkhd = FindChild(trak, size, "tkhd", length); tkhd && length >= 24)
+        track.id = static_cast<int>(ReadBigEndian32(tkhd + (tkhd[0] == 1 ? 20 : 12)));
     const BYTE* mdia = FindChild(trak, size, "mdia", length);
     if (!mdia)
         return track;
@@ -124,7 +127,7 @@ Track ReadTrack(const BYTE* trak, size_t size)
     return track;
 }
 
-bool StreamOf(const Track& track, StandInStream& stream)
+bool StreamOf(const Track& track, const FFmpegDemux* demux, StandInStream& stream)
 {
     if (!track.timescale)
         return false;
@@ -143,7 +146,10 @@ bool StreamOf(const Track& track, StandInStream& stream)
     }
     if (track.handler == BoxType("soun")) {
         const WORD tag = track.codec == BoxType("samr") ? 0x003A : 0x0AAC;
-        stream.type = MakeAudioType(BaseSubtype(tag), MakeWaveFormat(tag, track.channels, track.sampleRate, 16000));
+        const std::vector<BYTE> config = tag == 0x0AAC && demux ? demux->CodecConfig(track.id) : std::vector<BYTE>();
+        stream.type =
+            MakeAudioType(BaseSubtype(tag), MakeWaveFormat(tag, track.channels, track.sampleRate, 16000), config);
+        stream.demuxId = track.id;
         return true;
     }
     return false;
@@ -194,17 +200,20 @@ public:
     explicit CMp4Source(IUnknown* outer) : CStandInFileSource(L"PW MP4 Source", outer, CLSID_PwMp4Source) {}
 
 protected:
-    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams) override
+    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams,
+                        std::unique_ptr<FFmpegDemux>& demux) override
     {
         const std::vector<BYTE> movie = ReadMovieBox(path);
         if (movie.empty())
             return VFW_E_INVALID_FILE_FORMAT;
+        if (std::unique_ptr<ByteSource> bytes = OpenFileSource(path))
+            demux = FFmpegDemux::Open(std::move(bytes), "mov");
         int videoCount = 0, audioCount = 0;
         ForEachBox(movie.data(), movie.size(), [&](const Box& box) {
             if (box.type != BoxType("trak"))
                 return;
             StandInStream stream;
-            if (!StreamOf(ReadTrack(box.body, box.size), stream))
+            if (!StreamOf(ReadTrack(box.body, box.size), demux.get(), stream))
                 return;
             const bool video = stream.type.majortype == MEDIATYPE_Video;
             stream.name = (video ? L"Video " : L"Audio ") + std::to_wstring(video ? videoCount++ : audioCount++);

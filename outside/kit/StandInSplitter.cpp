@@ -2,12 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+
+namespace {
+
+constexpr LONG kSampleBytes = 65536;
+constexpr DWORD kSeekingCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
+                                       AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos;
+
+// A position after a change with these IMediaSeeking flags.
+LONGLONG NewPosition(LONGLONG old, const LONGLONG* value, DWORD flags)
+{
+    switch (flags & AM_SEEKING_PositioningBitsMask) {
+    case AM_SEEKING_AbsolutePositioning:
+        return *value;
+    case AM_SEEKING_RelativePositioning:
+        return old + *value;
+    default:
+        return old;
+    }
+}
+
+}  // namespace
 
 // --- CStreamOutputPin ---
 
-CStreamOutputPin::CStreamOutputPin(CBaseFilter* filter, CCritSec& lock, const StandInStream& stream)
-    : CBaseOutputPin(filter, lock, stream.name.c_str()), m_type(stream.type), m_duration(stream.duration)
+CStreamOutputPin::CStreamOutputPin(CStandInSplitter* splitter, CCritSec& lock, const StandInStream& stream)
+    : CBaseOutputPin(splitter, lock, stream.name.c_str()), m_splitter(splitter), m_type(stream.type),
+      m_duration(stream.duration), m_demuxId(stream.demuxId), m_audioInfo(stream.audioInfo),
+      m_subpictureInfo(stream.subpictureInfo)
 {
+}
+
+void CStreamOutputPin::Update(const StandInStream& stream)
+{
+    m_duration = stream.duration;
+    m_demuxId = stream.demuxId;
+    m_audioInfo = stream.audioInfo;
+    m_subpictureInfo = stream.subpictureInfo;
 }
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::QueryInterface(REFIID riid, void** ppv)
@@ -29,7 +61,34 @@ HRESULT CStreamOutputPin::QueryPinInterface(REFIID riid, void** ppv)
 {
     if (riid == IID_IMediaSeeking)
         return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
+    if (riid == IID_IStreamIdInfo && (m_audioInfo || m_subpictureInfo))
+        return GetInterface(static_cast<IStreamIdInfo*>(this), ppv);
     return CBaseOutputPin::QueryPinInterface(riid, ppv);
+}
+
+HRESULT STDMETHODCALLTYPE CStreamOutputPin::Unused3()
+{
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetAudioStreamInfo(DvdSourceAudioStreamInfo* info)
+{
+    if (!info)
+        return E_POINTER;
+    if (!m_audioInfo)
+        return E_FAIL;
+    *info = *m_audioInfo;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetSubpictureStreamInfo(DvdSourceSubpictureInfo* info)
+{
+    if (!info)
+        return E_POINTER;
+    if (!m_subpictureInfo)
+        return E_FAIL;
+    *info = *m_subpictureInfo;
+    return S_OK;
 }
 
 HRESULT CStreamOutputPin::CheckMediaType(const AM_MEDIA_TYPE& type)
@@ -47,7 +106,7 @@ HRESULT CStreamOutputPin::GetMediaType(int position, CMediaType& type)
 HRESULT CStreamOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
     request->cBuffers = std::max<LONG>(request->cBuffers, 8);
-    request->cbBuffer = std::max<LONG>(request->cbBuffer, 65536);
+    request->cbBuffer = std::max<LONG>(request->cbBuffer, kSampleBytes);
     ALLOCATOR_PROPERTIES actual = {};
     return allocator->SetProperties(request, &actual);
 }
@@ -56,7 +115,8 @@ HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetCapabilities(DWORD* capabilities)
 {
     if (!capabilities)
         return E_POINTER;
-    *capabilities = AM_SEEKING_CanGetDuration | AM_SEEKING_CanGetStopPos;
+    *capabilities = AM_SEEKING_CanGetDuration | AM_SEEKING_CanGetStopPos |
+                    (m_splitter->CanSeek() ? kSeekingCapabilities : 0);
     return S_OK;
 }
 
@@ -65,7 +125,9 @@ HRESULT STDMETHODCALLTYPE CStreamOutputPin::CheckCapabilities(DWORD* capabilitie
     if (!capabilities)
         return E_POINTER;
     const DWORD wanted = *capabilities;
-    *capabilities &= AM_SEEKING_CanGetDuration | AM_SEEKING_CanGetStopPos;
+    DWORD offered = 0;
+    GetCapabilities(&offered);
+    *capabilities &= offered;
     return *capabilities == wanted ? S_OK : (*capabilities ? S_FALSE : E_FAIL);
 }
 
@@ -111,15 +173,16 @@ HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetDuration(LONGLONG* duration)
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetStopPosition(LONGLONG* stop)
 {
-    return GetDuration(stop);
+    if (!stop)
+        return E_POINTER;
+    return GetPositions(nullptr, stop);
 }
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetCurrentPosition(LONGLONG* current)
 {
     if (!current)
         return E_POINTER;
-    *current = 0;
-    return S_OK;
+    return GetPositions(current, nullptr);
 }
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat,
@@ -135,17 +198,18 @@ HRESULT STDMETHODCALLTYPE CStreamOutputPin::ConvertTimeFormat(LONGLONG* target, 
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CStreamOutputPin::SetPositions(LONGLONG*, DWORD, LONGLONG*, DWORD)
+HRESULT STDMETHODCALLTYPE CStreamOutputPin::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                                          DWORD stopFlags)
 {
-    return E_NOTIMPL;
+    return m_splitter->SetPositions(current, currentFlags, stop, stopFlags);
 }
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::GetPositions(LONGLONG* current, LONGLONG* stop)
 {
-    if (current)
-        *current = 0;
+    LONGLONG splitterStop = -1;
+    m_splitter->GetPositions(current, &splitterStop);
     if (stop)
-        *stop = m_duration;
+        *stop = splitterStop >= 0 ? splitterStop : m_duration;
     return S_OK;
 }
 
@@ -182,7 +246,10 @@ CStandInSplitter::CStandInSplitter(LPCWSTR name, IUnknown* outer, REFCLSID clsid
 {
 }
 
-CStandInSplitter::~CStandInSplitter() = default;
+CStandInSplitter::~CStandInSplitter()
+{
+    StopDelivery();
+}
 
 int CStandInSplitter::GetPinCount()
 {
@@ -203,14 +270,204 @@ CBasePin* CStandInSplitter::GetPin(int index)
     return m_outputs[index].get();
 }
 
-void CStandInSplitter::SetStreams(const std::vector<StandInStream>& streams)
+void CStandInSplitter::SetStreams(const std::vector<StandInStream>& streams, std::unique_ptr<FFmpegDemux> demux)
 {
     CAutoLock lock(m_filterLock);
+    StopDelivery();
+    m_demux = std::move(demux);
+    m_start = 0;
+    m_stop = -1;
+    m_current = 0;
+    const bool sameTypes = std::equal(streams.begin(), streams.end(), m_outputs.begin(), m_outputs.end(),
+                                      [](const StandInStream& stream, const std::unique_ptr<CStreamOutputPin>& pin) {
+                                          return pin->Name() == stream.name && pin->CheckMediaType(stream.type) == S_OK;
+                                      });
+    if (sameTypes) {
+        for (size_t index = 0; index < streams.size(); ++index)
+            m_outputs[index]->Update(streams[index]);
+        return;
+    }
     for (auto& pin : m_outputs)
         m_retired.push_back(std::move(pin));
     m_outputs.clear();
     for (const StandInStream& stream : streams)
         m_outputs.push_back(std::make_unique<CStreamOutputPin>(this, m_filterLock, stream));
+}
+
+HRESULT CStandInSplitter::CheckDemux(const std::vector<StandInStream>& streams, const FFmpegDemux* demux)
+{
+    const bool delivers = std::any_of(streams.begin(), streams.end(),
+                                      [](const StandInStream& stream) { return stream.demuxId >= 0; });
+    return delivers && !demux ? VFW_E_INVALID_FILE_FORMAT : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CStandInSplitter::Stop()
+{
+    CAutoLock lock(m_filterLock);
+    m_stopDelivery = true;
+    // Decommitting the allocators wakes a thread that waits for a free sample.
+    const HRESULT hr = CBaseFilter::Stop();
+    StopDelivery();
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CStandInSplitter::Pause()
+{
+    CAutoLock lock(m_filterLock);
+    const bool starting = m_state == State_Stopped;
+    const HRESULT hr = CBaseFilter::Pause();
+    if (SUCCEEDED(hr) && starting)
+        StartDelivery();
+    return hr;
+}
+
+bool CStandInSplitter::CanSeek()
+{
+    CAutoLock lock(m_filterLock);
+    return m_demux != nullptr;
+}
+
+void CStandInSplitter::GetPositions(LONGLONG* current, LONGLONG* stop)
+{
+    CAutoLock lock(m_filterLock);
+    if (current)
+        *current = m_current;
+    if (stop)
+        *stop = m_stop;
+}
+
+HRESULT CStandInSplitter::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags)
+{
+    if ((!current && (currentFlags & AM_SEEKING_PositioningBitsMask)) ||
+        (!stop && (stopFlags & AM_SEEKING_PositioningBitsMask)))
+        return E_POINTER;
+    CAutoLock lock(m_filterLock);
+    if (!m_demux)
+        return E_NOTIMPL;
+    const LONGLONG start = std::max<LONGLONG>(0, NewPosition(m_start, current, currentFlags));
+    const LONGLONG end = NewPosition(m_stop, stop, stopFlags);
+    const bool restart = m_delivery.joinable() && (currentFlags & AM_SEEKING_PositioningBitsMask);
+    if (restart) {
+        std::vector<IPin*> peers;
+        for (const auto& pin : m_outputs)
+            if (IPin* peer = pin->IsConnected() ? pin->Peer() : nullptr)
+                peers.push_back(peer);
+        m_stopDelivery = true;
+        for (IPin* peer : peers)
+            peer->BeginFlush();
+        StopDelivery();
+        for (IPin* peer : peers)
+            peer->EndFlush();
+    }
+    m_start = start;
+    m_current = start;
+    m_stop = end;
+    if (currentFlags & AM_SEEKING_ReturnTime)
+        *current = start;
+    if (stop && (stopFlags & AM_SEEKING_ReturnTime))
+        *stop = end;
+    if (restart)
+        StartDelivery();
+    return S_OK;
+}
+
+void CStandInSplitter::StartDelivery()
+{
+    StopDelivery();
+    std::vector<CStreamOutputPin*> pins;
+    for (const auto& pin : m_outputs)
+        if (pin->IsConnected())
+            pins.push_back(pin.get());
+    if (!m_demux || pins.empty())
+        return;
+    m_stopDelivery = false;
+    m_delivery = std::thread(&CStandInSplitter::DeliveryThread, this, std::move(pins), m_start, m_stop);
+}
+
+void CStandInSplitter::StopDelivery()
+{
+    m_stopDelivery = true;
+    if (m_delivery.joinable())
+        m_delivery.join();
+}
+
+void CStandInSplitter::CloseDemux()
+{
+    CAutoLock lock(m_filterLock);
+    StopDelivery();
+    m_demux.reset();
+}
+
+// Runs without the filter lock, which a state change holds while it joins.
+void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGLONG start, LONGLONG stop)
+{
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    std::set<int> streams;
+    for (CStreamOutputPin* pin : pins)
+        if (pin->DemuxId() >= 0)
+            streams.insert(pin->DemuxId());
+    m_demux->SelectStreams(streams);
+    HRESULT failure = m_demux->Seek(start) ? S_OK : E_FAIL;
+    for (CStreamOutputPin* pin : pins)
+        pin->Peer()->NewSegment(start, stop >= 0 ? stop : MAXLONGLONG, 1.0);
+    std::vector<bool> open(pins.size(), true);
+    std::vector<char> discontinuity(pins.size(), true);
+    while (SUCCEEDED(failure) && !m_stopDelivery && !streams.empty()) {
+        DemuxPacket packet;
+        const FFmpegDemux::ReadResult read = m_demux->Next(packet);
+        if (read == FFmpegDemux::ReadResult::End)
+            break;
+        if (read == FFmpegDemux::ReadResult::Failed) {
+            failure = VFW_E_INVALID_FILE_FORMAT;
+            break;
+        }
+        for (size_t index = 0; index < pins.size(); ++index) {
+            if (!open[index] || pins[index]->DemuxId() != packet.streamId)
+                continue;
+            const bool past = stop >= 0 && packet.timed && packet.start >= stop;
+            if (past || !DeliverPacket(pins[index], packet, start, discontinuity[index])) {
+                open[index] = false;
+                streams.erase(packet.streamId);
+            }
+        }
+        if (packet.timed)
+            m_current = std::max(start, packet.start);
+    }
+    if (FAILED(failure))
+        NotifyEvent(EC_ERRORABORT, failure, 0);
+    if (!m_stopDelivery)
+        for (CStreamOutputPin* pin : pins)
+            pin->DeliverEndOfStream();
+    if (SUCCEEDED(init))
+        CoUninitialize();
+}
+
+bool CStandInSplitter::DeliverPacket(CStreamOutputPin* pin, const DemuxPacket& packet, LONGLONG segmentStart,
+                                     char& discontinuity)
+{
+    size_t done = 0;
+    do {
+        ComPtr<IMediaSample> sample;
+        if (FAILED(pin->GetDeliveryBuffer(sample.Put())))
+            return false;
+        BYTE* buffer = nullptr;
+        sample->GetPointer(&buffer);
+        const size_t take = std::min<size_t>(packet.size - done, static_cast<size_t>(sample->GetSize()));
+        std::memcpy(buffer, packet.data + done, take);
+        sample->SetActualDataLength(static_cast<long>(take));
+        if (done == 0 && packet.timed) {
+            REFERENCE_TIME begin = packet.start - segmentStart;
+            REFERENCE_TIME end = begin + std::max<LONGLONG>(packet.duration, 1);
+            sample->SetTime(&begin, &end);
+        }
+        sample->SetSyncPoint(done == 0 && packet.sync);
+        sample->SetDiscontinuity(discontinuity != 0);
+        discontinuity = 0;
+        if (pin->Deliver(sample.Get()) != S_OK)
+            return false;
+        done += take;
+    } while (done < packet.size);
+    return true;
 }
 
 // --- CStandInDemuxer ---
@@ -230,22 +487,29 @@ public:
 protected:
     HRESULT OnReaderConnected(IAsyncReader* reader) override
     {
+        std::unique_ptr<FFmpegDemux> demux =
+            FFmpegDemux::Open(std::make_unique<ReaderByteSource>(reader), m_demuxer->m_format);
         std::vector<StandInStream> streams;
-        const HRESULT hr = m_demuxer->ParseStreams(reader, streams);
+        HRESULT hr = m_demuxer->ParseStreams(reader, demux.get(), streams);
         if (FAILED(hr))
             return hr;
         if (streams.empty())
             return VFW_E_TYPE_NOT_ACCEPTED;
-        m_demuxer->SetStreams(streams);
+        hr = CheckDemux(streams, demux.get());
+        if (FAILED(hr))
+            return hr;
+        m_demuxer->SetStreams(streams, std::move(demux));
         return S_OK;
     }
+
+    void OnReaderDisconnected() override { m_demuxer->CloseDemux(); }
 
 private:
     CStandInDemuxer* m_demuxer;
 };
 
-CStandInDemuxer::CStandInDemuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid)
-    : CStandInSplitter(name, outer, clsid), m_input(std::make_unique<ReaderPin>(this, m_filterLock))
+CStandInDemuxer::CStandInDemuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid, const char* format)
+    : CStandInSplitter(name, outer, clsid), m_format(format), m_input(std::make_unique<ReaderPin>(this, m_filterLock))
 {
 }
 
@@ -275,12 +539,15 @@ HRESULT STDMETHODCALLTYPE CStandInFileSource::Load(LPCOLESTR path, const AM_MEDI
     if (!path)
         return E_POINTER;
     std::vector<StandInStream> streams;
-    const HRESULT hr = LoadStreams(path, streams);
+    std::unique_ptr<FFmpegDemux> demux;
+    HRESULT hr = LoadStreams(path, streams, demux);
+    if (SUCCEEDED(hr))
+        hr = CheckDemux(streams, demux.get());
     if (FAILED(hr))
         return hr;
     CAutoLock lock(m_filterLock);
     m_path = path;
-    SetStreams(streams);
+    SetStreams(streams, std::move(demux));
     return S_OK;
 }
 

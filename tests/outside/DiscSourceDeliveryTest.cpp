@@ -1,0 +1,225 @@
+// The DVD-Video and audio-CD stand-in sources select titles, chapters and
+// tracks through IDvdPlusControls2 and deliver the selection's audio.
+#include "DemuxTestGraph.h"
+
+#include "support/DShowTestGraph.h"
+#include "support/TempFolder.h"
+
+#include "IDvdPlusControls2.h"
+#include "IDvdSourceInfo.h"
+#include "IStreamIdInfo.h"
+#include "OutsideFilterClsids.h"
+
+#include <cstring>
+
+using testsupport::BuildMediaPath;
+
+namespace {
+
+constexpr LONGLONG kUnitsPerSecond = 10000000;
+constexpr LONGLONG kAc3FrameTime = 1536 * kUnitsPerSecond / 48000;
+
+class DvdSourceDelivery : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(graph.AddFileSource(CLSID_PwDvdPlusSource, BuildMediaPath("containers\\DVD")));
+        ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdPlusControls2, controls));
+        ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdSourceInfo, info));
+    }
+
+    // Applies the selection, runs the audio pin's stream to the end and
+    // gives the AC-3 frames' duration.
+    LONGLONG DeliveredDuration(int audioIndex)
+    {
+        EXPECT_EQ(S_OK, controls->Apply());
+        EXPECT_HRESULT_SUCCEEDED(graph.ConnectAudio(audioIndex));
+        EXPECT_EQ(EC_COMPLETE, graph.Run());
+        const int frames = Ac3FrameCount(graph.sink->Bytes());
+        EXPECT_GT(frames, 0);
+        return frames * kAc3FrameTime;
+    }
+
+    DemuxTestGraph graph;
+    ComPtr<IDvdPlusControls2> controls;
+    ComPtr<IDvdSourceInfo> info;
+};
+
+TEST_F(DvdSourceDelivery, TheWholeFirstTitleIsTheAuthoredStream)
+{
+    EXPECT_EQ(S_OK, controls->SelectTitle(0));
+    EXPECT_EQ(S_OK, controls->Apply());
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(1));
+    ASSERT_EQ(EC_COMPLETE, graph.Run());
+    const std::string authored = NativeAudioPackets(BuildMediaPath("containers\\dvd-program.mpg"), 1);
+    ASSERT_FALSE(authored.empty());
+    EXPECT_TRUE(graph.sink->Bytes() == authored) << graph.sink->Bytes().size() << " bytes, not " << authored.size();
+    const std::vector<CollectedSample> samples = graph.sink->Samples();
+    ASSERT_TRUE(!samples.empty() && samples.front().timed);
+    EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 10);
+}
+
+TEST_F(DvdSourceDelivery, TheSecondChapterDeliversFromItsStartToTheTitleEnd)
+{
+    LONGLONG chapter = 0;
+    ASSERT_EQ(S_OK, info->GetChapterDuration(0, 1, 0, &chapter));
+    EXPECT_EQ(S_OK, controls->SelectChapter(0, 1));
+    EXPECT_NEAR(chapter, DeliveredDuration(0), kUnitsPerSecond / 5);
+    const std::vector<CollectedSample> samples = graph.sink->Samples();
+    ASSERT_TRUE(!samples.empty() && samples.front().timed);
+    EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 10);
+}
+
+TEST_F(DvdSourceDelivery, TheSecondTitleDeliversItsOwnDuration)
+{
+    LONGLONG title = 0;
+    ASSERT_EQ(S_OK, info->GetTitleDuration(1, 0, &title, 0));
+    EXPECT_EQ(S_OK, controls->SelectTitle(1));
+    LONG selected = -1;
+    EXPECT_EQ(S_OK, controls->GetSelectedTitle(&selected));
+    EXPECT_EQ(1, selected);
+    EXPECT_NEAR(title, DeliveredDuration(0), kUnitsPerSecond / 5);
+}
+
+TEST_F(DvdSourceDelivery, AudioPinsFollowTheTitleStreamsAndTellTheirIds)
+{
+    LONG count = 0;
+    ASSERT_EQ(S_OK, info->GetTitleAudioCount(0, &count));
+    ASSERT_EQ(2, count);
+    for (LONG index = 0; index < count; ++index) {
+        DvdSourceAudioStreamInfo expected = {};
+        ASSERT_EQ(S_OK, info->GetTitleAudioInfo(0, index, &expected));
+        ComPtr<IStreamIdInfo> ids;
+        ASSERT_HRESULT_SUCCEEDED(AudioPinOf(graph.demuxer.Get(), index).As(IID_IStreamIdInfo, ids));
+        DvdSourceAudioStreamInfo stream = {};
+        ASSERT_EQ(S_OK, ids->GetAudioStreamInfo(&stream));
+        EXPECT_EQ(0x80 + index, stream.streamId);
+        EXPECT_EQ(expected.streamId, stream.streamId);
+        DvdSourceSubpictureInfo subpicture = {};
+        EXPECT_EQ(E_FAIL, ids->GetSubpictureStreamInfo(&subpicture));
+    }
+    ComPtr<IStreamIdInfo> none;
+    EXPECT_HRESULT_FAILED(testsupport::PinOf(graph.demuxer.Get(), PINDIR_OUTPUT, 0).As(IID_IStreamIdInfo, none));
+}
+
+TEST_F(DvdSourceDelivery, TheStreamChosenByIdIsTheSecondStream)
+{
+    ComPtr<IPin> chosen;
+    for (int index = 0; ComPtr<IPin> pin = AudioPinOf(graph.demuxer.Get(), index); ++index) {
+        ComPtr<IStreamIdInfo> ids;
+        DvdSourceAudioStreamInfo stream = {};
+        if (SUCCEEDED(pin.As(IID_IStreamIdInfo, ids)) && ids->GetAudioStreamInfo(&stream) == S_OK &&
+            stream.streamId == 0x81)
+            chosen = pin;
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen.Get() == AudioPinOf(graph.demuxer.Get(), 1).Get());
+}
+
+TEST_F(DvdSourceDelivery, SelectionsOutsideTheDiscAreRefusedAndApplyNeedsAStoppedFilter)
+{
+    EXPECT_EQ(E_INVALIDARG, controls->SelectTitle(2));
+    EXPECT_EQ(E_INVALIDARG, controls->SelectChapter(0, 2));
+    EXPECT_EQ(E_INVALIDARG, controls->SelectChapter(-1, 0));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(0, false));
+    ComPtr<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaControl, control.PutVoid()));
+    ASSERT_HRESULT_SUCCEEDED(control->Pause());
+    EXPECT_EQ(VFW_E_NOT_STOPPED, controls->Apply());
+    EXPECT_HRESULT_SUCCEEDED(control->Stop());
+    EXPECT_EQ(S_OK, controls->Apply());
+}
+
+void PutLittle32(std::string& bytes, size_t at, unsigned value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A CD folder image: TrackNN.cda files and the disc's sectors, each track's
+// bytes all equal to its number.
+void WriteCd(LPCSTR folder, const std::vector<unsigned>& trackSectors)
+{
+    constexpr unsigned kSectorBytes = 2352;
+    std::string audio;
+    unsigned start = 0;
+    for (unsigned index = 0; index < trackSectors.size(); ++index) {
+        std::string cda(44, '\0');
+        std::memcpy(&cda[0], "RIFF", 4);
+        PutLittle32(cda, 4, 36);
+        std::memcpy(&cda[8], "CDDAfmt ", 8);
+        PutLittle32(cda, 16, 24);
+        PutLittle32(cda, 20, 1 | (index + 1) << 16);  // version, track number
+        PutLittle32(cda, 28, start);
+        PutLittle32(cda, 32, trackSectors[index]);
+        char name[16];
+        std::snprintf(name, sizeof(name), "\\Track%02u.cda", index + 1);
+        ASSERT_TRUE(testsupport::WriteFileBytes(CString(folder) + name, cda));
+        audio.append(static_cast<size_t>(trackSectors[index]) * kSectorBytes, static_cast<char>(index + 1));
+        start += trackSectors[index];
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(CString(folder) + "\\CDAudio.pcm", audio));
+}
+
+class CdSourceDelivery : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteCd(folder.Path(), {75, 150, 30});
+        ASSERT_HRESULT_SUCCEEDED(graph.AddFileSource(CLSID_PwCdAudioSource, folder.Path()));
+        ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdPlusControls2, controls));
+    }
+
+    // Applies the selection and gives the PCM that the WAVE parser delivers.
+    std::string Delivered()
+    {
+        EXPECT_EQ(S_OK, controls->Apply());
+        ComPtr<IBaseFilter> parser =
+            testsupport::AddSystemFilter(graph.graph.GraphBuilder(), testsupport::kClsidWaveParser, L"Parser");
+        EXPECT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(graph.graph.GraphBuilder(), graph.demuxer.Get(),
+                                                               parser.Get()));
+        graph.demuxer = parser;
+        EXPECT_HRESULT_SUCCEEDED(graph.ConnectAudio(0));
+        EXPECT_EQ(EC_COMPLETE, graph.Run());
+        return graph.sink ? graph.sink->Bytes() : std::string();
+    }
+
+    testsupport::TempFolder folder;
+    DemuxTestGraph graph;
+    ComPtr<IDvdPlusControls2> controls;
+};
+
+TEST_F(CdSourceDelivery, TheChapterCountIsTheTrackCount)
+{
+    ComPtr<IDvdSourceInfo> info;
+    ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdSourceInfo, info));
+    LONG count = 0;
+    ASSERT_EQ(S_OK, info->GetChapterCount(0, &count));
+    EXPECT_EQ(3, count);
+}
+
+TEST_F(CdSourceDelivery, ASelectedTrackDeliversThatTracksPcm)
+{
+    ASSERT_EQ(S_OK, controls->SelectChapter(0, 1));
+    EXPECT_TRUE(Delivered() == std::string(150 * 2352, '\2'));
+}
+
+TEST_F(CdSourceDelivery, TheWholeDiscIsEveryTrackInTurn)
+{
+    ASSERT_EQ(S_OK, controls->SelectChapter(0, 2));
+    ASSERT_EQ(S_OK, controls->Apply());
+    ASSERT_EQ(S_OK, controls->SelectTitle(0));
+    EXPECT_TRUE(Delivered() == std::string(75 * 2352, '\1') + std::string(150 * 2352, '\2') +
+                                   std::string(30 * 2352, '\3'));
+}
+
+TEST_F(CdSourceDelivery, SelectionsOutsideTheDiscAreRefused)
+{
+    EXPECT_EQ(E_INVALIDARG, controls->SelectTitle(1));
+    EXPECT_EQ(E_INVALIDARG, controls->SelectChapter(0, 3));
+    EXPECT_EQ(E_INVALIDARG, controls->SelectChapter(1, 0));
+}
+
+}  // namespace
