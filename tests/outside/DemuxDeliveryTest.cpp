@@ -110,9 +110,10 @@ TEST(Mp4Delivery, TheAacTypeCarriesTheAudioSpecificConfig)
     ASSERT_GE(type.cbFormat, sizeof(WAVEFORMATEX) + 2);
     const auto* format = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
     const BYTE* config = type.pbFormat + sizeof(WAVEFORMATEX);
-    EXPECT_EQ(2, format->cbSize);
-    EXPECT_EQ(2, config[0] >> 3);                                  // AAC LC
-    EXPECT_EQ(4, ((config[0] & 7) << 1) | (config[1] >> 7));        // 44100 Hz
+    EXPECT_EQ(type.cbFormat, sizeof(WAVEFORMATEX) + format->cbSize);
+    EXPECT_EQ(2, config[0] >> 3);                              // AAC LC
+    EXPECT_EQ(4, ((config[0] & 7) << 1) | (config[1] >> 7));  // 44100 Hz
+    EXPECT_EQ(1, (config[1] >> 3) & 0x0F);                    // one channel
     FreeMediaType(type);
 }
 
