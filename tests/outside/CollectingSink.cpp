@@ -18,6 +18,22 @@ bool CCollectingSink::WaitForSample(DWORD limitMs)
     return WaitForSingleObject(m_arrived, limitMs) == WAIT_OBJECT_0;
 }
 
+bool CCollectingSink::WaitForEndOfStream(DWORD limitMs)
+{
+    auto* pin = static_cast<CBaseInputPin*>(GetPin(0));
+    for (const DWORD start = GetTickCount(); !pin->AtEndOfStream(); Sleep(10))
+        if (GetTickCount() - start > limitMs)
+            return false;
+    return true;
+}
+
+void CCollectingSink::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bytes.clear();
+    m_samples.clear();
+}
+
 std::string CCollectingSink::Bytes()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -26,6 +26,10 @@ public:
 
     // Waits until a sample has arrived; false when none came within the limit.
     bool WaitForSample(DWORD limitMs);
+    // Waits until the stream has ended; false when it did not within the limit.
+    bool WaitForEndOfStream(DWORD limitMs);
+    // Forgets what arrived so far.
+    void Clear();
     std::string Bytes();
     std::vector<CollectedSample> Samples();
 

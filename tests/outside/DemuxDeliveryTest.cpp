@@ -90,6 +90,37 @@ TEST_P(ContainerDelivery, SeekingToTheMiddleDeliversFromThere)
     EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 5);
 }
 
+TEST_P(ContainerDelivery, SeekingWhileRunningFlushesAndDeliversFromThere)
+{
+    const ContainerCase& c = GetParam();
+    const CString path = BuildMediaPath(CString("containers\\") + c.file);
+    DemuxTestGraph graph;
+    ASSERT_HRESULT_SUCCEEDED(OpenCase(graph, c, path));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(c.audioIndex));
+    ComPtr<IMediaSeeking> seeking;
+    ASSERT_HRESULT_SUCCEEDED(graph.audioPin.As(IID_IMediaSeeking, seeking));
+    ComPtr<IMediaControl> control;
+    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaControl, control.PutVoid()));
+    ComPtr<IMediaFilter> filter;
+    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid()));
+    filter->SetSyncSource(nullptr);
+    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ASSERT_TRUE(graph.sink->WaitForEndOfStream(30000));
+    const size_t whole = graph.sink->Bytes().size();
+    graph.sink->Clear();
+
+    LONGLONG middle = kUnitsPerSecond;
+    ASSERT_EQ(S_OK, seeking->SetPositions(&middle, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    ASSERT_TRUE(graph.sink->WaitForEndOfStream(30000));
+    EXPECT_HRESULT_SUCCEEDED(control->Stop());
+    const size_t delivered = graph.sink->Bytes().size();
+    EXPECT_GT(delivered, whole * 3 / 10);
+    EXPECT_LT(delivered, whole * 7 / 10);
+    const std::vector<CollectedSample> samples = graph.sink->Samples();
+    ASSERT_TRUE(!samples.empty() && samples.front().timed);
+    EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Containers, ContainerDelivery,
     testing::Values(ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 0},
