@@ -7,7 +7,7 @@
 // IStreamIdInfo.
 #include "DvdIfo.h"
 #include "FilterModule.h"
-#include "IDvdPlusControls2.h"
+#include "DvdPlusControls.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
 #include "StandInTypes.h"
@@ -104,7 +104,7 @@ std::vector<StandInStream> TitleStreams(const DvdTitle& title, size_t firstChapt
     return streams;
 }
 
-class CDvdPlusSource : public CStandInFileSource, public IDvdSourceInfo, public IDvdPlusControls2
+class CDvdPlusSource : public CStandInFileSource, public IDvdSourceInfo, public CDvdPlusControls
 {
 public:
     explicit CDvdPlusSource(IUnknown* outer)
@@ -266,13 +266,6 @@ public:
         m_selected = {title, chapter};
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Reserved6(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved7(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved9(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved10(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved11(LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved12(LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Apply() override
     {
         CAutoLock lock(m_filterLock);

@@ -8,7 +8,7 @@
 #include "DShowAsyncOutputPin.h"
 #include "DShowFilter.h"
 #include "FilterModule.h"
-#include "IDvdPlusControls2.h"
+#include "DvdPlusControls.h"
 #include "IDvdSourceInfo.h"
 #include "OutsideFilterClsids.h"
 
@@ -57,7 +57,7 @@ private:
     CCdAudioSource* m_source;
 };
 
-class CCdAudioSource : public CBaseFilter, public IFileSourceFilter, public IDvdSourceInfo, public IDvdPlusControls2
+class CCdAudioSource : public CBaseFilter, public IFileSourceFilter, public IDvdSourceInfo, public CDvdPlusControls
 {
 public:
     explicit CCdAudioSource(IUnknown* outer)
@@ -260,13 +260,6 @@ public:
         m_pendingTrack = chapter;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Reserved6(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved7(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved9(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved10(LONG, LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved11(LONG) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Reserved12(LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Apply() override
     {
         CAutoLock lock(m_filterLock);

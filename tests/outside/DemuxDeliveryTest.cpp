@@ -30,25 +30,44 @@ std::ostream& operator<<(std::ostream& out, const ContainerCase& c)
     return out << c.file << " audio " << c.audioIndex;
 }
 
-HRESULT OpenCase(DemuxTestGraph& graph, const ContainerCase& c, LPCSTR path)
-{
-    return c.fileSource ? graph.AddFileSource(*c.clsid, path) : graph.AddDemuxer(*c.clsid, path);
-}
-
 class ContainerDelivery : public testing::TestWithParam<ContainerCase>
 {
+protected:
+    void SetUp() override
+    {
+        const ContainerCase& c = GetParam();
+        path = BuildMediaPath(CString("containers\\") + c.file);
+        ASSERT_HRESULT_SUCCEEDED(c.fileSource ? graph.AddFileSource(*c.clsid, path) : graph.AddDemuxer(*c.clsid, path));
+        ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(c.audioIndex));
+        ASSERT_HRESULT_SUCCEEDED(graph.audioPin.As(IID_IMediaSeeking, seeking));
+    }
+
+    HRESULT SeekToTheMiddle()
+    {
+        LONGLONG middle = kUnitsPerSecond;
+        return seeking->SetPositions(&middle, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    }
+
+    // About half of the whole stream, timed from the new segment's start.
+    void ExpectTheSecondHalf(size_t whole)
+    {
+        const size_t delivered = graph.sink->Bytes().size();
+        EXPECT_GT(delivered, whole * 3 / 10);
+        EXPECT_LT(delivered, whole * 7 / 10);
+        const std::vector<CollectedSample> samples = graph.sink->Samples();
+        ASSERT_TRUE(!samples.empty() && samples.front().timed);
+        EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 5);
+    }
+
+    CString path;
+    DemuxTestGraph graph;
+    ComPtr<IMediaSeeking> seeking;
 };
 
 TEST_P(ContainerDelivery, DeliversTheNativePacketsWithRisingTimesFromZero)
 {
-    const ContainerCase& c = GetParam();
-    const CString path = BuildMediaPath(CString("containers\\") + c.file);
-    DemuxTestGraph graph;
-    ASSERT_HRESULT_SUCCEEDED(OpenCase(graph, c, path));
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(c.audioIndex));
     ASSERT_EQ(EC_COMPLETE, graph.Run());
-
-    const std::string expected = NativeAudioPackets(path, c.audioIndex);
+    const std::string expected = NativeAudioPackets(path, GetParam().audioIndex);
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(graph.sink->Bytes() == expected) << graph.sink->Bytes().size() << " bytes, not " << expected.size();
 
@@ -68,57 +87,22 @@ TEST_P(ContainerDelivery, DeliversTheNativePacketsWithRisingTimesFromZero)
 
 TEST_P(ContainerDelivery, SeekingToTheMiddleDeliversFromThere)
 {
-    const ContainerCase& c = GetParam();
-    const CString path = BuildMediaPath(CString("containers\\") + c.file);
-    DemuxTestGraph graph;
-    ASSERT_HRESULT_SUCCEEDED(OpenCase(graph, c, path));
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(c.audioIndex));
-    ComPtr<IMediaSeeking> seeking;
-    ASSERT_HRESULT_SUCCEEDED(graph.audioPin.As(IID_IMediaSeeking, seeking));
-    LONGLONG middle = kUnitsPerSecond;
-    ASSERT_EQ(S_OK, seeking->SetPositions(&middle, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    ASSERT_EQ(S_OK, SeekToTheMiddle());
     ASSERT_EQ(EC_COMPLETE, graph.Run());
-
-    const size_t whole = NativeAudioPackets(path, c.audioIndex).size();
-    const size_t delivered = graph.sink->Bytes().size();
-    EXPECT_GT(delivered, whole * 3 / 10);
-    EXPECT_LT(delivered, whole * 7 / 10);
-    const std::vector<CollectedSample> samples = graph.sink->Samples();
-    ASSERT_FALSE(samples.empty());
-    ASSERT_TRUE(samples.front().timed);
-    // Times count from the new segment's start, which the first packet at or before it opens.
-    EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 5);
+    ExpectTheSecondHalf(NativeAudioPackets(path, GetParam().audioIndex).size());
 }
 
 TEST_P(ContainerDelivery, SeekingWhileRunningFlushesAndDeliversFromThere)
 {
-    const ContainerCase& c = GetParam();
-    const CString path = BuildMediaPath(CString("containers\\") + c.file);
-    DemuxTestGraph graph;
-    ASSERT_HRESULT_SUCCEEDED(OpenCase(graph, c, path));
-    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(c.audioIndex));
-    ComPtr<IMediaSeeking> seeking;
-    ASSERT_HRESULT_SUCCEEDED(graph.audioPin.As(IID_IMediaSeeking, seeking));
-    ComPtr<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaControl, control.PutVoid()));
-    ComPtr<IMediaFilter> filter;
-    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid()));
-    filter->SetSyncSource(nullptr);
-    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ComPtr<IMediaControl> control = graph.Start();
+    ASSERT_TRUE(control);
     ASSERT_TRUE(graph.sink->WaitForEndOfStream(30000));
     const size_t whole = graph.sink->Bytes().size();
     graph.sink->Clear();
-
-    LONGLONG middle = kUnitsPerSecond;
-    ASSERT_EQ(S_OK, seeking->SetPositions(&middle, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    ASSERT_EQ(S_OK, SeekToTheMiddle());
     ASSERT_TRUE(graph.sink->WaitForEndOfStream(30000));
     EXPECT_HRESULT_SUCCEEDED(control->Stop());
-    const size_t delivered = graph.sink->Bytes().size();
-    EXPECT_GT(delivered, whole * 3 / 10);
-    EXPECT_LT(delivered, whole * 7 / 10);
-    const std::vector<CollectedSample> samples = graph.sink->Samples();
-    ASSERT_TRUE(!samples.empty() && samples.front().timed);
-    EXPECT_LT(std::abs(samples.front().start), kUnitsPerSecond / 5);
+    ExpectTheSecondHalf(whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,12 +207,8 @@ TEST(MpegDelivery, StoppingInTheMiddleOfDeliveryReturns)
     DemuxTestGraph graph;
     ASSERT_HRESULT_SUCCEEDED(graph.AddDemuxer(CLSID_PwMpegDemuxer, BuildMediaPath("containers\\program.mpg")));
     ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(0, false));
-    ComPtr<IMediaControl> control;
-    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaControl, control.PutVoid()));
-    ComPtr<IMediaFilter> filter;
-    ASSERT_HRESULT_SUCCEEDED(graph.graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid()));
-    filter->SetSyncSource(nullptr);
-    ASSERT_HRESULT_SUCCEEDED(control->Run());
+    ComPtr<IMediaControl> control = graph.Start();
+    ASSERT_TRUE(control);
     ASSERT_TRUE(graph.sink->WaitForSample(10000));
     EXPECT_HRESULT_SUCCEEDED(control->Stop());
     // Once stopped it runs again from the start.

@@ -48,6 +48,17 @@ long DemuxTestGraph::Run()
     return testsupport::RunToCompletion(graph.GraphBuilder(), 30000);
 }
 
+ComPtr<IMediaControl> DemuxTestGraph::Start()
+{
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaFilter> filter;
+    if (FAILED(graph.GraphBuilder()->QueryInterface(IID_IMediaControl, control.PutVoid())) ||
+        FAILED(graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid())))
+        return nullptr;
+    filter->SetSyncSource(nullptr);
+    return SUCCEEDED(control->Run()) ? control : nullptr;
+}
+
 ComPtr<IPin> AudioPinOf(IBaseFilter* filter, int index)
 {
     for (int position = 0;; ++position) {

@@ -20,6 +20,9 @@ struct DemuxTestGraph
     HRESULT ConnectAudio(int index, bool gateOpen = true);
     // Runs to the end: the event code.
     long Run();
+    // Starts running without a clock and without waiting: the graph's
+    // control, null when it did not start.
+    ComPtr<IMediaControl> Start();
 
     CDSLibGraph graph;
     ComPtr<IBaseFilter> reader;
