@@ -218,14 +218,18 @@ HRESULT CDSLibDvdAudioEncoder::Run()
     return m_cancel ? S_FALSE : S_OK;
 }
 
-HRESULT CDSLibDvdAudioEncoder::ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job)
+void CDSLibDvdAudioEncoder::ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job)
 {
-    HRESULT hr = BuildOutputSide(job);
-    if (FAILED(hr)) {
-        NoteFailure(hr);
-        if (FAILED(ReportError(hr, kDvdAudioOutputFailed, jobIndex, job, -1)))
+    // Reports a failure of the job's file; a refused report cancels the run.
+    auto fail = [&](HRESULT error) {
+        NoteFailure(error);
+        if (FAILED(ReportError(error, kDvdAudioOutputFailed, jobIndex, job, -1)))
             m_cancel = true;
-        return hr;
+    };
+    const HRESULT hr = BuildOutputSide(job);
+    if (FAILED(hr)) {
+        fail(hr);
+        return;
     }
     {
         CAutoLock lock(m_lockA);
@@ -244,15 +248,15 @@ HRESULT CDSLibDvdAudioEncoder::ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job)
     ComPtr<IAudioWriterControl> control;
     m_writer.As(IID_IAudioWriterControl, control);
     if (SUCCEEDED(result) && !m_cancel) {
-        if (control)
-            control->FinishFile();
-        return S_OK;
+        const HRESULT finished = control ? control->FinishFile() : E_NOINTERFACE;
+        if (FAILED(finished))
+            fail(finished);
+        return;
     }
     // A failed or cancelled job leaves no file, not even the runs it completed.
     m_graph.MediaControl()->Stop();
     if (control)
         control->DiscardFile();
-    return result;
 }
 
 HRESULT CDSLibDvdAudioEncoder::ConvertItem(LONG jobIndex, const DSLibDvdAudioJob& job, LONG itemIndex)

@@ -41,7 +41,7 @@ inline constexpr char kDvdAudioOpenFailed[] = "Can't open segments source part s
 inline constexpr char kDvdAudioConnectFailed[] = "Can't connect segment...";
 inline constexpr char kDvdAudioStartFailed[] = "Can't start convertion...";
 inline constexpr char kDvdAudioStopFailed[] = "Can't stop convertion...";
-inline constexpr char kDvdAudioOutputFailed[] = "Can't create the output file...";
+inline constexpr char kDvdAudioOutputFailed[] = "Can't write the output file...";
 inline constexpr char kDvdAudioSegmentFailed[] = "Conversion of segment failed...";
 
 class CDSLibDvdAudioEncoder : public CDSLibBaseThread
@@ -89,8 +89,8 @@ private:
         LONG_PTR user = 0;
     };
 
-    // One job of a run, from its output side to its file.
-    HRESULT ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job);
+    // One job of a run, from its output side to its file; failures are reported.
+    void ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job);
     // One item; a failure was reported already.
     HRESULT ConvertItem(LONG jobIndex, const DSLibDvdAudioJob& job, LONG itemIndex);
     // Waits until the graph completes or the run is cancelled, reporting

@@ -6,6 +6,7 @@
 #include "DvdAudioConverterRun.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,44 @@ TEST_F(DvdAudioConverter, AJobWithoutItemsLeavesTheOverallProgressAtZero)
     EXPECT_EQ(1000, run.progress.back().itemProgress);
     ExpectNoOutput(folder / "empty.wav");
     ExpectCdWave(folder / "out.wav", tracks[1]);
+}
+
+TEST_F(DvdAudioConverter, ComputesProgressOfHugeSpansWithoutOverflow)
+{
+    // Spans whose thousandfold does not fit in 64 bits.
+    DSLibDvdAudioJob job = MakeAudioJob(folder / "out.wav", DSLIB_DVD_AUDIO_WAV);
+    DSLibDvdAudioItem item = MakeCdItem(disc, 1, 1.0);
+    item.end = 0x3000000000000000LL;
+    job.AddItem(item);
+    job.AddItem(item);
+    run.converter.AddJob(job);
+    ASSERT_TRUE(run.RunToEnd());
+    ASSERT_EQ(S_OK, run.endResult);
+    LONG overall = 0;
+    for (const DSLibDvdAudioProgress& report : run.progress) {
+        EXPECT_GE(report.itemProgress, 0);
+        EXPECT_LE(report.itemProgress, 1000);
+        EXPECT_GE(report.overallProgress, overall);
+        overall = report.overallProgress;
+    }
+    EXPECT_EQ(1000, run.progress.back().itemProgress);
+    EXPECT_EQ(1000, run.progress.back().overallProgress);
+}
+
+TEST_F(DvdAudioConverter, CutsNamesToTheFieldsOfItsReports)
+{
+    const std::string longName = std::string(folder.Path()) + "\\" + std::string(300, 'n') + ".wav";
+    DSLibDvdAudioJob job = MakeAudioJob(longName.c_str(), DSLIB_DVD_AUDIO_WAV);
+    run.converter.AddJob(job);
+    DSLibDvdAudioJob second = MakeAudioJob(folder / "out.wav", DSLIB_DVD_AUDIO_WAV);
+    second.AddItem(MakeCdItem(longName.c_str(), 0, 1.0));
+    run.converter.AddJob(second);
+    ASSERT_TRUE(run.RunToEnd());
+    ASSERT_EQ(2u, run.errors.size());
+    EXPECT_EQ(longName.substr(0, MAX_PATH - 1), run.errors[0].jobName);
+    EXPECT_EQ(longName.substr(0, MAX_PATH - 1), run.errors[1].itemName);
+    EXPECT_STREQ(kDvdAudioOpenFailed, run.errors[1].message);
+    EXPECT_LT(std::strlen(run.errors[1].errorText), sizeof(run.errors[1].errorText));
 }
 
 TEST_F(DvdAudioConverter, ReportsFailedItemsAndJobsAndLeavesNoFileOfThem)
