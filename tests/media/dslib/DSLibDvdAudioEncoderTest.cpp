@@ -42,6 +42,14 @@ protected:
         EXPECT_TRUE(audiocheck::RiffChunk(testsupport::ReadFileBytes(path), "data") == pcm);
     }
 
+    // A job of track 1 into the file, after a job that fails or is stopped.
+    void AddNextJob(CDSLibDvdAudioEncoder& converter, LPCSTR name)
+    {
+        DSLibDvdAudioJob next = MakeAudioJob(folder / name, DSLIB_DVD_AUDIO_WAV);
+        next.AddItem(MakeCdItem(disc, 1, 1.0));
+        ASSERT_EQ(S_OK, converter.AddJob(next));
+    }
+
     void ExpectNoOutput(LPCSTR path)
     {
         EXPECT_FALSE(testsupport::FileExistsAt(path)) << path;
@@ -288,9 +296,7 @@ TEST_F(DvdAudioConverter, ReportsFailedItemsAndJobsAndLeavesNoFileOfThem)
         test.failing(job);
         ASSERT_EQ(S_OK, failing.converter.AddJob(job));
         // The next job runs.
-        DSLibDvdAudioJob good = MakeAudioJob(folder / "good.wav", DSLIB_DVD_AUDIO_WAV);
-        good.AddItem(MakeCdItem(disc, 1, 1.0));
-        ASSERT_EQ(S_OK, failing.converter.AddJob(good));
+        AddNextJob(failing.converter, "good.wav");
         ASSERT_TRUE(failing.RunToEnd());
 
         ASSERT_EQ(1u, failing.errors.size());
@@ -324,9 +330,7 @@ TEST_F(DvdAudioConverter, AnErrorReportRefusedCancelsTheRun)
     DSLibDvdAudioJob failing = MakeAudioJob(folder / "bad.wav", DSLIB_DVD_AUDIO_WAV);
     failing.AddItem(MakeCdItem(folder / "no disc here", 0, 1.0));
     run.converter.AddJob(failing);
-    DSLibDvdAudioJob next = MakeAudioJob(folder / "next.wav", DSLIB_DVD_AUDIO_WAV);
-    next.AddItem(MakeCdItem(disc, 1, 1.0));
-    run.converter.AddJob(next);
+    AddNextJob(run.converter, "next.wav");
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(1u, run.errors.size());
     EXPECT_TRUE(FAILED(run.endResult));
@@ -340,9 +344,7 @@ TEST_F(DvdAudioConverter, WithoutAnErrorCallbackAFailedJobIsSkipped)
     DSLibDvdAudioJob failing = MakeAudioJob(folder / "bad.wav", DSLIB_DVD_AUDIO_WAV);
     failing.AddItem(MakeCdItem(disc, 7, 1.0));
     run.converter.AddJob(failing);
-    DSLibDvdAudioJob next = MakeAudioJob(folder / "next.wav", DSLIB_DVD_AUDIO_WAV);
-    next.AddItem(MakeCdItem(disc, 1, 1.0));
-    run.converter.AddJob(next);
+    AddNextJob(run.converter, "next.wav");
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(E_INVALIDARG, run.endResult);
     ExpectNoOutput(folder / "bad.wav");
@@ -358,9 +360,7 @@ TEST_F(DvdAudioConverter, AStopInTheMiddleOfAJobLeavesNoFile)
     job.AddItem(MakeCdItem(disc, 0, 2.0));
     job.AddItem(MakeCdItem(disc, 1, 1.0));
     run.converter.AddJob(job);
-    DSLibDvdAudioJob next = MakeAudioJob(folder / "next.wav", DSLIB_DVD_AUDIO_WAV);
-    next.AddItem(MakeCdItem(disc, 1, 1.0));
-    run.converter.AddJob(next);
+    AddNextJob(run.converter, "next.wav");
     ASSERT_TRUE(run.RunToEnd());
     EXPECT_EQ(S_FALSE, run.endResult);
     EXPECT_EQ(1u, run.progress.size());

@@ -62,6 +62,24 @@ protected:
         EXPECT_FALSE(testsupport::FileExistsAt((job.destination + ".part").c_str()));
     }
 
+    // Track 1 (1 s of 1000 Hz) with a title and an artist; its tags and
+    // tone must come out of the file.
+    void ConvertTaggedTrack(LPCSTR output, REFGUID format, LPCSTR codec)
+    {
+        DSLibDvdAudioJob job = MakeAudioJob(output, format);
+        job.tags.SetComment("title", "Second Track");
+        job.tags.SetComment("artist", "The Sines");
+        job.AddItem(MakeCdItem(disc, 1, 1.0));
+        Convert(job);
+        std::map<std::string, std::string> probe = audiocheck::Probe(output);
+        EXPECT_EQ(codec, probe["codec_name"]);
+        EXPECT_EQ("44100", probe["sample_rate"]);
+        EXPECT_EQ("2", probe["channels"]);
+        EXPECT_EQ("Second Track", probe["TAG:title"]);
+        EXPECT_EQ("The Sines", probe["TAG:artist"]);
+        EXPECT_NEAR(1000, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
+    }
+
     TempFolder folder;
     const CString disc = folder / "disc";
     const CString dvd = testsupport::BuildMediaPath("containers\\DVD");
@@ -129,19 +147,8 @@ TEST_F(DvdAudioConverterModules, WritesADvdTitleAsMp3)
 TEST_F(DvdAudioConverterModules, WritesACdTrackAsMp3WithTags)
 {
     const CString output = folder / "track.mp3";
-    DSLibDvdAudioJob job = MakeAudioJob(output, DSLIB_DVD_AUDIO_MP3);
-    job.tags.SetComment("title", "Second Track");
-    job.tags.SetComment("artist", "The Sines");
-    job.AddItem(MakeCdItem(disc, 1, 1.0));
-    Convert(job);
-    std::map<std::string, std::string> probe = audiocheck::Probe(output);
-    EXPECT_EQ("mp3", probe["codec_name"]);
-    EXPECT_EQ("44100", probe["sample_rate"]);
-    EXPECT_EQ("2", probe["channels"]);
-    EXPECT_EQ("Second Track", probe["TAG:title"]);
-    EXPECT_EQ("The Sines", probe["TAG:artist"]);
+    ConvertTaggedTrack(output, DSLIB_DVD_AUDIO_MP3, "mp3");
     EXPECT_NEAR(1.0, Duration(output), kMp3FrameSeconds);
-    EXPECT_NEAR(1000, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
     EXPECT_NEAR(-9.0, audiocheck::RmsLevelDb(folder / "decoded.wav"), 1.0);
 }
 
@@ -159,17 +166,6 @@ TEST_F(DvdAudioConverterModules, WritesTwoCdTracksIntoOneMp3)
 TEST_F(DvdAudioConverterModules, WritesACdTrackAsOggVorbisWithTags)
 {
     const CString output = folder / "track.ogg";
-    DSLibDvdAudioJob job = MakeAudioJob(output, DSLIB_DVD_AUDIO_OGG_VORBIS);
-    job.tags.SetComment("title", "Second Track");
-    job.tags.SetComment("artist", "The Sines");
-    job.AddItem(MakeCdItem(disc, 1, 1.0));
-    Convert(job);
-    std::map<std::string, std::string> probe = audiocheck::Probe(output);
-    EXPECT_EQ("vorbis", probe["codec_name"]);
-    EXPECT_EQ("44100", probe["sample_rate"]);
-    EXPECT_EQ("2", probe["channels"]);
-    EXPECT_EQ("Second Track", probe["TAG:title"]);
-    EXPECT_EQ("The Sines", probe["TAG:artist"]);
+    ConvertTaggedTrack(output, DSLIB_DVD_AUDIO_OGG_VORBIS, "vorbis");
     EXPECT_NEAR(1.0, Duration(output), 0.01);
-    EXPECT_NEAR(1000, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
 }
