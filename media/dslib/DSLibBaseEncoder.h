@@ -112,6 +112,9 @@ protected:
     // Stops the graph and joins the worker and the poster, whatever the state.
     void EndRun();
     void SetModeFlag(LONG flag);
+    // The output path and flag that SetOutputFile kept.
+    LPCWSTR OutputPath() const { return m_outputPath; }
+    int OutputFlag() const { return m_outputFlag; }
 
     DSLibEncoderEntryList m_sourceKinds;
     DSLibEncoderEntryList m_formatKinds;

@@ -46,9 +46,9 @@ HRESULT STDMETHODCALLTYPE CAudioWriter::ReservedSlot4()
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CAudioWriter::ReservedSlot5()
+HRESULT STDMETHODCALLTYPE CAudioWriter::DiscardFile()
 {
-    return E_NOTIMPL;
+    return AbandonFile();
 }
 
 HRESULT STDMETHODCALLTYPE CAudioWriter::GetOutputSize(LONGLONG* bytes)

@@ -20,7 +20,7 @@ public:
     // IAudioWriterControl
     HRESULT STDMETHODCALLTYPE SetOutputFormat(GUID format) override;
     HRESULT STDMETHODCALLTYPE ReservedSlot4() override;
-    HRESULT STDMETHODCALLTYPE ReservedSlot5() override;
+    HRESULT STDMETHODCALLTYPE DiscardFile() override;
     HRESULT STDMETHODCALLTYPE GetOutputSize(LONGLONG* bytes) override;
     HRESULT STDMETHODCALLTYPE FinishFile() override;
 

@@ -38,7 +38,10 @@ struct IAudioWriterControl : public IUnknown
     // write, E_INVALIDARG for an unknown one.
     virtual HRESULT STDMETHODCALLTYPE SetOutputFormat(GUID format) = 0;
     virtual HRESULT STDMETHODCALLTYPE ReservedSlot4() = 0;
-    virtual HRESULT STDMETHODCALLTYPE ReservedSlot5() = 0;
+    // 5: deletes the file begun under the current name without giving it
+    // that name, runs completed or not; S_FALSE when there is none.
+    // VFW_E_NOT_STOPPED while running.
+    virtual HRESULT STDMETHODCALLTYPE DiscardFile() = 0;
     // 6: the bytes written into the current file so far (0 without one).
     virtual HRESULT STDMETHODCALLTYPE GetOutputSize(LONGLONG* bytes) = 0;
     // 7: completes the file of the runs that reached the end of their

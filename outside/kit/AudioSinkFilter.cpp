@@ -203,6 +203,18 @@ HRESULT CAudioSinkFilter::CompleteFile()
     return m_file.IsOpen() ? CompleteFileLocked() : S_FALSE;
 }
 
+HRESULT CAudioSinkFilter::AbandonFile()
+{
+    CAutoLock lock(m_filterLock);
+    if (m_state != State_Stopped)
+        return VFW_E_NOT_STOPPED;
+    CAutoLock stream(m_streamLock);
+    if (!m_file.IsOpen())
+        return S_FALSE;
+    AbandonFileLocked();
+    return S_OK;
+}
+
 LONGLONG CAudioSinkFilter::FileSize() const
 {
     return m_file.Size();

@@ -68,6 +68,8 @@ protected:
 
     // Completes the open file: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
     HRESULT CompleteFile();
+    // Deletes the open file: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
+    HRESULT AbandonFile();
     // The bytes in the open file (0 without one).
     LONGLONG FileSize() const;
     // Whether any input is connected.

@@ -255,6 +255,29 @@ TEST_F(AudioWriter, CompletesAFileOfWholeRunsWhenItLeavesTheGraphOrTakesANewName
     }
 }
 
+TEST_F(AudioWriter, DiscardsAFileOfWholeRunsWhenAsked)
+{
+    // A conversion that fails after whole segments keeps nothing of them;
+    // the program asks at slot 5.
+    const CString output = folder / "failed.wav";
+    WriterGraph writer;
+    using Discard = HRESULT(STDMETHODCALLTYPE*)(IAudioWriterControl*);
+    const auto discard = reinterpret_cast<Discard>((*reinterpret_cast<void***>(writer.control.Get()))[5]);
+    EXPECT_EQ(S_FALSE, discard(writer.control.Get())) << "no file yet";
+    ASSERT_EQ(S_OK, writer.SetFile(output));
+    ASSERT_HRESULT_SUCCEEDED(writer.AddPushSource(StereoPcm()));
+    EXPECT_EQ(EC_COMPLETE, writer.RunPushed({Pattern(400, 1)}));
+    EXPECT_EQ(EC_COMPLETE, writer.RunPushed({Pattern(800, 2)}));
+    ASSERT_TRUE(testsupport::FileExistsAt(PartOf(output)));
+    EXPECT_EQ(S_OK, discard(writer.control.Get()));
+    EXPECT_FALSE(testsupport::FileExistsAt(PartOf(output)));
+    EXPECT_EQ(S_FALSE, discard(writer.control.Get()));
+    EXPECT_EQ(S_FALSE, writer.control->FinishFile());
+    EXPECT_HRESULT_SUCCEEDED(writer.graph.StopAndRemoveAll());
+    EXPECT_FALSE(testsupport::FileExistsAt(output));
+    EXPECT_FALSE(testsupport::FileExistsAt(PartOf(output)));
+}
+
 TEST_F(AudioWriter, LeavesNoFileOfARunStoppedBeforeItsEnd)
 {
     // (The graph refuses to remove a filter that does not stop.)

@@ -2,6 +2,8 @@
 
 #include "support/TempFolder.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace testsupport {
@@ -44,17 +46,42 @@ std::string MakeCdaFile(unsigned track, unsigned startSector, unsigned sectors)
 
 void WriteCdImage(LPCSTR folder, const std::vector<unsigned>& trackSectors)
 {
+    std::vector<std::string> tracks;
+    for (unsigned index = 0; index < trackSectors.size(); ++index)
+        tracks.emplace_back(static_cast<size_t>(trackSectors[index]) * kCdSectorBytes, static_cast<char>(index + 1));
+    WriteCdImageFromPcm(folder, tracks);
+}
+
+void WriteCdImageFromPcm(LPCSTR folder, const std::vector<std::string>& trackPcm)
+{
     std::string audio;
     unsigned start = 0;
-    for (unsigned index = 0; index < trackSectors.size(); ++index) {
+    for (unsigned index = 0; index < trackPcm.size(); ++index) {
         const unsigned track = index + 1;
+        const unsigned sectors = static_cast<unsigned>(trackPcm[index].size() / kCdSectorBytes);
         char name[16];
         std::snprintf(name, sizeof(name), "\\Track%02u.cda", track);
-        WriteFileBytes(CString(folder) + name, MakeCdaFile(track, start, trackSectors[index]));
-        audio.append(static_cast<size_t>(trackSectors[index]) * kCdSectorBytes, static_cast<char>(track));
-        start += trackSectors[index];
+        WriteFileBytes(CString(folder) + name, MakeCdaFile(track, start, sectors));
+        audio += trackPcm[index];
+        start += sectors;
     }
     WriteFileBytes(CString(folder) + "\\CDAudio.pcm", audio);
+}
+
+std::string CdSinePcm(unsigned sectors, double frequency)
+{
+    const size_t frames = static_cast<size_t>(sectors) * kCdSectorBytes / 4;
+    std::string pcm;
+    pcm.reserve(frames * 4);
+    for (size_t frame = 0; frame < frames; ++frame) {
+        const double value = 0.5 * std::sin(2.0 * 3.14159265358979323846 * frequency * static_cast<double>(frame) / 44100.0);
+        const auto sample = static_cast<int16_t>(std::lround(value * 32767.0));
+        for (int channel = 0; channel < 2; ++channel) {
+            pcm.push_back(static_cast<char>(sample & 0xFF));
+            pcm.push_back(static_cast<char>((sample >> 8) & 0xFF));
+        }
+    }
+    return pcm;
 }
 
 void WriteDvdVrFolder(LPCSTR folder)
