@@ -10,8 +10,8 @@
 // brought data but no audio at its end is reported with EC_ERRORABORT.
 #pragma once
 
-#include "DShowTransform.h"
 #include "FfmpegAudioStream.h"
+#include "PcmOutputFilter.h"
 
 #include <memory>
 #include <string>
@@ -24,21 +24,15 @@ struct FfmpegAudioDecoderKind
     AVCodecID (*codecOf)(const AM_MEDIA_TYPE& type);
 };
 
-class CFfmpegAudioDecoder : public CTransformFilter
+class CFfmpegAudioDecoder : public CPcmOutputFilter
 {
 public:
     CFfmpegAudioDecoder(IUnknown* outer, const FfmpegAudioDecoderKind& kind);
     ~CFfmpegAudioDecoder() override;
 
-    HRESULT STDMETHODCALLTYPE Pause() override;
-
     HRESULT CheckInputType(const AM_MEDIA_TYPE& type) override;
     HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) override;
     HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) override;
-    HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
-                             ALLOCATOR_PROPERTIES* request) override;
-    // Not used: samples go through ReceiveSample.
-    HRESULT Transform(IMediaSample* input, IMediaSample* output) final;
 
 protected:
     // The channels delivered of a stream that has this many.
@@ -48,22 +42,17 @@ protected:
 
     HRESULT ReceiveSample(IMediaSample* input) override;
     HRESULT EndOfStreamReached() override;
-    void FlushEnded() override;
+    void ResetStream() override { m_stream.reset(); }
 
 private:
     // The output format for an input type; false when the decoder does not take it.
     bool OutputFormatOf(const AM_MEDIA_TYPE& input, PcmFormat& format);
     // Under the stream lock.
     HRESULT StartIfNeeded(IMediaSample* first);
-    HRESULT DeliverOutput(const std::string& bytes);
 
     const FfmpegAudioDecoderKind& m_kind;
-    CCritSec m_streamLock;
     std::unique_ptr<CFfmpegAudioStream> m_stream;
-    PcmFormat m_output;
     bool m_receivedData = false;
-    REFERENCE_TIME m_streamStart = 0;
-    LONGLONG m_framesOut = 0;
 };
 
 // A module's class for one kind: constructed with the outer unknown only.

@@ -1,5 +1,7 @@
 #include "FfmpegAudioStream.h"
 
+#include "PcmChannelLayout.h"
+
 #include <cstdint>
 
 extern "C" {
@@ -47,21 +49,13 @@ int OpenContext(const AudioStreamSetup& setup, const std::map<std::string, std::
     return error;
 }
 
-AVChannelLayout LayoutOf(const AVChannelLayout& layout)
+// A layout with its channels in order; a count without an order gets the default layout.
+AVChannelLayout OrderedLayout(const AVChannelLayout& layout)
 {
     AVChannelLayout result = {};
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&result, &layout) < 0)
         av_channel_layout_default(&result, layout.nb_channels);
     return result;
-}
-
-AVChannelLayout LayoutOf(const PcmFormat& format)
-{
-    AVChannelLayout layout = {};
-    const DWORD mask = format.channelMask ? format.channelMask : DefaultChannelMask(format.channels);
-    if (mask == 0 || av_channel_layout_from_mask(&layout, mask) < 0 || layout.nb_channels != format.channels)
-        av_channel_layout_default(&layout, format.channels);
-    return layout;
 }
 
 }  // namespace
@@ -288,8 +282,8 @@ HRESULT CFfmpegAudioStream::PrepareResampler(const AVFrame* frame, std::string& 
     m_resampler.reset();
     if (rate <= 0 || frame->ch_layout.nb_channels <= 0)
         return E_FAIL;
-    AVChannelLayout inLayout = LayoutOf(frame->ch_layout);
-    AVChannelLayout outLayout = LayoutOf(m_output);
+    AVChannelLayout inLayout = OrderedLayout(frame->ch_layout);
+    AVChannelLayout outLayout = ChannelLayoutOf(m_output);
     SwrContext* resampler = nullptr;
     int error = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT, static_cast<int>(m_output.sampleRate),
                                     &inLayout, static_cast<AVSampleFormat>(frame->format), rate, 0, nullptr);
