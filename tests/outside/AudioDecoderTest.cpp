@@ -337,20 +337,23 @@ TEST_F(AudioDecoders, TimeTheOutputFromTheFirstInputSampleByTheDecodedCount)
     ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, decoder.Get(), grabberFilter.Get()));
     ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, grabberFilter.Get(), sink.Get()));
 
-    const REFERENCE_TIME kStart = 5 * kUnitsPerSecond;
-    EXPECT_EQ(EC_COMPLETE, RunPushed(graph, source, CutAnywhere(Stream("mp2.mp2")), kStart));
-    grabber->SetCallback(nullptr, 0);
-
-    ASSERT_FALSE(recorder.times.empty());
-    long bytes = 0;
-    for (size_t i = 0; i < recorder.times.size(); ++i) {
-        const auto& time = recorder.times[i];
-        EXPECT_EQ(i == 0 ? kStart : recorder.times[i - 1].stop, time.start);
-        bytes += time.bytes;
-        EXPECT_EQ(kStart + (bytes / 4) * kUnitsPerSecond / 48000, time.stop);
-    }
+    // A stop ends the stream: the second run decodes and times afresh.
     const size_t referenceFrames = DataOf(MediaPath("mp2.mp2.wav")).size() / 4;
-    EXPECT_NEAR(static_cast<double>(referenceFrames), bytes / 4.0, 1152);
+    for (REFERENCE_TIME first : {5 * kUnitsPerSecond, REFERENCE_TIME{0}}) {
+        SCOPED_TRACE(first);
+        recorder.times.clear();
+        EXPECT_EQ(EC_COMPLETE, RunPushed(graph, source, CutAnywhere(Stream("mp2.mp2")), first));
+        ASSERT_FALSE(recorder.times.empty());
+        long bytes = 0;
+        for (size_t i = 0; i < recorder.times.size(); ++i) {
+            const auto& time = recorder.times[i];
+            EXPECT_EQ(i == 0 ? first : recorder.times[i - 1].stop, time.start);
+            bytes += time.bytes;
+            EXPECT_EQ(first + (bytes / 4) * kUnitsPerSecond / 48000, time.stop);
+        }
+        EXPECT_NEAR(static_cast<double>(referenceFrames), bytes / 4.0, 1152);
+    }
+    grabber->SetCallback(nullptr, 0);
 }
 
 TEST_F(AudioDecoders, SkipDamagedDataWithoutSilenceAndReportAStreamWithoutAudio)
