@@ -1,5 +1,7 @@
 #include "PcmResampler.h"
 
+#include "PcmChannelLayout.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
@@ -25,15 +27,6 @@ AVSampleFormat SampleFormatOf(WORD bits)
     case 16: return AV_SAMPLE_FMT_S16;
     default: return AV_SAMPLE_FMT_S32;
     }
-}
-
-AVChannelLayout LayoutOf(const PcmFormat& format)
-{
-    AVChannelLayout layout = {};
-    const DWORD mask = format.channelMask ? format.channelMask : DefaultChannelMask(format.channels);
-    if (mask == 0 || av_channel_layout_from_mask(&layout, mask) < 0 || layout.nb_channels != format.channels)
-        av_channel_layout_default(&layout, format.channels);
-    return layout;
 }
 
 // Mono at its own level into the centre speaker, else into the front pair
@@ -96,8 +89,8 @@ HRESULT CPcmResampler::Open(const PcmFormat& input, const PcmFormat& output)
     m_context.reset();
     if (!Converts(input, output))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    AVChannelLayout inLayout = LayoutOf(input);
-    AVChannelLayout outLayout = LayoutOf(output);
+    AVChannelLayout inLayout = ChannelLayoutOf(input);
+    AVChannelLayout outLayout = ChannelLayoutOf(output);
     SwrContext* context = nullptr;
     int error = swr_alloc_set_opts2(&context, &outLayout, SampleFormatOf(output.bitsPerSample),
                                     static_cast<int>(output.sampleRate), &inLayout,

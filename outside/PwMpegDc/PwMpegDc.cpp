@@ -13,7 +13,7 @@ bool Accepts(const AM_MEDIA_TYPE& type)
             type.subtype == MEDIASUBTYPE_MPEG2_VIDEO);
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", true, &Accepts};
+const StandInDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", &Accepts};
 
 }  // namespace
 

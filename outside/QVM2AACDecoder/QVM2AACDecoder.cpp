@@ -1,20 +1,16 @@
-// "PW AAC Audio Decoder": a stand-in decoder of AAC audio; it delivers silence.
+// "PW AAC Audio Decoder": AAC audio, raw access units with the AudioSpecificConfig in the wave format or ADTS frames
+// cut anywhere.
+#include "FfmpegAudioDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
-{
-    return type.majortype == MEDIATYPE_Audio && (type.subtype.Data1 == 0x0AAC || BaseSubtypeField(type.subtype) == 0x00FF);
-}
-
-const StandInDecoderKind kDecoder = {&CLSID_PwAacDecoder, L"PW AAC Audio Decoder", false, &Accepts};
+const FfmpegAudioDecoderKind kDecoder = {&CLSID_PwAacDecoder, L"PW AAC Audio Decoder", &AacCodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_PwAacDecoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_PwAacDecoder, &CreateModuleObject<CFfmpegAudioDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

@@ -1,21 +1,16 @@
-// "PW AMR Decoder": a stand-in decoder of AMR audio; it delivers silence.
+// "PW AMR Decoder": AMR narrow and wide band audio, each sample whole frames in the storage format (a table-of-
+// contents byte before each frame).
+#include "FfmpegAudioDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
-{
-    const DWORD first = type.subtype.Data1;
-    return type.majortype == MEDIATYPE_Audio && (first == 0x003A || first == 0x414D524E || first == 0x414D5257);
-}
-
-const StandInDecoderKind kDecoder = {&CLSID_PwAmrDecoder, L"PW AMR Decoder", false, &Accepts};
+const FfmpegAudioDecoderKind kDecoder = {&CLSID_PwAmrDecoder, L"PW AMR Decoder", &AmrCodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_PwAmrDecoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_PwAmrDecoder, &CreateModuleObject<CFfmpegAudioDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

@@ -14,7 +14,7 @@ bool Accepts(const AM_MEDIA_TYPE& type)
     return false;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", true, &Accepts};
+const StandInDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", &Accepts};
 
 }  // namespace
 

@@ -1,20 +1,16 @@
-// "PW LPCM DVD Audio decoder": a stand-in decoder of the LPCM audio of DVDs; it delivers silence.
+// "PW LPCM DVD Audio decoder": the LPCM audio of DVDs, samples of the payload after the sub-stream and audio frame
+// headers, cut anywhere; bits, rate and channels come from the wave format.
+#include "FfmpegAudioDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
-{
-    return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_DVD_LPCM_AUDIO;
-}
-
-const StandInDecoderKind kDecoder = {&CLSID_PwLpcmDecoder, L"PW LPCM DVD Audio decoder", false, &Accepts};
+const FfmpegAudioDecoderKind kDecoder = {&CLSID_PwLpcmDecoder, L"PW LPCM DVD Audio decoder", &LpcmCodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_PwLpcmDecoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_PwLpcmDecoder, &CreateModuleObject<CFfmpegAudioDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

@@ -14,7 +14,7 @@ bool Accepts(const AM_MEDIA_TYPE& type)
     return false;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", true, &Accepts};
+const StandInDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", &Accepts};
 
 }  // namespace
 

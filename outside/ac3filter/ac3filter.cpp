@@ -1,25 +1,21 @@
-// "AC3 Decoder": a stand-in decoder of AC-3 audio; it delivers silence and
-// answers its control interface with the values it was given.
+// "AC3 Decoder": AC-3 audio frames, cut anywhere, with the settings of its
+// control interface (gain, dynamic range compression, downmix to stereo).
+#include "FfmpegAudioDecoder.h"
 #include "FilterModule.h"
 #include "IAc3DecoderControl.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
+
+#include <algorithm>
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
-{
-    const DWORD tag = BaseSubtypeField(type.subtype);
-    return type.majortype == MEDIATYPE_Audio && (type.subtype == MEDIASUBTYPE_DOLBY_AC3 || tag == 0x0092 ||
-                                                 tag == 0x0240 || tag == 0x0241 || tag == 0x2000);
-}
+const FfmpegAudioDecoderKind kDecoder = {&CLSID_Ac3Decoder, L"AC3 Decoder", &Ac3CodecOf};
+const double kMostGainDb = 40;
 
-const StandInDecoderKind kDecoder = {&CLSID_Ac3Decoder, L"AC3 Decoder", false, &Accepts};
-
-class CAc3Decoder : public CStandInDecoder, public IAc3DecoderControl
+class CAc3Decoder : public CFfmpegAudioDecoder, public IAc3DecoderControl
 {
 public:
-    explicit CAc3Decoder(IUnknown* outer) : CStandInDecoder(outer, kDecoder) {}
+    explicit CAc3Decoder(IUnknown* outer) : CFfmpegAudioDecoder(outer, kDecoder) {}
 
     DSHOW_FORWARD_IUNKNOWN
 
@@ -27,7 +23,7 @@ public:
     {
         if (ppv && riid == IID_IAc3DecoderControl)
             return GetInterface(static_cast<IAc3DecoderControl*>(this), ppv);
-        return CStandInDecoder::NonDelegatingQueryInterface(riid, ppv);
+        return CFfmpegAudioDecoder::NonDelegatingQueryInterface(riid, ppv);
     }
 
     HRESULT STDMETHODCALLTYPE Unused3() override { return E_NOTIMPL; }
@@ -45,12 +41,17 @@ public:
     {
         if (!first || !second)
             return E_POINTER;
-        *first = *second = m_level;
+        CAutoLock lock(m_settingsLock);
+        *first = m_gainDb;
+        *second = m_compression ? 1.0 : 0.0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SetLevel(double value) override
     {
-        m_level = value;
+        if (!(value >= -kMostGainDb && value <= kMostGainDb))
+            return E_INVALIDARG;
+        CAutoLock lock(m_settingsLock);
+        m_gainDb = value;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Unused16() override { return E_NOTIMPL; }
@@ -58,21 +59,56 @@ public:
     HRESULT STDMETHODCALLTYPE Unused18() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Unused19() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Unused20() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetOption21(int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOption21(int value) override
+    {
+        CAutoLock lock(m_settingsLock);
+        m_downmix = value != 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Unused22() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetOption23(int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetOption23(int value) override
+    {
+        CAutoLock lock(m_settingsLock);
+        m_compression = value != 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Unused24() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetState(int* flag, double* first, double* second) override
     {
-        if (!flag || !first || !second)
+        if (!flag)
             return E_POINTER;
-        *flag = 1;
-        *first = *second = m_level;
-        return S_OK;
+        const HRESULT hr = GetLevels(first, second);
+        if (SUCCEEDED(hr)) {
+            CAutoLock lock(m_settingsLock);
+            *flag = m_downmix ? 1 : 0;
+        }
+        return hr;
+    }
+
+protected:
+    WORD OutputChannels(WORD streamChannels) override
+    {
+        CAutoLock lock(m_settingsLock);
+        return m_downmix ? std::min<WORD>(streamChannels, 2) : streamChannels;
+    }
+
+    AudioDecodingOptions DecodingOptions() override
+    {
+        CAutoLock lock(m_settingsLock);
+        AudioDecodingOptions options;
+        // The codec mixes down with the stream's own levels.
+        if (m_downmix)
+            options.codec["downmix"] = "stereo";
+        options.codec["drc_scale"] = m_compression ? "1" : "0";
+        options.gainDb = m_gainDb;
+        return options;
     }
 
 private:
-    double m_level = 0;
+    CCritSec m_settingsLock;
+    double m_gainDb = 0;
+    bool m_compression = false;
+    bool m_downmix = false;
 };
 
 }  // namespace

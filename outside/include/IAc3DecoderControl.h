@@ -1,6 +1,10 @@
 // The private interface of the outside "AC3 Decoder" filter, as far as the
 // library calls it: by position, the three IUnknown methods being 0 to 2.
-// The meaning of the options belongs to the decoder.
+// The decoder's settings: an output gain in dB (0 at first), dynamic range
+// compression by the stream's own words (off at first) and a downmix to
+// stereo (off at first). The downmix decides the output type that the
+// decoder offers from then on; gain and compression apply from the next start
+// of the stream.
 #pragma once
 
 #include <objbase.h>
@@ -22,21 +26,21 @@ struct IAc3DecoderControl : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE Unused11() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused12() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused13() = 0;
-    // Slot 14: reads two values.
+    // Slot 14: reads the gain in dB and the compression's scale (1 on, 0 off).
     virtual HRESULT STDMETHODCALLTYPE GetLevels(double* first, double* second) = 0;
-    // Slot 15.
+    // Slot 15: sets the gain in dB (-40 to 40, else E_INVALIDARG).
     virtual HRESULT STDMETHODCALLTYPE SetLevel(double value) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused16() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused17() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused18() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused19() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused20() = 0;
-    // Slot 21.
+    // Slot 21: the downmix to stereo, on when not 0.
     virtual HRESULT STDMETHODCALLTYPE SetOption21(int value) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused22() = 0;
-    // Slot 23.
+    // Slot 23: the dynamic range compression, on when not 0.
     virtual HRESULT STDMETHODCALLTYPE SetOption23(int value) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused24() = 0;
-    // Slot 25: reads a flag and two values.
+    // Slot 25: reads whether the downmix is on (1, else 0) and the two values of slot 14.
     virtual HRESULT STDMETHODCALLTYPE GetState(int* flag, double* first, double* second) = 0;
 };

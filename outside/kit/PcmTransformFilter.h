@@ -5,25 +5,18 @@
 // from the stream's first input sample.
 #pragma once
 
-#include "DShowTransform.h"
-#include "PcmFormat.h"
+#include "PcmOutputFilter.h"
 
 #include <string>
 
-class CPcmTransformFilter : public CTransformFilter
+class CPcmTransformFilter : public CPcmOutputFilter
 {
 public:
     CPcmTransformFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid);
 
-    HRESULT STDMETHODCALLTYPE Pause() override;
-
     HRESULT CheckInputType(const AM_MEDIA_TYPE& type) override;
     HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) override;
     HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) override;
-    HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
-                             ALLOCATOR_PROPERTIES* request) override;
-    // Not used: samples go through ReceiveSample.
-    HRESULT Transform(IMediaSample* input, IMediaSample* output) final;
 
 protected:
     // The output format offered at a position for the input's:
@@ -40,18 +33,13 @@ protected:
 
     HRESULT ReceiveSample(IMediaSample* input) override;
     HRESULT EndOfStreamReached() override;
-    void FlushEnded() override;
+    void ResetStream() override { m_started = false; }
 
 private:
     // Under the stream lock.
     HRESULT StartIfNeeded(IMediaSample* first);
-    HRESULT DeliverOutput(const std::string& bytes);
 
-    CCritSec m_streamLock;
     bool m_started = false;
     PcmFormat m_input;
-    PcmFormat m_output;
     std::string m_partialFrame;
-    REFERENCE_TIME m_streamStart = 0;
-    LONGLONG m_framesOut = 0;
 };

@@ -1,7 +1,6 @@
 #include "StandInDecoder.h"
 
 #include <dvdmedia.h>
-#include <mmreg.h>
 
 #include <algorithm>
 #include <cstring>
@@ -47,24 +46,6 @@ Picture PictureOf(const AM_MEDIA_TYPE& type)
     return picture;
 }
 
-WAVEFORMATEX PcmOf(const AM_MEDIA_TYPE& type)
-{
-    WAVEFORMATEX pcm = {};
-    pcm.wFormatTag = WAVE_FORMAT_PCM;
-    pcm.nChannels = 2;
-    pcm.nSamplesPerSec = 48000;
-    if (const auto* wave = FormatBlockAs<WAVEFORMATEX>(type, FORMAT_WaveFormatEx)) {
-        if (wave->nChannels)
-            pcm.nChannels = wave->nChannels;
-        if (wave->nSamplesPerSec)
-            pcm.nSamplesPerSec = wave->nSamplesPerSec;
-    }
-    pcm.wBitsPerSample = 16;
-    pcm.nBlockAlign = static_cast<WORD>(pcm.nChannels * 2);
-    pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
-    return pcm;
-}
-
 }  // namespace
 
 CStandInDecoder::CStandInDecoder(IUnknown* outer, const StandInDecoderKind& kind)
@@ -83,13 +64,6 @@ HRESULT CStandInDecoder::GetOutputType(const AM_MEDIA_TYPE& input, int position,
         return VFW_S_NO_MORE_ITEMS;
     output.Clear();
     output.bFixedSizeSamples = TRUE;
-    if (!m_kind.video) {
-        const WAVEFORMATEX pcm = PcmOf(input);
-        output.majortype = MEDIATYPE_Audio;
-        output.subtype = MEDIASUBTYPE_PCM;
-        output.lSampleSize = pcm.nBlockAlign;
-        return output.SetFormat(FORMAT_WaveFormatEx, &pcm, sizeof(pcm));
-    }
     const Picture picture = PictureOf(input);
     VIDEOINFOHEADER info = {};
     info.AvgTimePerFrame = picture.frameTime;
@@ -109,9 +83,7 @@ HRESULT CStandInDecoder::GetOutputType(const AM_MEDIA_TYPE& input, int position,
 HRESULT CStandInDecoder::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
                                           ALLOCATOR_PROPERTIES* request)
 {
-    LONG size = output.lSampleSize;
-    if (const auto* wave = FormatBlockAs<WAVEFORMATEX>(output, FORMAT_WaveFormatEx))
-        size = static_cast<LONG>(wave->nAvgBytesPerSec / 2);
+    const LONG size = output.lSampleSize;
     request->cBuffers = std::max<LONG>(request->cBuffers, 4);
     request->cbBuffer = std::max<LONG>(request->cbBuffer, size);
     ALLOCATOR_PROPERTIES actual = {};
@@ -121,24 +93,13 @@ HRESULT CStandInDecoder::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAlloc
     return actual.cbBuffer < size ? E_FAIL : S_OK;
 }
 
-HRESULT CStandInDecoder::Transform(IMediaSample* input, IMediaSample* output)
+HRESULT CStandInDecoder::Transform(IMediaSample*, IMediaSample* output)
 {
     BYTE* buffer = nullptr;
-    HRESULT hr = output->GetPointer(&buffer);
+    const HRESULT hr = output->GetPointer(&buffer);
     if (FAILED(hr))
         return hr;
-    LONG length = output->GetSize();
-    if (!m_kind.video) {
-        // As much silence as the compressed sample lasts.
-        const WAVEFORMATEX pcm = PcmOf(InputType());
-        REFERENCE_TIME start = 0, stop = 0;
-        LONGLONG bytes = pcm.nAvgBytesPerSec / 10;
-        if (SUCCEEDED(input->GetTime(&start, &stop)) && stop > start)
-            bytes = (stop - start) * pcm.nAvgBytesPerSec / 10000000;
-        bytes -= bytes % pcm.nBlockAlign;
-        length = static_cast<LONG>(std::min<LONGLONG>(bytes, length));
-    }
+    const LONG length = output->GetSize();
     std::memset(buffer, 0, length);
     return output->SetActualDataLength(length);
 }
-

@@ -1,7 +1,6 @@
-// The stand-in decoders: each takes the compressed types of its codec and
-// delivers, for every sample it receives, a sample of silence or of a blank
-// picture in the decoded format (PCM, or YUY2 of the input's picture size),
-// with the input's times. They do not really decode.
+// The stand-in video decoders: each takes the compressed types of its codec
+// and delivers, for every sample it receives, a blank picture in YUY2 of the
+// input's picture size, with the input's times. They do not really decode.
 #pragma once
 
 #include "DShowTransform.h"
@@ -11,7 +10,6 @@ struct StandInDecoderKind
 {
     const CLSID* clsid;
     LPCWSTR name;
-    bool video;
     // Whether the decoder takes a compressed type.
     bool (*accepts)(const AM_MEDIA_TYPE& type);
 };

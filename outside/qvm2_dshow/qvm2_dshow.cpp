@@ -30,7 +30,7 @@ bool Accepts(const AM_MEDIA_TYPE& type)
     return false;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", true, &Accepts};
+const StandInDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", &Accepts};
 
 class CQvm2VideoDecoder : public CStandInDecoder, public IQvm2CodecConfig
 {

@@ -70,15 +70,25 @@ double SineFrequency(const std::string& data, const PcmFormat& format)
     const size_t block = format.BlockAlign();
     const size_t frames = data.size() / block;
     const auto* bytes = reinterpret_cast<const BYTE*>(data.data());
-    size_t rising = 0;
-    int32_t previous = ReadPcmSample(bytes, format.bitsPerSample);
-    for (size_t i = 1; i < frames; ++i) {
+    // A crossing counts once the signal has passed a thirty-second of full
+    // scale on either side, so that coding noise around zero does not count;
+    // the periods are measured between the first and the last crossing, so
+    // that silence before and after the sine does not count either.
+    const int32_t threshold = INT32_MAX / 32;
+    size_t rising = 0, first = 0, last = 0;
+    bool below = false;
+    for (size_t i = 0; i < frames; ++i) {
         const int32_t sample = ReadPcmSample(bytes + i * block, format.bitsPerSample);
-        if (previous < 0 && sample >= 0)
-            ++rising;
-        previous = sample;
+        if (sample < -threshold) {
+            below = true;
+        } else if (below && sample >= threshold) {
+            below = false;
+            if (rising++ == 0)
+                first = i;
+            last = i;
+        }
     }
-    return frames ? rising * static_cast<double>(format.sampleRate) / frames : NAN;
+    return rising > 1 ? (rising - 1) * static_cast<double>(format.sampleRate) / (last - first) : NAN;
 }
 
 std::string RiffChunk(const std::string& file, const char* id)

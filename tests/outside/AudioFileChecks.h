@@ -21,7 +21,8 @@ bool DecodesCleanly(LPCSTR path);
 // sox measures it; NaN when sox fails.
 double RmsLevelDb(LPCSTR path);
 // The frequency of a sine in PCM data of the format, from the rising zero
-// crossings of its first channel.
+// crossings of its first channel (noise around zero and silence before and
+// after the sine left out).
 double SineFrequency(const std::string& data, const PcmFormat& format);
 
 // The contents of the first chunk with this id in a RIFF file's bytes

@@ -54,7 +54,7 @@ CBasePin* CTestPushSource::GetPin(int index)
     return index == 0 ? m_pin.get() : nullptr;
 }
 
-HRESULT CTestPushSource::Deliver(const std::string& bytes, LONGLONG mediaStop)
+HRESULT CTestPushSource::Deliver(const std::string& bytes, LONGLONG mediaStop, REFERENCE_TIME start)
 {
     if (bytes.size() > static_cast<size_t>(kBufferBytes))
         return E_INVALIDARG;
@@ -70,6 +70,8 @@ HRESULT CTestPushSource::Deliver(const std::string& bytes, LONGLONG mediaStop)
         LONGLONG mediaStart = 0;
         sample->SetMediaTime(&mediaStart, &mediaStop);
     }
+    if (start >= 0)
+        sample->SetTime(&start, nullptr);
     return m_pin->Deliver(sample.Get());
 }
 

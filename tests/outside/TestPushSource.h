@@ -19,9 +19,10 @@ public:
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int index) override;
 
-    // One sample with these bytes (at most 64 KB), and with a media time
-    // that stops there when mediaStop is not negative.
-    HRESULT Deliver(const std::string& bytes, LONGLONG mediaStop = -1);
+    // One sample with these bytes (at most 64 KB), with a media time that
+    // stops there when mediaStop is not negative, and with a start time when
+    // start is not negative.
+    HRESULT Deliver(const std::string& bytes, LONGLONG mediaStop = -1, REFERENCE_TIME start = -1);
     HRESULT DeliverEndOfStream();
 
 private:
