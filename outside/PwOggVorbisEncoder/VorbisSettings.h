@@ -1,0 +1,22 @@
+// How the Ogg Vorbis encoder sets libvorbis up: a mean bit rate (managed
+// ABR) or a quality (VBR), and the adjustment of asked parameters to what
+// libvorbis can encode.
+#pragma once
+
+#include "AudioEncoderFilter.h"
+
+#include <vorbis/codec.h>
+
+struct VorbisSettings
+{
+    LONG bitrate = 128000;  // bit/s: the mean, or what the quality aims at
+    bool vbr = false;
+};
+
+// Sets up an initialised vorbis_info for the channels and rate; false when
+// libvorbis cannot encode them so.
+bool SetUpVorbis(vorbis_info& info, const VorbisSettings& settings, long channels, long sampleRate);
+// The settings for the parameters, which are moved to the nearest values
+// that libvorbis encodes: S_OK as given, S_FALSE adjusted, E_INVALIDARG when
+// nothing fits.
+HRESULT ApplyVorbisParameters(AudioEncoderParams& params, VorbisSettings& settings);
