@@ -71,6 +71,40 @@ CVorbisEncoder::~CVorbisEncoder()
     Clear();
 }
 
+HRESULT STDMETHODCALLTYPE CVorbisEncoder::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    if (ppv && riid == IID_IVorbisEncoderSettings)
+        return GetInterface(static_cast<IVorbisEncoderSettings*>(this), ppv);
+    return CAudioEncoderFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT STDMETHODCALLTYPE CVorbisEncoder::SetBitrates(LONG minimum, LONG nominal, LONG maximum, LONG quality)
+{
+    VorbisSettings settings;
+    settings.minimum = minimum > 0 ? minimum : -1;
+    settings.nominal = nominal > 0 ? nominal : -1;
+    settings.maximum = maximum > 0 ? maximum : -1;
+    if (quality > 1000 || quality < -1 || (quality == -1 && settings.nominal < 0 && settings.minimum < 0 &&
+                                           settings.maximum < 0))
+        return E_INVALIDARG;
+    if (quality >= 0)
+        settings.quality = quality / 1000.0f;
+    // Checked against the input when there is one, else against CD audio.
+    CAutoLock filter(m_lock);
+    PcmFormat input;
+    if (!PcmFormatOf(InputType(), input)) {
+        input.channels = 2;
+        input.sampleRate = 44100;
+    }
+    if (!VorbisSettingsFit(settings, input.channels, static_cast<long>(input.sampleRate)))
+        return E_INVALIDARG;
+    if (Streaming())
+        return VFW_E_WRONG_STATE;
+    CAutoLock lock(m_settingsLock);
+    m_settings = settings;
+    return S_OK;
+}
+
 HRESULT CVorbisEncoder::ApplyParameters(AudioEncoderParams& params)
 {
     CAutoLock lock(m_settingsLock);

@@ -4,15 +4,22 @@
 #pragma once
 
 #include "AudioEncoderFilter.h"
+#include "IVorbisEncoderSettings.h"
 #include "VorbisSettings.h"
 
 #include <vorbis/codec.h>
 
-class CVorbisEncoder : public CAudioEncoderFilter
+class CVorbisEncoder : public CAudioEncoderFilter, public IVorbisEncoderSettings
 {
 public:
     explicit CVorbisEncoder(IUnknown* outer);
     ~CVorbisEncoder() override;
+
+    DSHOW_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    // IVorbisEncoderSettings
+    HRESULT STDMETHODCALLTYPE SetBitrates(LONG minimum, LONG nominal, LONG maximum, LONG quality) override;
 
 protected:
     HRESULT GetOutputFormat(const PcmFormat& input, CMediaType& output) override;

@@ -30,7 +30,16 @@ float QualityFor(LONG bitrate)
     return step / 10.0f;
 }
 
-bool Fits(const VorbisSettings& settings, long channels, long sampleRate)
+}  // namespace
+
+bool SetUpVorbis(vorbis_info& info, const VorbisSettings& settings, long channels, long sampleRate)
+{
+    if (settings.quality >= 0)
+        return vorbis_encode_init_vbr(&info, channels, sampleRate, settings.quality) == 0;
+    return vorbis_encode_init(&info, channels, sampleRate, settings.maximum, settings.nominal, settings.minimum) == 0;
+}
+
+bool VorbisSettingsFit(const VorbisSettings& settings, long channels, long sampleRate)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -39,39 +48,31 @@ bool Fits(const VorbisSettings& settings, long channels, long sampleRate)
     return fits;
 }
 
-}  // namespace
-
-bool SetUpVorbis(vorbis_info& info, const VorbisSettings& settings, long channels, long sampleRate)
-{
-    if (settings.vbr)
-        return vorbis_encode_init_vbr(&info, channels, sampleRate, QualityFor(settings.bitrate)) == 0;
-    return vorbis_encode_init(&info, channels, sampleRate, -1, settings.bitrate, -1) == 0;
-}
-
 HRESULT ApplyVorbisParameters(AudioEncoderParams& params, VorbisSettings& settings)
 {
     const AudioEncoderParams asked = params;
     params.channels = std::min<LONG>(params.channels, 2);
     params.sampleRate = std::min(std::max(params.sampleRate, kMinRate), kMaxRate);
     VorbisSettings wanted;
-    wanted.vbr = params.vbr;
-    wanted.bitrate = params.bitrate > 0 ? params.bitrate : 128000;
-    if (!Fits(wanted, params.channels, params.sampleRate)) {
+    wanted.nominal = params.bitrate > 0 ? params.bitrate : 128000;
+    if (params.vbr)
+        wanted.quality = QualityFor(wanted.nominal);
+    if (!VorbisSettingsFit(wanted, params.channels, params.sampleRate)) {
         // The nearest mean bit rate that this rate and these channels have.
         std::vector<LONG> candidates(std::begin(kBitrates), std::end(kBitrates));
-        const LONG kbps = wanted.bitrate / 1000;
+        const LONG kbps = wanted.nominal / 1000;
         std::sort(candidates.begin(), candidates.end(),
                   [kbps](LONG a, LONG b) { return std::labs(a - kbps) < std::labs(b - kbps); });
         auto found = std::find_if(candidates.begin(), candidates.end(), [&](LONG candidate) {
             VorbisSettings trial = wanted;
-            trial.bitrate = candidate * 1000;
-            return Fits(trial, params.channels, params.sampleRate);
+            trial.nominal = candidate * 1000;
+            return VorbisSettingsFit(trial, params.channels, params.sampleRate);
         });
         if (found == candidates.end())
             return E_INVALIDARG;
-        wanted.bitrate = *found * 1000;
+        wanted.nominal = *found * 1000;
     }
-    params.bitrate = wanted.bitrate;
+    params.bitrate = wanted.nominal;
     settings = wanted;
     const bool adjusted = params.channels != asked.channels || params.sampleRate != asked.sampleRate ||
                           params.bitrate != asked.bitrate;

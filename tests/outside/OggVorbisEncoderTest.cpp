@@ -5,6 +5,7 @@
 
 #include "IAudioEncoderParams.h"
 #include "ISegmentContinuation.h"
+#include "IVorbisEncoderSettings.h"
 
 #include <cstdlib>
 
@@ -127,4 +128,35 @@ TEST_F(OggVorbisEncoder, ContinuationMakesOneStreamOfTwoRuns)
     ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
     ASSERT_EQ(S_OK, graph.writer.control->FinishFile());
     ExpectSine(2, 44100, 2 * kSourceSeconds);
+}
+
+TEST_F(OggVorbisEncoder, BatchSettingsChooseBitRatesOrQuality)
+{
+    static const struct
+    {
+        LONG minimum, nominal, maximum, quality;
+        double minKbps, maxKbps;  // of the identification header
+    } kCases[] = {
+        {-1, 128000, -1, -1, 127, 129},
+        {64000, 128000, 192000, -1, 127, 129},
+        {-1, -1, -1, 1000, 400, 600},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.minimum << " " << c.nominal << " " << c.maximum << " q " << c.quality);
+        EncoderGraph ogg(kClsidOggVorbisEncoder, L"Audio Encoder", AUDIO_FILE_TYPE_OGG_VORBIS);
+        ComPtr<IVorbisEncoderSettings> settings;
+        ASSERT_HRESULT_SUCCEEDED(ogg.encoder.As(IID_IVorbisEncoderSettings, settings));
+        ASSERT_EQ(S_OK, settings->SetBitrates(c.minimum, c.nominal, c.maximum, c.quality));
+        ASSERT_HRESULT_SUCCEEDED(ogg.Connect(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
+        ASSERT_EQ(EC_COMPLETE, ogg.RunOnce());
+        ASSERT_EQ(S_OK, ogg.writer.control->FinishFile());
+        const double kbps = Number(audiocheck::Probe(output)["bit_rate"]) / 1000;
+        EXPECT_TRUE(kbps >= c.minKbps && kbps <= c.maxKbps) << kbps;
+        EXPECT_TRUE(audiocheck::DecodesCleanly(output));
+    }
+    ComPtr<IVorbisEncoderSettings> settings;
+    ASSERT_HRESULT_SUCCEEDED(graph.encoder.As(IID_IVorbisEncoderSettings, settings));
+    EXPECT_EQ(E_INVALIDARG, settings->SetBitrates(-1, -1, -1, -1));
+    EXPECT_EQ(E_INVALIDARG, settings->SetBitrates(-1, -1, -1, 1001));
+    EXPECT_EQ(E_INVALIDARG, settings->SetBitrates(-1, 5000000, -1, -1));
 }
