@@ -15,15 +15,34 @@ HRESULT EncoderGraph::Connect(LPCSTR source, LPCSTR output)
     if (!encoder)
         return E_POINTER;
     HRESULT hr = writer.SetFile(output);
-    ComPtr<IPin> parsed;
     if (SUCCEEDED(hr))
-        hr = writer.AddWaveSource(source, parsed);
-    if (SUCCEEDED(hr))
-        hr = writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(),
-                                                        nullptr);
+        hr = ConnectSource(source);
     if (SUCCEEDED(hr))
         hr = writer.ConnectToWriter(PinOf(encoder.Get(), PINDIR_OUTPUT).Get());
     return hr;
+}
+
+HRESULT EncoderGraph::ReplaceSource(LPCSTR source)
+{
+    IGraphBuilder* builder = writer.graph.GraphBuilder();
+    for (LPCWSTR name : {L"File Source", L"Parser"}) {
+        ComPtr<IBaseFilter> filter;
+        HRESULT hr = builder->FindFilterByName(name, filter.Put());
+        if (SUCCEEDED(hr))
+            hr = builder->RemoveFilter(filter.Get());
+        if (FAILED(hr))
+            return hr;
+    }
+    return ConnectSource(source);
+}
+
+HRESULT EncoderGraph::ConnectSource(LPCSTR source)
+{
+    ComPtr<IPin> parsed;
+    const HRESULT hr = writer.AddWaveSource(source, parsed);
+    return FAILED(hr) ? hr
+                      : writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(),
+                                                                   PinOf(encoder.Get(), PINDIR_INPUT).Get(), nullptr);
 }
 
 long EncoderGraph::RunOnce()

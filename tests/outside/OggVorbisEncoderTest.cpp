@@ -124,6 +124,8 @@ TEST_F(OggVorbisEncoder, ContinuationMakesOneStreamOfTwoRuns)
     ASSERT_HRESULT_SUCCEEDED(graph.Connect(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
     ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
     ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
+    // The next segment from a source of its own, the encoder's input joined again.
+    ASSERT_HRESULT_SUCCEEDED(graph.ReplaceSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav")));
     ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
     ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
     ASSERT_EQ(S_OK, graph.writer.control->FinishFile());
