@@ -78,7 +78,8 @@ bool IsValidLameConfig(const BE_CONFIG& config)
     if (config.dwConfig != BE_CONFIG_LAME || lhv1.dwStructVersion != CURRENT_STRUCT_VERSION ||
         lhv1.dwStructSize != CURRENT_STRUCT_SIZE)
         return false;
-    if (!IsLameInputRate(lhv1.dwSampleRate) || (lhv1.dwReSampleRate != 0 && !IsOneOf(lhv1.dwReSampleRate, kSampleRates)))
+    if (!IsLameInputRate(lhv1.dwSampleRate) ||
+        (lhv1.dwReSampleRate != 0 && !IsOneOf(lhv1.dwReSampleRate, kSampleRates)))
         return false;
     if (lhv1.nMode < BE_MP3_MODE_STEREO || lhv1.nMode > BE_MP3_MODE_MONO || !IsLameBitrate(lhv1.dwBitrate))
         return false;
@@ -96,8 +97,10 @@ LameOutput LameOutputOf(const BE_CONFIG& config, DWORD inputRate, WORD inputChan
     output.sampleRate = lhv1.dwReSampleRate != 0 ? lhv1.dwReSampleRate : Nearest(inputRate, kSampleRates);
     output.channels = inputChannels == 1 || lhv1.nMode == BE_MP3_MODE_MONO ? 1 : 2;
     DWORD kbps = lhv1.dwBitrate;
-    if (UsesVbr(config))
-        kbps = lhv1.nVbrMethod == VBR_METHOD_ABR && lhv1.dwVbrAbr_bps >= 1000 ? lhv1.dwVbrAbr_bps / 1000 : lhv1.dwMaxBitrate;
+    if (UsesVbr(config)) {
+        const bool mean = lhv1.nVbrMethod == VBR_METHOD_ABR && lhv1.dwVbrAbr_bps >= 1000;
+        kbps = mean ? lhv1.dwVbrAbr_bps / 1000 : lhv1.dwMaxBitrate;
+    }
     output.kbps = NearestBitrate(kbps, output.sampleRate);
     return output;
 }

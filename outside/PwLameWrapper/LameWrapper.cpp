@@ -130,15 +130,10 @@ HRESULT CLameWrapper::StoreConfig(const BE_CONFIG& config)
     return S_OK;
 }
 
-HRESULT CLameWrapper::LoadLibraryOnce()
+HRESULT CLameWrapper::PrepareEncoder()
 {
     CAutoLock lock(m_configLock);
     return m_library.Load();
-}
-
-HRESULT CLameWrapper::PrepareEncoder()
-{
-    return LoadLibraryOnce();
 }
 
 HRESULT CLameWrapper::CheckInputFormat(const PcmFormat& input)
@@ -146,7 +141,7 @@ HRESULT CLameWrapper::CheckInputFormat(const PcmFormat& input)
     HRESULT hr = CAudioEncoderFilter::CheckInputFormat(input);
     if (SUCCEEDED(hr) && !IsLameInputRate(input.sampleRate))
         hr = VFW_E_TYPE_NOT_ACCEPTED;
-    return SUCCEEDED(hr) ? LoadLibraryOnce() : hr;
+    return SUCCEEDED(hr) ? PrepareEncoder() : hr;
 }
 
 HRESULT CLameWrapper::GetOutputFormat(const PcmFormat& input, CMediaType& output)

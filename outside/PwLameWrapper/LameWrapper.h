@@ -40,7 +40,6 @@ protected:
     HRESULT ApplyParameters(AudioEncoderParams& params) override;
 
 private:
-    HRESULT LoadLibraryOnce();
     // Takes a checked block; refused while a stream is open or when it would
     // change the type of a connected output.
     HRESULT StoreConfig(const BE_CONFIG& config);

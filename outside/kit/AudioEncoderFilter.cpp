@@ -203,12 +203,8 @@ HRESULT CAudioEncoderFilter::ReceiveSample(IMediaSample* input)
         if (FAILED(hr))
             return hr;
         // A frame cut between two samples is joined first.
-        std::string bytes = m_partialFrame;
-        if (size > 0)
-            bytes.append(reinterpret_cast<const char*>(data), size);
-        const size_t block = m_input.BlockAlign();
-        const size_t whole = bytes.size() / block;
-        m_partialFrame = bytes.substr(whole * block);
+        std::string bytes;
+        const size_t whole = TakeWholeFrames(m_partialFrame, data, size, m_input.BlockAlign(), bytes);
         if (whole > 0)
             hr = Encode(reinterpret_cast<const BYTE*>(bytes.data()), whole, packets);
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,8 @@
 
 #include "support/DShowTestGraph.h"
 
+#include "ISegmentContinuation.h"
+
 using testsupport::PinOf;
 
 EncoderGraph::EncoderGraph(REFCLSID clsid, LPCWSTR name, REFGUID fileType)
@@ -48,6 +50,19 @@ HRESULT EncoderGraph::ConnectSource(LPCSTR source)
 long EncoderGraph::RunOnce()
 {
     return testsupport::RunToCompletion(writer.graph.GraphBuilder(), 30000);
+}
+
+void EncoderGraph::EncodeTwoSegments(LPCSTR source, LPCSTR output)
+{
+    ComPtr<ISegmentContinuation> continuation;
+    ASSERT_HRESULT_SUCCEEDED(encoder.As(IID_ISegmentContinuation, continuation));
+    ASSERT_HRESULT_SUCCEEDED(Connect(source, output));
+    ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
+    ASSERT_EQ(EC_COMPLETE, RunOnce());
+    ASSERT_HRESULT_SUCCEEDED(ReplaceSource(source));
+    ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
+    ASSERT_EQ(EC_COMPLETE, RunOnce());
+    ASSERT_EQ(S_OK, writer.control->FinishFile());
 }
 
 double DecodedFrequency(LPCSTR path, LPCSTR wavePath, WORD channels, DWORD sampleRate, size_t& frames,

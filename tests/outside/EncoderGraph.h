@@ -14,17 +14,20 @@ struct EncoderGraph
 
     // The WAV file through Wine's parser into the encoder, the encoder into the writer.
     HRESULT Connect(LPCSTR source, LPCSTR output);
-    // Takes the source out and joins the file's in its place, as the
-    // segments of one output come.
-    HRESULT ReplaceSource(LPCSTR source);
     // One run from the source's start to its end: the event code, or the failure.
     long RunOnce();
+    // The source twice into one finished file, with continuation on over
+    // the first run and a source joined anew for the second, as the
+    // segments of one output come.
+    void EncodeTwoSegments(LPCSTR source, LPCSTR output);
 
     WriterGraph writer;
     ComPtr<IBaseFilter> encoder;
 
 private:
     HRESULT ConnectSource(LPCSTR source);
+    // Takes the source out and joins the file's in its place.
+    HRESULT ReplaceSource(LPCSTR source);
 };
 
 // The frequency of a 16-bit sine decoded from the file, and its frames.

@@ -6,7 +6,6 @@
 #include "DSLibAudioLameMp3Settings.h"
 #include "ILameWrapperConfig.h"
 #include "IAudioEncoderParams.h"
-#include "ISegmentContinuation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -230,16 +229,8 @@ TEST_F(LameWrapper, LibrarySettingsDriveTheRealEncoder)
 
 TEST_F(LameWrapper, ContinuationMakesOneStreamOfTwoRuns)
 {
-    ComPtr<ISegmentContinuation> continuation;
-    ASSERT_HRESULT_SUCCEEDED(graph.encoder.As(IID_ISegmentContinuation, continuation));
-    ASSERT_HRESULT_SUCCEEDED(graph.Connect(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    // The next segment from a source of its own, the encoder's input joined again.
-    ASSERT_HRESULT_SUCCEEDED(graph.ReplaceSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav")));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    ASSERT_EQ(S_OK, graph.writer.control->FinishFile());
+    const CString source = testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav");
+    ASSERT_NO_FATAL_FAILURE(graph.EncodeTwoSegments(source, output));
     // No gap of delay and padding between the runs: the length is the sum.
     ExpectSine(2, 44100, 2 * kSourceSeconds);
 }
@@ -271,8 +262,8 @@ TEST(LameWrapperLibrary, MissingLibraryIsAClearFailure)
         ComPtr<IPin> parsed;
         ASSERT_HRESULT_SUCCEEDED(
             writer.AddWaveSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), parsed));
-        EXPECT_HRESULT_FAILED(writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(),
-                                                                 nullptr));
+        EXPECT_HRESULT_FAILED(
+            writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(), nullptr));
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), encoder->Pause());
         writer.graph.GraphBuilder()->RemoveFilter(encoder.Get());
     }

@@ -4,7 +4,6 @@
 #include "support/TempFolder.h"
 
 #include "IAudioEncoderParams.h"
-#include "ISegmentContinuation.h"
 #include "IVorbisEncoderSettings.h"
 
 #include <cstdlib>
@@ -119,16 +118,8 @@ TEST_F(OggVorbisEncoder, AdjustsParametersAndRefusesWhatItCannotEncode)
 
 TEST_F(OggVorbisEncoder, ContinuationMakesOneStreamOfTwoRuns)
 {
-    ComPtr<ISegmentContinuation> continuation;
-    ASSERT_HRESULT_SUCCEEDED(graph.encoder.As(IID_ISegmentContinuation, continuation));
-    ASSERT_HRESULT_SUCCEEDED(graph.Connect(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    // The next segment from a source of its own, the encoder's input joined again.
-    ASSERT_HRESULT_SUCCEEDED(graph.ReplaceSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav")));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    ASSERT_EQ(S_OK, graph.writer.control->FinishFile());
+    const CString source = testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav");
+    ASSERT_NO_FATAL_FAILURE(graph.EncodeTwoSegments(source, output));
     ExpectSine(2, 44100, 2 * kSourceSeconds);
 }
 
