@@ -4,6 +4,8 @@
 
 #include "ISegmentContinuation.h"
 
+#include <cstdlib>
+
 using testsupport::PinOf;
 
 EncoderGraph::EncoderGraph(REFCLSID clsid, LPCWSTR name, REFGUID fileType)
@@ -63,6 +65,11 @@ void EncoderGraph::EncodeTwoSegments(LPCSTR source, LPCSTR output)
     ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
     ASSERT_EQ(EC_COMPLETE, RunOnce());
     ASSERT_EQ(S_OK, writer.control->FinishFile());
+}
+
+double Number(const std::string& text)
+{
+    return std::atof(text.c_str());
 }
 
 double DecodedFrequency(LPCSTR path, LPCSTR wavePath, WORD channels, DWORD sampleRate, size_t& frames,

@@ -30,6 +30,9 @@ private:
     HRESULT ReplaceSource(LPCSTR source);
 };
 
+// A number that ffprobe reported.
+double Number(const std::string& text);
+
 // The frequency of a 16-bit sine decoded from the file, and its frames.
 double DecodedFrequency(LPCSTR path, LPCSTR wavePath, WORD channels, DWORD sampleRate, size_t& frames,
                         audiocheck::Decoder decoder);

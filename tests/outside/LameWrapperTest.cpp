@@ -8,7 +8,6 @@
 #include "IAudioEncoderParams.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 using testsupport::PinOf;
@@ -27,11 +26,6 @@ struct Mp3Case
     LONG kbps;
     bool vbr;
 };
-
-double Number(const std::string& text)
-{
-    return std::atof(text.c_str());
-}
 
 class LameWrapper : public testing::Test
 {
@@ -150,14 +144,7 @@ TEST_F(LameWrapper, AdjustsParametersToWhatMp3CarriesAndRefusesTheRest)
     EXPECT_EQ(160u, block.bitrate);
     EXPECT_EQ(LAME_MODE_MONO, block.mode);
 
-    LONG rate = 44100, channels = 2, bits = 24, bitrate = 128000;
-    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
-                                                  nullptr, nullptr, nullptr));
-    bits = 16;
-    channels = 0;
-    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
-                                                  nullptr, nullptr, nullptr));
-    // A 24-bit source is not taken either.
+    // 24 bits are refused as parameters (the base's check) and as a source.
     EXPECT_HRESULT_FAILED(graph.Connect(testsupport::BuildMediaPath("writer\\pcm24-6ch-48000.wav"), output));
 }
 

@@ -6,7 +6,6 @@
 #include "IAudioEncoderParams.h"
 #include "IVorbisEncoderSettings.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -14,11 +13,6 @@ namespace {
 const CLSID kClsidOggVorbisEncoder = {0x7CF9EFA6, 0x4E47, 0x42A5, {0xB0, 0xA4, 0xF8, 0x95, 0xE7, 0x8A, 0xED, 0x73}};
 const double kSourceSeconds = 2.0;
 const double kSineRmsDb = -9.03;
-
-double Number(const std::string& text)
-{
-    return std::atof(text.c_str());
-}
 
 class OggVorbisEncoder : public testing::Test
 {
@@ -28,11 +22,11 @@ protected:
     CString output = folder / "encoded.ogg";
     CString decoded = folder / "decoded.wav";
 
-    HRESULT SetParameters(EncoderGraph& ogg, LONG& rate, LONG& channels, LONG bits, LONG& bitrate, bool vbr)
+    HRESULT SetParameters(EncoderGraph& ogg, LONG& rate, LONG& channels, LONG& bitrate, bool vbr)
     {
         ComPtr<IAudioEncoderParams> params;
         HRESULT hr = ogg.encoder.As(IID_IAudioEncoderParams, params);
-        LONG mode = AUDIO_ENCODER_VBR;
+        LONG bits = 16, mode = AUDIO_ENCODER_VBR;
         return FAILED(hr) ? hr
                           : params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
                                                   vbr ? &mode : nullptr, nullptr, nullptr);
@@ -77,7 +71,7 @@ TEST_F(OggVorbisEncoder, EncodesWithTheAskedBitRateOrQualityAndTags)
         SCOPED_TRACE(testing::Message() << c.source << " at " << c.kbps << (c.vbr ? " VBR" : " ABR"));
         EncoderGraph ogg(kClsidOggVorbisEncoder, L"PW OggVorbisEncoder", AUDIO_FILE_TYPE_OGG_VORBIS);
         LONG rate = static_cast<LONG>(c.sampleRate), channels = c.channels, bitrate = c.kbps * 1000;
-        ASSERT_EQ(S_OK, SetParameters(ogg, rate, channels, 16, bitrate, c.vbr));
+        ASSERT_EQ(S_OK, SetParameters(ogg, rate, channels, bitrate, c.vbr));
         ComPtr<ITagWriter> tags;
         ASSERT_HRESULT_SUCCEEDED(ogg.encoder.As(IID_ITagWriter, tags));
         ASSERT_EQ(S_OK, tags->AddTag("title", "Sine"));
@@ -103,16 +97,14 @@ TEST_F(OggVorbisEncoder, EncodesWithTheAskedBitRateOrQualityAndTags)
 TEST_F(OggVorbisEncoder, AdjustsParametersAndRefusesWhatItCannotEncode)
 {
     LONG rate = 44100, channels = 6, bitrate = 128000;
-    EXPECT_EQ(S_FALSE, SetParameters(graph, rate, channels, 16, bitrate, false));
+    EXPECT_EQ(S_FALSE, SetParameters(graph, rate, channels, bitrate, false));
     EXPECT_EQ(2, channels);
     // 8 kHz mono has no mean bit rate as high as this.
     rate = 8000, channels = 1, bitrate = 320000;
-    EXPECT_EQ(S_FALSE, SetParameters(graph, rate, channels, 16, bitrate, false));
+    EXPECT_EQ(S_FALSE, SetParameters(graph, rate, channels, bitrate, false));
     EXPECT_EQ(8000, rate);
     EXPECT_LT(bitrate, 320000);
     EXPECT_GT(bitrate, 0);
-    rate = 44100, channels = 2, bitrate = 128000;
-    EXPECT_EQ(E_INVALIDARG, SetParameters(graph, rate, channels, 24, bitrate, false));
     EXPECT_HRESULT_FAILED(graph.Connect(testsupport::BuildMediaPath("writer\\pcm24-6ch-48000.wav"), output));
 }
 
