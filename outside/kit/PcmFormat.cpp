@@ -120,3 +120,14 @@ void WritePcmSample(BYTE* p, WORD bitsPerSample, int32_t value)
         break;
     }
 }
+
+size_t TakeWholeFrames(std::string& partial, const BYTE* data, long size, WORD blockAlign, std::string& whole)
+{
+    whole = partial;
+    if (size > 0)
+        whole.append(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+    const size_t frames = whole.size() / blockAlign;
+    partial = whole.substr(frames * blockAlign);
+    whole.resize(frames * blockAlign);
+    return frames;
+}

@@ -9,6 +9,7 @@
 #include <mmreg.h>
 
 #include <cstdint>
+#include <string>
 
 struct PcmFormat
 {
@@ -32,6 +33,11 @@ CMediaType PcmMediaType(const PcmFormat& format);
 DWORD DefaultChannelMask(WORD channels);
 // Whether a subtype is the one of a wave format tag ({tag-0000-0010-8000-00AA00389B71}).
 bool IsWaveTagSubtype(REFGUID subtype, WORD tag);
+
+// Joins a sample's bytes to the part of a frame that the last sample left:
+// the whole frames go into whole (replacing what it held), the rest stays in
+// partial. Returns the count of whole frames.
+size_t TakeWholeFrames(std::string& partial, const BYTE* data, long size, WORD blockAlign, std::string& whole);
 
 // A sample scaled to the full 32-bit range (8-bit samples are unsigned in
 // the data, signed here).

@@ -64,12 +64,7 @@ HRESULT CPcmTransformFilter::ReceiveSample(IMediaSample* input)
     std::string out;
     try {
         // A frame cut between two samples is joined first.
-        bytes = m_partialFrame;
-        if (size > 0)
-            bytes.append(reinterpret_cast<const char*>(data), size);
-        const size_t block = m_input.BlockAlign();
-        const size_t whole = bytes.size() / block;
-        m_partialFrame = bytes.substr(whole * block);
+        const size_t whole = TakeWholeFrames(m_partialFrame, data, size, m_input.BlockAlign(), bytes);
         hr = Convert(reinterpret_cast<const BYTE*>(bytes.data()), whole, out);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

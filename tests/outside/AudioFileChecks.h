@@ -13,10 +13,14 @@ namespace audiocheck {
 
 // ffprobe's values for the first audio stream and the tags of that stream
 // and of the file, by name ("sample_rate", "channels", "bits_per_sample",
-// "duration", "TAG:title" ...); empty when ffprobe fails.
+// "duration", "bit_rate", "TAG:title" ...); empty when ffprobe fails.
 std::map<std::string, std::string> Probe(LPCSTR path);
 // Whether ffmpeg decodes the whole file without an error.
 bool DecodesCleanly(LPCSTR path);
+enum class Decoder { Ffmpeg, Sox };
+// A file's audio decoded into a 16-bit WAV file at wavePath: its PCM data
+// (empty when the decoder fails).
+std::string DecodedPcm16(LPCSTR path, LPCSTR wavePath, Decoder decoder);
 // The RMS level of a file's audio over all channels in dB of full scale, as
 // sox measures it; NaN when sox fails.
 double RmsLevelDb(LPCSTR path);

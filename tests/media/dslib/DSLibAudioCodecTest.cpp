@@ -141,8 +141,13 @@ TEST_F(DSLibAudioCodecTest, InsertsOneEncoderAtATimeWithItsSettings)
     EXPECT_EQ(S_OK, codec.Settings()->GetParams(&params));
     EXPECT_EQ(224, params.bitrate) << "the settings reach the inserted filter";
 
+    // The filter comes from the module beside the program when there is one,
+    // else from the class registered here: the same filter stays.
+    ComPtr<IBaseFilter> inserted, kept;
+    ASSERT_EQ(S_OK, filters->FindFilterByName(L"Lame Mp3 Encoder", inserted.Put()));
     EXPECT_EQ(S_OK, codec.SelectCodec(1));
-    EXPECT_EQ(1, lame.created) << "selecting the selected index changes nothing";
+    ASSERT_EQ(S_OK, filters->FindFilterByName(L"Lame Mp3 Encoder", kept.Put()));
+    EXPECT_EQ(inserted.Get(), kept.Get()) << "selecting the selected index changes nothing";
 
     ASSERT_EQ(S_OK, codec.SelectCodec(2));
     EXPECT_EQ(std::vector<std::wstring>{L"MPEG1 Audio Encoder"}, testsupport::FilterNames(filters));
