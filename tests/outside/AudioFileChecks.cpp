@@ -35,7 +35,7 @@ std::map<std::string, std::string> Probe(LPCSTR path)
     std::string output;
     const int code = testsupport::RunNativeTool(
         "ffprobe -v error -select_streams a:0 -show_entries "
-        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name:stream_tags:format=duration:format_tags "
+        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name,bit_rate:stream_tags:format=duration:format_tags "
         "-of default=noprint_wrappers=1 " + testsupport::NativePathArgument(path),
         output);
     std::map<std::string, std::string> values;

@@ -13,7 +13,7 @@ namespace audiocheck {
 
 // ffprobe's values for the first audio stream and the tags of that stream
 // and of the file, by name ("sample_rate", "channels", "bits_per_sample",
-// "duration", "TAG:title" ...); empty when ffprobe fails.
+// "duration", "bit_rate", "TAG:title" ...); empty when ffprobe fails.
 std::map<std::string, std::string> Probe(LPCSTR path);
 // Whether ffmpeg decodes the whole file without an error.
 bool DecodesCleanly(LPCSTR path);
