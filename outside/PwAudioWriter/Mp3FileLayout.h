@@ -1,4 +1,8 @@
-// An MP3 (or other MPEG audio) file: an ID3v2 tag, then the frames as they come.
+// An MP3 (or other MPEG audio) file: an ID3v2 tag, then the frames as they
+// come. A preroll sample that holds a Xing or Info frame of the size of the
+// stream's first sample is written over it: encoders send the final version
+// of their first frame (the info frame with the stream's length, delay and
+// padding) that way at the end.
 #pragma once
 
 #include "AudioSinkFilter.h"
@@ -17,6 +21,8 @@ public:
 
 private:
     std::string m_tag;
+    LONGLONG m_firstOffset = -1;
+    long m_firstSize = 0;
 };
 
 // Whether a type carries MPEG audio frames (layer 1, 2 or 3).

@@ -1,6 +1,7 @@
 #include "AudioFileChecks.h"
 
 #include "support/NativeTool.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -35,7 +36,8 @@ std::map<std::string, std::string> Probe(LPCSTR path)
     std::string output;
     const int code = testsupport::RunNativeTool(
         "ffprobe -v error -select_streams a:0 -show_entries "
-        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name,bit_rate:stream_tags:format=duration:format_tags "
+        "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name,bit_rate:stream_tags:"
+        "format=duration,bit_rate:format_tags "
         "-of default=noprint_wrappers=1 " + testsupport::NativePathArgument(path),
         output);
     std::map<std::string, std::string> values;
@@ -58,6 +60,17 @@ bool DecodesCleanly(LPCSTR path)
     const int code = testsupport::RunNativeTool(
         "ffmpeg -nostdin -v error -i " + testsupport::NativePathArgument(path) + " -f null -", output);
     return code == 0 && output.empty();
+}
+
+std::string DecodedPcm16(LPCSTR path, LPCSTR wavePath, Decoder decoder)
+{
+    const std::string in = testsupport::NativePathArgument(path), out = testsupport::NativePathArgument(wavePath);
+    std::string output;
+    const int code = testsupport::RunNativeTool(decoder == Decoder::Sox
+                                                    ? "sox " + in + " -b 16 " + out
+                                                    : "ffmpeg -nostdin -v error -y -i " + in + " -c:a pcm_s16le " + out,
+                                                output);
+    return code == 0 ? RiffChunk(testsupport::ReadFileBytes(wavePath), "data") : std::string();
 }
 
 double RmsLevelDb(LPCSTR path)

@@ -17,6 +17,10 @@ namespace audiocheck {
 std::map<std::string, std::string> Probe(LPCSTR path);
 // Whether ffmpeg decodes the whole file without an error.
 bool DecodesCleanly(LPCSTR path);
+enum class Decoder { Ffmpeg, Sox };
+// A file's audio decoded into a 16-bit WAV file at wavePath: its PCM data
+// (empty when the decoder fails).
+std::string DecodedPcm16(LPCSTR path, LPCSTR wavePath, Decoder decoder);
 // The RMS level of a file's audio over all channels in dB of full scale, as
 // sox measures it; NaN when sox fails.
 double RmsLevelDb(LPCSTR path);
