@@ -1,8 +1,12 @@
 #include "AcmCodecDriver.h"
 
+#include "KorAppHelpers.h"
+
 bool AcmCodecDriver::Register(LPCSTR lpszModule)
 {
-    hModule = LoadLibraryA(lpszModule);
+    // By full path, so that no module of that name elsewhere on the search
+    // path is taken instead.
+    hModule = LoadLibraryA(GetExeFolder() + lpszModule);
     if (hModule == nullptr)
         return false;
     auto driverProc = reinterpret_cast<LPARAM>(GetProcAddress(hModule, "DriverProc"));

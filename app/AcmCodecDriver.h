@@ -13,9 +13,10 @@ struct AcmCodecDriver
     AcmCodecDriver(const AcmCodecDriver&) = delete;
     AcmCodecDriver& operator=(const AcmCodecDriver&) = delete;
 
-    // Loads the module, adds its driver procedure and opens the driver; true
-    // when it is open. When the add or the open fails, a driver added before
-    // is removed before the module is freed.
+    // Loads the module of that file name from the program's folder, adds its
+    // driver procedure and opens the driver; true when it is open. When the
+    // add or the open fails, a driver added before is removed before the
+    // module is freed.
     bool Register(LPCSTR lpszModule);
     // Closes, removes and frees what is set, in that order.
     void Release();

@@ -2,6 +2,8 @@
 // stand-in codec and a variant that refuses to be opened.
 #include "AcmCodecDriver.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,35 @@ TEST(AcmCodecDriver, ADriverThatCannotBeOpenedIsRemovedBeforeItsModuleIsFreed)
     EXPECT_EQ(nullptr, driver.hModule);
     EXPECT_EQ(nullptr, driver.hDriverId);
     EXPECT_EQ(nullptr, GetModuleHandleA("l3CodecpRefusesOpen.acm"));
+}
+
+TEST(AcmCodecDriver, TheCodecIsLoadedFromTheProgramsFolder)
+{
+    AcmCodecDriver driver;
+    ASSERT_TRUE(driver.Register("l3Codecp.acm"));
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(driver.hModule, path, MAX_PATH);
+    EXPECT_EQ(0, (testsupport::ProgramFolder() + "l3Codecp.acm").CompareNoCase(path)) << path;
+}
+
+TEST(AcmCodecDriver, ACodecElsewhereOnTheSearchPathIsNotTaken)
+{
+    testsupport::TempFolder folder;
+    const CString elsewhere = folder / "l3CodecpElsewhere.acm";
+    ASSERT_TRUE(CopyFileA(testsupport::ProgramFolder() + "l3Codecp.acm", elsewhere, TRUE));
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, current);
+    // The folder is the current one and the DLL folder: a bare name finds it.
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path()));
+    ASSERT_TRUE(SetDllDirectoryA(folder.Path()));
+    AcmCodecDriver driver;
+    const bool registered = driver.Register("l3CodecpElsewhere.acm");
+    SetDllDirectoryA(nullptr);
+    SetCurrentDirectoryA(current);
+
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(nullptr, driver.hModule);
+    EXPECT_EQ(nullptr, GetModuleHandleA("l3CodecpElsewhere.acm"));
 }
 
 TEST(AcmCodecDriver, AMissingCodecLeavesEverythingCleared)
