@@ -113,6 +113,8 @@ private:
     HRESULT AddDvdDecoder(IPin* audio);
     void RemoveSourceSide();
     HRESULT ConnectSegment();
+    // Joins the decoder to the encoder or writer through a transformer of that class.
+    HRESULT JoinThroughTransformer(IPin* decoded, REFCLSID transformer);
     // Continuation across the items of a job: on before the first starts,
     // off once the last started.
     void SegmentNotice(const DSLibDvdAudioJob& job, LONG itemIndex, bool afterStart);

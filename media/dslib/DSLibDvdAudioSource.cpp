@@ -6,6 +6,7 @@
 #include "DSLibFourccCode.h"
 #include "DSLibGraphHelpers.h"
 #include "IAc3DecoderControl.h"
+#include "IAudioTransformControl.h"
 #include "IDvdPlusControls2.h"
 #include "IDvdSourceInfo.h"
 #include "ISegmentContinuation.h"
@@ -218,6 +219,39 @@ void CDSLibDvdAudioEncoder::RemoveSourceSide()
     }
 }
 
+HRESULT CDSLibDvdAudioEncoder::JoinThroughTransformer(IPin* decoded, REFCLSID transformer)
+{
+    IGraphBuilder* graph = m_graph.GraphBuilder();
+    if (m_transformer && DSLibIsFilterInGraph(m_transformer.Get(), graph) == 0)
+        graph->RemoveFilter(m_transformer.Get());
+    m_transformer.Reset();
+    HRESULT hr = DSLibAddFilter(graph, m_transformer.Put(), transformer, L"AudioTransformer");
+    ComPtr<IPin> transformIn, transformOut, next;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(m_transformer.Get(), 0, transformIn.Put());
+    if (SUCCEEDED(hr))
+        hr = graph->Connect(decoded, transformIn.Get());
+    if (SUCCEEDED(hr))
+        hr = DSLibGetOutputPin(m_transformer.Get(), 0, transformOut.Put());
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(m_encoder ? m_encoder.Get() : m_writer.Get(), 0, next.Put());
+    if (SUCCEEDED(hr))
+        hr = graph->ConnectDirect(transformOut.Get(), next.Get(), &m_connectionType);
+    if (FAILED(hr) && m_transformer) {
+        // A transformer that cannot do it leaves the graph as it was. The
+        // intelligent connection may have passed through the encoder (an
+        // ACM wrapper decodes MP3): the decoder is set free from its peer.
+        ComPtr<IPin> peer;
+        if (SUCCEEDED(decoded->ConnectedTo(peer.Put()))) {
+            graph->Disconnect(peer.Get());
+            graph->Disconnect(decoded);
+        }
+        graph->RemoveFilter(m_transformer.Get());
+        m_transformer.Reset();
+    }
+    return hr;
+}
+
 HRESULT CDSLibDvdAudioEncoder::ConnectSegment()
 {
     if (!m_source)
@@ -251,26 +285,14 @@ HRESULT CDSLibDvdAudioEncoder::ConnectSegment()
     }
 
     hr = graph->ConnectDirect(output.Get(), input.Get(), &m_connectionType);
-    if (FAILED(hr)) {
-        // Let a format converter take the decoder's output to the job's format.
-        if (m_transformer && DSLibIsFilterInGraph(m_transformer.Get(), graph) == 0)
-            graph->RemoveFilter(m_transformer.Get());
-        m_transformer.Reset();
-        hr = DSLibAddFilter(graph, m_transformer.Put(), CLSID_ACMWrapper, L"AudioTransformer");
-        ComPtr<IPin> transformIn, transformOut, next;
-        if (SUCCEEDED(hr))
-            hr = DSLibGetInputPin(m_transformer.Get(), 0, transformIn.Put());
-        if (SUCCEEDED(hr))
-            hr = graph->Connect(output.Get(), transformIn.Get());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetOutputPin(m_transformer.Get(), 0, transformOut.Put());
-        if (SUCCEEDED(hr))
-            hr = DSLibGetInputPin(m_encoder ? m_encoder.Get() : m_writer.Get(), 0, next.Put());
-        if (SUCCEEDED(hr))
-            hr = graph->ConnectDirect(transformOut.Get(), next.Get(), &m_connectionType);
-        if (FAILED(hr))
-            return hr;
-    }
+    // Let a format converter take the decoder's output to the job's format:
+    // the system's ACM wrapper, else (Wine's takes no PCM) the program's own.
+    if (FAILED(hr))
+        hr = JoinThroughTransformer(output.Get(), CLSID_ACMWrapper);
+    if (FAILED(hr))
+        hr = JoinThroughTransformer(output.Get(), CLSID_PwAudioTransform);
+    if (FAILED(hr))
+        return hr;
 
     if (m_encoder) {
         ComPtr<IPin> encoded, peer, writerIn;

@@ -171,15 +171,7 @@ TEST_F(AcmMp3Wrapper, AdjustsParametersToTheCodecsFormats)
 
 TEST_F(AcmMp3Wrapper, ContinuationMakesOneStreamOfTwoRuns)
 {
-    ComPtr<ISegmentContinuation> continuation;
-    ASSERT_HRESULT_SUCCEEDED(graph.encoder.As(IID_ISegmentContinuation, continuation));
-    ASSERT_HRESULT_SUCCEEDED(graph.Connect(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    ASSERT_HRESULT_SUCCEEDED(graph.ReplaceSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav")));
-    ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
-    ASSERT_EQ(EC_COMPLETE, graph.RunOnce());
-    ASSERT_EQ(S_OK, graph.writer.control->FinishFile());
+    ASSERT_NO_FATAL_FAILURE(graph.EncodeTwoSegments(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
     // One delay, no padding between the runs.
     ExpectSine(2, 44100, 128, 2 * kSourceSeconds);
 }

@@ -16,7 +16,8 @@ using testsupport::TempFolder;
 
 namespace {
 
-// The test DVD: title 0 of 2 s with chapters at 0 and 1 s, title 1 of 1 s;
+// The test DVD: title 0 of 2 s with chapters at 0 and 1 s (the second
+// begins with the group of pictures that holds 1 s, at 0.96 s), title 1 of 1 s;
 // AC-3 at 48 kHz, a 440 Hz sine on the first audio stream (id 0x80) and a
 // 660 Hz one on the second (0x81).
 constexpr double kAc3FrameSeconds = 1536.0 / 48000;
@@ -27,13 +28,35 @@ double Duration(LPCSTR path)
     return std::atof(audiocheck::Probe(path)["duration"].c_str());
 }
 
-// The frequency of the sine in a file, decoded by the native ffmpeg to 16-bit PCM.
-double DecodedFrequency(LPCSTR path, const CString& scratch)
+// A tag that ffprobe read, whatever the case of its key in the file.
+std::string Tag(std::map<std::string, std::string>& probe, const std::string& key)
+{
+    for (const auto& [name, value] : probe)
+        if (_stricmp(name.c_str(), ("TAG:" + key).c_str()) == 0)
+            return value;
+    return {};
+}
+
+// The file decoded by the native ffmpeg into a 16-bit WAV file.
+bool Decode(LPCSTR path, const CString& scratch)
 {
     std::string output;
     const std::string command = "ffmpeg -nostdin -v error -y -i " + testsupport::NativePathArgument(path) +
                                 " -c:a pcm_s16le " + testsupport::NativePathArgument(scratch);
-    if (testsupport::RunNativeTool(command, output) != 0)
+    return testsupport::RunNativeTool(command, output) == 0;
+}
+
+// The duration of what the native ffmpeg decodes: an MP3 file's encoder delay
+// and padding, which ffprobe counts, are cut as the file's info frame says.
+double DecodedDuration(LPCSTR path, const CString& scratch)
+{
+    return Decode(path, scratch) ? Duration(scratch) : 0;
+}
+
+// The frequency of the sine in a file, decoded by the native ffmpeg to 16-bit PCM.
+double DecodedFrequency(LPCSTR path, const CString& scratch)
+{
+    if (!Decode(path, scratch))
         return 0;
     std::map<std::string, std::string> probe = audiocheck::Probe(scratch);
     const PcmFormat format{static_cast<DWORD>(std::atoi(probe["sample_rate"].c_str())),
@@ -75,8 +98,8 @@ protected:
         EXPECT_EQ(codec, probe["codec_name"]);
         EXPECT_EQ("44100", probe["sample_rate"]);
         EXPECT_EQ("2", probe["channels"]);
-        EXPECT_EQ("Second Track", probe["TAG:title"]);
-        EXPECT_EQ("The Sines", probe["TAG:artist"]);
+        EXPECT_EQ("Second Track", Tag(probe, "title"));
+        EXPECT_EQ("The Sines", Tag(probe, "artist"));
         EXPECT_NEAR(1000, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
     }
 
@@ -102,7 +125,7 @@ TEST_F(DvdAudioConverterModules, WritesDvdTitlesAndChaptersAsWave)
     };
     const Case cases[] = {
         {"title", 0, -1, 0, 0, 2.0, 440},
-        {"chapter", 0, 1, 0, 0, 1.0, 440},
+        {"chapter", 0, 1, 0, 0, 1.04, 440},
         {"second title", 1, -1, 0, 0, 1.0, 440},
         {"second audio by index", 1, -1, 1, 0, 1.0, 660},
         {"second audio by stream id", 1, -1, -1, 0x81, 1.0, 660},
@@ -140,7 +163,7 @@ TEST_F(DvdAudioConverterModules, WritesADvdTitleAsMp3)
     std::map<std::string, std::string> probe = audiocheck::Probe(output);
     EXPECT_EQ("mp3", probe["codec_name"]);
     EXPECT_EQ("48000", probe["sample_rate"]);
-    EXPECT_NEAR(1.0, Duration(output), kAc3FrameSeconds + 1152.0 / 48000);
+    EXPECT_NEAR(1.0, DecodedDuration(output, folder / "length.wav"), kAc3FrameSeconds);
     EXPECT_NEAR(440, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
 }
 
@@ -148,7 +171,7 @@ TEST_F(DvdAudioConverterModules, WritesACdTrackAsMp3WithTags)
 {
     const CString output = folder / "track.mp3";
     ConvertTaggedTrack(output, DSLIB_DVD_AUDIO_MP3, "mp3");
-    EXPECT_NEAR(1.0, Duration(output), kMp3FrameSeconds);
+    EXPECT_NEAR(1.0, DecodedDuration(output, folder / "length.wav"), kMp3FrameSeconds);
     EXPECT_NEAR(-9.0, audiocheck::RmsLevelDb(folder / "decoded.wav"), 1.0);
 }
 
@@ -159,7 +182,7 @@ TEST_F(DvdAudioConverterModules, WritesTwoCdTracksIntoOneMp3)
     job.AddItem(MakeCdItem(disc, 0, 2.0));
     job.AddItem(MakeCdItem(disc, 1, 1.0));
     Convert(job);
-    EXPECT_NEAR(3.0, Duration(output), kMp3FrameSeconds);
+    EXPECT_NEAR(3.0, DecodedDuration(output, folder / "length.wav"), kMp3FrameSeconds);
     EXPECT_TRUE(audiocheck::DecodesCleanly(output));
 }
 
