@@ -61,49 +61,20 @@ HRESULT CFfmpegAudioDecoder::StartIfNeeded(IMediaSample* first)
     return S_OK;
 }
 
-HRESULT CFfmpegAudioDecoder::ReceiveSample(IMediaSample* input)
+HRESULT CFfmpegAudioDecoder::ProcessSample(const BYTE* data, size_t size, std::string& output)
 {
-    if (!OutputConnected())
-        return S_OK;
-    CAutoLock lock(m_streamLock);
-    HRESULT hr;
-    std::string out;
-    try {
-        hr = StartIfNeeded(input);
-        if (FAILED(hr))
-            return hr;
-        BYTE* data = nullptr;
-        hr = input->GetPointer(&data);
-        if (FAILED(hr))
-            return hr;
-        const long size = input->GetActualDataLength();
-        if (size <= 0)
-            return S_OK;
-        m_receivedData = true;
-        hr = m_stream->Decode(data, static_cast<size_t>(size), out);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return FAILED(hr) ? hr : DeliverOutput(out);
+    m_receivedData = true;
+    return m_stream->Decode(data, size, output);
 }
 
-HRESULT CFfmpegAudioDecoder::EndOfStreamReached()
+HRESULT CFfmpegAudioDecoder::DrainStream(std::string& output)
 {
-    CAutoLock lock(m_streamLock);
-    if (!m_stream || !OutputConnected())
-        return S_OK;
-    std::string out;
-    HRESULT hr;
-    try {
-        hr = m_stream->Drain(out);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    if (SUCCEEDED(hr))
-        hr = DeliverOutput(out);
+    return m_stream->Drain(output);
+}
+
+void CFfmpegAudioDecoder::StreamEnded()
+{
     if (m_receivedData && !m_stream->DecodedAudio())
         NotifyEvent(EC_ERRORABORT, VFW_E_INVALID_FILE_FORMAT, 0);
-    // The next run starts a new stream.
     m_stream.reset();
-    return hr;
 }

@@ -40,15 +40,17 @@ protected:
     // The options a new stream is decoded with.
     virtual AudioDecodingOptions DecodingOptions() { return {}; }
 
-    HRESULT ReceiveSample(IMediaSample* input) override;
-    HRESULT EndOfStreamReached() override;
     void ResetStream() override { m_stream.reset(); }
+    HRESULT StartIfNeeded(IMediaSample* first) override;
+    HRESULT ProcessSample(const BYTE* data, size_t size, std::string& output) override;
+    bool StreamOpen() const override { return m_stream != nullptr; }
+    HRESULT DrainStream(std::string& output) override;
+    // A stream that had data but decoded to nothing is reported.
+    void StreamEnded() override;
 
 private:
     // The output format for an input type; false when the decoder does not take it.
     bool OutputFormatOf(const AM_MEDIA_TYPE& input, PcmFormat& format);
-    // Under the stream lock.
-    HRESULT StartIfNeeded(IMediaSample* first);
 
     const FfmpegAudioDecoderKind& m_kind;
     std::unique_ptr<CFfmpegAudioStream> m_stream;

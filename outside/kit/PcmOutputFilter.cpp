@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -24,6 +25,50 @@ HRESULT STDMETHODCALLTYPE CPcmOutputFilter::Pause()
         }
     }
     return CTransformFilter::Pause();
+}
+
+HRESULT CPcmOutputFilter::ReceiveSample(IMediaSample* input)
+{
+    if (!OutputConnected())
+        return S_OK;
+    CAutoLock lock(m_streamLock);
+    std::string out;
+    HRESULT hr;
+    try {
+        hr = StartIfNeeded(input);
+        if (FAILED(hr))
+            return hr;
+        BYTE* data = nullptr;
+        hr = input->GetPointer(&data);
+        if (FAILED(hr))
+            return hr;
+        const long size = input->GetActualDataLength();
+        if (size <= 0)
+            return S_OK;
+        hr = ProcessSample(data, static_cast<size_t>(size), out);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return FAILED(hr) ? hr : DeliverOutput(out);
+}
+
+HRESULT CPcmOutputFilter::EndOfStreamReached()
+{
+    CAutoLock lock(m_streamLock);
+    if (!StreamOpen() || !OutputConnected())
+        return S_OK;
+    std::string out;
+    HRESULT hr;
+    try {
+        hr = DrainStream(out);
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    }
+    if (SUCCEEDED(hr))
+        hr = DeliverOutput(out);
+    // The next run starts a new stream.
+    StreamEnded();
+    return hr;
 }
 
 void CPcmOutputFilter::FlushEnded()

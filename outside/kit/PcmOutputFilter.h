@@ -24,7 +24,19 @@ public:
 protected:
     // Under the stream lock: the stream ended by a stop or a flush.
     virtual void ResetStream() = 0;
+    // Under the stream lock: a stream begins at its first sample unless one is open.
+    virtual HRESULT StartIfNeeded(IMediaSample* first) = 0;
+    // Under the stream lock: the PCM of a sample's bytes is appended.
+    virtual HRESULT ProcessSample(const BYTE* data, size_t size, std::string& output) = 0;
+    // Under the stream lock, at the end of a stream: whether one is open,
+    // what it still holds, and its end (by default as a stop's).
+    virtual bool StreamOpen() const = 0;
+    virtual HRESULT DrainStream(std::string& output) = 0;
+    virtual void StreamEnded() { ResetStream(); }
     void FlushEnded() override;
+
+    HRESULT ReceiveSample(IMediaSample* input) final;
+    HRESULT EndOfStreamReached() final;
 
     // Under the stream lock: output of the format from the first input
     // sample's start time (0 without one).

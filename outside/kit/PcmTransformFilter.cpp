@@ -47,44 +47,10 @@ HRESULT CPcmTransformFilter::StartIfNeeded(IMediaSample* first)
     return S_OK;
 }
 
-HRESULT CPcmTransformFilter::ReceiveSample(IMediaSample* input)
+HRESULT CPcmTransformFilter::ProcessSample(const BYTE* data, size_t size, std::string& output)
 {
-    if (!OutputConnected())
-        return S_OK;
-    CAutoLock lock(m_streamLock);
-    HRESULT hr = StartIfNeeded(input);
-    if (FAILED(hr))
-        return hr;
-    BYTE* data = nullptr;
-    hr = input->GetPointer(&data);
-    if (FAILED(hr))
-        return hr;
-    const long size = input->GetActualDataLength();
+    // A frame cut between two samples is joined first.
     std::string bytes;
-    std::string out;
-    try {
-        // A frame cut between two samples is joined first.
-        const size_t whole = TakeWholeFrames(m_partialFrame, data, size, m_input.BlockAlign(), bytes);
-        hr = Convert(reinterpret_cast<const BYTE*>(bytes.data()), whole, out);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    return FAILED(hr) ? hr : DeliverOutput(out);
-}
-
-HRESULT CPcmTransformFilter::EndOfStreamReached()
-{
-    CAutoLock lock(m_streamLock);
-    if (!m_started || !OutputConnected())
-        return S_OK;
-    std::string out;
-    HRESULT hr;
-    try {
-        hr = Drain(out);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    // The next run starts a new stream.
-    m_started = false;
-    return FAILED(hr) ? hr : DeliverOutput(out);
+    const size_t whole = TakeWholeFrames(m_partialFrame, data, static_cast<long>(size), m_input.BlockAlign(), bytes);
+    return Convert(reinterpret_cast<const BYTE*>(bytes.data()), whole, output);
 }

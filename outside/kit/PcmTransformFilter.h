@@ -31,13 +31,13 @@ protected:
     // The stream ended: what was held back is appended.
     virtual HRESULT Drain(std::string& output) { return S_OK; }
 
-    HRESULT ReceiveSample(IMediaSample* input) override;
-    HRESULT EndOfStreamReached() override;
     void ResetStream() override { m_started = false; }
+    HRESULT StartIfNeeded(IMediaSample* first) override;
+    HRESULT ProcessSample(const BYTE* data, size_t size, std::string& output) override;
+    bool StreamOpen() const override { return m_started; }
+    HRESULT DrainStream(std::string& output) override { return Drain(output); }
 
 private:
-    // Under the stream lock.
-    HRESULT StartIfNeeded(IMediaSample* first);
 
     bool m_started = false;
     PcmFormat m_input;
