@@ -14,8 +14,9 @@
 
 namespace {
 
-// {BCEB672C-1F69-4DBF-BCBF-1940A35E8629}
-const CLSID kAmrEncoder = {0xBCEB672C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3, 0x5E, 0x86, 0x29}};
+// "PW AMR Encoder" of the known-filters table, {BCEB276C-1F69-4DBF-BCBF-1940A35E8629}
+// (its decoder is {BCEB672C-...}).
+const CLSID kAmrEncoder = {0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3, 0x5E, 0x86, 0x29}};
 
 // Reads a text property of a compressor into a field of 256 characters
 // (at most 255 kept).

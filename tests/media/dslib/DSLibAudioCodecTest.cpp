@@ -101,6 +101,9 @@ TEST_F(DSLibAudioCodecTest, ListsTheBuiltInEncodersBeforeTheSystemsCompressors)
         EXPECT_STREQ(L"", codecs[i].description);
         EXPECT_EQ(-1, codecs[i].index);
     }
+    // The AMR encoder's class, not the AMR decoder's ({BCEB672C-...}).
+    const CLSID amrEncoder = {0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3, 0x5E, 0x86, 0x29}};
+    EXPECT_EQ(amrEncoder, codecs[0].clsid);
     EXPECT_EQ(CLSID_LameMp3Encoder, codecs[1].clsid);
     EXPECT_EQ(CLSID_MpegAudioEncoder, codecs[2].clsid);
 
