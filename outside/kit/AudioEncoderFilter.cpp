@@ -1,5 +1,7 @@
 #include "AudioEncoderFilter.h"
 
+#include "AllocatorRequest.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -148,13 +150,7 @@ HRESULT CAudioEncoderFilter::DecideBufferSize(const AM_MEDIA_TYPE&, IMemAllocato
     if (!PcmFormatOf(InputType(), input))
         return VFW_E_NOT_CONNECTED;
     const long size = MaxPacketSize(input);
-    request->cbBuffer = std::max(request->cbBuffer, size);
-    request->cBuffers = std::max<long>(request->cBuffers, 8);
-    ALLOCATOR_PROPERTIES actual = {};
-    const HRESULT hr = allocator->SetProperties(request, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < size ? E_FAIL : S_OK;
+    return RequestBuffers(allocator, request, size, 8, size);
 }
 
 HRESULT CAudioEncoderFilter::Transform(IMediaSample*, IMediaSample*)

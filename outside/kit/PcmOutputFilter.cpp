@@ -1,5 +1,7 @@
 #include "PcmOutputFilter.h"
 
+#include "AllocatorRequest.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -85,13 +87,7 @@ HRESULT CPcmOutputFilter::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllo
         return VFW_E_TYPE_NOT_ACCEPTED;
     // A tenth of a second per buffer.
     const long block = format.BlockAlign();
-    request->cbBuffer = std::max(request->cbBuffer, std::max<long>(1, format.sampleRate / 10) * block);
-    request->cBuffers = std::max<long>(request->cBuffers, 4);
-    ALLOCATOR_PROPERTIES actual = {};
-    const HRESULT hr = allocator->SetProperties(request, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < block ? E_FAIL : S_OK;
+    return RequestBuffers(allocator, request, std::max<long>(1, format.sampleRate / 10) * block, 4, block);
 }
 
 HRESULT CPcmOutputFilter::Transform(IMediaSample*, IMediaSample*)
