@@ -5,6 +5,7 @@
 
 #include "DSLibGraph.h"
 #include "FfmpegMuxWriter.h"
+#include "ILameWrapperConfig.h"
 #include "StandInTypes.h"
 
 #include <cstdlib>
@@ -48,24 +49,32 @@ std::vector<std::string> AdtsAccessUnits(const std::string& bytes, std::vector<B
     return units;
 }
 
-// A push source of AAC access units connected to a test writer of the format.
+// A test writer of the format in a graph of its own, writing to the output.
 struct MuxGraph
 {
-    MuxGraph(const char* format, LPCSTR output, const AM_MEDIA_TYPE& type)
+    MuxGraph(const char* format, LPCSTR output)
     {
         auto* created = new CTestMuxWriter(format);
         writer = ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(created));
-        IGraphBuilder* builder = graph.GraphBuilder();
-        EXPECT_EQ(S_OK, builder->AddFilter(writer.Get(), L"Writer"));
+        EXPECT_EQ(S_OK, graph.GraphBuilder()->AddFilter(writer.Get(), L"Writer"));
         ComPtr<IFileSinkFilter> sink;
         EXPECT_EQ(S_OK, writer.As(IID_IFileSinkFilter, sink));
         wchar_t wide[MAX_PATH];
         MultiByteToWideChar(CP_ACP, 0, output, -1, wide, MAX_PATH);
         EXPECT_EQ(S_OK, sink->SetFileName(wide, nullptr));
+    }
+
+    HRESULT ConnectToWriter(IBaseFilter* upstream)
+    {
+        return graph.GraphBuilder()->ConnectDirect(PinOf(upstream, PINDIR_OUTPUT).Get(),
+                                                   PinOf(writer.Get(), PINDIR_INPUT).Get(), nullptr);
+    }
+
+    HRESULT ConnectPushSource(const AM_MEDIA_TYPE& type)
+    {
         ComPtr<IBaseFilter> filter = MakeTestPushSource(type, &source);
-        EXPECT_EQ(S_OK, builder->AddFilter(filter.Get(), L"Push Source"));
-        EXPECT_EQ(S_OK, builder->ConnectDirect(PinOf(filter.Get(), PINDIR_OUTPUT).Get(),
-                                               PinOf(writer.Get(), PINDIR_INPUT).Get(), nullptr));
+        const HRESULT hr = graph.GraphBuilder()->AddFilter(filter.Get(), L"Push Source");
+        return FAILED(hr) ? hr : ConnectToWriter(filter.Get());
     }
 
     // Runs without a clock and hands over the units, each at its frame's time;
@@ -131,7 +140,8 @@ TEST_F(FfmpegMuxWriter, WritesAacAccessUnitsIntoTheContainerOnlyWhenComplete)
         SCOPED_TRACE(c.format);
         const CString output = folder / c.file;
         {
-            MuxGraph graph(c.format, output, type);
+            MuxGraph graph(c.format, output);
+            ASSERT_EQ(S_OK, graph.ConnectPushSource(type));
             EXPECT_EQ(EC_COMPLETE, graph.Run(units, 44100, true));
             EXPECT_FALSE(testsupport::FileExistsAt(output)) << "complete only when the writer lets go";
         }
@@ -150,9 +160,37 @@ TEST_F(FfmpegMuxWriter, StoppedBeforeTheEndLeavesNoFile)
 {
     const CString output = folder / "out.m4a";
     {
-        MuxGraph graph("mp4", output, type);
+        MuxGraph graph("mp4", output);
+        ASSERT_EQ(S_OK, graph.ConnectPushSource(type));
         EXPECT_EQ(S_OK, graph.Run({units.begin(), units.begin() + 10}, 44100, false));
     }
     EXPECT_FALSE(testsupport::FileExistsAt(output));
     EXPECT_FALSE(testsupport::FileExistsAt(output + ".part"));
+}
+
+TEST_F(FfmpegMuxWriter, WritesTheLameEncodersMp3IntoMp4)
+{
+    const CString source = testsupport::BuildMediaPath("sine440.wav");
+    const CString output = folder / "out.mp4";
+    {
+        MuxGraph graph("mp4", output);
+        IGraphBuilder* builder = graph.graph.GraphBuilder();
+        ComPtr<IBaseFilter> encoder;
+        ASSERT_EQ(S_OK, graph.graph.AddFilterByClsid(CLSID_LameMp3Encoder, encoder.Put(), L"PW MP3 Encoder"));
+        ComPtr<IBaseFilter> file = testsupport::AddFileSource(builder, source);
+        ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"Parser");
+        ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, file.Get(), parser.Get()));
+        ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, parser.Get(), encoder.Get()));
+        ASSERT_EQ(S_OK, graph.ConnectToWriter(encoder.Get()));
+        ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(builder, 30000));
+    }
+    auto probed = audiocheck::Probe(output);
+    EXPECT_EQ("mp3", probed["codec_name"]);
+    EXPECT_EQ("44100", probed["sample_rate"]);
+    EXPECT_EQ("2", probed["channels"]);
+    // The frames carry LAME's delay of 576 samples and the padding of the last frames.
+    const double reported = std::atof(probed["duration"].c_str());
+    EXPECT_LE(2.0, reported);
+    EXPECT_GE(2.0 + (576.0 + 2 * 1152.0) / 44100, reported);
+    EXPECT_TRUE(audiocheck::DecodesCleanly(output));
 }
