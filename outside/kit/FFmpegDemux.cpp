@@ -1,5 +1,7 @@
 #include "FFmpegDemux.h"
 
+#include "AvioSeek.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -63,22 +65,11 @@ int64_t FFmpegDemux::SeekCallback(void* opaque, int64_t offset, int whence)
 {
     auto* self = static_cast<FFmpegDemux*>(opaque);
     const LONGLONG size = self->m_source->Size();
-    switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE:
+    if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE)
         return size;
-    case SEEK_SET:
-        break;
-    case SEEK_CUR:
-        offset += self->m_position;
-        break;
-    case SEEK_END:
-        offset += size;
-        break;
-    default:
-        return AVERROR(EINVAL);
-    }
+    offset = AvioSeekTarget(offset, whence, self->m_position, size);
     if (offset < 0)
-        return AVERROR(EINVAL);
+        return offset;
     self->m_position = offset;
     return offset;
 }

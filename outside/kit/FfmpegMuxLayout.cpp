@@ -1,5 +1,6 @@
 #include "FfmpegMuxLayout.h"
 
+#include "AvioSeek.h"
 #include "FfmpegAudioTypes.h"
 
 extern "C" {
@@ -127,22 +128,14 @@ int64_t CFfmpegMuxLayout::SeekCallback(void* opaque, int64_t offset, int whence)
 {
     auto* self = static_cast<CFfmpegMuxLayout*>(opaque);
     const LONGLONG size = self->m_file->Size();
-    switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE:
+    if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE)
         return size;
-    case SEEK_SET:
-        break;
-    case SEEK_CUR:
-        offset += self->m_position;
-        break;
-    case SEEK_END:
-        offset += size;
-        break;
-    default:
+    offset = AvioSeekTarget(offset, whence, self->m_position, size);
+    // The part file grows only at its end.
+    if (offset > size)
         return AVERROR(EINVAL);
-    }
-    if (offset < 0 || offset > size)
-        return AVERROR(EINVAL);
+    if (offset < 0)
+        return offset;
     self->m_position = offset;
     return offset;
 }
