@@ -189,8 +189,8 @@ void CTonwharfApp::WarnWithoutMp3Encoder()
 
 BOOL CTonwharfApp::OnIdle(LONG lCount)
 {
-    if (g_pRadioForm != nullptr && g_pRadioForm->m_pStationList != nullptr && g_pRadioForm->m_pStationList->IsDirty())
-        g_pRadioForm->m_pStationList->Save();
+    if (g_pRadioForm != nullptr && g_pRadioForm->GetStationList() != nullptr && g_pRadioForm->GetStationList()->IsDirty())
+        g_pRadioForm->GetStationList()->Save();
     return CKORWinApp::OnIdle(lCount);
 }
 

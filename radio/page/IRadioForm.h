@@ -1,32 +1,195 @@
-// The internet radio page. For now it shows its header and keeps the
-// station list: playlists handed to the program are imported into it, and
-// the application saves it when it changed. Playback, recording and the
-// station list's controls come with the radio page itself.
+// The internet radio page (view 0): the station list with its toolbar and
+// commands, the now-playing lines, the volume, the music folder, the
+// schedule and the title filter. Every station that plays or records posts
+// its stream events to this window. One page per process.
+//
+// The page's work is split over files by subject: IRadioForm.cpp (set-up,
+// commands, keys), IRadioFormPlay.cpp (playing, recording, timers, stream
+// events), IRadioFormFavorites.cpp (favourites), IRadioFormFilter.cpp (the
+// title filter dialog), IRadioFormOnline.cpp (add station, playlist update,
+// online search, online check).
 #pragma once
 
+#include "ScheduleData.h"
+#include "StationListCtrl.h"
+#include "VolumeCtrl.h"
+
+#include <KOREditFileOrFolder.h>
+#include <KORLabel.h>
+#include <KORSkinButton.h>
+#include <RadioSettings.h>
+#include <StationPage.h>
+#include <TitleFilter.h>
 #include <WharfFormView.h>
 
-#include <memory>
+#include <afxmt.h>
 
-class CStationList;
+#include <vector>
 
-class CIRadioForm : public CWharfFormView
+class CComboBox;
+class StationEntry;
+class StationInfo;
+struct ContentInfo;
+
+#define WM_RADIO_RECONNECT_PLAYING (WM_USER + 9)
+#define WM_RADIO_RECONNECT_RECORDING (WM_USER + 10)
+// wParam = the favourites view mask.
+#define WM_RADIO_SELECT_FAVORITE (WM_USER + 11)
+#define WM_RADIO_ONLINE_CHECK (WM_USER + 12)
+
+class CIRadioForm : public CWharfFormView, public StationPage
 {
     DECLARE_DYNCREATE(CIRadioForm)
 public:
-    // Sets g_pRadioForm and reads the station file.
+    using CSettings = CIRadioFormSettings;
+
+    // Sets g_pRadioForm, reads the music folder, the settings and the filter.
     CIRadioForm();
-    // Clears g_pRadioForm; the station list saves itself.
+    // Clears g_pRadioForm, saves the filter and the settings.
     ~CIRadioForm() override;
 
-    // Imports the stations of a playlist file; S_OK when it brought a station, else E_FAIL.
-    HRESULT OpenStationFile(CString strPath);
-    // Stops listening and recording; nothing plays yet.
-    void StopPlayback();
-    // Starts or stops recording the playing title; nothing plays yet.
-    void ToggleTitleRecording();
+    void OnInitialUpdate() override;
 
-    std::unique_ptr<CStationList> m_pStationList;
+    // Services for the shell.
+    // Imports the stations of a playlist file or address and plays the first
+    // new one; S_OK when a station was added or found, else E_FAIL.
+    HRESULT OpenStationFile(CString strPath);
+    // Stops listening (a station that records goes on recording), the scan
+    // and the online check.
+    void StopPlayback();
+    // Starts or stops recording the playing title.
+    void ToggleTitleRecording();
+    CStationList* GetStationList() const { return m_ListCtrl.GetStationList(); }
+
+    // StationPage
+    HWND GetEventWindow() override { return GetSafeHwnd(); }
+    CString GetMusicFolder() override { return m_strMusicFolder; }
+    CString GetPathPattern() override { return m_Settings.GetPathPattern(); }
+    void ApplyTitleFilter(CDSLibHttpRadio2& driver) override;
+    StationInfo* GetPlayingStation() override;
+    void SetPlayingStation(StationInfo* station) override;
+    void AddRecordingStation(StationInfo& station) override;
+    void ShowError(UINT messageId) override;
+
+    // Playing and recording (IRadioFormPlay.cpp).
+    void PlaySelectedStation();
+    void RecordSelectedStation();
+    void StopRecordingSelected();
+    void StopManualRecordings();
+    void CheckSchedule();
+    void ScanNext();
+    void CleanupStationMessages(StationInfo* station);
+
+    // Display helpers.
+    void SetNowPlaying(LPCSTR station, LPCSTR title);
+    void SetInfoText(LPCSTR text);
+    void ShowStationNotAvailable();
+    void SetRecordingState(BOOL on);
+
+    // Favourites (IRadioFormFavorites.cpp).
+    CComboBox* GetFavoritesCombo();
+    void FillFavoritesCombo(DWORD select);
+
+    // The online station check (IRadioFormOnline.cpp); nothing unless the
+    // online-check flag is set.
+    void OnlineStationCheck();
+
+    CStationListCtrl m_ListCtrl;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // Commands (IRadioForm.cpp).
+    afx_msg void OnPlay();
+    afx_msg void OnStopPlaying();
+    afx_msg void OnRecord();
+    afx_msg void OnStopRecording();
+    afx_msg void OnImport();
+    afx_msg void OnDeleteStation();
+    afx_msg void OnProperties();
+    afx_msg void OnSearch();
+    afx_msg void OnPreviousStation();
+    afx_msg void OnNextStation();
+    afx_msg void OnExport();
+    afx_msg void OnExportSelection();
+    afx_msg void OnUpdateCommandUI(CCmdUI* pCmdUI);
+    afx_msg void OnMute();
+    afx_msg void OnTitleRecordingButton();
+    afx_msg void OnChangeSchedule();
+    afx_msg void OnMore();
+    afx_msg void OnStationLabelClicked();
+    afx_msg void OnMusicFolderChange();
+    afx_msg void OnMusicFolderKillFocus();
+    afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListRClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    // Stream events and reconnects (IRadioFormPlay.cpp).
+    afx_msg LRESULT OnStationInfo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGrabberEvent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReconnectPlaying(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReconnectRecording(WPARAM wParam, LPARAM lParam);
+    void OnHttpRadioEvent(const ContentInfo& record, StationInfo* station);
+
+    // Favourites (IRadioFormFavorites.cpp).
+    afx_msg LRESULT OnResetToolbar(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSelectFavorite(WPARAM wParam, LPARAM lParam);
+    afx_msg void ApplyFavoriteFilter();
+    afx_msg void OnFavoriteCommand(UINT nID);
+    afx_msg void OnUpdateFavoriteCommand(CCmdUI* pCmdUI);
+    afx_msg void OnOrganizeFavorites();
+    afx_msg void OnNewFavorite();
+
+    // The title filter (IRadioFormFilter.cpp).
+    afx_msg void OnChangeFilter();
+
+    // Stations from the network (IRadioFormOnline.cpp).
+    afx_msg void OnAddStationByUrl();
+    afx_msg void OnUpdateStationList();
+    afx_msg void OnOnlineSearch();
+    afx_msg LRESULT OnOnlineCheck(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CSettings m_Settings;
+    CCriticalSection m_csPage;
+    CKORLabel m_StatusHeading;
+    CKORLabel m_StationLabel;
+    CKORLabel m_TitleLabel;
+    CKORLabel m_InfoLabel;
+    CVolumeCtrl m_VolumeCtrl;
+    CKORSkinButton m_MuteButton;
+    CKORSkinButton m_RecordTitleButton;
+    CKORLabel m_StationsHeading;
+    CBCGToolBar m_ToolBar;
+    CKORLabel m_SettingsHeading;
+    CKOREditFileOrFolder m_FolderEdit;
+    CKORLabel m_SchedulerLabel;
+    CKORSkinButton m_ScheduleButton;
+    CKORLabel m_FilterLabel;
+    CKORSkinButton m_FilterButton;
+    CKORSkinButton m_MoreButton;
+    CKORSkinButton m_StartButton;
+
+    CScheduleData m_Schedule;
+    // The station the schedule records (not owned).
+    StationEntry* m_pScheduledStation = nullptr;
+    // Not owned: every station that records; the stations played, oldest first.
+    std::vector<StationInfo*> m_RecordingList;
+    std::vector<StationEntry*> m_History;
+    CRadioTitleFilter m_Filter;
+
+    LONG m_bScan = 0;
+    LONG m_bOnlineCheck = 0;
+    LONG m_nScanTicks = 0;
+    LONG m_bTitleRecording = 0;
+    LONG m_bTitleRecordingAvailable = 0;
+
+    CString m_strMusicFolder;
+    CString m_strFilePattern = "%1\\%2";
 };
 
 // The radio page while it exists.

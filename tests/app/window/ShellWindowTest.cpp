@@ -138,14 +138,14 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     url.Format("http://127.0.0.1:1/window-test-%lu-%lu", GetCurrentProcessId(), GetTickCount());
     testsupport::WriteFileBytes(playlist, std::string("[playlist]\r\nNumberOfEntries=1\r\nFile1=") + std::string(url) +
                                               "\r\nTitle1=Window Test Radio\r\n");
-    int before = g_pRadioForm->m_pStationList->GetCount();
+    int before = g_pRadioForm->GetStationList()->GetCount();
     theApp.OnOpenArgument(playlist);
     EXPECT_EQ("Internet Radio Recorder", ActivePageHeader());
-    EXPECT_EQ(before + 1, g_pRadioForm->m_pStationList->GetCount());
-    StationEntry* pAdded = g_pRadioForm->m_pStationList->FindByUrl(url);
+    EXPECT_EQ(before + 1, g_pRadioForm->GetStationList()->GetCount());
+    StationEntry* pAdded = g_pRadioForm->GetStationList()->FindByUrl(url);
     ASSERT_NE(nullptr, pAdded);
     // The station file that the list writes back stays as it was.
-    g_pRadioForm->m_pStationList->DeleteStation(pAdded);
+    g_pRadioForm->GetStationList()->DeleteStation(pAdded);
 }
 
 // Answers the next message box (the framework's) of this thread with OK as

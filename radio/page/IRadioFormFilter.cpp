@@ -1,0 +1,3 @@
+#include "IRadioForm.h"
+
+void CIRadioForm::OnChangeFilter() {}

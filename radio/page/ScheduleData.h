@@ -1,0 +1,41 @@
+// A schedule of recordings: off, a quick recording from now for a duration,
+// or a window between a start and an end. Kind 0 (the radio, profile section
+// "Scheduler") names a station; kind 1 (audio capture, "SchedulerCapture")
+// a sound-card device.
+#pragma once
+
+#include <afxdisp.h>
+
+class StationEntry;
+
+class CScheduleData
+{
+public:
+    enum : LONG { KindRadio = 0, KindCapture = 1 };
+    enum : LONG { ModeOff = 0, ModeQuickRecord = 1, ModeScheduler = 2 };
+
+    // Reads every value of the kind from the profile.
+    explicit CScheduleData(LONG kind);
+    virtual ~CScheduleData() = default;
+
+    void Save();
+    // "Off", "Recording for ...", "From ... to ... (...)."
+    CString GetDescription() const;
+
+    LONG m_nKind;
+    CString m_strSection;
+    LONG m_nMode = ModeOff;
+    CString m_strURL;
+    LONG m_nDevice = -1;
+    CString m_strDeviceName;
+    // Set by the page that runs a quick recording; not stored.
+    COleDateTime m_QuickRecordStart;
+    LONG m_bQuickRecordRunning = 0;
+    COleDateTimeSpan m_QuickRecordDuration;
+    LONG m_nRecHours = 0;
+    LONG m_nRecMinutes = 30;
+    // The station chosen in the dialog (not owned).
+    StationEntry* m_pStation = nullptr;
+    COleDateTime m_StartDateTime;
+    COleDateTime m_EndDateTime;
+};

@@ -1,0 +1,4 @@
+#include "StationListCtrl.h"
+
+void CStationListCtrl::OpenSearchDialog() {}
+void CStationListCtrl::FindNextInSearchDialog() {}

@@ -1,0 +1,10 @@
+#include "StationPropertyDlg.h"
+
+IMPLEMENT_DYNAMIC(CStationPropertyDlg, CKORResizeableDialog)
+
+CStationPropertyDlg::CStationPropertyDlg(CWnd* pParent, StationEntry& entry)
+    : CKORResizeableDialog(144, pParent), m_Entry(entry)
+{
+}
+
+CStationPropertyDlg::~CStationPropertyDlg() = default;
