@@ -57,3 +57,34 @@ convert -size 64x16 xc:'#C0C0C0' +antialias \
     -fill '#2F6DB5' -stroke '#1F3F6F' -draw 'polygon 39,2 45,10 33,10' -draw 'rectangle 37,10 41,13' \
     -draw 'polygon 55,13 61,5 49,5' -draw 'rectangle 53,2 57,5' \
     -type TrueColor BMP3:toolbar-files.bmp
+
+# The radio page: section-heading images (16 x 16 PNG), the mute, unmute and
+# "record this title" buttons, the page's toolbar (15 images in the order of
+# its buttons) and the small add/delete toolbar of the list dialogs.
+heading() { # file fill
+    convert -size 16x16 xc:none +antialias -fill "$2" -stroke '#303030' -draw 'roundrectangle 1,1 14,14 3,3' "PNG32:$1"
+}
+heading radio-heading-status.png '#2F6DB5'
+heading radio-heading-stations.png '#3A8A3A'
+heading radio-heading-settings.png '#8A5A2A'
+heading radio-heading-station.png '#5A5AAA'
+heading radio-heading-splitting.png '#AA5A5A'
+heading radio-heading-search.png '#2A8A8A'
+convert -size 24x24 xc:none +antialias -fill '#404040' -draw 'polygon 4,9 9,9 15,4 15,20 9,15 4,15' \
+    -stroke '#2F6DB5' -strokewidth 2 -fill none -draw 'arc 12,6 22,18 -60,60' PNG32:radio-unmuted.png
+convert -size 24x24 xc:none +antialias -fill '#404040' -draw 'polygon 4,9 9,9 15,4 15,20 9,15 4,15' \
+    -stroke '#C02020' -strokewidth 2 -draw 'line 17,8 23,16' -draw 'line 23,8 17,16' PNG32:radio-muted.png
+convert -size 24x24 xc:none +antialias -fill '#D02020' -stroke '#801010' -draw 'circle 12,12 12,3' PNG32:radio-record-title.png
+set --
+i=0
+for colour in '#2A9A2A' '#2F6DB5' '#2F6DB5' '#404040' '#D02020' '#802020' '#8A5A2A' '#3A8A3A' '#C02020' \
+    '#5A5AAA' '#2A8A8A' '#2A6A9A' '#6A8A2A' '#D0A020' '#A0A0A0'; do
+    x=$((i * 16))
+    set -- "$@" -fill "$colour" -stroke '#202020' -draw "roundrectangle $((x + 2)),2 $((x + 13)),13 2,2"
+    i=$((i + 1))
+done
+convert -size 240x16 xc:'#C0C0C0' +antialias "$@" -type TrueColor BMP3:toolbar-radio.bmp
+convert -size 32x16 xc:'#C0C0C0' +antialias \
+    -fill '#2A9A2A' -stroke '#1A6A1A' -draw 'rectangle 6,2 9,13' -draw 'rectangle 2,6 13,9' \
+    -fill '#C02020' -stroke '#801010' -draw 'rectangle 18,6 29,9' \
+    -type TrueColor BMP3:toolbar-list-edit.bmp
