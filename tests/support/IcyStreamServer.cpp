@@ -82,7 +82,8 @@ IcyStreamServer::~IcyStreamServer()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
         for (const auto& c : m_connections)
-            shutdown(c->socket, SD_BOTH);
+            if (c->socket != INVALID_SOCKET)
+                shutdown(c->socket, SD_BOTH);
     }
     m_stopSignal.notify_all();
     m_acceptThread.join();
@@ -160,9 +161,15 @@ void IcyStreamServer::AcceptLoop()
         auto connection = std::make_unique<Connection>();
         connection->socket = s;
         ++m_open;
-        connection->thread = std::thread([this, s] {
+        // The socket is closed under the lock, so that the destructor never
+        // shuts down a handle that another socket may have taken meanwhile.
+        connection->thread = std::thread([this, s, c = connection.get()] {
             Serve(s);
-            closesocket(s);
+            {
+                std::lock_guard<std::mutex> closing(m_mutex);
+                closesocket(s);
+                c->socket = INVALID_SOCKET;
+            }
             --m_open;
         });
         m_connections.push_back(std::move(connection));
