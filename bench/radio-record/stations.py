@@ -22,6 +22,10 @@ import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from loopback_icy import answer_request, metadata_block  # noqa: E402
+
 TICK = 0.01
 
 
@@ -30,14 +34,6 @@ def station_audio(mp3, size):
     with open(mp3, "rb") as f:
         frames = f.read()
     return (frames * (size // len(frames) + 1))[:size]
-
-
-def metadata_block(title):
-    if title is None:
-        return b"\0"
-    text = ("StreamTitle='%s';StreamUrl='';" % title).encode()
-    text += b"\0" * (-len(text) % 16)
-    return bytes([len(text) // 16]) + text
 
 
 class Stations:
@@ -74,19 +70,11 @@ class Stations:
         titled = False
         target = "?"
         try:
-            request = b""
-            while b"\r\n\r\n" not in request:
-                chunk = conn.recv(4096)
-                if not chunk:
-                    return
-                request += chunk
-            target = request.split(b" ")[1].decode()
+            answered = answer_request(conn, self.metaint)
+            if answered is None:
+                return
+            target, titled = answered
             station = target.rstrip("/").rsplit("/", 1)[-1]
-            titled = b"icy-metadata: 1" in request.lower()
-            head = "HTTP/1.0 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: Loopback %s\r\nicy-br: 128\r\n" % station
-            if titled:
-                head += "icy-metaint: %d\r\n" % self.metaint
-            conn.sendall((head + "\r\n").encode())
             total = len(self.audio)
             sent = self.send_audio(conn, 0, min(self.metaint, total), titled, station)
             self.wait_for_go()
