@@ -12,9 +12,9 @@ and then every TITLE_BYTES, else an empty block.
 
 The first METAINT audio bytes go at once; the rest waits until FOLDER/go
 exists (FOLDER/waiting holds the number of connections that wait there) and
-then goes at RATE bytes a second. When a connection ends, a line
-"<path> <titled 0|1> <audio bytes sent> <audio bytes before the first title>"
-is appended to FOLDER/served. Runs until it is killed.
+then goes at RATE bytes a second, sent every 20 ms. When a connection ends,
+a line "<path> <titled 0|1> <audio bytes sent> <audio bytes before the
+first title>" is appended to FOLDER/served. Runs until it is killed.
 """
 import os
 import socket
@@ -26,7 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from loopback_icy import answer_request, metadata_block  # noqa: E402
 
-TICK = 0.01
+TICK = 0.02
 
 
 def station_audio(mp3, size):
@@ -79,11 +79,10 @@ class Stations:
             sent = self.send_audio(conn, 0, min(self.metaint, total), titled, station)
             self.wait_for_go()
             start = time.monotonic()
+            # What the clock allows goes once a tick, as a station sends.
             while sent < total:
+                time.sleep(TICK)
                 allowed = min(total, self.metaint + int((time.monotonic() - start) * self.rate))
-                if allowed <= sent:
-                    time.sleep(TICK)
-                    continue
                 sent = self.send_audio(conn, sent, allowed, titled, station)
         except OSError:
             pass
