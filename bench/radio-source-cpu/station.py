@@ -10,35 +10,27 @@ in-stream titles ("Icy-MetaData: 1") gets a metadata block every 16000 bytes:
 the title once, then empty blocks (no title changes). Ends after LIFETIME
 seconds.
 """
+import os
 import socket
 import sys
 import threading
 import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from loopback_icy import answer_request, metadata_block  # noqa: E402
 
 BYTES_PER_SECOND = 16000
 META_INTERVAL = 16000
 TICK = 0.02
 
 
-def metadata_block(title):
-    text = ("StreamTitle='%s';StreamUrl='';" % title).encode()
-    text += b"\0" * (-len(text) % 16)
-    return bytes([len(text) // 16]) + text
-
-
 def serve(conn, audio, deadline):
     with conn:
-        request = b""
-        while b"\r\n\r\n" not in request:
-            chunk = conn.recv(4096)
-            if not chunk:
-                return
-            request += chunk
-        titled = b"icy-metadata: 1" in request.lower()
-        head = "HTTP/1.0 200 OK\r\ncontent-type: audio/mpeg\r\nicy-name: Loopback FM\r\nicy-br: 128\r\n"
-        if titled:
-            head += "icy-metaint: %d\r\n" % META_INTERVAL
-        conn.sendall((head + "\r\n").encode())
+        answered = answer_request(conn, META_INTERVAL)
+        if answered is None:
+            return
+        titled = answered[1]
         start = time.monotonic()
         sent = 0
         since_meta = 0
