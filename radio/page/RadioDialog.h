@@ -1,0 +1,26 @@
+// The base of the radio's small dialogs (schedule, station properties, add
+// station): the program's icon, the bitmap caption when the visual manager
+// has one, skinned OK and Cancel, and a background without the visual
+// manager's top drawing.
+#pragma once
+
+#include <KORLabel.h>
+#include <KORResizeableDialog.h>
+#include <KORSkinButton.h>
+
+class CRadioDialog : public CKORResizeableDialog
+{
+    DECLARE_DYNAMIC(CRadioDialog)
+public:
+    // Makes sure the date and time picker class exists for the templates.
+    CRadioDialog(UINT nIDTemplate, CWnd* pParent);
+
+    // Draws nothing; the background counts as drawn.
+    bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;
+
+protected:
+    // After the base's OnInitDialog: icons, caption and the two skinned buttons.
+    void SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel);
+    // A section heading: bold, in the page header's colours, with its picture.
+    static void SetUpHeading(CKORLabel& label, UINT nPicture);
+};
