@@ -4,6 +4,7 @@
 #include "VolumeCtrl.h"
 
 #include <gtest/gtest.h>
+#include <support/Canvas.h>
 
 namespace {
 
@@ -205,6 +206,24 @@ TEST_F(VolumeControl, TheMixerIsClosedWithTheControl)
         EXPECT_FALSE(m_state.closed);
     }
     EXPECT_TRUE(m_state.closed);
+}
+
+TEST_F(VolumeControl, PaintsARoundThumbOverAGreyChannel)
+{
+    ASSERT_EQ(0, m_slider.Init());
+    const COLORREF thumbColour = RGB(0xFD, 0xB8, 0x13);
+    m_slider.SetThumbColors(thumbColour, RGB(0xF0, 0xA9, 0x00));
+    testsupport::Canvas canvas(200, 30);
+    m_slider.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    CRect thumb;
+    m_slider.GetThumbRect(&thumb);
+    CRect channel;
+    m_slider.GetChannelRect(&channel);
+    const CPoint centre = thumb.CenterPoint();
+    EXPECT_EQ(thumbColour, canvas.Pixel(centre.x, centre.y));
+    const int y = channel.CenterPoint().y;
+    EXPECT_EQ(RGB(200, 200, 200), canvas.Pixel(channel.left, y));
+    EXPECT_EQ(RGB(130, 130, 130), canvas.Pixel(channel.right - 1, y));
 }
 
 TEST(VolumeChannel, StripsDependOnTheChannelWidth)
