@@ -43,7 +43,7 @@ void CRadioDialog::SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel)
     cancel.LoadSkin(0, pManager->GetButtonSkinId(), 7);
 }
 
-void CRadioDialog::SetUpHeading(CKORLabel& label, UINT nPicture)
+void RadioSetUpHeading(CKORLabel& label, UINT nPicture)
 {
     IWharfPageHost* pHost = WharfGetPageHost();
     label.SetFontBold(TRUE);

@@ -21,6 +21,8 @@ public:
 protected:
     // After the base's OnInitDialog: icons, caption and the two skinned buttons.
     void SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel);
-    // A section heading: bold, in the page header's colours, with its picture.
-    static void SetUpHeading(CKORLabel& label, UINT nPicture);
 };
+
+// A section heading of the radio's windows: bold, in the page header's
+// colours, on a gradient band, with its picture.
+void RadioSetUpHeading(CKORLabel& label, UINT nPicture);

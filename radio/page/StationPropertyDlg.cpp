@@ -52,8 +52,8 @@ BOOL CStationPropertyDlg::OnInitDialog()
 {
     CRadioDialog::OnInitDialog();
     SetUpLook(m_OK, m_Cancel);
-    SetUpHeading(m_StationHeading, IDP_PROPERTIES_STATION_HEADING);
-    SetUpHeading(m_SplitHeading, IDP_PROPERTIES_SPLIT_HEADING);
+    RadioSetUpHeading(m_StationHeading, IDP_PROPERTIES_STATION_HEADING);
+    RadioSetUpHeading(m_SplitHeading, IDP_PROPERTIES_SPLIT_HEADING);
     m_TimePicker.SetFormat("HH:mm:ss");
     m_BeforeAfter.AddString(LoadModuleString(IDS_PROPERTIES_BEFORE));
     m_BeforeAfter.AddString(LoadModuleString(IDS_PROPERTIES_AFTER));

@@ -2,6 +2,7 @@
 
 #include "VolumeChannel.h"
 
+#include <KORSliderCtrl.h>
 #include <KorUxTheme.h>
 
 IMPLEMENT_DYNAMIC(CVolumeCtrl, CSliderCtrl)
@@ -171,16 +172,12 @@ BOOL CVolumeCtrl::OnEraseBkgnd(CDC* pDC)
 void CVolumeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto& draw = *reinterpret_cast<NMCUSTOMDRAW*>(pNMHDR);
-    *pResult = CDRF_DODEFAULT;
-    if (draw.dwDrawStage == CDDS_PREPAINT) {
-        *pResult = CDRF_NOTIFYITEMDRAW;
-    } else if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == TBCD_THUMB) {
-        DrawThumb(draw);
-        *pResult = CDRF_SKIPDEFAULT;
-    } else if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == TBCD_CHANNEL) {
-        DrawChannel(draw);
-        *pResult = CDRF_SKIPDEFAULT;
-    }
+    *pResult = KorSliderCustomDraw(draw, [&](DWORD_PTR part) {
+        if (part == TBCD_THUMB)
+            DrawThumb(draw);
+        else
+            DrawChannel(draw);
+    });
 }
 
 void CVolumeCtrl::DrawThumb(const NMCUSTOMDRAW& draw)
