@@ -26,7 +26,14 @@ bool CRadioDialog::OnDrawBackgroundTop(Gdiplus::Graphics&, const Gdiplus::Rect&)
     return true;
 }
 
-void CRadioDialog::SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel)
+void CRadioDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CKORResizeableDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDOK, m_OK);
+    DDX_Control(pDX, IDCANCEL, m_Cancel);
+}
+
+void CRadioDialog::SetUpLook()
 {
     if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
         SetIcon(hBig, TRUE);
@@ -39,8 +46,8 @@ void CRadioDialog::SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel)
         EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, 1);
         SetCaptionText(title);
     }
-    ok.LoadSkin(0, pManager->GetButtonSkinId(), 7);
-    cancel.LoadSkin(0, pManager->GetButtonSkinId(), 7);
+    m_OK.LoadSkin(0, pManager->GetButtonSkinId(), 7);
+    m_Cancel.LoadSkin(0, pManager->GetButtonSkinId(), 7);
 }
 
 void RadioSetUpHeading(CKORLabel& label, UINT nPicture)

@@ -19,8 +19,13 @@ public:
     bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;
 
 protected:
+    // Binds OK and Cancel.
+    void DoDataExchange(CDataExchange* pDX) override;
     // After the base's OnInitDialog: icons, caption and the two skinned buttons.
-    void SetUpLook(CKORSkinButton& ok, CKORSkinButton& cancel);
+    void SetUpLook();
+
+    CKORSkinButton m_OK;
+    CKORSkinButton m_Cancel;
 };
 
 // A section heading of the radio's windows: bold, in the page header's

@@ -59,7 +59,7 @@ BOOL CScheduleDlg::OnInitDialog()
 {
     CRadioDialog::OnInitDialog();
     m_DurationPicker.SetFormat("HH:mm:ss");
-    SetUpLook(m_OK, m_Cancel);
+    SetUpLook();
     if (m_pDeviceCombo != nullptr)
         FillDevices();
     else
@@ -103,8 +103,6 @@ void CScheduleDlg::FillDevices()
 void CScheduleDlg::DoDataExchange(CDataExchange* pDX)
 {
     CRadioDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDOK, m_OK);
-    DDX_Control(pDX, IDCANCEL, m_Cancel);
     DDX_Control(pDX, IDC_SCHEDULE_STATION, m_Combo);
     DDX_Control(pDX, IDC_SCHEDULE_DURATION, m_DurationPicker);
     DDX_Radio(pDX, IDC_SCHEDULE_OFF, m_nMode);

@@ -48,6 +48,4 @@ private:
     COleDateTime m_Duration;
     CComboBox m_Combo;
     CDateTimeCtrl m_DurationPicker;
-    CKORSkinButton m_OK;
-    CKORSkinButton m_Cancel;
 };

@@ -51,7 +51,7 @@ CStationPropertyDlg::~CStationPropertyDlg() = default;
 BOOL CStationPropertyDlg::OnInitDialog()
 {
     CRadioDialog::OnInitDialog();
-    SetUpLook(m_OK, m_Cancel);
+    SetUpLook();
     RadioSetUpHeading(m_StationHeading, IDP_PROPERTIES_STATION_HEADING);
     RadioSetUpHeading(m_SplitHeading, IDP_PROPERTIES_SPLIT_HEADING);
     m_TimePicker.SetFormat("HH:mm:ss");
@@ -75,8 +75,6 @@ void CStationPropertyDlg::DoDataExchange(CDataExchange* pDX)
     CRadioDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PROPERTIES_STATION_HEADING, m_StationHeading);
     DDX_Control(pDX, IDC_PROPERTIES_SPLIT_HEADING, m_SplitHeading);
-    DDX_Control(pDX, IDOK, m_OK);
-    DDX_Control(pDX, IDCANCEL, m_Cancel);
     DDX_Control(pDX, IDC_PROPERTIES_SPLIT_SIZES, m_SizesCombo);
     DDX_Control(pDX, IDC_PROPERTIES_BEFORE_AFTER, m_BeforeAfter);
     DDX_Control(pDX, IDC_PROPERTIES_SPLIT_TIME_PICKER, m_TimePicker);

@@ -36,8 +36,6 @@ private:
     CString m_strName;
     CKORLabel m_StationHeading;
     CKORLabel m_SplitHeading;
-    CKORSkinButton m_OK;
-    CKORSkinButton m_Cancel;
     CKORDriveSizesCombo m_SizesCombo;
     CComboBox m_BeforeAfter;
     CDateTimeCtrl m_TimePicker;

@@ -1,5 +1,6 @@
-// The radio dialogs' shared top-background hook: nothing is drawn, the
-// visual manager's top hook is not asked, and the background counts as drawn.
+// What the radio dialogs share: skinned OK and Cancel buttons, and a
+// top-background hook that draws nothing, does not ask the visual manager's
+// top hook and counts the background as drawn.
 #include "RadioDialogTestApp.h"
 #include "ScheduleData.h"
 #include "ScheduleDlg.h"
@@ -50,6 +51,28 @@ TEST_F(RadioDialogBackground, TheTopHookDrawsNothingAndCountsAsDrawn)
     CKORResizeableDialog plain(IDD_RADIO_SCHEDULE);
     EXPECT_FALSE(plain.OnDrawBackgroundTop(m_graphics, m_rect));
     EXPECT_EQ(1, g_nManagerHookCalls);
+}
+
+TEST_F(RadioDialogTest, OKAndCancelAreSkinButtons)
+{
+    CScheduleData schedule(CScheduleData::KindRadio);
+    StationEntry entry(StationFields::ForAddress("http://radio.example/"));
+    CScheduleDlg scheduleDialog(nullptr, schedule, static_cast<CStationList*>(nullptr));
+    CStationPropertyDlg propertiesDialog(nullptr, entry);
+    const struct
+    {
+        CDialog& dialog;
+        UINT nIDTemplate;
+    } cases[] = {{scheduleDialog, IDD_RADIO_SCHEDULE}, {propertiesDialog, IDD_RADIO_STATION_PROPERTIES}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.dialog.Create(c.nIDTemplate));
+        for (int nID : {IDOK, IDCANCEL}) {
+            CWnd* pButton = CWnd::FromHandlePermanent(c.dialog.GetDlgItem(nID)->GetSafeHwnd());
+            ASSERT_NE(nullptr, pButton) << c.nIDTemplate << " " << nID;
+            EXPECT_TRUE(pButton->IsKindOf(RUNTIME_CLASS(CKORSkinButton))) << c.nIDTemplate << " " << nID;
+        }
+        c.dialog.DestroyWindow();
+    }
 }
 
 }  // namespace
