@@ -159,6 +159,25 @@ TEST_F(ScheduleDialog, AnEndNotAfterTheStartIsRefused)
     EXPECT_EQ(COleDateTime(2026, 12, 24, 20, 0, 0), m_schedule.m_EndDateTime);
 }
 
+TEST_F(ScheduleDialog, RecordingHoursAndMinutesOutsideTheirRangesAreRefused)
+{
+    const struct
+    {
+        LONG hours;
+        LONG minutes;
+        INT_PTR result;
+    } cases[] = {{999, 59, IDOK}, {1000, 0, IDCANCEL}, {0, 60, IDCANCEL}, {-1, 0, IDCANCEL}};
+    for (const auto& c : cases) {
+        m_app.m_messages.clear();
+        m_schedule.m_nRecHours = c.hours;
+        m_schedule.m_nRecMinutes = c.minutes;
+        CScheduleDlg dialog(nullptr, m_schedule, &m_stations);
+        EXPECT_EQ(c.result, RunModal(dialog, [](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK); }))
+            << c.hours << ":" << c.minutes;
+        EXPECT_EQ(c.result == IDOK ? 0u : 1u, m_app.m_messages.size()) << c.hours << ":" << c.minutes;
+    }
+}
+
 class CaptureScheduleDialog : public RadioDialogTest
 {
 protected:
