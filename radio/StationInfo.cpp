@@ -146,3 +146,12 @@ void StationInfo::TakeStationInfo(const ContentInfo& record)
         m_entry.m_strBitrate = bitrate;
     }
 }
+
+void StationInfo::TakeEditedValues(LPCSTR title, LPCSTR url, LONG offset, LONG overlap)
+{
+    CAutoLock lock(m_lock);
+    m_strTitle = title;
+    m_strUrl = url;
+    m_nOffset = offset;
+    m_nOverlap = overlap;
+}

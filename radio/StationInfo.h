@@ -84,6 +84,10 @@ public:
     // was done now. The upload address comes from the profile.
     int CheckInStation(bool failed);
 
+    // The properties dialog's edit of a running station: the title and
+    // address copies and where titles start (splitting stays as created).
+    void TakeEditedValues(LPCSTR title, LPCSTR url, LONG offset, LONG overlap);
+
     bool IsPlaying() const { return m_bPlaying != 0; }
     bool IsRecording() const { return m_bRecording != 0; }
     CDSLibHttpRadio2* GetDriver() const { return m_pDriver.get(); }

@@ -11,19 +11,26 @@ BEGIN_MESSAGE_MAP(CKORSliderCtrl, CSliderCtrl)
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
+LRESULT KorSliderCustomDraw(const NMCUSTOMDRAW& draw, const std::function<void(DWORD_PTR part)>& drawPart)
+{
+    if (draw.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (draw.dwDrawStage == CDDS_ITEMPREPAINT && (draw.dwItemSpec == TBCD_THUMB || draw.dwItemSpec == TBCD_CHANNEL)) {
+        drawPart(draw.dwItemSpec);
+        return CDRF_SKIPDEFAULT;
+    }
+    return CDRF_DODEFAULT;
+}
+
 void CKORSliderCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto& draw = *reinterpret_cast<NMCUSTOMDRAW*>(pNMHDR);
-    *pResult = CDRF_DODEFAULT;
-    if (draw.dwDrawStage == CDDS_PREPAINT) {
-        *pResult = CDRF_NOTIFYITEMDRAW;
-    } else if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == TBCD_THUMB) {
-        DrawThumb(draw);
-        *pResult = CDRF_SKIPDEFAULT;
-    } else if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == TBCD_CHANNEL) {
-        DrawChannel(draw);
-        *pResult = CDRF_SKIPDEFAULT;
-    }
+    *pResult = KorSliderCustomDraw(draw, [&](DWORD_PTR part) {
+        if (part == TBCD_THUMB)
+            DrawThumb(draw);
+        else
+            DrawChannel(draw);
+    });
     ::SendMessageA(::GetParent(m_hWnd), WM_KOR_SLIDER_CUSTOMDRAWN, reinterpret_cast<WPARAM>(this), 0);
 }
 

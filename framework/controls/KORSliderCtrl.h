@@ -5,9 +5,16 @@
 
 #include <afxcmn.h>
 
+#include <functional>
+
 // Sent to the slider's parent after each custom-draw notification: wParam
 // the CKORSliderCtrl, lParam 0.
 #define WM_KOR_SLIDER_CUSTOMDRAWN (WM_USER + 113)
+
+// The custom-draw answer of a slider that paints its channel and thumb
+// itself: drawPart paints TBCD_CHANNEL or TBCD_THUMB, whose default drawing
+// is then skipped; the other parts are drawn as usual.
+LRESULT KorSliderCustomDraw(const NMCUSTOMDRAW& draw, const std::function<void(DWORD_PTR part)>& drawPart);
 
 class CKORSliderCtrl : public CSliderCtrl
 {

@@ -19,8 +19,12 @@ public:
     virtual ~CScheduleData() = default;
 
     void Save();
-    // "Off", "Recording for ...", "From ... to ... (...)."
+    // "Off", "Recording for ...", "From ... to ... (...)."; a running quick
+    // recording's remaining time is counted from now.
     CString GetDescription() const;
+    CString GetDescription(const COleDateTime& now) const;
+    // The quick recording's duration as a time of day (the date part zero).
+    COleDateTime GetDurationAsTime() const;
 
     LONG m_nKind;
     CString m_strSection;
