@@ -24,9 +24,17 @@ bool IsNotFoundPage(const std::string& firstBlock)
     return firstBlock.find("<TITLE>404 Not Found</TITLE>") != std::string::npos;
 }
 
+// A silent server ends the wait for the connection, the answer and each block.
+void SetTimeouts(CInternetSession& session, DWORD timeoutMs)
+{
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
+                         INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
+        session.SetOption(option, timeoutMs);
+}
+
 }  // namespace
 
-BOOL CKORFileTool::DownloadUrlToFile(LPCSTR url, LPCSTR filePath)
+BOOL CKORFileTool::DownloadUrlToFile(LPCSTR url, LPCSTR filePath, const KorDownloadLimits& limits)
 {
     if (url == nullptr || filePath == nullptr)
         return FALSE;
@@ -36,6 +44,7 @@ BOOL CKORFileTool::DownloadUrlToFile(LPCSTR url, LPCSTR filePath)
     bool partCreated = false;
     try {
         CInternetSession session(nullptr, 1);
+        SetTimeouts(session, limits.timeoutMs);
         std::unique_ptr<CStdioFile> remote(session.OpenURL(url, 1, kDownloadFlags));
         if (!remote)
             return FALSE;
@@ -51,7 +60,14 @@ BOOL CKORFileTool::DownloadUrlToFile(LPCSTR url, LPCSTR filePath)
 
         CFile file(partPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         partCreated = true;
+        ULONGLONG total = 0;
         while (n > 0) {
+            total += n;
+            if (total > limits.maxBytes) {
+                file.Close();
+                DeleteFileA(partPath);
+                return FALSE;
+            }
             file.Write(block, n);
             n = remote->Read(block, kBlockSize);
         }

@@ -93,6 +93,14 @@ public:
     // The online station check (IRadioFormOnline.cpp); nothing unless the
     // online-check flag is set.
     void OnlineStationCheck();
+    // The online check's switch and its answers to the played station's
+    // events (IRadioFormOnline.cpp): StartOnlineCheck sets the flag and asks
+    // for the first step; the stream-event handler calls OnlineCheckConnected
+    // on a connect (1228) and OnlineCheckStopped on a stop (1230) of a
+    // station that played. Each does nothing while the check is off.
+    void StartOnlineCheck();
+    void OnlineCheckConnected(StationInfo* station);
+    void OnlineCheckStopped(StationInfo* station);
 
     CStationListCtrl m_ListCtrl;
 
