@@ -2,7 +2,7 @@
 #include "OnlineSearchPage.h"
 #include "OpenLinkHtmlCtrl.h"
 
-#include "OnlineTestFiles.h"
+#include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
 #include "support/HttpTestServer.h"
 #include "support/TempFolder.h"

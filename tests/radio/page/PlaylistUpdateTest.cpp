@@ -1,6 +1,6 @@
 #include "PlaylistUpdate.h"
 
-#include "OnlineTestFiles.h"
+#include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
 #include "support/HttpTestServer.h"
 #include "support/TempFolder.h"

@@ -1,3 +1,5 @@
+#include "IRadioForm.h"
+#include "StationListCtrl.h"
 #include "StationSearch.h"
 #include "WindowPlacementProfile.h"
 
@@ -159,4 +161,139 @@ TEST_F(RadioProfileTest, SearchPlacementIsSavedAndReadBack)
     WINDOWPLACEMENT read = KorInitWindowPlacement();
     KorLoadWindowPlacement("PosDlgSearchStation", read);
     EXPECT_EQ(0, memcmp(&saved, &read, sizeof(saved)));
+}
+
+namespace {
+
+// The page under the list: hears the search's favourites message.
+class CSearchPage : public CWnd
+{
+public:
+    CSearchPage() { CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr); }
+    ~CSearchPage() override { DestroyWindow(); }
+
+    // The masks of the favourites messages posted so far.
+    std::vector<WPARAM> FavoriteMessages()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, m_hWnd, WM_RADIO_SELECT_FAVORITE, WM_RADIO_SELECT_FAVORITE, PM_REMOVE))
+            m_masks.push_back(msg.wParam);
+        return m_masks;
+    }
+
+private:
+    std::vector<WPARAM> m_masks;
+};
+
+class SearchDialogTest : public RadioProfileTest
+{
+protected:
+    SearchDialogTest()
+    {
+        m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 580, 280), &m_page, 1098);
+        for (int column = 0; column < 6; ++column)
+            m_list.InsertColumn(column, "", LVCFMT_LEFT, 80);
+        const char* rows[][4] = {{"Jazz Radio", "Jazz", "128", "mp3"},
+                                 {"Rock Antenna", "Rock", "192", "mp3"},
+                                 {"Classic Rock", "Classic", "64", "aac"}};
+        for (int row = 0; row < 3; ++row) {
+            m_list.InsertItem(row, "");
+            for (int cell = 0; cell < 4; ++cell)
+                m_list.SetItemText(row, cell == 0 ? 1 : cell + 2, rows[row][cell]);
+        }
+    }
+    ~SearchDialogTest() override
+    {
+        if (CWnd* dialog = Dialog())
+            dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+
+    CWnd* Dialog() { return CWnd::FromHandle(::FindWindowA(nullptr, "Find a Station")); }
+    void Search(LPCSTR text)
+    {
+        Dialog()->SetDlgItemText(1235, text);
+        Dialog()->SendMessage(WM_COMMAND, IDOK);
+    }
+
+    CSearchPage m_page;
+    CStationListCtrl m_list;
+};
+
+}  // namespace
+
+TEST_F(SearchDialogTest, FindNextSelectsTheNextMatchAndWraps)
+{
+    m_list.OpenSearchDialog();
+    ASSERT_NE(nullptr, ::FindWindowA(nullptr, "Find a Station"));
+    Search("rock");
+    EXPECT_EQ(1, m_list.GetCurSel());
+    CString label;
+    Dialog()->GetDlgItemText(IDOK, label);
+    EXPECT_EQ(CString("&Find Next"), label);
+    m_list.FindNextInSearchDialog();
+    EXPECT_EQ(2, m_list.GetCurSel());
+    m_list.FindNextInSearchDialog();
+    EXPECT_EQ(1, m_list.GetCurSel());
+    Search("nothing like it");
+    EXPECT_EQ(1, m_list.GetCurSel());
+}
+
+TEST_F(SearchDialogTest, CancelKeepsTheChoicesAndTheNextOpenIsANewDialog)
+{
+    m_list.OpenSearchDialog();
+    Dialog()->CheckDlgButton(1231, BST_UNCHECKED);
+    Search("Antenna");
+    Dialog()->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_EQ(nullptr, ::FindWindowA(nullptr, "Find a Station"));
+    EXPECT_EQ(0u, m_app.GetProfileInt("Settings", "StationSearchByGenre", 7));
+    EXPECT_EQ(1u, m_app.GetProfileInt("Settings", "StationSearchByName", 7));
+    EXPECT_EQ(CString("Antenna"), m_app.GetProfileString("Settings", "StationSearchLastSearch", ""));
+    EXPECT_NE(7u, m_app.GetProfileInt("PosDlgSearchStation", "wp.right", 7));
+
+    m_list.OpenSearchDialog();
+    ASSERT_NE(nullptr, Dialog());
+    CString text;
+    Dialog()->GetDlgItemText(1235, text);
+    EXPECT_EQ(CString("Antenna"), text);
+    EXPECT_FALSE(Dialog()->IsDlgButtonChecked(1231));
+}
+
+TEST_F(SearchDialogTest, ASavedPlacementIsAppliedOnlyOnTheScreen)
+{
+    struct Case
+    {
+        RECT normal;
+        bool applied;
+    };
+    for (const Case& c : {Case{{40, 50, 640, 450}, true}, Case{{5000, 50, 5600, 450}, false}}) {
+        WINDOWPLACEMENT saved = KorInitWindowPlacement();
+        saved.showCmd = SW_SHOWNORMAL;
+        saved.flags = 0;
+        saved.rcNormalPosition = c.normal;
+        KorSaveWindowPlacement("PosDlgSearchStation", saved);
+        m_list.OpenSearchDialog();
+        ASSERT_NE(nullptr, Dialog());
+        WINDOWPLACEMENT now = KorInitWindowPlacement();
+        Dialog()->GetWindowPlacement(&now);
+        EXPECT_EQ(c.applied, CRect(now.rcNormalPosition) == CRect(c.normal)) << c.normal.left;
+        Dialog()->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+}
+
+TEST_F(SearchDialogTest, ListAllMarksTheStationsAndShowsTheResults)
+{
+    testsupport::TempFolder folder;
+    testsupport::WriteFileBytes(folder / "Station.pls",
+                                "[playlist]\nnumberofentries=2\nFile1=http://127.0.0.1:9/a\nTitle1=Rock One\n"
+                                "File2=http://127.0.0.1:9/b\nTitle2=Jazz Two\nVersion=2\n");
+    m_list.Load(folder / "Station.pls", 0);
+    m_list.OpenSearchDialog();
+    Dialog()->SetDlgItemText(1235, "rock");
+    Dialog()->SendMessage(WM_COMMAND, 1278);
+    EXPECT_FALSE(Dialog()->IsWindowVisible());
+    CStationList& list = *m_list.GetStationList();
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_EQ(kSearchResultsBit, list.GetAt(0)->m_dwFavorites & kSearchResultsBit);
+    EXPECT_EQ(0u, list.GetAt(1)->m_dwFavorites & kSearchResultsBit);
+    EXPECT_EQ(std::vector<WPARAM>{kSearchResultsBit}, m_page.FavoriteMessages());
 }
