@@ -1,3 +1,4 @@
+#include "IRadioForm.h"
 #include "OnlineCheck.h"
 
 #include "RadioTestFiles.h"
@@ -6,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <StationEntry.h>
+#include <StationList.h>
 #include <StationInfo.h>
 
 namespace {
@@ -93,4 +95,68 @@ TEST_F(OnlineCheckTest, StationsAreCheckedInWithTheirBitrateUnlessTheyFailed)
         EXPECT_EQ(1, m_posts);
         EXPECT_EQ(1, m_stops);
     }
+}
+
+namespace {
+
+// The page without a window: its next-step messages reach the thread's queue.
+class OnlineCheckPageTest : public OnlineCheckTest
+{
+protected:
+    OnlineCheckPageTest()
+    {
+        m_form.m_ListCtrl.Load(m_folder / "Station.pls", 0);
+        m_app.WriteProfileString("OnlineDB", "CheckoutURL", m_server.Url("/php/checkout.php"));
+        m_app.WriteProfileString("OnlineDB", "UploadURL", m_server.Url("/php/checkin.php?playlist="));
+        m_server.SetRoute("/php/checkout.php", 200, OneStationPls("http://127.0.0.1:9/checked", "Checked"));
+        m_server.SetRoute("/php/checkin.php", 200, "OK");
+        TakeNextStepMessages();
+    }
+
+    int TakeNextStepMessages()
+    {
+        int count = 0;
+        MSG msg;
+        while (PeekMessage(&msg, reinterpret_cast<HWND>(-1), WM_RADIO_ONLINE_CHECK, WM_RADIO_ONLINE_CHECK, PM_REMOVE))
+            ++count;
+        return count;
+    }
+
+    testsupport::TempFolder m_folder;
+    CIRadioForm m_form;
+};
+
+}  // namespace
+
+TEST_F(OnlineCheckPageTest, NothingHappensWhileTheCheckIsOff)
+{
+    m_form.OnlineStationCheck();
+    StationEntry entry(StationFields::ForAddress("http://127.0.0.1:9/s"));
+    StationInfo station(entry);
+    m_form.OnlineCheckConnected(&station);
+    m_form.OnlineCheckStopped(&station);
+    EXPECT_EQ(0u, m_server.RequestCount());
+    EXPECT_EQ(0, TakeNextStepMessages());
+    EXPECT_EQ(0, m_form.GetStationList()->GetCount());
+}
+
+TEST_F(OnlineCheckPageTest, AStepImportsTheCheckedOutStationAndAFailedOneKeepsTheUsersStations)
+{
+    StationFields mine = StationFields::ForAddress("http://127.0.0.1:9/mine");
+    m_form.GetStationList()->AddStation(mine, TRUE, FALSE);
+    m_form.m_bOnlineCheck = 1;
+
+    m_form.OnlineStationCheck();
+    ASSERT_EQ(2, m_form.GetStationList()->GetCount());
+    EXPECT_NE(nullptr, m_form.GetStationList()->FindByUrl("http://127.0.0.1:9/checked"));
+    EXPECT_EQ(0, TakeNextStepMessages());
+
+    m_server.SetRoute("/php/checkout.php", 200, "not a playlist");
+    m_form.OnlineStationCheck();
+    m_server.SetRoute("/php/checkout.php", 404, "");
+    m_form.OnlineStationCheck();
+    EXPECT_EQ(2, TakeNextStepMessages());
+    EXPECT_EQ(2, m_form.GetStationList()->GetCount());
+    EXPECT_NE(nullptr, m_form.GetStationList()->FindByUrl("http://127.0.0.1:9/mine"));
+    EXPECT_EQ(m_temporaryBefore, TemporaryFiles());
 }
