@@ -1,6 +1,7 @@
 #include "OnlineDatabase.h"
 #include "OnlineSearchPage.h"
 #include "OpenLinkHtmlCtrl.h"
+#include "StationOnlineSearchDlg.h"
 
 #include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
@@ -112,4 +113,21 @@ TEST_F(RadioProfileTest, DatabaseAddressesHaveTheMakersDefaults)
     EXPECT_EQ(CString("/php/checkout.php"), GetOnlineCheckoutUrl().Right(17));
     m_app.WriteProfileString("OnlineDB", "CheckoutURL", "http://127.0.0.1:8/out.php");
     EXPECT_EQ(CString("http://127.0.0.1:8/out.php"), GetOnlineCheckoutUrl());
+}
+
+TEST_F(OnlineLinkTest, DialogShowsTheGeneratedPageInItsBrowser)
+{
+    m_app.WriteProfileString("OnlineDB", "DatabaseURL", m_db);
+    m_server.SetRoute("/db/php/stations.php", 200, "8\tAmbient <Sleep>\tAmbient\t96\n");
+    CStationOnlineSearchDlg dialog;
+    dialog.m_Browser.m_nWaitTimeout = 1;  // Wine's browser never completes a document
+    ASSERT_TRUE(dialog.Create(CStationOnlineSearchDlg::IDD));
+    EXPECT_NE(-1, dialog.m_Browser.m_strInitialHtml.Find("Ambient &lt;Sleep&gt;"));
+    EXPECT_EQ(m_db, dialog.m_Browser.m_strDatabase);
+    CString link;
+    dialog.GetDlgItemText(CStationOnlineSearchDlg::IDC_LINK, link);
+    EXPECT_EQ(CString("http://www.pellworth-media.com/"), link);
+    EXPECT_NE(0u, dialog.GetDlgItem(CStationOnlineSearchDlg::IDC_LINK)->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(0u, dialog.GetDlgItem(IDOK)->GetStyle() & WS_VISIBLE);
+    dialog.DestroyWindow();
 }
