@@ -3,6 +3,14 @@
 
 #include <afx.h>
 
+// What a download may take: how long the server may stay silent (connect,
+// answer, each block) and how many bytes the body may have.
+struct KorDownloadLimits
+{
+    DWORD timeoutMs = 30000;
+    ULONGLONG maxBytes = 4 * 1024 * 1024;
+};
+
 class CKORFileTool
 {
 public:
@@ -40,8 +48,10 @@ public:
     static HRESULT GetSpecialFolderPath(int csidl, LPSTR path);
     static BOOL BrowseForFolder(LPCSTR title, LPCSTR startFolder, CString& path, HWND owner, UINT flags);
 
-    // Downloads the URL into the file; FALSE for an error status or a 404 page.
-    static BOOL DownloadUrlToFile(LPCSTR url, LPCSTR filePath);
+    // Downloads the URL into the file; FALSE for an error status, a 404 page,
+    // a server silent beyond the time limit or a body beyond the size limit
+    // (the file is then left as it was).
+    static BOOL DownloadUrlToFile(LPCSTR url, LPCSTR filePath, const KorDownloadLimits& limits = {});
 };
 
 // The temporary-folder rules with the drive test given, so that they can be checked anywhere.

@@ -93,6 +93,15 @@ public:
     // The online station check (IRadioFormOnline.cpp); nothing unless the
     // online-check flag is set.
     void OnlineStationCheck();
+    // The online check's switch and its answers to the played station's
+    // events (IRadioFormOnline.cpp): StartOnlineCheck (Ctrl+Shift+F12 on the
+    // station list) sets the flag and asks for the first step; StopPlayback
+    // ends the check. The stream-event handler calls OnlineCheckConnected
+    // on a connect (1228) and OnlineCheckStopped on a stop (1230) of a
+    // station that played. Each does nothing while the check is off.
+    void StartOnlineCheck();
+    void OnlineCheckConnected(StationInfo* station);
+    void OnlineCheckStopped(StationInfo* station);
 
     CStationListCtrl m_ListCtrl;
 

@@ -3,6 +3,7 @@
 #include "KORFileTool.h"
 #include "KorGzip.h"
 #include "PlaylistText.h"
+#include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
 #include "StationAddress.h"
 #include "support/HttpTestServer.h"
@@ -44,18 +45,6 @@ std::vector<std::string> Urls(CStationList& list)
     for (int i = 0; i < list.GetCount(); ++i)
         urls.push_back(list.GetAt(i)->m_strFile.GetString());
     return urls;
-}
-
-// The names of the program's temporary files ("CTT<n>.<ext>").
-std::vector<std::string> TemporaryFiles()
-{
-    std::vector<std::string> names;
-    CFileFind find;
-    for (BOOL more = find.FindFile(CKORFileTool::GetTempFolder() + "CTT*.*"); more;) {
-        more = find.FindNextFile();
-        names.push_back(find.GetFileName().GetString());
-    }
-    return names;
 }
 
 class StationImportTest : public RadioProfileTest

@@ -1,5 +1,6 @@
 #include "KORFileTool.h"
 #include "support/HttpTestServer.h"
+#include "support/IcyStreamServer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,5 +68,77 @@ TEST_F(DownloadTest, UnreachableServerFails)
         closedUrl = gone.Url("/x");
     }
     EXPECT_FALSE(CKORFileTool::DownloadUrlToFile(closedUrl, Target()));
+    EXPECT_FALSE(testsupport::FileExistsAt(Target()));
+}
+
+namespace {
+
+// Short limits, so that a fault shows as a failed call rather than a hang.
+KorDownloadLimits QuickLimits(ULONGLONG maxBytes = 4 * 1024 * 1024)
+{
+    KorDownloadLimits limits;
+    limits.timeoutMs = 1000;
+    limits.maxBytes = maxBytes;
+    return limits;
+}
+
+}  // namespace
+
+TEST_F(DownloadTest, SilentServerEndsTheDownload)
+{
+    testsupport::HttpResponse silentBeforeAnswer;
+    silentBeforeAnswer.body = "[playlist]\n";
+    silentBeforeAnswer.delayMs = 120000;
+    testsupport::HttpResponse silentInBody;
+    silentInBody.body = Bytes(4000);
+    silentInBody.sendContentLength = false;
+    silentInBody.chunkSize = 1000;
+    silentInBody.chunkPauseMs = 120000;
+    for (const auto& response : {silentBeforeAnswer, silentInBody}) {
+        m_server.SetRoute("/silent", response);
+        EXPECT_FALSE(CKORFileTool::DownloadUrlToFile(m_server.Url("/silent"), Target(), QuickLimits()));
+        EXPECT_FALSE(testsupport::FileExistsAt(Target()));
+        EXPECT_FALSE(testsupport::FileExistsAt(Target() + ".part"));
+    }
+}
+
+TEST_F(DownloadTest, BodyBeyondTheLimitIsRefusedAndRemoved)
+{
+    struct Case
+    {
+        size_t size;
+        bool contentLength;
+        BOOL expected;
+    };
+    for (const Case& c : {Case{10000, true, TRUE}, Case{10001, true, FALSE}, Case{10001, false, FALSE},
+                          Case{200000, false, FALSE}}) {
+        testsupport::HttpResponse response;
+        response.body = Bytes(c.size);
+        response.sendContentLength = c.contentLength;
+        m_server.SetRoute("/big", response);
+        DeleteFileA(Target());
+        EXPECT_EQ(c.expected, CKORFileTool::DownloadUrlToFile(m_server.Url("/big"), Target(), QuickLimits(10000)))
+            << c.size;
+        EXPECT_EQ(c.expected != FALSE, testsupport::FileExistsAt(Target())) << c.size;
+        EXPECT_FALSE(testsupport::FileExistsAt(Target() + ".part")) << c.size;
+    }
+}
+
+TEST_F(DownloadTest, DefaultLimitRefusesAHugeBody)
+{
+    testsupport::HttpResponse response;
+    response.body = Bytes(KorDownloadLimits().maxBytes + 1);
+    response.sendContentLength = false;
+    m_server.SetRoute("/huge", response);
+    EXPECT_FALSE(CKORFileTool::DownloadUrlToFile(m_server.Url("/huge"), Target()));
+    EXPECT_FALSE(testsupport::FileExistsAt(Target()));
+    EXPECT_FALSE(testsupport::FileExistsAt(Target() + ".part"));
+}
+
+TEST_F(DownloadTest, RefusedConnectionFails)
+{
+    CString url;
+    url.Format("http://127.0.0.1:%u/x.pls", testsupport::UnusedLoopbackPort());
+    EXPECT_FALSE(CKORFileTool::DownloadUrlToFile(url, Target(), QuickLimits()));
     EXPECT_FALSE(testsupport::FileExistsAt(Target()));
 }

@@ -1,0 +1,38 @@
+// "Online Search": the stations of the online database in the browser; a
+// station's link imports its playlist into the radio page.
+#pragma once
+
+#include "OpenLinkHtmlCtrl.h"
+
+#include <KORResizeableDialog.h>
+#include <KORSkinButton.h>
+
+#include <afxcmn.h>
+
+class CStationOnlineSearchDlg : public CKORResizeableDialog
+{
+    DECLARE_DYNAMIC(CStationOnlineSearchDlg)
+public:
+    enum { IDD = 151, IDC_LINK = 1004 };
+    explicit CStationOnlineSearchDlg(CWnd* pParent = nullptr);
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Shown instead of the generated page when set.
+    CString m_strStartUrl;
+    COpenLinkHtmlCtrl m_Browser;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+    afx_msg void OnLink();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CToolTipCtrl m_ToolTip;
+    CKORSkinButton m_Link;
+    CKORSkinButton m_OK;
+    CKORSkinButton m_Close;
+};
