@@ -29,6 +29,8 @@ public:
         return CBCGToolbarComboBoxButton::NotifyCommand(iNotifyCode);
     }
 
+    void SetDropDownHeight(int iHeight) { m_iDropDownHeight = iHeight; }
+
     static int s_nCombos;
     static std::vector<int> s_notifications;
 };
@@ -51,6 +53,7 @@ protected:
             prototype.AddItem("first", 11);
             prototype.AddItem("second", 22);
             prototype.SelectItem(1, FALSE);
+            prototype.SetDropDownHeight(240);
             replaced = bar.ReplaceButton(ID_TEST_STOP, prototype);
         };
         ASSERT_TRUE(bar.Create(&owner, 0x50402808, 77));
@@ -99,6 +102,25 @@ TEST_F(ComboButtonTest, TheResetMessageLetsTheOwnerPutAComboInPlaceOfAButton)
     CObList found;
     ASSERT_EQ(1, CBCGToolBar::GetCommandButtons(ID_TEST_STOP, found));
     EXPECT_EQ(pCombo, found.GetHead());
+}
+
+TEST_F(ComboButtonTest, TheComboKeepsThePrototypesDroppedHeightWhenTheBarMovesIt)
+{
+    // How far the dropped list reaches below the combo's top.
+    auto reach = [](const CComboBox& combo) {
+        CRect closed, dropped;
+        combo.GetWindowRect(closed);
+        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        return dropped.bottom - closed.top;
+    };
+    CComboBox made240;
+    ASSERT_TRUE(made240.Create(CBS_DROPDOWNLIST | WS_CHILD, CRect(0, 0, 120, 240), &bar, 999));
+    made240.SetFont(pCombo->GetComboBox()->GetFont());
+    made240.SetWindowPos(nullptr, 0, 0, 120, 240, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(reach(made240), reach(*pCombo->GetComboBox()));
+    bar.AdjustLayout();
+    EXPECT_EQ(reach(made240), reach(*pCombo->GetComboBox()));
+    made240.DestroyWindow();
 }
 
 TEST_F(ComboButtonTest, ItemsDataAndSelectionAreTheComboWindows)
