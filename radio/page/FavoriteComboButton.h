@@ -1,0 +1,41 @@
+// The favourites combo of the radio page's toolbar: a drop-down list of
+// "show all", "show search results" and the favourites (item data: the view
+// mask) in place of button 32826. Choosing an item, or Enter, sends command
+// 32826 to the top-level frame, which routes it to the page.
+#pragma once
+
+#include <BCGToolbarComboBoxButton.h>
+
+class CFavoriteComboButton : public CBCGToolbarComboBoxButton
+{
+    DECLARE_DYNCREATE(CFavoriteComboButton)
+public:
+    // For command 32826 with the image of command 32823 (ReplaceButton copies it).
+    CFavoriteComboButton();
+    ~CFavoriteComboButton() override;
+
+    // Drop-down and close-up go to the base and make no command; a choice
+    // makes it through the combo window itself.
+    BOOL NotifyCommand(int iNotifyCode) override;
+    // A CFavoriteComboBox (200 pixels high with its list dropped).
+    CComboBox* CreateCombo(CWnd* pWndParent, const CRect& rect) override;
+};
+
+class CFavoriteComboBox : public CComboBox
+{
+public:
+    ~CFavoriteComboBox() override;
+
+    // Enter sends command 32826 (lParam: this combo); Escape gives the focus
+    // back to the top-level window.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    afx_msg void OnSelChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The top-level frame, else the top-level window.
+    CWnd* CommandTarget() const;
+    void PostCommand() const;
+};
