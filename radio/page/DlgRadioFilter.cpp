@@ -1,13 +1,11 @@
 #include "DlgRadioFilter.h"
 
-#include "ListEditKeys.h"
+#include "ListEditDialog.h"
 
-#include <KORVisualManager.h>
 #include <KorAppHelpers.h>
 #include <KorWindowUtils.h>
 #include <RadioResource.h>
 #include <TitleFilter.h>
-#include <WharfFormView.h>
 
 IMPLEMENT_DYNAMIC(CDlgRadioFilter, CKORResizeableDialog)
 
@@ -52,13 +50,10 @@ BOOL CDlgRadioFilter::PreTranslateMessage(MSG* pMsg)
 BOOL CDlgRadioFilter::OnInitDialog()
 {
     CKORResizeableDialog::OnInitDialog();
-    if (!CWharfFormView::CreateToolBarAtPlaceholder(&m_ToolBar, this, IDC_RADIO_FILTER_TOOLBAR, IDR_RADIO_LIST_EDIT, 2,
-                                                    0)) {
+    if (!SetUpListEditDialog(*this, m_ToolBar, IDC_RADIO_FILTER_TOOLBAR, m_OkButton, m_CancelButton)) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    for (CKORSkinButton* pButton : {&m_OkButton, &m_CancelButton})
-        pButton->LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
 
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     CRect client;
@@ -69,10 +64,7 @@ BOOL CDlgRadioFilter::OnInitDialog()
     for (const RadioFilterRule& rule : m_Filter.m_Rules)
         AddRow(rule.nField, rule.bNegate, rule.strText);
 
-    BindControlFactors(IDC_RADIO_FILTER_TOOLBAR, {}, 1, 0, 0, 0);
     BindControlFactors(IDC_RADIO_FILTER_LIST, {kThird, kThird, kThird}, 0, 0, 1, 1);
-    BindControlFactors(IDOK, {}, 1, 1, 0, 0);
-    BindControlFactors(IDCANCEL, {}, 1, 1, 0, 0);
     KorAddChildToolTips(this, m_ToolTip);
     return TRUE;
 }
@@ -95,8 +87,7 @@ void CDlgRadioFilter::OnAddEntry()
 
 void CDlgRadioFilter::OnDeleteEntries()
 {
-    for (int row = m_List.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_List.GetNextItem(row - 1, LVNI_SELECTED))
-        m_List.DeleteItem(row);
+    DeleteSelectedRows(m_List);
 }
 
 void CDlgRadioFilter::OnOK()

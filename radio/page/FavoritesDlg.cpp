@@ -1,15 +1,13 @@
 #include "FavoritesDlg.h"
 
 #include "FavoriteRows.h"
-#include "ListEditKeys.h"
+#include "ListEditDialog.h"
 
-#include <KORVisualManager.h>
 #include <KorAppHelpers.h>
 #include <KorWindowUtils.h>
 #include <RadioResource.h>
 #include <StationList.h>
 #include <PlsFile.h>
-#include <WharfFormView.h>
 
 IMPLEMENT_DYNAMIC(CFavoritesDlg, CKORResizeableDialog)
 
@@ -51,13 +49,10 @@ BOOL CFavoritesDlg::PreTranslateMessage(MSG* pMsg)
 BOOL CFavoritesDlg::OnInitDialog()
 {
     CKORResizeableDialog::OnInitDialog();
-    if (!CWharfFormView::CreateToolBarAtPlaceholder(&m_ToolBar, this, IDC_RADIO_FAVORITES_TOOLBAR, IDR_RADIO_LIST_EDIT,
-                                                    2, 0)) {
+    if (!SetUpListEditDialog(*this, m_ToolBar, IDC_RADIO_FAVORITES_TOOLBAR, m_OkButton, m_CancelButton)) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    for (CKORSkinButton* pButton : {&m_OkButton, &m_CancelButton})
-        pButton->LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
 
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_List.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
@@ -77,10 +72,7 @@ BOOL CFavoritesDlg::OnInitDialog()
         }
     }
 
-    BindControlFactors(IDC_RADIO_FAVORITES_TOOLBAR, {}, 1, 0, 0, 0);
     BindControlFactors(IDC_RADIO_FAVORITES_LIST, {0.7, 0.3}, 0, 0, 1, 1);
-    BindControlFactors(IDOK, {}, 1, 1, 0, 0);
-    BindControlFactors(IDCANCEL, {}, 1, 1, 0, 0);
     KorAddChildToolTips(this, m_ToolTip);
 
     if (!m_bStartWithNewEntry)
@@ -112,8 +104,7 @@ void CFavoritesDlg::OnAddEntry()
 
 void CFavoritesDlg::OnDeleteEntries()
 {
-    for (int row = m_List.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_List.GetNextItem(row - 1, LVNI_SELECTED))
-        m_List.DeleteItem(row);
+    DeleteSelectedRows(m_List);
 }
 
 void CFavoritesDlg::OnListDblClk(NMHDR*, LRESULT* pResult)

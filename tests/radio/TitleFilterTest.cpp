@@ -1,4 +1,5 @@
 #include "TitleFilter.h"
+#include "TitleFilterRule.h"
 
 #include "support/TempFolder.h"
 
@@ -37,15 +38,6 @@ std::string Long(LONG value)
 std::string RuleBytes(LONG negate, LONG field, const std::string& lengthPrefix, const std::string& text)
 {
     return Long(negate) + Long(field) + lengthPrefix + text;
-}
-
-RadioFilterRule Rule(LONG field, LONG negate, LPCSTR text)
-{
-    RadioFilterRule rule;
-    rule.nField = field;
-    rule.bNegate = negate;
-    rule.strText = text;
-    return rule;
 }
 
 class TitleFilterTest : public testing::Test

@@ -2,6 +2,7 @@
 // loaded toolbar: its window, its items and the commands its choices make.
 #include "BarOwner.h"
 #include "BcgTestIds.h"
+#include "support/ComboDroppedReach.h"
 
 #include <gtest/gtest.h>
 
@@ -106,21 +107,12 @@ TEST_F(ComboButtonTest, TheResetMessageLetsTheOwnerPutAComboInPlaceOfAButton)
 
 TEST_F(ComboButtonTest, TheComboKeepsThePrototypesDroppedHeightWhenTheBarMovesIt)
 {
-    // How far the dropped list reaches below the combo's top.
-    auto reach = [](const CComboBox& combo) {
-        CRect closed, dropped;
-        combo.GetWindowRect(closed);
-        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-        return dropped.bottom - closed.top;
-    };
-    CComboBox made240;
-    ASSERT_TRUE(made240.Create(CBS_DROPDOWNLIST | WS_CHILD, CRect(0, 0, 120, 240), &bar, 999));
-    made240.SetFont(pCombo->GetComboBox()->GetFont());
-    made240.SetWindowPos(nullptr, 0, 0, 120, 240, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(reach(made240), reach(*pCombo->GetComboBox()));
+    HWND hCombo = pCombo->GetComboBox()->m_hWnd;
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessageA(hCombo, WM_GETFONT, 0, 0));
+    const int reach = testsupport::PlainComboDroppedReach(bar.m_hWnd, hFont, 240);
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(hCombo));
     bar.AdjustLayout();
-    EXPECT_EQ(reach(made240), reach(*pCombo->GetComboBox()));
-    made240.DestroyWindow();
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(hCombo));
 }
 
 TEST_F(ComboButtonTest, ItemsDataAndSelectionAreTheComboWindows)

@@ -1,6 +1,7 @@
 // The title filter dialog: its rows from the filter, adding and deleting
 // rows, and what OK and Cancel leave in the filter and "Filter.wrf".
 #include "DlgRadioFilter.h"
+#include "TitleFilterRule.h"
 
 #include "support/TempFolder.h"
 
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-RadioFilterRule Rule(LONG field, LONG negate, LPCSTR text)
-{
-    RadioFilterRule rule;
-    rule.nField = field;
-    rule.bNegate = negate;
-    rule.strText = text;
-    return rule;
-}
 
 class DlgRadioFilterTest : public testing::Test
 {

@@ -2,6 +2,8 @@
 // its window sends for a choice, Enter, Escape and the other notifications.
 #include "FavoriteComboButton.h"
 
+#include "support/ComboDroppedReach.h"
+
 #include <BCGToolBar.h>
 #include <RadioResource.h>
 
@@ -90,21 +92,12 @@ TEST_F(FavoriteComboTest, TakesThePlaceOfTheSelectButtonWithTheOrganizeImage)
     CComboBox* pCombo = m_button->GetComboBox();
     EXPECT_NE(nullptr, dynamic_cast<CFavoriteComboBox*>(pCombo));
     EXPECT_EQ(static_cast<DWORD>(CBS_DROPDOWNLIST), pCombo->GetStyle() & 0x3);
-    // The dropped list reaches as far as that of a plain combo made 200 high.
-    auto reach = [](const CComboBox& combo) {
-        CRect closed, dropped;
-        combo.GetWindowRect(closed);
-        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-        return dropped.bottom - closed.top;
-    };
-    CComboBox made200;
-    ASSERT_TRUE(made200.Create(CBS_DROPDOWNLIST | WS_CHILD, CRect(0, 0, 150, 200), &m_bar, 999));
-    made200.SetFont(pCombo->GetFont());
-    made200.SetWindowPos(nullptr, 0, 0, 150, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(reach(made200), reach(*pCombo));
+    // The dropped list reaches as far as that of a plain combo 200 high, also after a move.
+    const auto hFont = reinterpret_cast<HFONT>(pCombo->SendMessage(WM_GETFONT));
+    const int reach = testsupport::PlainComboDroppedReach(m_bar.m_hWnd, hFont, 200);
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(pCombo->m_hWnd));
     m_bar.AdjustLayout();
-    EXPECT_EQ(reach(made200), reach(*pCombo));
-    made200.DestroyWindow();
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(pCombo->m_hWnd));
 }
 
 TEST_F(FavoriteComboTest, AChoiceSendsTheCommandToTheTopLevelWindowOnly)
