@@ -1,7 +1,10 @@
 #include "FavoriteComboButton.h"
 
 #include <BCGCommandManager.h>
+#include <KorAppHelpers.h>
+#include <PlsFile.h>
 #include <RadioResource.h>
+#include <StationList.h>
 
 #include <afxwin.h>
 
@@ -35,6 +38,30 @@ CComboBox* CFavoriteComboButton::CreateCombo(CWnd* pWndParent, const CRect& rect
     if (!pCombo->Create(m_dwStyle | WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, rect, pWndParent, m_nID))
         return nullptr;
     return pCombo.release();
+}
+
+void CFavoriteComboButton::FillFavorites(CStationList* pList, BOOL bKeepCurrent)
+{
+    CString current;
+    if (bKeepCurrent && m_pWndCombo != nullptr && m_pWndCombo->GetCurSel() >= 0)
+        m_pWndCombo->GetLBText(m_pWndCombo->GetCurSel(), current);
+    RemoveAllItems();
+    AddItem(LoadModuleString(IDS_RADIO_SHOW_ALL), 0);
+    AddItem(LoadModuleString(IDS_RADIO_SHOW_SEARCH_RESULTS), kSearchResultsMask);
+    if (pList != nullptr) {
+        // A favourite without a bit cannot be shown on its own.
+        const CPlsFile& file = pList->GetPlsFile();
+        for (int k = 0; k < file.GetFavoriteCount() && k < kFavoriteBitCount; ++k)
+            AddItem(file.GetFavorite(k), FavoriteBit(k));
+    }
+    const int found = bKeepCurrent && m_pWndCombo != nullptr ? m_pWndCombo->FindStringExact(-1, current) : -1;
+    SelectItem(found >= 0 ? found : 0, FALSE);
+}
+
+void CFavoriteComboButton::SelectFavorite(DWORD mask)
+{
+    if (!SelectItem(static_cast<DWORD_PTR>(mask)))
+        SelectItem(0, FALSE);
 }
 
 BEGIN_MESSAGE_MAP(CFavoriteComboBox, CComboBox)

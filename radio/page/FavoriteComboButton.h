@@ -6,6 +6,8 @@
 
 #include <BCGToolbarComboBoxButton.h>
 
+class CStationList;
+
 class CFavoriteComboButton : public CBCGToolbarComboBoxButton
 {
     DECLARE_DYNCREATE(CFavoriteComboButton)
@@ -19,6 +21,14 @@ public:
     BOOL NotifyCommand(int iNotifyCode) override;
     // A CFavoriteComboBox (200 pixels high with its list dropped).
     CComboBox* CreateCombo(CWnd* pWndParent, const CRect& rect) override;
+
+    // The items "show all" (0), "show search results" (bit 31) and, with a
+    // station list, one per favourite that has a bit (its bit). With
+    // bKeepCurrent the item of the current text is selected again, else the
+    // first.
+    void FillFavorites(CStationList* pList, BOOL bKeepCurrent);
+    // Selects the first item of the mask, else the first item.
+    void SelectFavorite(DWORD mask);
 };
 
 class CFavoriteComboBox : public CComboBox

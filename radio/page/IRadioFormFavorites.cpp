@@ -3,8 +3,6 @@
 #include "FavoriteComboButton.h"
 #include "FavoritesDlg.h"
 
-#include <KorAppHelpers.h>
-#include <PlsFile.h>
 #include <RadioResource.h>
 #include <StationList.h>
 
@@ -37,26 +35,9 @@ void CIRadioForm::FillFavoritesCombo(DWORD select)
     CFavoriteComboButton* pButton = FavoriteButton(m_ToolBar);
     if (pButton == nullptr)
         return;
-    CString current;
-    CComboBox* pCombo = pButton->GetComboBox();
-    if (select == kKeepCurrentItem && pCombo != nullptr && pCombo->GetCurSel() >= 0)
-        pCombo->GetLBText(pCombo->GetCurSel(), current);
-    pButton->RemoveAllItems();
-    pButton->AddItem(LoadModuleString(IDS_RADIO_SHOW_ALL), 0);
-    pButton->AddItem(LoadModuleString(IDS_RADIO_SHOW_SEARCH_RESULTS), kSearchResultsMask);
-    CStationList* pList = GetStationList();
-    if (pList == nullptr)
-        return;
-    // Favourites without a bit cannot be shown on their own.
-    const CPlsFile& file = pList->GetPlsFile();
-    for (int k = 0; k < file.GetFavoriteCount() && k < kFavoriteBitCount; ++k)
-        pButton->AddItem(file.GetFavorite(k), FavoriteBit(k));
-    if (select != kKeepCurrentItem) {
+    pButton->FillFavorites(GetStationList(), select == kKeepCurrentItem);
+    if (select != kKeepCurrentItem && GetStationList() != nullptr)
         SendMessage(WM_RADIO_SELECT_FAVORITE, select);
-        return;
-    }
-    const int found = pCombo != nullptr ? pCombo->FindStringExact(-1, current) : -1;
-    pButton->SelectItem(found >= 0 ? found : 0, FALSE);
 }
 
 LRESULT CIRadioForm::OnResetToolbar(WPARAM wParam, LPARAM)
@@ -71,8 +52,7 @@ LRESULT CIRadioForm::OnSelectFavorite(WPARAM wParam, LPARAM)
     CFavoriteComboButton* pButton = FavoriteButton(m_ToolBar);
     if (pButton == nullptr || pButton->GetComboBox() == nullptr)
         return 0;
-    if (!pButton->SelectItem(static_cast<DWORD_PTR>(static_cast<DWORD>(wParam))))
-        pButton->SelectItem(0, FALSE);
+    pButton->SelectFavorite(static_cast<DWORD>(wParam));
     ApplyFavoriteFilter();
     return 0;
 }

@@ -3,12 +3,16 @@
 #include "FavoriteComboButton.h"
 
 #include "support/ComboDroppedReach.h"
+#include "support/TempFolder.h"
 
 #include <BCGToolBar.h>
+#include <PlsFile.h>
 #include <RadioResource.h>
+#include <StationList.h>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +79,18 @@ protected:
         PumpPosted();
     }
     LPARAM Combo() const { return reinterpret_cast<LPARAM>(m_button->GetComboBox()->m_hWnd); }
+    // The combo's items: text and data.
+    std::vector<std::pair<CString, DWORD>> Items() const
+    {
+        std::vector<std::pair<CString, DWORD>> items;
+        CComboBox* pCombo = m_button->GetComboBox();
+        for (int i = 0; i < pCombo->GetCount(); ++i) {
+            CString text;
+            pCombo->GetLBText(i, text);
+            items.emplace_back(text, static_cast<DWORD>(pCombo->GetItemData(i)));
+        }
+        return items;
+    }
 
     // The top-level window holds the bar; the page owns it.
     CCommandWnd m_top{WS_POPUP | WS_VISIBLE};
@@ -129,4 +145,50 @@ TEST_F(FavoriteComboTest, EnterSendsTheCommandAndEscapeGivesTheFocusBack)
     EXPECT_EQ(m_top.m_hWnd, ::GetFocus());
     MSG other = {pCombo->m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
     EXPECT_FALSE(pCombo->PreTranslateMessage(&other));
+}
+
+TEST_F(FavoriteComboTest, ListsShowAllSearchResultsAndEachFavoriteWithABit)
+{
+    m_button->FillFavorites(nullptr, FALSE);
+    EXPECT_EQ((std::vector<std::pair<CString, DWORD>>{{"show all", 0}, {"show search results", 0x80000000}}), Items());
+
+    testsupport::TempFolder folder;
+    CStationList list(folder / "Station.pls");
+    for (int k = 0; k < 33; ++k) {
+        CString name;
+        name.Format("F%d", k + 1);
+        list.GetPlsFile().AddFavorite(name, nullptr);
+    }
+    m_button->FillFavorites(&list, FALSE);
+    const auto items = Items();
+    // Favourites 32 and 33 have no bit: the search results keep bit 31 alone.
+    ASSERT_EQ(33u, items.size());
+    EXPECT_EQ(std::make_pair(CString("F1"), 0x1ul), items[2]);
+    EXPECT_EQ(std::make_pair(CString("F31"), 0x40000000ul), items[32]);
+    EXPECT_EQ(0, m_button->GetCurSel());
+}
+
+TEST_F(FavoriteComboTest, RefillingKeepsTheItemOfTheCurrentName)
+{
+    testsupport::TempFolder folder;
+    CStationList list(folder / "Station.pls");
+    for (const char* name : {"A", "B", "C"})
+        list.GetPlsFile().AddFavorite(name, nullptr);
+    m_button->FillFavorites(&list, FALSE);
+    m_button->SelectFavorite(0x4);
+    EXPECT_EQ(4, m_button->GetCurSel());
+
+    // B goes: C moves up to bit 1 and stays chosen.
+    list.ReplaceFavorites({"A", "C"}, {0, 2});
+    m_button->FillFavorites(&list, TRUE);
+    EXPECT_EQ(3, m_button->GetCurSel());
+    EXPECT_EQ(0x2u, m_button->GetItemData());
+    // A name that went leaves "show all"; so does a mask without an item.
+    list.ReplaceFavorites({"A"}, {0});
+    m_button->FillFavorites(&list, TRUE);
+    EXPECT_EQ(0, m_button->GetCurSel());
+    m_button->SelectFavorite(0x80000000);
+    EXPECT_EQ(1, m_button->GetCurSel());
+    m_button->SelectFavorite(0x10);
+    EXPECT_EQ(0, m_button->GetCurSel());
 }
