@@ -30,7 +30,8 @@ int ApplyFavoriteRows(CStationList& list, const std::vector<FavoriteRow>& rows)
     std::vector<int> from;
     int added = -1;
     for (const FavoriteRow& row : rows) {
-        if (HasName(names, row.strName))
+        // The station file drops empty names, which would move the later ones.
+        if (row.strName.IsEmpty() || HasName(names, row.strName))
             continue;
         if (row.nFrom < 0)
             added = static_cast<int>(names.size());

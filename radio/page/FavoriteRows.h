@@ -19,8 +19,8 @@ struct FavoriteRow
 CString NewFavoriteName(const std::vector<CString>& names);
 
 // Makes the rows the list's favourites, in row order: a favourite keeps its
-// members under its row's name; a favourite whose row is gone, or whose name
-// an earlier row has, goes with its members; an added row becomes a new
-// favourite unless an earlier row has its name. The index of the last new
+// members under its row's name; a favourite whose row is gone, whose name
+// is empty or whose name an earlier row has, goes with its members; an added
+// row becomes a new favourite unless its name is empty or an earlier row's. The index of the last new
 // favourite, -1 when none.
 int ApplyFavoriteRows(CStationList& list, const std::vector<FavoriteRow>& rows);

@@ -223,6 +223,49 @@ TEST_F(FavoritesDlgTest, RenamingKeepsTheMembersAndASecondRowOfANameGoes)
     EXPECT_EQ(0x80000000u, m_c->m_dwFavorites);
 }
 
+TEST_F(FavoritesDlgTest, AnEmptyNameRemovesItsFavoriteAndTheFileReadsBackTheSame)
+{
+    AddABC();
+    Open();
+    m_rows->SetItemText(0, 0, "");
+    Command(ID_RADIO_ADD_ENTRY);
+    m_rows->GetEditControl()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    m_rows->SetItemText(3, 0, "");
+    Command(IDOK);
+    EXPECT_EQ(-1, m_dialog->m_nAddedIndex);
+    EXPECT_EQ((std::vector<CString>{"B", "C"}), Favorites(*m_list));
+    EXPECT_EQ(0x2u, m_ac->m_dwFavorites);
+    ASSERT_EQ(S_OK, m_list->Save());
+    m_list.reset();
+    CStationList again(m_path);
+    EXPECT_EQ((std::vector<CString>{"B", "C"}), Favorites(again));
+    EXPECT_EQ(0x1u, again.FindByUrl("http://b")->m_dwFavorites);
+}
+
+TEST_F(FavoritesDlgTest, ADoubleClickEditsTheOnlySelectedRow)
+{
+    AddABC();
+    Open();
+    NMITEMACTIVATE click = {};
+    click.hdr.hwndFrom = m_rows->m_hWnd;
+    click.hdr.idFrom = IDC_RADIO_FAVORITES_LIST;
+    click.hdr.code = NM_DBLCLK;
+    const auto doubleClick = [&] {
+        m_dialog->SendMessage(WM_NOTIFY, IDC_RADIO_FAVORITES_LIST, reinterpret_cast<LPARAM>(&click));
+    };
+    Select({0, 2});
+    doubleClick();
+    EXPECT_EQ(nullptr, m_rows->GetEditControl());
+    Select({2});
+    doubleClick();
+    CEdit* pEdit = m_rows->GetEditControl();
+    ASSERT_NE(nullptr, pEdit);
+    CString text;
+    pEdit->GetWindowText(text);
+    EXPECT_EQ(CString("C"), text);
+    pEdit->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 TEST_F(FavoritesDlgTest, CancelLeavesTheFavoritesAlone)
 {
     AddABC();
