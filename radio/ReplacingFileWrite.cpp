@@ -4,6 +4,10 @@
 
 HRESULT WriteFileReplacing(LPCSTR path, const std::function<void(CFile&)>& write)
 {
+    // Windows refuses to replace a read-only file; Wine would replace it.
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return E_FAIL;
     const CString temp = CString(path) + ".tmp";
     try {
         CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary);

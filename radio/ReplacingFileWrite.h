@@ -8,5 +8,5 @@
 // Runs write on a new file "<path>.tmp" beside the target and, when it
 // finished, lets that file replace the target. write may throw CException*;
 // this never throws: any failure removes the temporary file, keeps the old
-// target and answers E_FAIL.
+// target and answers E_FAIL. A read-only target is not replaced.
 HRESULT WriteFileReplacing(LPCSTR path, const std::function<void(CFile&)>& write);

@@ -212,14 +212,16 @@ HRESULT StationInfo::StartRecording(StationPage& page, LPCSTR folder, LPCSTR pat
     }
     HRESULT hr = S_OK;
     if (!m_pDriver) {
+        // A new driver gets the title filter with the rest of its set-up.
         hr = StartPlaying(&page);
         if (FAILED(hr)) {
             page.ShowError(IDS_RADIO_INIT_FAILED);
             m_bRecording = 0;
             return hr;
         }
+    } else {
+        page.ApplyTitleFilter(*m_pDriver);
     }
-    page.ApplyTitleFilter(*m_pDriver);
     CString defaultName = GetFileName(true);
     if (defaultName.IsEmpty())
         defaultName = AppName();

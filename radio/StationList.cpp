@@ -161,6 +161,23 @@ void CStationList::RemoveFavorites(DWORD mask)
     m_pFile->RemoveFavorites(mask);
 }
 
+void CStationList::ReplaceFavorites(const std::vector<CString>& names, const std::vector<int>& from)
+{
+    CSingleLock lock(&m_cs, TRUE);
+    for (const auto& entry : m_entries) {
+        DWORD bits = entry->m_dwFavorites & kSearchResultsMask;
+        for (size_t k = 0; k < names.size() && k < from.size(); ++k) {
+            if ((entry->m_dwFavorites & FavoriteBit(from[k])) != 0)
+                bits |= FavoriteBit(static_cast<int>(k));
+        }
+        entry->m_dwFavorites = bits;
+    }
+    m_pFile->RemoveFavorites(~0u);
+    for (const CString& name : names)
+        m_pFile->AddFavorite(name, nullptr);
+    MarkChanged();
+}
+
 HRESULT CStationList::Save()
 {
     return Write(true);

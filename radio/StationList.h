@@ -51,6 +51,11 @@ public:
     // Clears the bits of mask in every entry and removes those favourites'
     // names; the remaining names close up, the bits of the others stay.
     void RemoveFavorites(DWORD mask);
+    // Makes names the favourites; names[k] takes the members of the
+    // favourite at position from[k] (-1: a new, empty favourite). A
+    // favourite missing from from loses its members; the search results
+    // keep theirs.
+    void ReplaceFavorites(const std::vector<CString>& names, const std::vector<int>& from);
 
     // Adds the stations of a PLS, M3U or ASX playlist, a local file or an
     // http or ftp address, and answers how many were new. PLS stations get
@@ -116,3 +121,13 @@ private:
     StationEntry* m_pLastEntry = nullptr;
     StationInfo* m_pPlaying = nullptr;
 };
+
+// Favourite k (0-based) is bit k of a station's favourites; bit 31 marks
+// the search results, so only the first 31 favourites have a bit.
+const int kFavoriteBitCount = 31;
+const DWORD kSearchResultsMask = 0x80000000;
+// The bit of favourite k; 0 for a favourite without a bit.
+inline DWORD FavoriteBit(int k)
+{
+    return k >= 0 && k < kFavoriteBitCount ? 1u << k : 0;
+}

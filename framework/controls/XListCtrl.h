@@ -68,6 +68,9 @@ public:
     // Lets the user edit the cell in place: a click on it and another on the
     // same cell start the edit; with bNumeric only number-like text is taken.
     BOOL SetEdit(int nItem, int nSubItem, BOOL bNumeric = FALSE);
+    // Opens the in-place edit on an editable cell as a second click would;
+    // null when the cell is not editable or the edit does not open.
+    CEdit* EditCell(int nItem, int nSubItem);
     // Selects and focuses only that row.
     BOOL SetCurSel(int nItem, BOOL bEnsureVisible = FALSE);
     int GetCurSel() const;

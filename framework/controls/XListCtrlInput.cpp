@@ -82,13 +82,24 @@ void CXListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         m_nLastClickedItem = nItem;
     }
     CBCGListCtrl::OnLButtonDown(nFlags, point);
-    if (bSecondClick) {
-        // Only this click edits: not the list view's own delayed edit of a
-        // selected row, which would also end a running edit.
-        m_bStartingEdit = TRUE;
-        EditLabel(nItem);
-        m_bStartingEdit = FALSE;
-    }
+    if (bSecondClick)
+        EditCell(nItem, nSubItem);
+}
+
+CEdit* CXListCtrl::EditCell(int nItem, int nSubItem)
+{
+    const XListCell* pCell = GetCell(nItem, nSubItem);
+    if (pCell == nullptr || !pCell->bEditable)
+        return nullptr;
+    m_nEditSubItem = nSubItem;
+    m_bEditNumeric = pCell->bNumeric;
+    m_nLastClickedItem = nItem;
+    // Only this call edits: not the list view's own delayed edit of a
+    // selected row, which would also end a running edit.
+    m_bStartingEdit = TRUE;
+    EditLabel(nItem);
+    m_bStartingEdit = FALSE;
+    return GetEditControl();
 }
 
 void CXListCtrl::ToggleCheckbox(int nItem, int nSubItem, XListCell& cell)

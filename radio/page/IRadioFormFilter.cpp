@@ -1,3 +1,10 @@
 #include "IRadioForm.h"
 
-void CIRadioForm::OnChangeFilter() {}
+#include "DlgRadioFilter.h"
+
+void CIRadioForm::OnChangeFilter()
+{
+    CDlgRadioFilter dialog(this, m_Filter);
+    if (dialog.DoModal() == IDOK)
+        m_FilterLabel.SetText(m_Filter.FilterDescription());
+}

@@ -58,7 +58,11 @@ public:
     HWND GetEventWindow() override { return m_events; }
     CString GetMusicFolder() override { return folder; }
     CString GetPathPattern() override { return "%S\\%1 - %2"; }
-    void ApplyTitleFilter(CDSLibHttpRadio2& driver) override { driver.SetStreamFilterRule(0, "", 1); }
+    void ApplyTitleFilter(CDSLibHttpRadio2& driver) override
+    {
+        driver.SetStreamFilterRule(0, "", 1);
+        filterDrivers.push_back(&driver);
+    }
     StationInfo* GetPlayingStation() override { return playing; }
     void SetPlayingStation(StationInfo* station) override { playing = station; }
     void AddRecordingStation(StationInfo& station) override { recording.push_back(&station); }
@@ -68,6 +72,8 @@ public:
     StationInfo* playing = nullptr;
     std::vector<StationInfo*> recording;
     std::vector<UINT> errors;
+    // The driver of each hand-over of the title filter.
+    std::vector<CDSLibHttpRadio2*> filterDrivers;
 
 private:
     // Takes the events that wait, each freed after the check; true at the
@@ -199,6 +205,8 @@ TEST_F(StationInfoTest, RecordsAndPlaysAStationAndStopsEachOnItsOwn)
     EXPECT_EQ(-1, station.GetRemainingSeconds());
     ASSERT_EQ(S_OK, station.Play(page));
     EXPECT_EQ(&station, page.playing);
+    // The driver got the title filter once, with its set-up.
+    EXPECT_EQ(std::vector<CDSLibHttpRadio2*>{station.GetDriver()}, page.filterDrivers);
 
     // The files go below the station's folder, one per title.
     const std::string stored(folder / "My (Best) Radio\\Artist B - Song 2.mp3");

@@ -273,6 +273,57 @@ TEST_F(StationListTest, RemovingFavoritesClearsTheirBitsWithoutMovingOthers)
     EXPECT_EQ(0x0u, third->m_dwFavorites);
 }
 
+TEST_F(StationListTest, ReplacingFavoritesCarriesEachKeptFavoriteToItsNewBit)
+{
+    CStationList list(Path());
+    for (const char* name : {"A", "B", "C", "D"})
+        list.GetPlsFile().AddFavorite(name, nullptr);
+    // Members of A and C, of C and D with the search results, of B only.
+    StationEntry* ac = list.AddStation(Station("http://ac", 0x5), TRUE, FALSE);
+    StationEntry* cd = list.AddStation(Station("http://cd", 0x8000000C), TRUE, FALSE);
+    StationEntry* b = list.AddStation(Station("http://b", 0x2), TRUE, FALSE);
+    list.SetDirty(FALSE);
+
+    // B goes, C is renamed, D stays, E is new.
+    list.ReplaceFavorites({"A", "C2", "D", "E"}, {0, 2, 3, -1});
+    EXPECT_TRUE(list.IsDirty());
+    EXPECT_EQ(0x3u, ac->m_dwFavorites);
+    EXPECT_EQ(0x80000006u, cd->m_dwFavorites);
+    EXPECT_EQ(0x0u, b->m_dwFavorites);
+    ASSERT_EQ(4, list.GetPlsFile().GetFavoriteCount());
+    EXPECT_STREQ("C2", list.GetPlsFile().GetFavorite(1));
+    EXPECT_STREQ("E", list.GetPlsFile().GetFavorite(3));
+}
+
+TEST_F(StationListTest, FavoritesBeyondTheThirtyFirstHaveNoBit)
+{
+    EXPECT_EQ(0x1u, FavoriteBit(0));
+    EXPECT_EQ(0x40000000u, FavoriteBit(30));
+    EXPECT_EQ(0u, FavoriteBit(31));
+    EXPECT_EQ(0u, FavoriteBit(32));
+    EXPECT_EQ(0u, FavoriteBit(-1));
+
+    CStationList list(Path());
+    std::vector<CString> names;
+    std::vector<int> from;
+    for (int k = 0; k < 33; ++k) {
+        CString name;
+        name.Format("F%d", k + 1);
+        names.push_back(name);
+        from.push_back(k);
+    }
+    StationEntry* station = list.AddStation(Station("http://s", 0x80000001), TRUE, FALSE);
+    list.ReplaceFavorites(names, from);
+    EXPECT_EQ(33, list.GetPlsFile().GetFavoriteCount());
+    // The search results keep bit 31; favourite 32 does not take it.
+    EXPECT_EQ(0x80000001u, station->m_dwFavorites);
+    names.erase(names.begin());
+    from.erase(from.begin());
+    list.ReplaceFavorites(names, from);
+    EXPECT_EQ(0x80000000u, station->m_dwFavorites);
+    EXPECT_STREQ("F33", list.GetPlsFile().GetFavorite(31));
+}
+
 TEST_F(StationListTest, DeleteStationForgetsItsPointers)
 {
     CStationList list(Path());

@@ -1,4 +1,5 @@
 #include "TitleFilter.h"
+#include "TitleFilterRule.h"
 
 #include "support/TempFolder.h"
 
@@ -37,15 +38,6 @@ std::string Long(LONG value)
 std::string RuleBytes(LONG negate, LONG field, const std::string& lengthPrefix, const std::string& text)
 {
     return Long(negate) + Long(field) + lengthPrefix + text;
-}
-
-RadioFilterRule Rule(LONG field, LONG negate, LPCSTR text)
-{
-    RadioFilterRule rule;
-    rule.nField = field;
-    rule.bNegate = negate;
-    rule.strText = text;
-    return rule;
 }
 
 class TitleFilterTest : public testing::Test
@@ -142,6 +134,29 @@ TEST_F(TitleFilterTest, FailedSaveKeepsTheOldFileAndDoesNotThrow)
     EXPECT_EQ(E_FAIL, filter.Save(Path()));
     EXPECT_EQ("old", ReadFileBytes(Path()));
     EXPECT_EQ(E_FAIL, filter.Save(m_folder / "missing\\Filter.wrf"));
+}
+
+TEST_F(TitleFilterTest, AFileThatCannotBeCreatedFailsWithoutThrowing)
+{
+    const CString folderInPlace = m_folder / "folder\\Filter.wrf";
+    ASSERT_TRUE(CreateDirectoryA(m_folder / "folder", nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folderInPlace, nullptr));
+    const CString readOnly = m_folder / "readonly.wrf";
+    WriteFileBytes(readOnly, "old");
+    ASSERT_TRUE(SetFileAttributesA(readOnly, FILE_ATTRIBUTE_READONLY));
+    const CString missing = m_folder / "missing\\deeper\\Filter.wrf";
+
+    CRadioTitleFilter filter;
+    filter.m_Rules = {Rule(0, 0, "x")};
+    for (const CString& path : {folderInPlace, readOnly, missing}) {
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = filter.Save(path)) << path;
+        EXPECT_EQ(E_FAIL, hr) << path;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path + ".tmp")) << path;
+    }
+    EXPECT_NE(0u, GetFileAttributesA(folderInPlace) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ("old", ReadFileBytes(readOnly));
+    SetFileAttributesA(readOnly, FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(TitleFilterTest, RulesReachTheDriverAfterAReset)

@@ -56,4 +56,6 @@ protected:
     int m_iSelIndex = -1;
     std::unique_ptr<CComboBox> m_pWndCombo;
     CWnd* m_pWndParent = nullptr;
+    // The height of the combo window with its list dropped.
+    int m_iDropDownHeight = 150;
 };

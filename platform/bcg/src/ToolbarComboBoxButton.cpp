@@ -4,8 +4,6 @@ IMPLEMENT_DYNCREATE(CBCGToolbarComboBoxButton, CBCGToolbarButton)
 
 namespace {
 const int kDefaultWidth = 150;
-// The height of the dropped list.
-const int kDropDownHeight = 150;
 }  // namespace
 
 CBCGToolbarComboBoxButton::CBCGToolbarComboBoxButton() = default;
@@ -27,6 +25,7 @@ void CBCGToolbarComboBoxButton::CopyFrom(const CBCGToolbarButton& src)
     if (const auto* pCombo = dynamic_cast<const CBCGToolbarComboBoxButton*>(&src)) {
         m_dwStyle = pCombo->m_dwStyle;
         m_iWidth = pCombo->m_iWidth;
+        m_iDropDownHeight = pCombo->m_iDropDownHeight;
         m_lstItems = pCombo->m_lstItems;
         m_iSelIndex = pCombo->GetCurSel();
     }
@@ -63,7 +62,7 @@ void CBCGToolbarComboBoxButton::OnChangeParentWnd(CWnd* pWndParent)
         return;
     const int nWidth = m_iWidth > 0 ? m_iWidth : kDefaultWidth;
     m_pWndCombo.reset(CreateCombo(pWndParent, CRect(m_rect.left, m_rect.top, m_rect.left + nWidth,
-                                                    m_rect.top + kDropDownHeight)));
+                                                    m_rect.top + m_iDropDownHeight)));
     if (m_pWndCombo == nullptr)
         return;
     m_pWndCombo->SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
@@ -79,7 +78,7 @@ void CBCGToolbarComboBoxButton::OnMove()
     CRect closed;
     m_pWndCombo->GetWindowRect(closed);
     const int nTop = m_rect.top + (m_rect.Height() - closed.Height()) / 2;
-    m_pWndCombo->SetWindowPos(nullptr, m_rect.left, nTop, m_rect.Width(), kDropDownHeight,
+    m_pWndCombo->SetWindowPos(nullptr, m_rect.left, nTop, m_rect.Width(), m_iDropDownHeight,
                               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -172,6 +172,23 @@ TEST_F(XList, EscapeKeepsTheOldText)
     EXPECT_TRUE(parent.heard.empty());
 }
 
+TEST_F(XList, EditCellOpensTheEditOnAnEditableCellOnly)
+{
+    list.SetItemText(2, 1, "old");
+    EXPECT_EQ(nullptr, list.EditCell(2, 1));
+    EXPECT_EQ(nullptr, list.EditCell(5, 0));
+    list.SetEdit(2, 1);
+    CEdit* pEdit = list.EditCell(2, 1);
+    ASSERT_NE(nullptr, pEdit);
+    EXPECT_EQ(pEdit->m_hWnd, list.GetEditControl()->m_hWnd);
+    pEdit->SetWindowText("new");
+    pEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(CString("new"), list.GetItemText(2, 1));
+    ASSERT_EQ(1u, parent.heard.size());
+    EXPECT_EQ(2u, parent.heard[0].row);
+    EXPECT_EQ(1, parent.heard[0].column);
+}
+
 TEST_F(XList, OnlyTheSecondClickOnTheCellEdits)
 {
     list.SetEdit(1, 0);

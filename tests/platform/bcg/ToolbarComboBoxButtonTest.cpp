@@ -2,6 +2,7 @@
 // loaded toolbar: its window, its items and the commands its choices make.
 #include "BarOwner.h"
 #include "BcgTestIds.h"
+#include "support/ComboDroppedReach.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ public:
         return CBCGToolbarComboBoxButton::NotifyCommand(iNotifyCode);
     }
 
+    void SetDropDownHeight(int iHeight) { m_iDropDownHeight = iHeight; }
+
     static int s_nCombos;
     static std::vector<int> s_notifications;
 };
@@ -51,6 +54,7 @@ protected:
             prototype.AddItem("first", 11);
             prototype.AddItem("second", 22);
             prototype.SelectItem(1, FALSE);
+            prototype.SetDropDownHeight(240);
             replaced = bar.ReplaceButton(ID_TEST_STOP, prototype);
         };
         ASSERT_TRUE(bar.Create(&owner, 0x50402808, 77));
@@ -99,6 +103,16 @@ TEST_F(ComboButtonTest, TheResetMessageLetsTheOwnerPutAComboInPlaceOfAButton)
     CObList found;
     ASSERT_EQ(1, CBCGToolBar::GetCommandButtons(ID_TEST_STOP, found));
     EXPECT_EQ(pCombo, found.GetHead());
+}
+
+TEST_F(ComboButtonTest, TheComboKeepsThePrototypesDroppedHeightWhenTheBarMovesIt)
+{
+    HWND hCombo = pCombo->GetComboBox()->m_hWnd;
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessageA(hCombo, WM_GETFONT, 0, 0));
+    const int reach = testsupport::PlainComboDroppedReach(bar.m_hWnd, hFont, 240);
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(hCombo));
+    bar.AdjustLayout();
+    EXPECT_EQ(reach, testsupport::ComboDroppedReach(hCombo));
 }
 
 TEST_F(ComboButtonTest, ItemsDataAndSelectionAreTheComboWindows)
