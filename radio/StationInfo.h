@@ -78,11 +78,22 @@ public:
     // The title cut to a file name; forDefault gives the default file name
     // of the settings where the title gives none.
     CString GetFileName(bool forDefault) const;
-    // Unregisters the callback, stops and destroys the driver.
+    // Unregisters the callback, stops and destroys the driver and gives
+    // back the station's share of the bandwidth account.
     void ReleaseDriver();
     // Reports the station to the online station database once: 1 when that
     // was done now. The upload address comes from the profile.
     int CheckInStation(bool failed);
+
+    // The page's connection state: set by the connect event, cleared by
+    // disconnects; the reconnect budget is reloaded on every connect.
+    bool IsConnected() const { return m_bConnected; }
+    void SetConnected(bool connected);
+    CTime GetConnectTime() const { return m_connectTime; }
+    LONG m_nReconnectBudget = 0;
+    // Brings a recording that lost its driver back: a new driver records
+    // every title again. S_FALSE when the station does not record.
+    HRESULT ResumeRecording(StationPage& page);
 
     bool IsPlaying() const { return m_bPlaying != 0; }
     bool IsRecording() const { return m_bRecording != 0; }
@@ -117,4 +128,6 @@ private:
     CString m_strSaveFolder;
     CString m_strPathPattern;
     StationPage* m_pPage = nullptr;
+    bool m_bConnected = false;
+    CTime m_connectTime;
 };
