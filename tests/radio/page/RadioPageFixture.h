@@ -13,6 +13,11 @@
 #include <StationList.h>
 #include <TitleFilter.h>
 
+#include "support/IcyStreamServer.h"
+#include "support/TempFolder.h"
+
+#include <DSLibHttpRadio2.h>
+
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
@@ -77,6 +82,8 @@ protected:
     RadioPageTest() { RemoveRadioDataFiles(); }
     ~RadioPageTest() override
     {
+        if (page && page->GetSafeHwnd())
+            DropQueuedEvents();
         if (frame.GetSafeHwnd())
             frame.DestroyWindow();
         RemoveRadioDataFiles();
@@ -135,7 +142,58 @@ protected:
         Pump();
     }
 
+    // The station of the row, playing or recording against a station that
+    // never answers, with its driver's events cut off: only the events a
+    // test posts reach the page.
+    StationInfo& QuietStation(int row, bool play, bool record)
+    {
+        if (!silentServer) {
+            silentServer = std::make_unique<testsupport::IcyStreamServer>();
+            testsupport::IcyStreamPlan plan = testsupport::IcyStreamPlan::Refusal("ICY 200 OK");
+            plan.answerDelayMs = 600000;
+            silentServer->SetPlans({plan});
+        }
+        StationEntry* entry = page->m_ListCtrl.GetEntry(row);
+        entry->m_strFile = silentServer->Url("/silent");
+        StationInfo& station = *entry->CreateInfo();
+        if (play) {
+            EXPECT_EQ(S_OK, station.Play(*page));
+        }
+        if (record) {
+            EXPECT_EQ(S_OK, station.StartRecording(*page, folder.Path(), "%1\\%2", -1));
+        }
+        if (station.GetDriver())
+            station.GetDriver()->SetCallback(nullptr, nullptr);
+        DropQueuedEvents();
+        return station;
+    }
+
+    void DropQueuedEvents()
+    {
+        MSG message;
+        while (PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_GRABBER_EVENT, PM_REMOVE))
+            TakePostedContentInfo(message.wParam);
+    }
+
+    // The radio messages waiting in the page's queue, by message and station.
+    std::vector<std::pair<UINT, LPARAM>> QueuedRadioMessages()
+    {
+        std::vector<MSG> taken;
+        MSG message;
+        while (PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING,
+                            PM_REMOVE))
+            taken.push_back(message);
+        std::vector<std::pair<UINT, LPARAM>> result;
+        for (const MSG& m : taken) {
+            result.emplace_back(m.message, m.lParam);
+            page->PostMessage(m.message, m.wParam, m.lParam);
+        }
+        return result;
+    }
+
     RadioTestApp app;
+    testsupport::TempFolder folder;
+    std::unique_ptr<testsupport::IcyStreamServer> silentServer;
     CWnd frame;
     CIRadioForm* page = nullptr;
 };
