@@ -354,6 +354,9 @@ void CIRadioForm::OnDeleteStation()
     for (int step = 0; step < selected && row >= 0; ++step) {
         StationEntry* entry = m_ListCtrl.GetEntry(row);
         StationInfo* info = entry ? entry->GetInfo() : nullptr;
+        // The list refuses the playing station's row: the walk ends there.
+        if (info && info == GetPlayingStation())
+            return;
         if (info && !info->GetDriver()) {
             DestroyStation(info);
             info = nullptr;

@@ -19,3 +19,157 @@ TEST_F(RadioPageTest, OpensTheStationFileAndSelectsTheRememberedStation)
 }
 
 }  // namespace
+
+namespace {
+
+class RadioPageDeleteTest : public RadioPageTest
+{
+protected:
+    RadioPageDeleteTest()
+    {
+        // Rows 0 to 4 show S5 to S1.
+        MakePage({Station("S1", "http://127.0.0.1/1"), Station("S2", "http://127.0.0.1/2"),
+                  Station("S3", "http://127.0.0.1/3"), Station("S4", "http://127.0.0.1/4"),
+                  Station("S5", "http://127.0.0.1/5")});
+    }
+
+    std::vector<CString> Names()
+    {
+        std::vector<CString> names;
+        for (int row = 0; row < page->m_ListCtrl.GetItemCount(); ++row)
+            names.push_back(page->m_ListCtrl.GetItemText(row, 1));
+        return names;
+    }
+
+    void SelectRows(int first, int last)
+    {
+        page->m_ListCtrl.SetItemState(-1, 0, LVIS_SELECTED);
+        for (int row = first; row <= last; ++row)
+            page->m_ListCtrl.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+};
+
+TEST_F(RadioPageDeleteTest, ThreeAdjacentRowsGoTogether)
+{
+    SelectRows(1, 3);
+    page->SendMessage(WM_COMMAND, 32809);
+    EXPECT_EQ((std::vector<CString>{"S5", "S1"}), Names());
+    EXPECT_EQ(2, page->GetStationList()->GetCount());
+}
+
+TEST_F(RadioPageDeleteTest, ThePlayingStationEndsTheWalk)
+{
+    StationInfo& playing = QuietStation(2, true, false);
+    SelectRows(1, 3);
+    page->SendMessage(WM_COMMAND, 32809);
+    EXPECT_EQ((std::vector<CString>{"S5", "S3", "S2", "S1"}), Names());
+    EXPECT_EQ(&playing, page->GetPlayingStation());
+}
+
+TEST_F(RadioPageDeleteTest, ARecordingStationIsKeptAndTheRowsBelowStillGo)
+{
+    QuietStation(2, false, true);
+    SelectRows(1, 3);
+    page->SendMessage(WM_COMMAND, 32809);
+    EXPECT_EQ((std::vector<CString>{"S5", "S3", "S1"}), Names());
+    page->m_ListCtrl.GetEntry(1)->GetInfo()->StopRecording();
+}
+
+TEST_F(RadioPageDeleteTest, AStationWithoutDriverLosesItsStateAndGoes)
+{
+    StationInfo* idle = page->m_ListCtrl.GetInfo(0, TRUE);
+    page->PostMessage(WM_RADIO_RECONNECT_PLAYING, 0, reinterpret_cast<LPARAM>(idle));
+    page->m_History.push_back(&idle->GetEntry());
+    SelectRows(0, 0);
+    page->SendMessage(WM_COMMAND, 32809);
+    EXPECT_EQ((std::vector<CString>{"S4", "S3", "S2", "S1"}), Names());
+    EXPECT_TRUE(page->m_History.empty());
+    EXPECT_TRUE(QueuedRadioMessages().empty());
+}
+
+TEST_F(RadioPageTest, TheNowPlayingLinesTheTipAndTheCaption)
+{
+    CIRadioForm& form = MakePage();
+    app.radioState = 2;
+    form.SetNowPlaying("Station", "Radio - Unknown - Unknown");
+    CString text;
+    form.m_StationLabel.GetWindowText(text);
+    EXPECT_STREQ("Station", text);
+    form.m_TitleLabel.GetWindowText(text);
+    EXPECT_STREQ("Unknown", text);
+    EXPECT_STREQ("Now recording: Radio - Unknown - Unknown", app.tip);
+    form.SetNowPlaying("", "");
+    form.m_StationLabel.GetWindowText(text);
+    EXPECT_STREQ("Station", text);
+    EXPECT_STREQ("Bravik", app.tip);
+
+    form.SetRecordingState(TRUE);
+    EXPECT_EQ(1, form.m_bTitleRecording);
+    EXPECT_TRUE(app.recordingIcon);
+    EXPECT_EQ(2, app.radioState);
+    form.SetRecordingState(FALSE);
+    EXPECT_FALSE(app.recordingIcon);
+    EXPECT_EQ(1, app.radioState);
+}
+
+TEST_F(RadioPageTest, CommandStatesFollowTheSelectionAndThePlayHistory)
+{
+    CIRadioForm& form = MakePage({Station("A", "http://127.0.0.1/a"), Station("B", "http://127.0.0.1/b")});
+    struct Probe : CCmdUI
+    {
+        void Enable(BOOL bOn) override
+        {
+            enabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+        BOOL enabled = -1;
+    };
+    auto state = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(&form, FALSE);
+        return probe.enabled;
+    };
+    form.m_ListCtrl.SetItemState(-1, 0, LVIS_SELECTED);
+    EXPECT_FALSE(state(32803));
+    EXPECT_FALSE(state(32809));
+    EXPECT_FALSE(state(32804));
+    EXPECT_FALSE(state(32806));
+    form.m_ListCtrl.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_FALSE(state(32803));
+    EXPECT_TRUE(state(32809));
+    EXPECT_TRUE(state(32833));
+    form.m_ListCtrl.SetItemState(1, 0, LVIS_SELECTED);
+    EXPECT_TRUE(state(32803));
+    EXPECT_TRUE(state(32810));
+
+    // The history: previous unless the playing station is its first entry.
+    StationInfo& first = QuietStation(0, true, false);
+    form.m_History = {form.m_ListCtrl.GetEntry(1), &first.GetEntry()};
+    EXPECT_TRUE(state(32804));
+    EXPECT_TRUE(state(32824));
+    EXPECT_FALSE(state(32825));
+    form.m_History = {&first.GetEntry(), form.m_ListCtrl.GetEntry(1)};
+    EXPECT_FALSE(state(32824));
+    EXPECT_TRUE(state(32825));
+}
+
+TEST_F(RadioPageTest, WithoutTheApplicationThePageKeepsToItself)
+{
+    // An application that is not a host, with the test's profile.
+    struct PlainApp : CWinApp
+    {
+        explicit PlainApp(LPCSTR company) : CWinApp("Bravik Radio Page Test") { SetRegistryKey(company); }
+    };
+    PlainApp plain(app.m_strCompany);
+    ASSERT_EQ(nullptr, RadioGetPageHost());
+    CIRadioForm& form = MakePage({Station("A", "http://127.0.0.1/a")});
+    form.SetNowPlaying("Station", "Title");
+    form.SetRecordingState(TRUE);
+    EXPECT_EQ(1, form.m_bTitleRecording);
+    form.StopPlayback();
+    EXPECT_EQ(0, form.m_bTitleRecording);
+    frame.DestroyWindow();
+}
+
+}  // namespace
