@@ -228,6 +228,8 @@ private:
     // Plays the row's station (its running state created when missing).
     void PlayRow(StationEntry* entry);
     CString ChooseExportPath();
+    // The controls follow the page's size.
+    void BindLayout();
     void RunListKey(int action);
 
     std::vector<PendingReconnect> m_Reconnects;

@@ -173,3 +173,27 @@ TEST_F(RadioPageTest, WithoutTheApplicationThePageKeepsToItself)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RadioPageTest, AWiderAndTallerPageGrowsTheListAndKeepsTheButtonsAtTheEdges)
+{
+    CIRadioForm& form = MakePage();
+    auto rectOf = [&](UINT id) {
+        CRect rect;
+        form.GetDlgItem(id)->GetWindowRect(&rect);
+        form.ScreenToClient(&rect);
+        return rect;
+    };
+    form.SetWindowPos(nullptr, 0, 0, 950, 730, SWP_NOMOVE | SWP_NOZORDER);
+    const CRect list = rectOf(1098);
+    const CRect change = rectOf(1155);
+    const CRect mute = rectOf(1096);
+    form.SetWindowPos(nullptr, 0, 0, 1050, 790, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(list.Width() + 100, rectOf(1098).Width());
+    EXPECT_EQ(list.Height() + 60, rectOf(1098).Height());
+    EXPECT_EQ(change.TopLeft() + CPoint(100, 60), rectOf(1155).TopLeft());
+    EXPECT_EQ(mute.TopLeft() + CPoint(100, 0), rectOf(1096).TopLeft());
+}
+
+}  // namespace
