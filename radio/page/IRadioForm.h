@@ -225,8 +225,8 @@ private:
     // Code 1230: the station's stream ended.
     void OnStationStopped(StationInfo& station);
     void DestroyStation(StationInfo* station);
-    // Plays the row's station (its running state created when missing).
-    void PlayRow(StationEntry* entry);
+    // The history's entry step places from the playing station's, or null.
+    StationEntry* HistoryNeighbour(int step);
     CString ChooseExportPath();
     // The controls follow the page's size.
     void BindLayout();

@@ -41,23 +41,6 @@ LONG ReconnectCount()
     return app ? static_cast<LONG>(app->GetProfileInt("Settings", "ReconnectCount", 10)) : 10;
 }
 
-CString StreamInfoText(const ContentInfo& record)
-{
-    const CString pattern = LoadModuleString(IDS_RADIO_STREAM_INFO);
-    DWORD_PTR arguments[] = {static_cast<DWORD_PTR>(record.Bitrate), static_cast<DWORD_PTR>(record.Channels),
-                             static_cast<DWORD_PTR>(record.SampleRate)};
-    char* formatted = nullptr;
-    CString text;
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                       static_cast<LPCSTR>(pattern), 0, 0, reinterpret_cast<LPSTR>(&formatted), 0,
-                       reinterpret_cast<va_list*>(arguments)) &&
-        formatted) {
-        text = formatted;
-        LocalFree(formatted);
-    }
-    return text;
-}
-
 }  // namespace
 
 void CIRadioForm::StopPlayback()
@@ -469,7 +452,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         TakeStreamDetails(record, station);
         m_ListCtrl.UpdateRowOf(&station, m_bScan ? TRUE : FALSE);
         station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTED));
-        m_strStreamInfo = StreamInfoText(record);
+        m_strStreamInfo = RadioStreamInfoText(record);
         break;
     }
     case RADIO_EVENT_DISCONNECTED:
@@ -613,38 +596,32 @@ void CIRadioForm::OnStationStopped(StationInfo& station)
         DestroyStation(&station);
 }
 
-void CIRadioForm::PlayRow(StationEntry* entry)
+StationEntry* CIRadioForm::HistoryNeighbour(int step)
 {
-    if (!entry)
-        return;
-    StationInfo* station = entry->CreateInfo();
-    station->Play(*this);
+    StationInfo* playing = GetPlayingStation();
+    if (m_History.size() < 2 || !playing)
+        return nullptr;
+    const auto found = std::find(m_History.begin(), m_History.end(), &playing->GetEntry());
+    if (found == m_History.end())
+        return nullptr;
+    const auto index = (found - m_History.begin()) + step;
+    return index >= 0 && index < static_cast<int>(m_History.size()) ? m_History[index] : nullptr;
 }
 
 void CIRadioForm::OnPreviousStation()
 {
     CSingleLock lock(&m_csPage, TRUE);
-    StationInfo* playing = GetPlayingStation();
-    if (m_History.size() < 2 || !playing || m_History.front() == &playing->GetEntry())
-        return;
-    const auto found = std::find(m_History.begin(), m_History.end(), &playing->GetEntry());
-    if (found == m_History.end() || found == m_History.begin())
-        return;
-    StationEntry* previous = *(found - 1);
-    m_ListCtrl.SelectEntry(previous);
-    PlayRow(previous);
+    if (StationEntry* previous = HistoryNeighbour(-1)) {
+        m_ListCtrl.SelectEntry(previous);
+        previous->CreateInfo()->Play(*this);
+    }
 }
 
 void CIRadioForm::OnNextStation()
 {
     CSingleLock lock(&m_csPage, TRUE);
-    StationInfo* playing = GetPlayingStation();
-    if (m_History.size() < 2 || !playing || m_History.back() == &playing->GetEntry())
-        return;
-    const auto found = std::find(m_History.begin(), m_History.end(), &playing->GetEntry());
-    if (found == m_History.end() || found + 1 == m_History.end())
-        return;
-    StationEntry* next = *(found + 1);
-    if (SUCCEEDED(m_ListCtrl.SelectEntry(next)))
-        PlayRow(next);
+    StationEntry* next = HistoryNeighbour(1);
+    // A station that the favourites view hides is not played.
+    if (next && SUCCEEDED(m_ListCtrl.SelectEntry(next)))
+        next->CreateInfo()->Play(*this);
 }

@@ -10,20 +10,26 @@ namespace {
 
 const int kTipLength = 127;
 
-CString FormatWith(UINT id, const CString& text)
+// FormatMessage of the string with the inserts.
+CString FormatString(UINT id, DWORD_PTR* inserts)
 {
     CString result;
     const CString pattern = LoadModuleString(id);
-    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(static_cast<LPCSTR>(text))};
     char* formatted = nullptr;
     if (FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
                        static_cast<LPCSTR>(pattern), 0, 0, reinterpret_cast<LPSTR>(&formatted), 0,
-                       reinterpret_cast<va_list*>(arguments)) &&
+                       reinterpret_cast<va_list*>(inserts)) &&
         formatted) {
         result = formatted;
         LocalFree(formatted);
     }
     return result;
+}
+
+CString FormatWith(UINT id, const CString& text)
+{
+    DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(static_cast<LPCSTR>(text))};
+    return FormatString(id, inserts);
 }
 
 }  // namespace
@@ -54,6 +60,13 @@ CString RadioStoringText(const ContentInfo& record, bool skipping)
     if (joined.IsEmpty())
         return FormatWith(IDS_RADIO_STORING, record.GetFileText());
     return FormatWith(skipping ? IDS_RADIO_SKIPPING : IDS_RADIO_STORING, joined);
+}
+
+CString RadioStreamInfoText(const ContentInfo& record)
+{
+    DWORD_PTR inserts[] = {static_cast<DWORD_PTR>(record.Bitrate), static_cast<DWORD_PTR>(record.Channels),
+                           static_cast<DWORD_PTR>(record.SampleRate)};
+    return FormatString(IDS_RADIO_STREAM_INFO, inserts);
 }
 
 CString RadioShownTitle(const CString& title)

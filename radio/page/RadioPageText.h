@@ -11,6 +11,8 @@ CString JoinTitleTexts(const ContentInfo& record);
 CString RadioTitleText(const ContentInfo& record);
 // "Storing: ..." (or "Skipping: ...") with the titles, else with the record's file name.
 CString RadioStoringText(const ContentInfo& record, bool skipping);
+// "128 Kbit/s , 2 Channel(s), 44100 Hz" from the record's numbers.
+CString RadioStreamInfoText(const ContentInfo& record);
 // The title label's text: "Unknown" for a title holding "unknown - unknown".
 CString RadioShownTitle(const CString& title);
 // The notification tip for the radio state (0 idle, 1 playing, 2 title

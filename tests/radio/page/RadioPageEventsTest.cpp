@@ -12,6 +12,16 @@
 
 namespace {
 
+// A connect record of the radio source at the bit rate.
+ContentInfo Connected(LONG kbps)
+{
+    ContentInfo record;
+    memset(&record, 0, sizeof(record));
+    record.CallbackCode = RADIO_EVENT_CONNECTED;
+    record.Bitrate = kbps;
+    return record;
+}
+
 void SetTitles(ContentInfo& record, LPCSTR artist, LPCSTR title)
 {
     strcpy(reinterpret_cast<char*>(record.TrackSlots[0]) + ContentInfo::kSlotTextOffset, artist);
@@ -26,19 +36,6 @@ protected:
     {
         MakePage({Station("One", "http://127.0.0.1/1"), Station("Two", "http://127.0.0.1/2")});
         page->m_nReconnectDelayMs = 10;
-    }
-
-    // Pumps until the check holds or 10 seconds have passed.
-    template <typename Check>
-    bool PumpUntil(Check check)
-    {
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-            Pump();
-            if (check())
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
     }
 };
 
@@ -123,10 +120,7 @@ TEST_F(RadioPageEventsTest, EveryWayAStationStopsGivesItsBandwidthBack)
         SCOPED_TRACE(ending);
         StationInfo& station = *page->m_ListCtrl.GetInfo(0, TRUE);
         station.SetEventWindow(page->GetSafeHwnd());
-        ContentInfo connected;
-        memset(&connected, 0, sizeof(connected));
-        connected.CallbackCode = RADIO_EVENT_CONNECTED;
-        connected.Bitrate = 64;
+        const ContentInfo connected = Connected(64);
         ASSERT_EQ(1, PostGrabberEvent(&connected, &station));
         Pump();
         EXPECT_EQ(before + 64, RadioBandwidth().GetTotal());
@@ -137,10 +131,7 @@ TEST_F(RadioPageEventsTest, EveryWayAStationStopsGivesItsBandwidthBack)
     // A second station is not refused afterwards.
     StationInfo& other = *page->m_ListCtrl.GetInfo(1, TRUE);
     other.SetEventWindow(page->GetSafeHwnd());
-    ContentInfo connected;
-    memset(&connected, 0, sizeof(connected));
-    connected.CallbackCode = RADIO_EVENT_CONNECTED;
-    connected.Bitrate = 96;
+    const ContentInfo connected = Connected(96);
     EXPECT_EQ(1, PostGrabberEvent(&connected, &other));
     Pump();
     EXPECT_EQ(LoadModuleString(IDS_RADIO_CONNECTED), other.GetStatusText());
@@ -280,6 +271,29 @@ TEST_F(RadioPageEventsTest, NoInTheCancelQuestionKeepsEveryRecording)
     EXPECT_EQ(std::vector<UINT>{IDS_RADIO_CANCEL_RECORDING}, app.messages);
     EXPECT_TRUE(station.IsRecording());
     station.StopRecording();
+    DropQueuedEvents();
+}
+
+TEST_F(RadioPageEventsTest, PreviousAndNextStepThroughThePlayHistory)
+{
+    StationInfo& first = QuietStation(0, true, false);
+    StationEntry* other = page->m_ListCtrl.GetEntry(1);
+    page->m_History = {&first.GetEntry(), other};
+    page->SendMessage(WM_COMMAND, 32824);
+    EXPECT_EQ(&first, page->GetPlayingStation());
+    page->SetPlayingStation(nullptr);
+    StationInfo& second = QuietStation(1, true, false);
+    ASSERT_EQ(&second, page->GetPlayingStation());
+    page->SendMessage(WM_COMMAND, 32825);
+    EXPECT_EQ(&second, page->GetPlayingStation());
+    page->SendMessage(WM_COMMAND, 32824);
+    EXPECT_EQ(&first, page->GetPlayingStation());
+    EXPECT_EQ(&first.GetEntry(), page->m_ListCtrl.GetEntry());
+    // A station that the favourites view hides is not played.
+    page->m_ListCtrl.Fill(1 << 4);
+    page->SendMessage(WM_COMMAND, 32825);
+    EXPECT_EQ(&first, page->GetPlayingStation());
+    EXPECT_EQ(2u, page->m_History.size());
     DropQueuedEvents();
 }
 

@@ -124,6 +124,19 @@ protected:
         }
     }
 
+    // Runs the queued messages until the check holds or the limit has passed.
+    template <typename Check>
+    static bool PumpUntil(Check check, DWORD limitMs = 20000)
+    {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
+            Pump();
+            if (check())
+                return true;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return false;
+    }
+
     // Posts an event as the station's callback does: a copy on the heap.
     void PostEvent(StationInfo& station, DWORD code, void (*fill)(ContentInfo&) = nullptr)
     {

@@ -44,18 +44,6 @@ std::set<std::string> Mp3Files(const CString& folder)
 class RadioPageRecordingTest : public RadioPageTest
 {
 protected:
-    template <typename Check>
-    bool PumpUntil(Check check, DWORD limitMs = 20000)
-    {
-        for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
-            Pump();
-            if (check())
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
-    }
-
     CString Text(CWnd& window)
     {
         CString text;

@@ -47,6 +47,15 @@ TEST(RadioPageText, TitleTextsJoinTheNonEmptyOnes)
     }
 }
 
+TEST(RadioPageText, TheStreamInformationNamesItsNumbers)
+{
+    const auto record = Record("", "", "");
+    record->Bitrate = 128;
+    record->Channels = 2;
+    record->SampleRate = 44100;
+    EXPECT_STREQ("128 Kbit/s , 2 Channel(s), 44100 Hz", RadioStreamInfoText(*record));
+}
+
 TEST(RadioPageText, UnknownTitlesShowAsUnknownButTheTipKeepsThem)
 {
     EXPECT_STREQ("Unknown", RadioShownTitle("Radio - Unknown - Unknown"));
