@@ -456,6 +456,10 @@ void CIRadioForm::OnUpdateCommandUI(CCmdUI* pCmdUI)
     case ID_RADIO_EXPORT_SELECTION:
         pCmdUI->Enable(selected > 0);
         break;
+    case ID_RADIO_UPDATE_LIST:
+    case ID_RADIO_ONLINE_SEARCH:
+        pCmdUI->Enable(TRUE);
+        break;
     case ID_RADIO_STOP_PLAYING:
         pCmdUI->Enable(playing != nullptr);
         break;
@@ -659,6 +663,6 @@ LRESULT CIRadioForm::OnIdleUpdateCmdUI(WPARAM, LPARAM)
             state.DoUpdate(this, FALSE);
     }
     if (m_ToolBar.GetSafeHwnd())
-        m_ToolBar.OnUpdateCmdUI(static_cast<CFrameWnd*>(nullptr), FALSE);
+        m_ToolBar.OnUpdateCmdUI(this, FALSE);
     return 0;
 }

@@ -491,6 +491,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         SetQuitQuestion(true);
         break;
     case RADIO_EVENT_RECORDING_STOPPED: {
+        const int stateBefore = GetHostRadioState();
         station.SetStatusText(LoadModuleString(IDS_RADIO_STOPPED));
         m_ListCtrl.UpdateStatusOf(&station);
         RemoveFromRecordingList(&station);
@@ -502,7 +503,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         if (available)
             SetRecordingState(record.TitleRecording ? TRUE : FALSE);
         SetTitleRecordingAvailable(available);
-        SetHostRadioState(GetHostRadioState() == 2 ? 1 : 0);
+        SetHostRadioState(stateBefore == 2 ? 1 : 0);
         break;
     }
     case RADIO_EVENT_TITLE_STORED:

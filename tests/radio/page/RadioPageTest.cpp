@@ -197,3 +197,22 @@ TEST_F(RadioPageTest, AWiderAndTallerPageGrowsTheListAndKeepsTheButtonsAtTheEdge
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RadioPageTest, IdleUpdatesSetTheToolbarFromTheCommandStates)
+{
+    CIRadioForm& form = MakePage({Station("A", "http://127.0.0.1/a")});
+    form.m_ListCtrl.SetItemState(-1, 0, LVIS_SELECTED);
+    form.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    CBCGToolBar& bar = form.m_ToolBar;
+    ASSERT_GE(bar.CommandToIndex(32803), 0);
+    EXPECT_NE(0u, bar.GetButtonStyle(bar.CommandToIndex(32803)) & TBBS_DISABLED);
+    EXPECT_NE(0u, bar.GetButtonStyle(bar.CommandToIndex(32804)) & TBBS_DISABLED);
+    EXPECT_EQ(0u, bar.GetButtonStyle(bar.CommandToIndex(32812)) & TBBS_DISABLED);
+    form.m_ListCtrl.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    form.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(0u, bar.GetButtonStyle(bar.CommandToIndex(32803)) & TBBS_DISABLED);
+}
+
+}  // namespace
