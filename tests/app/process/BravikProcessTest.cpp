@@ -26,10 +26,23 @@ CString BravikPath()
     return testsupport::ProgramFolder() + "Bravik.exe";
 }
 
+BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
+{
+    char text[256] = {};
+    GetWindowTextA(hWnd, text, sizeof(text));
+    const std::string caption = text;
+    // The radio page adds the playing title: "Bravik - Artist - Title".
+    if (!IsWindowVisible(hWnd) || (caption != "Bravik" && caption.rfind("Bravik - ", 0) != 0))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
 HWND MainWindow()
 {
-    HWND hWnd = FindWindowA(nullptr, "Bravik");
-    return hWnd != nullptr && IsWindowVisible(hWnd) ? hWnd : nullptr;
+    HWND hWnd = nullptr;
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&hWnd));
+    return hWnd;
 }
 
 BOOL CALLBACK FindShownHeader(HWND hWnd, LPARAM lParam)
