@@ -8,6 +8,7 @@
 #include "res/BravikResource.h"
 
 #include <IRadioForm.h>
+#include <RadioResource.h>
 
 #include <BCGCBProInc.h>
 #include <KorAppHelpers.h>
@@ -183,6 +184,9 @@ void CMainFrame::OnClose()
         AfxMessageBox(LoadModuleString(IDS_FINISH_PROCESS_FIRST), MB_OK, IDS_FINISH_PROCESS_FIRST);
         return;
     }
+    if (!m_strQuitQuestion.IsEmpty() &&
+        AfxMessageBox(m_strQuitQuestion, MB_YESNO | MB_ICONINFORMATION, IDS_RADIO_QUIT_WHILE_RECORDING) == IDNO)
+        return;
     pApp->m_bMessageFilterOn = FALSE;
     if (g_pRadioForm != nullptr)
         g_pRadioForm->StopPlayback();

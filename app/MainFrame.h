@@ -20,6 +20,8 @@ public:
     ~CMainFrame() override;
 
     bool m_bSuppressTrayMenu = false;
+    // Asked (yes or no) before the window closes; empty asks nothing.
+    CString m_strQuitQuestion;
     std::unique_ptr<CKORSplitterWnd> m_pSplitter;
     CTasksPaneView* m_pTasksPaneView = nullptr;
 

@@ -10,6 +10,7 @@
 #include "res/BravikResource.h"
 
 #include <IRadioForm.h>
+#include <RadioBandwidth.h>
 #include <StationList.h>
 
 #include <KORVersionResource.h>
@@ -160,6 +161,7 @@ void CTonwharfApp::AskForUpdates()
 void CTonwharfApp::ReadSettings()
 {
     m_nBandwidth = static_cast<int>(GetProfileInt("Settings", "Bandwidth", 1000));
+    RadioBandwidth().SetLimit(m_nBandwidth);
     m_bUseBUP = GetProfileInt("Settings", "BUP", 1) == 1;
     m_nCDTrackPregap = static_cast<int>(GetProfileInt("Settings", "AudioCDTrackPregap", 2));
 }
@@ -229,4 +231,16 @@ void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
     m_nid.hIcon = bRecording ? CKorProgramIcons::GetResourceIcon(bWindows2000 ? IDI_RECORDING_2000 : IDI_RECORDING)
                              : m_hAppIcon;
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CTonwharfApp::SetTrayTip(LPCSTR lpszTip)
+{
+    ::SetTrayTip(m_nid, lpszTip);
+    Shell_NotifyIconA(NIM_MODIFY, &m_nid);
+}
+
+void CTonwharfApp::SetQuitQuestion(LPCSTR lpszText)
+{
+    if (m_pMainFrame != nullptr)
+        m_pMainFrame->m_strQuitQuestion = lpszText;
 }

@@ -7,6 +7,7 @@
 #include "AcmCodecDriver.h"
 
 #include <KORWinApp.h>
+#include <RadioPageHost.h>
 #include <WharfPageHost.h>
 
 #include <shellapi.h>
@@ -20,7 +21,7 @@ enum : int {
     RADIO_RECORDING = 2,
 };
 
-class CTonwharfApp : public CKORWinApp, public IWharfPageHost
+class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost
 {
 public:
     CTonwharfApp();
@@ -36,11 +37,20 @@ public:
     using CKORWinAppBase::OnHelp;
 
     // The task pane's switch; E_FAIL without a main window.
-    HRESULT SwitchToView(int nView);
+    HRESULT SwitchToView(int nView) override;
     // Switches to the radio page and imports the playlist; nothing for a missing file.
-    void OpenFileInRadioView(LPCSTR lpszPath);
+    void OpenFileInRadioView(LPCSTR lpszPath) override;
     // The recording icon (or the program's icon) in the notification area.
-    void SetTrayRecordingIcon(bool bRecording);
+    void SetTrayRecordingIcon(bool bRecording) override;
+
+    // What the radio page asks of the application.
+    int GetRadioState() const override { return m_nRadioState; }
+    void SetRadioState(int state) override { m_nRadioState = state; }
+    void SetTrayTip(LPCSTR lpszTip) override;
+    CString GetAppTitle() const override { return m_strAppTitle; }
+    void SetQuitQuestion(LPCSTR lpszText) override;
+    COLORREF GetSelectionColour() const override { return m_clrSelection; }
+    int GetBandwidth() const override { return m_nBandwidth; }
 
     // What the pages ask of the application.
     COLORREF GetHeaderTextColour() const override { return m_clrHeaderText; }
@@ -74,6 +84,8 @@ public:
     int m_nBandwidth = 1000;
     bool m_bUseBUP = true;
     int m_nCDTrackPregap = 2;
+    // The background of selected station rows.
+    COLORREF m_clrSelection = 0xCDCDCD;
 
 private:
     void ApplyColourScheme();

@@ -78,7 +78,8 @@ public:
     // The title cut to a file name; forDefault gives the default file name
     // of the settings where the title gives none.
     CString GetFileName(bool forDefault) const;
-    // Unregisters the callback, stops and destroys the driver.
+    // Unregisters the callback, stops and destroys the driver and gives
+    // back the station's share of the bandwidth account.
     void ReleaseDriver();
     // Reports the station to the online station database once: 1 when that
     // was done now. The upload address comes from the profile.
@@ -87,6 +88,15 @@ public:
     // The properties dialog's edit of a running station: the title and
     // address copies and where titles start (splitting stays as created).
     void TakeEditedValues(LPCSTR title, LPCSTR url, LONG offset, LONG overlap);
+    // The page's connection state: set by the connect event, cleared by
+    // disconnects; the reconnect budget is reloaded on every connect.
+    bool IsConnected() const { return m_bConnected; }
+    void SetConnected(bool connected);
+    CTime GetConnectTime() const { return m_connectTime; }
+    LONG m_nReconnectBudget = 0;
+    // Brings a recording that lost its driver back: a new driver records
+    // every title again. S_FALSE when the station does not record.
+    HRESULT ResumeRecording(StationPage& page);
 
     bool IsPlaying() const { return m_bPlaying != 0; }
     bool IsRecording() const { return m_bRecording != 0; }
@@ -121,4 +131,6 @@ private:
     CString m_strSaveFolder;
     CString m_strPathPattern;
     StationPage* m_pPage = nullptr;
+    bool m_bConnected = false;
+    CTime m_connectTime;
 };

@@ -8,6 +8,7 @@
 
 #include "DSLibHttpRadio2.h"
 #include "GrabberEvent.h"
+#include "RadioBandwidth.h"
 #include "RadioResource.h"
 #include "StationEntry.h"
 #include "StationPage.h"
@@ -284,5 +285,28 @@ void StationInfo::ReleaseDriver()
         m_pDriver->Stop();
         m_pDriver.reset();
     }
+    // However the stream ended, its bit rate no longer counts.
+    RadioBandwidth().Disconnect(m_nBandwidthShare);
     SetStatusText("");
+}
+
+void StationInfo::SetConnected(bool connected)
+{
+    m_bConnected = connected;
+    if (connected)
+        m_connectTime = CTime::GetCurrentTime();
+}
+
+HRESULT StationInfo::ResumeRecording(StationPage& page)
+{
+    CAutoLock lock(m_lock);
+    if (!m_bRecording)
+        return S_FALSE;
+    if (!m_pDriver) {
+        const HRESULT hr = StartPlaying(&page);
+        if (FAILED(hr))
+            return hr;
+        page.ApplyTitleFilter(*m_pDriver);
+    }
+    return m_pDriver->StartRecording(CDSLibHttpRadio2::kEveryTitle);
 }

@@ -24,7 +24,7 @@ struct XListCell
     COLORREF crBack = 0;
     int nCheck = -1;  // -1 none, 0 unchecked, 1 checked, 2 checked and drawn pushed flat
     bool bCompactPath = false;
-    DWORD dwCellData = 0;
+    DWORD_PTR dwCellData = 0;
     bool bEditable = false;
     bool bNumeric = false;  // the in-place edit takes only number-like text
 };

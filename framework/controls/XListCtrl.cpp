@@ -346,18 +346,18 @@ int CXListCtrl::GetCurSel() const
     return GetNextItem(-1, LVNI_SELECTED);
 }
 
-BOOL CXListCtrl::SetItemData(int nItem, DWORD dwData)
+BOOL CXListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
 {
     return SetCellData(nItem, 0, dwData);
 }
 
-DWORD CXListCtrl::GetCellData(int nItem, int nSubItem) const
+DWORD_PTR CXListCtrl::GetCellData(int nItem, int nSubItem) const
 {
     const XListCell* pCell = GetCell(nItem, nSubItem);
     return pCell != nullptr ? pCell->dwCellData : 0;
 }
 
-BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD dwData)
+BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD_PTR dwData)
 {
     return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.dwCellData = dwData; }, false);
 }

@@ -74,10 +74,10 @@ public:
     // Selects and focuses only that row.
     BOOL SetCurSel(int nItem, BOOL bEnsureVisible = FALSE);
     int GetCurSel() const;
-    // The owner's value of the row (its first cell's).
-    BOOL SetItemData(int nItem, DWORD dwData);
-    DWORD GetCellData(int nItem, int nSubItem) const;
-    BOOL SetCellData(int nItem, int nSubItem, DWORD dwData);
+    // The owner's value of the row (its first cell's); wide enough for a pointer.
+    BOOL SetItemData(int nItem, DWORD_PTR dwData);
+    DWORD_PTR GetCellData(int nItem, int nSubItem) const;
+    BOOL SetCellData(int nItem, int nSubItem, DWORD_PTR dwData);
     BOOL SetItemToolTipText(int nItem, int nSubItem, LPCSTR lpszToolTipText);
     // The list view's rectangle of the cell, except that the first column
     // ends where the second begins, and the icon area of a cell with an
@@ -110,6 +110,9 @@ protected:
     afx_msg LRESULT OnComboAccept(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnComboKeyDown(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    // Colours of a selected row that replace the highlight colours; false keeps them.
+    virtual bool GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const { return false; }
 
     XListRow* GetRow(int nItem) const;
     // The cell when row and column are valid and the row has it, else null.

@@ -86,7 +86,10 @@ void CXListCtrl::DrawCell(CDC* pDC, NMLVCUSTOMDRAW* pDraw, int nItem, int nSubIt
         crBack = m_clrSortedColumn;
     const BOOL bSelected = (GetItemState(nItem, LVIS_SELECTED) & LVIS_SELECTED) != 0;
     if (bSelected && (nSubItem == 0 || (GetExtendedStyle() & LVS_EX_FULLROWSELECT))) {
-        if (::GetFocus() == m_hWnd) {
+        const bool bOwnColors = GetSelectedRowColors(crText, crBack);
+        if (bOwnColors) {
+            // The subclass's colours stand.
+        } else if (::GetFocus() == m_hWnd) {
             crText = m_crHighLightText;
             crBack = m_crHighLight;
         } else if (GetStyle() & LVS_SHOWSELALWAYS) {

@@ -199,6 +199,52 @@ public:
 
     CString m_strMusicFolder;
     CString m_strFilePattern = "%1\\%2";
+
+    // The wait before a dropped station connects again (a timer per station).
+    UINT m_nReconnectDelayMs = 5000;
+    // The title and the stream information of the playing station.
+    CString m_strCurrentTitle;
+    CString m_strStreamInfo;
+
+private:
+    // A reconnect that waits for its timer.
+    struct PendingReconnect
+    {
+        UINT_PTR timer;
+        StationInfo* station;
+        bool playing;
+    };
+
+    // Timer 78: saves now and then, then the next row.
+    void OnScanTick();
+    // Timer 75: ends timed recordings, then the schedule.
+    void OnRecordingTick();
+    void StartReconnectTimer(StationInfo* station, bool playing);
+    void OnReconnectTimer(UINT_PTR nIDEvent);
+    // The reconnect messages of a dropped station (lParam = the station).
+    void PostReconnects(StationInfo& station);
+    void RemoveFromRecordingList(StationInfo* station);
+    void SetTitleRecordingAvailable(bool available);
+    // The main window's question before it closes; empty asks nothing.
+    void SetQuitQuestion(bool recording);
+    // The stream details of a connect or meta event into the station and its entry.
+    void TakeStreamDetails(const ContentInfo& record, StationInfo& station);
+    // The event's handling by code; false when the common tail is skipped.
+    bool HandleStreamEvent(const ContentInfo& record, StationInfo& station);
+    // Code 1230: the station's stream ended.
+    void OnStationStopped(StationInfo& station);
+    void DestroyStation(StationInfo* station);
+    // The history's entry step places from the playing station's, or null.
+    StationEntry* HistoryNeighbour(int step);
+    CString ChooseExportPath();
+    // The controls follow the page's size.
+    void BindLayout();
+    void RunListKey(int action);
+
+    std::vector<PendingReconnect> m_Reconnects;
+    UINT_PTR m_nNextReconnectTimer;
+    // The schedule's start that the user stopped; that slot does not start again.
+    COleDateTime m_StoppedScheduleStart;
 };
 
 // The radio page while it exists.

@@ -7,10 +7,9 @@
 #include "StationOnlineSearchDlg.h"
 
 #include <KorAppHelpers.h>
+#include <RadioResource.h>
 
 namespace {
-
-const UINT IDS_SERVER_FULL = 2340;
 
 COnlineCheckStep::Page OnlineCheckPage(CIRadioForm& form)
 {
@@ -46,7 +45,7 @@ void CIRadioForm::OnlineCheckConnected(StationInfo* station)
 void CIRadioForm::OnlineCheckStopped(StationInfo* station)
 {
     if (m_bOnlineCheck && station != nullptr)
-        COnlineCheckStep::Stopped(*station, LoadModuleString(IDS_SERVER_FULL), OnlineCheckPage(*this));
+        COnlineCheckStep::Stopped(*station, LoadModuleString(IDS_RADIO_SERVER_FULL), OnlineCheckPage(*this));
 }
 
 void CIRadioForm::OnAddStationByUrl()

@@ -1,16 +1,633 @@
 #include "IRadioForm.h"
 
-void CIRadioForm::StopPlayback() {}
-void CIRadioForm::ToggleTitleRecording() {}
-void CIRadioForm::PlaySelectedStation() {}
-void CIRadioForm::RecordSelectedStation() {}
-void CIRadioForm::StopRecordingSelected() {}
-void CIRadioForm::StopManualRecordings() {}
-void CIRadioForm::CheckSchedule() {}
-void CIRadioForm::ScanNext() {}
-void CIRadioForm::CleanupStationMessages(StationInfo*) {}
-LRESULT CIRadioForm::OnStationInfo(WPARAM, LPARAM) { return 0; }
-LRESULT CIRadioForm::OnGrabberEvent(WPARAM, LPARAM) { return 0; }
-LRESULT CIRadioForm::OnReconnectPlaying(WPARAM, LPARAM) { return 0; }
-LRESULT CIRadioForm::OnReconnectRecording(WPARAM, LPARAM) { return 0; }
-void CIRadioForm::OnHttpRadioEvent(const ContentInfo&, StationInfo*) {}
+#include "RadioPageHost.h"
+#include "RadioPageText.h"
+
+#include <ContentInfo.h>
+#include <DSLibHttpRadio2.h>
+#include <GrabberEvent.h>
+#include <KORFileTool.h>
+#include <KorAppHelpers.h>
+#include <KorMessagePump.h>
+#include <KorTrace.h>
+#include <RadioResource.h>
+#include <StationInfo.h>
+#include <StationList.h>
+
+#include <algorithm>
+
+namespace {
+
+const DWORD kRadioTrace = 32;
+const UINT kRecordingTimer = 75;
+const UINT kScanTimer = 78;
+const UINT kMaxCleanedMessages = 1000;
+
+void SetHostRadioState(int state)
+{
+    if (IRadioPageHost* host = RadioGetPageHost())
+        host->SetRadioState(state);
+}
+
+int GetHostRadioState()
+{
+    IRadioPageHost* host = RadioGetPageHost();
+    return host ? host->GetRadioState() : 0;
+}
+
+LONG ReconnectCount()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? static_cast<LONG>(app->GetProfileInt("Settings", "ReconnectCount", 10)) : 10;
+}
+
+}  // namespace
+
+void CIRadioForm::StopPlayback()
+{
+    m_bOnlineCheck = 0;
+    if (m_bScan) {
+        KillTimer(kScanTimer);
+        m_bScan = 0;
+    }
+    if (!GetSafeHwnd())
+        return;
+    if (StationInfo* playing = GetPlayingStation())
+        playing->StopPlaying();
+    SetNowPlaying(" ", "");
+    SetInfoText(" ");
+    SetPlayingStation(nullptr);
+    m_RecordTitleButton.EnableWindow(FALSE);
+    SetRecordingState(FALSE);
+    SetHostRadioState(0);
+}
+
+void CIRadioForm::ToggleTitleRecording()
+{
+    StationInfo* playing = GetPlayingStation();
+    CDSLibHttpRadio2* driver = playing ? playing->GetDriver() : nullptr;
+    DSLibHttpRadioStatus status = {};
+    if (!driver || FAILED(driver->GetStatus(&status)) || !status.Connected || !m_bTitleRecordingAvailable)
+        return;
+    if (m_bTitleRecording) {
+        SetRecordingState(FALSE);
+        driver->StartRecording(CDSLibHttpRadio2::kEveryTitle);
+    } else {
+        SetRecordingState(TRUE);
+        driver->StartRecording(CDSLibHttpRadio2::kPlayingTitleOnly);
+    }
+}
+
+void CIRadioForm::PlaySelectedStation()
+{
+    CSingleLock lock(&m_csPage, TRUE);
+    if (GetSafeHwnd())
+        UpdateData(TRUE);
+    m_strMusicFolder.Trim(" ");
+    if (m_strMusicFolder.IsEmpty()) {
+        char path[MAX_PATH] = {};
+        CKORFileTool::GetSpecialFolderPath(CSIDL_MYMUSIC, path);
+        m_strMusicFolder = path;
+        if (m_FolderEdit.GetSafeHwnd())
+            m_FolderEdit.SetWindowText(m_strMusicFolder);
+    }
+    StationInfo* station = m_ListCtrl.GetInfo(-1, TRUE);
+    StationInfo* playing = GetPlayingStation();
+    if (!station || station == playing)
+        return;
+    while (m_History.size() >= 2 && (!playing || m_History.back() != &playing->GetEntry()))
+        m_History.pop_back();
+    SetTitleRecordingAvailable(false);
+    SetHostRadioState(0);
+    station->Play(*this);
+}
+
+void CIRadioForm::OnRecord()
+{
+    StationInfo* station = m_ListCtrl.GetInfo(-1, FALSE);
+    if (station && station->IsRecording())
+        StopRecordingSelected();
+    else
+        RecordSelectedStation();
+}
+
+void CIRadioForm::RecordSelectedStation()
+{
+    if (GetSafeHwnd())
+        UpdateData(TRUE);
+    StationInfo* station = m_ListCtrl.GetInfo(-1, TRUE);
+    if (!station)
+        return;
+    LONG seconds = -1;
+    if (m_Schedule.m_nMode == CScheduleData::ModeQuickRecord)
+        seconds = static_cast<LONG>(m_Schedule.m_nRecHours * 3600 + m_Schedule.m_nRecMinutes * 60);
+    station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds);
+}
+
+void CIRadioForm::StopRecordingSelected()
+{
+    if (m_RecordingList.empty())
+        return;
+    KillTimer(kRecordingTimer);
+    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
+    bool asked = false;
+    for (int row = m_ListCtrl.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_ListCtrl.GetNextItem(row, LVNI_SELECTED)) {
+        StationInfo* station = m_ListCtrl.GetInfo(row, FALSE);
+        if (!station || !station->IsRecording())
+            continue;
+        if (!asked) {
+            asked = true;
+            if (AfxMessageBox(LoadModuleString(IDS_RADIO_CANCEL_RECORDING), MB_YESNO | MB_ICONINFORMATION,
+                              IDS_RADIO_CANCEL_RECORDING) == IDNO)
+                break;
+        }
+        if (&station->GetEntry() == m_pScheduledStation)
+            m_StoppedScheduleStart = m_Schedule.m_StartDateTime;
+        station->StopRecording();
+    }
+    SetTimer(kRecordingTimer, 1000, nullptr);
+}
+
+void CIRadioForm::StopManualRecordings()
+{
+    KillTimer(kRecordingTimer);
+    std::vector<StationInfo*> manual;
+    for (StationInfo* station : m_RecordingList)
+        if (station && station->GetRemainingSeconds() < 0)
+            manual.push_back(station);
+    for (StationInfo* station : manual) {
+        station->StopRecording();
+        RemoveFromRecordingList(station);
+    }
+    if (m_RecordingList.empty())
+        SetQuitQuestion(false);
+    SetTimer(kRecordingTimer, 1000, nullptr);
+}
+
+void CIRadioForm::CheckSchedule()
+{
+    if (m_Schedule.m_nMode != CScheduleData::ModeScheduler || !m_pScheduledStation)
+        return;
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    StationInfo* station = m_pScheduledStation->GetInfo();
+    const bool recording = station && station->IsRecording();
+    const bool inSlot = now >= m_Schedule.m_StartDateTime && now < m_Schedule.m_EndDateTime;
+    const bool stoppedByUser = m_StoppedScheduleStart == m_Schedule.m_StartDateTime;
+    if (!recording && inSlot && !stoppedByUser) {
+        station = m_pScheduledStation->CreateInfo();
+        const COleDateTimeSpan length = m_Schedule.m_EndDateTime - m_Schedule.m_StartDateTime;
+        station->StartRecording(*this, m_strMusicFolder, m_strFilePattern,
+                                static_cast<LONG>(length.GetTotalSeconds()));
+    } else if (recording && now > m_Schedule.m_EndDateTime) {
+        station->StopRecording();
+    }
+}
+
+void CIRadioForm::ScanNext()
+{
+    const int row = std::max(m_ListCtrl.GetNextItem(-1, LVNI_SELECTED), 0) + 1;
+    if (row < m_ListCtrl.GetItemCount()) {
+        m_ListCtrl.SelectEntry(m_ListCtrl.GetEntry(row));
+        OnPlay();
+        return;
+    }
+    if (GetStationList())
+        GetStationList()->Save();
+    KillTimer(kScanTimer);
+    m_nScanTicks = 0;
+    m_bScan = 0;
+}
+
+void CIRadioForm::CleanupStationMessages(StationInfo* station)
+{
+    if (!station || !GetSafeHwnd())
+        return;
+    // Only this station's messages go; the others' stay queued in order.
+    std::vector<MSG> kept;
+    MSG message;
+    for (UINT taken = 0; taken < kMaxCleanedMessages &&
+                         PeekMessageA(&message, GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING,
+                                      PM_REMOVE);
+         ++taken) {
+        if (reinterpret_cast<StationInfo*>(message.lParam) != station) {
+            kept.push_back(message);
+            continue;
+        }
+        KorTrace(kRadioTrace, "Cleanup MessageLoop for '%p' (msg=%d,%ld)\n", station, message.message,
+                 static_cast<long>(message.lParam));
+        if (message.message == WM_RADIO_STATION_INFO || message.message == WM_RADIO_GRABBER_EVENT)
+            TakePostedContentInfo(message.wParam);
+    }
+    for (const MSG& other : kept)
+        PostMessage(other.message, other.wParam, other.lParam);
+    m_Reconnects.erase(std::remove_if(m_Reconnects.begin(), m_Reconnects.end(),
+                                      [&](const PendingReconnect& pending) {
+                                          if (pending.station != station)
+                                              return false;
+                                          KillTimer(pending.timer);
+                                          return true;
+                                      }),
+                       m_Reconnects.end());
+}
+
+void CIRadioForm::DestroyStation(StationInfo* station)
+{
+    if (!station)
+        return;
+    CleanupStationMessages(station);
+    if (GetPlayingStation() == station)
+        SetPlayingStation(nullptr);
+    RemoveFromRecordingList(station);
+    station->GetEntry().DestroyInfo();
+}
+
+void CIRadioForm::RemoveFromRecordingList(StationInfo* station)
+{
+    m_RecordingList.erase(std::remove(m_RecordingList.begin(), m_RecordingList.end(), station),
+                          m_RecordingList.end());
+}
+
+void CIRadioForm::SetTitleRecordingAvailable(bool available)
+{
+    m_RecordTitleButton.EnableWindow(available);
+    m_bTitleRecordingAvailable = available ? 1 : 0;
+}
+
+void CIRadioForm::SetQuitQuestion(bool recording)
+{
+    if (IRadioPageHost* host = RadioGetPageHost())
+        host->SetQuitQuestion(recording ? LoadModuleString(IDS_RADIO_QUIT_WHILE_RECORDING) : CString());
+}
+
+void CIRadioForm::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent) {
+    case kRecordingTimer:
+        OnRecordingTick();
+        return;
+    case kScanTimer:
+        OnScanTick();
+        return;
+    default:
+        break;
+    }
+    if (std::any_of(m_Reconnects.begin(), m_Reconnects.end(),
+                    [&](const PendingReconnect& pending) { return pending.timer == nIDEvent; })) {
+        OnReconnectTimer(nIDEvent);
+        return;
+    }
+    CWharfFormView::OnTimer(nIDEvent);
+}
+
+void CIRadioForm::OnRecordingTick()
+{
+    const size_t count = m_RecordingList.size();
+    std::vector<StationInfo*> ended;
+    for (size_t i = 0; i < count && i < m_RecordingList.size(); ++i) {
+        StationInfo* station = m_RecordingList[i];
+        if (station && station->GetRemainingSeconds() == 0)
+            ended.push_back(station);
+    }
+    for (StationInfo* station : ended) {
+        station->StopRecording();
+        m_ListCtrl.UpdateRowOf(station, FALSE);
+        RemoveFromRecordingList(station);
+    }
+    if (m_RecordingList.empty())
+        SetQuitQuestion(false);
+    CheckSchedule();
+}
+
+void CIRadioForm::OnScanTick()
+{
+    if (m_nScanTicks++ % 10 == 0 && GetStationList())
+        GetStationList()->Save();
+    ScanNext();
+}
+
+LRESULT CIRadioForm::OnStationInfo(WPARAM wParam, LPARAM lParam)
+{
+    const ContentInfoCopy record = TakePostedContentInfo(wParam);
+    auto* station = reinterpret_cast<StationInfo*>(lParam);
+    if (record && station) {
+        station->TakeStationInfo(*record);
+        m_ListCtrl.UpdateRowOf(station, TRUE);
+    }
+    return 0;
+}
+
+LRESULT CIRadioForm::OnGrabberEvent(WPARAM wParam, LPARAM lParam)
+{
+    const ContentInfoCopy record = TakePostedContentInfo(wParam);
+    auto* station = reinterpret_cast<StationInfo*>(lParam);
+    if (record && station)
+        OnHttpRadioEvent(*record, station);
+    return 0;
+}
+
+void CIRadioForm::PostReconnects(StationInfo& station)
+{
+    if (station.IsPlaying())
+        PostMessage(WM_RADIO_RECONNECT_PLAYING, 0, reinterpret_cast<LPARAM>(&station));
+    if (station.IsRecording())
+        PostMessage(WM_RADIO_RECONNECT_RECORDING, 0, reinterpret_cast<LPARAM>(&station));
+}
+
+LRESULT CIRadioForm::OnReconnectPlaying(WPARAM, LPARAM lParam)
+{
+    if (lParam)
+        StartReconnectTimer(reinterpret_cast<StationInfo*>(lParam), true);
+    return 0;
+}
+
+LRESULT CIRadioForm::OnReconnectRecording(WPARAM, LPARAM lParam)
+{
+    if (lParam)
+        StartReconnectTimer(reinterpret_cast<StationInfo*>(lParam), false);
+    return 0;
+}
+
+void CIRadioForm::StartReconnectTimer(StationInfo* station, bool playing)
+{
+    const UINT_PTR timer = m_nNextReconnectTimer++;
+    m_Reconnects.push_back({timer, station, playing});
+    SetTimer(timer, m_nReconnectDelayMs, nullptr);
+}
+
+void CIRadioForm::OnReconnectTimer(UINT_PTR nIDEvent)
+{
+    KillTimer(nIDEvent);
+    const auto found = std::find_if(m_Reconnects.begin(), m_Reconnects.end(),
+                                    [&](const PendingReconnect& pending) { return pending.timer == nIDEvent; });
+    if (found == m_Reconnects.end())
+        return;
+    const PendingReconnect pending = *found;
+    m_Reconnects.erase(found);
+    CSingleLock lock(&m_csPage, TRUE);
+    if (pending.playing)
+        pending.station->Play(*this);
+    else
+        pending.station->ResumeRecording(*this);
+}
+
+void CIRadioForm::TakeStreamDetails(const ContentInfo& record, StationInfo& station)
+{
+    StationEntry& entry = station.GetEntry();
+    const CString genre = record.GetGenre();
+    if (!genre.IsEmpty()) {
+        station.SetGenre(genre);
+        entry.m_strGenre = genre;
+    }
+    const CString type = record.GetContentType();
+    if (!type.IsEmpty()) {
+        station.SetType(type);
+        entry.m_strType = station.GetType();
+    }
+    if (record.Bitrate != 0) {
+        CString bitrate;
+        bitrate.Format("%d", static_cast<int>(record.Bitrate));
+        entry.m_strBitrate = bitrate;
+        station.SetBitrate(bitrate);
+    }
+}
+
+void CIRadioForm::OnHttpRadioEvent(const ContentInfo& record, StationInfo* station)
+{
+    const DWORD code = record.CallbackCode;
+    KorTrace(kRadioTrace, " CallbackCode = '%d', StationInfo = '%p', ContentInfo = '%p'\n",
+             static_cast<int>(code) - 1224, station, &record);
+    if (!station || !HandleStreamEvent(record, *station))
+        return;
+    if (station->IsRecording()) {
+        m_ListCtrl.UpdateRowOf(station, FALSE);
+        m_ListCtrl.UpdateStatusOf(station);
+    }
+    if (GetPlayingStation() == station) {
+        if (station->IsConnected()) {
+            SetNowPlaying(station->GetTitle(), m_strCurrentTitle);
+            SetInfoText(m_strStreamInfo);
+        } else {
+            SetNowPlaying(station->GetTitle(), "");
+            SetInfoText(station->GetStatusText());
+        }
+    }
+    if (IsRadioErrorCode(code)) {
+        KorTrace(kRadioTrace, " StationInfo = '%p'; Runnng Station = '%p'\n", station, GetPlayingStation());
+        if (GetPlayingStation() == station)
+            SetPlayingStation(nullptr);
+        station->ReleaseDriver();
+    }
+}
+
+bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& station)
+{
+    const bool current = GetPlayingStation() == &station;
+    const CString unknown = LoadModuleString(IDS_RADIO_UNKNOWN);
+    switch (record.CallbackCode) {
+    case RADIO_EVENT_INITIALIZING:
+        station.SetStatusText(LoadModuleString(IDS_RADIO_INITIALIZING));
+        break;
+    case RADIO_EVENT_META_INFO: {
+        KorTrace(kRadioTrace, " MetaInfo from '%s' : '%s'\n", (LPCSTR)station.GetUrl(), (LPCSTR)record.GetMetaText());
+        TakeStreamDetails(record, station);
+        m_ListCtrl.UpdateRowOf(&station, m_bScan ? TRUE : FALSE);
+        m_strCurrentTitle = RadioTitleText(record);
+        if (record.TitleInfo) {
+            const bool available = m_strCurrentTitle != unknown && station.IsPlaying() && !station.IsRecording();
+            if (available && station.GetDriver())
+                station.GetDriver()->SetSaveTempCopies(1);
+            SetTitleRecordingAvailable(available);
+        }
+        break;
+    }
+    case RADIO_EVENT_CONNECTED: {
+        station.SetConnected(true);
+        station.m_nReconnectBudget = ReconnectCount();
+        const CString name = record.GetStationName();
+        if (!name.IsEmpty() && station.GetTitle().IsEmpty()) {
+            station.GetEntry().m_strTitle = name;
+            station.UpdateSavePath(name);
+        }
+        TakeStreamDetails(record, station);
+        if (m_bScan)
+            m_ListCtrl.UpdateRowOf(&station, TRUE);
+        else if (m_bOnlineCheck)
+            OnlineCheckConnected(&station);
+        else
+            m_ListCtrl.UpdateRowOf(&station, FALSE);
+        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTED));
+        m_strStreamInfo = RadioStreamInfoText(record);
+        break;
+    }
+    case RADIO_EVENT_DISCONNECTED:
+        if ((station.IsPlaying() || station.IsRecording()) && station.m_nReconnectBudget != 0) {
+            --station.m_nReconnectBudget;
+            station.ReleaseDriver();
+            PostReconnects(station);
+        }
+        station.SetConnected(false);
+        station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+        break;
+    case RADIO_EVENT_STOPPED:
+        OnStationStopped(station);
+        return false;
+    case RADIO_EVENT_TITLE_CHANGED:
+        m_strCurrentTitle = RadioTitleText(record);
+        if (record.TitleInfo) {
+            StationEntry* entry = &station.GetEntry();
+            if (std::find(m_History.begin(), m_History.end(), entry) == m_History.end())
+                m_History.push_back(entry);
+            const bool available = m_strCurrentTitle != unknown && station.IsPlaying() && !station.IsRecording();
+            if (available && station.GetDriver())
+                station.GetDriver()->SetSaveTempCopies(1);
+            SetTitleRecordingAvailable(available);
+            SetHostRadioState(available ? 1 : 0);
+        }
+        break;
+    case RADIO_EVENT_TITLE_CLEARED:
+        m_strCurrentTitle.Empty();
+        break;
+    case RADIO_EVENT_STORING_FILE:
+        if (record.StoringFile)
+            station.SetStatusText(RadioStoringText(record, false));
+        if (current)
+            SetTitleRecordingAvailable(!station.IsRecording());
+        SetQuitQuestion(true);
+        break;
+    case RADIO_EVENT_RECORDING_STOPPED: {
+        const int stateBefore = GetHostRadioState();
+        station.SetStatusText(LoadModuleString(IDS_RADIO_STOPPED));
+        m_ListCtrl.UpdateStatusOf(&station);
+        RemoveFromRecordingList(&station);
+        if (m_RecordingList.empty())
+            SetQuitQuestion(false);
+        const bool available = m_strCurrentTitle != unknown && station.IsPlaying();
+        if (CDSLibHttpRadio2* driver = station.GetDriver())
+            driver->SetSaveTempCopies(available ? 1 : 0);
+        if (available)
+            SetRecordingState(record.TitleRecording ? TRUE : FALSE);
+        SetTitleRecordingAvailable(available);
+        SetHostRadioState(stateBefore == 2 ? 1 : 0);
+        break;
+    }
+    case RADIO_EVENT_TITLE_STORED:
+    case RADIO_EVENT_TITLE_SKIPPED:
+        if (station.IsRecording())
+            station.SetStatusText(RadioStoringText(record, record.CallbackCode == RADIO_EVENT_TITLE_SKIPPED));
+        break;
+    case RADIO_EVENT_VALUES:
+        if ((record.ValueA != 0 || record.ValueB != 0) && m_bTitleRecording)
+            SetRecordingState(FALSE);
+        break;
+    case RADIO_ERROR_CONNECTION_BROKEN:
+        if (station.IsPlaying()) {
+            SetTitleRecordingAvailable(false);
+            SetHostRadioState(0);
+        }
+        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_BROKEN));
+        break;
+    case RADIO_ERROR_DISCONNECTED:
+        if (station.IsPlaying() || station.IsRecording())
+            station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+        break;
+    case RADIO_ERROR_CONNECTION_TIMEOUT:
+        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_TIMEOUT));
+        break;
+    case RADIO_ERROR_STATION_NOT_AVAILABLE:
+    case RADIO_ERROR_STATION_NOT_AVAILABLE_2: {
+        bool reconnect = false;
+        if (station.IsPlaying() || station.IsRecording())
+            reconnect = station.m_nReconnectBudget-- != 0;
+        if (reconnect) {
+            if (current)
+                SetPlayingStation(nullptr);
+            station.ReleaseDriver();
+            station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+            station.SetConnected(false);
+            PostReconnects(station);
+        } else {
+            station.SetStatusText(LoadModuleString(IDS_RADIO_NOT_AVAILABLE));
+        }
+        break;
+    }
+    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE:
+    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2:
+        station.SetStatusText(LoadModuleString(IDS_RADIO_NOT_AVAILABLE));
+        break;
+    case RADIO_ERROR_BANDWIDTH_EXCEEDED:
+        station.SetStatusText(LoadModuleString(IDS_RADIO_BANDWIDTH_EXCEEDED));
+        break;
+    case RADIO_ERROR_SERVER_FULL:
+        if (m_bScan)
+            KorTrace(kRadioTrace, ";%s; WM_DSLIB_ERROR_ICY_HEADER_SERVER_FULL\n", (LPCSTR)station.GetUrl());
+        station.SetStatusText(LoadModuleString(IDS_RADIO_SERVER_FULL));
+        break;
+    case RADIO_ERROR_UNSUPPORTED_FORMAT:
+        station.SetStatusText(LoadModuleString(IDS_RADIO_UNSUPPORTED_FORMAT));
+        break;
+    case RADIO_ERROR_STREAM_CORRUPT:
+        if (station.IsPlaying())
+            SetRecordingState(FALSE);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CIRadioForm::OnStationStopped(StationInfo& station)
+{
+    if (station.IsPlaying()) {
+        SetRecordingState(FALSE);
+        SetTitleRecordingAvailable(false);
+        SetHostRadioState(0);
+        SetPlayingStation(nullptr);
+        station.StopPlaying();
+        if (station.GetStatusText() == LoadModuleString(IDS_RADIO_INITIALIZING))
+            ShowStationNotAvailable();
+        OnlineCheckStopped(&station);
+    }
+    if (station.IsRecording()) {
+        station.SetStatusText(LoadModuleString(IDS_RADIO_STOPPED));
+        m_ListCtrl.UpdateRowOf(&station, FALSE);
+        station.StopRecording();
+    }
+    RemoveFromRecordingList(&station);
+    m_ListCtrl.UpdateRowOf(&station, FALSE);
+    if (m_RecordingList.empty())
+        SetQuitQuestion(false);
+    station.ReleaseDriver();
+    if (station.m_nReconnectBudget < 1)
+        DestroyStation(&station);
+}
+
+StationEntry* CIRadioForm::HistoryNeighbour(int step)
+{
+    StationInfo* playing = GetPlayingStation();
+    if (m_History.size() < 2 || !playing)
+        return nullptr;
+    const auto found = std::find(m_History.begin(), m_History.end(), &playing->GetEntry());
+    if (found == m_History.end())
+        return nullptr;
+    const auto index = (found - m_History.begin()) + step;
+    return index >= 0 && index < static_cast<int>(m_History.size()) ? m_History[index] : nullptr;
+}
+
+void CIRadioForm::OnPreviousStation()
+{
+    CSingleLock lock(&m_csPage, TRUE);
+    if (StationEntry* previous = HistoryNeighbour(-1)) {
+        m_ListCtrl.SelectEntry(previous);
+        previous->CreateInfo()->Play(*this);
+    }
+}
+
+void CIRadioForm::OnNextStation()
+{
+    CSingleLock lock(&m_csPage, TRUE);
+    StationEntry* next = HistoryNeighbour(1);
+    // A station that the favourites view hides is not played.
+    if (next && SUCCEEDED(m_ListCtrl.SelectEntry(next)))
+        next->CreateInfo()->Play(*this);
+}

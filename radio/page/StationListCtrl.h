@@ -75,8 +75,17 @@ protected:
     afx_msg void OnDropFiles(HDROP hDropInfo);
     DECLARE_MESSAGE_MAP()
 
+    bool GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const override;
+
 private:
     HRESULT Export(LPCSTR path, bool selectionOnly);
+    // -1 when no row shows the station.
+    int FindRow(const StationEntry* entry);
+    int FindRowOf(const StationInfo* info);
+    // Selects that row alone and scrolls it into view; E_FAIL for -1.
+    HRESULT SelectRow(int row);
+    // The favourite names into the menu's first submenu (commands 100, 101, ...).
+    void AddFavoriteItems(HMENU popup);
 
     CCriticalSection m_cs;
     COLORREF m_crSelectedText = 0x202020;

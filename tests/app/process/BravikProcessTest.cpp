@@ -3,6 +3,8 @@
 // next start opens it, and a second start with "close" ends the first. A
 // picture of the main window is kept beside the test programs.
 #include "ChildProcess.h"
+#include "support/IcyStreamServer.h"
+#include "support/RadioTestStream.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +26,23 @@ CString BravikPath()
     return testsupport::ProgramFolder() + "Bravik.exe";
 }
 
+BOOL CALLBACK FindMainWindow(HWND hWnd, LPARAM lParam)
+{
+    char text[256] = {};
+    GetWindowTextA(hWnd, text, sizeof(text));
+    const std::string caption = text;
+    // The radio page adds the playing title: "Bravik - Artist - Title".
+    if (!IsWindowVisible(hWnd) || (caption != "Bravik" && caption.rfind("Bravik - ", 0) != 0))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
 HWND MainWindow()
 {
-    HWND hWnd = FindWindowA(nullptr, "Bravik");
-    return hWnd != nullptr && IsWindowVisible(hWnd) ? hWnd : nullptr;
+    HWND hWnd = nullptr;
+    EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&hWnd));
+    return hWnd;
 }
 
 BOOL CALLBACK FindShownHeader(HWND hWnd, LPARAM lParam)
@@ -127,6 +142,123 @@ TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextT
     EXPECT_EQ("Capture Audio", ShownPage());
     Sleep(1100);
     CloseRunningInstance(second);
+}
+
+struct PageSearch
+{
+    const std::string* header;
+    HWND page;
+};
+
+BOOL CALLBACK FindPageByHeader(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<PageSearch*>(lParam);
+    char text[256] = {};
+    if (GetDlgCtrlID(hWnd) != kHeaderId || !IsWindowVisible(hWnd))
+        return TRUE;
+    GetWindowTextA(hWnd, text, sizeof(text));
+    if (*search->header != text)
+        return TRUE;
+    search->page = GetParent(hWnd);
+    return FALSE;
+}
+
+// The window of the page whose header shows the text, or null.
+HWND PageWithHeader(const std::string& header)
+{
+    PageSearch search = {&header, nullptr};
+    if (HWND hMain = MainWindow())
+        EnumChildWindows(hMain, FindPageByHeader, reinterpret_cast<LPARAM>(&search));
+    return search.page;
+}
+
+// The framework's message box: its text control and its first button.
+const int kMessageBoxText = 50041;
+const int kMessageBoxFirstButton = 50035;
+
+BOOL CALLBACK FindMessageBox(HWND hWnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hWnd) || GetDlgItem(hWnd, kMessageBoxText) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+// The message box that Bravik shows, answered with its first button; its text.
+std::string AnswerMessageBoxWithFirstButton()
+{
+    HWND hBox = nullptr;
+    EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&hBox));
+    if (hBox == nullptr)
+        return std::string();
+    char text[512] = {};
+    GetDlgItemTextA(hBox, kMessageBoxText, text, sizeof(text));
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(kMessageBoxFirstButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, kMessageBoxFirstButton)));
+    return text;
+}
+
+size_t CountMp3Files(const CString& folder)
+{
+    size_t count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folder + "\\*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            count += CountMp3Files(folder + "\\" + found.cFileName);
+        else if (name.size() > 4 && _stricmp(name.c_str() + name.size() - 4, ".mp3") == 0)
+            ++count;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileRecording)
+{
+    ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    testsupport::TempFolder folder;
+    const CString music = folder / "Music";
+    CreateDirectoryA(music, nullptr);
+    HKEY hSettings = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, CString(kProfileKey) + "\\Settings", &hSettings));
+    RegSetValueExA(hSettings, "MusicFolder", 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(music)),
+                   music.GetLength() + 1);
+    RegCloseKey(hSettings);
+
+    testsupport::IcyStreamServer server;
+    testsupport::IcyStreamPlan plan = testsupport::IcyStreamPlan::Mp3(testsupport::RadioStreamFrames());
+    plan.metaInterval = 8000;
+    plan.titles = {"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3"};
+    plan.titleBytes = 24000;
+    plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
+    server.SetPlans({plan});
+    const CString playlist = folder / "station.pls";
+    ASSERT_TRUE(testsupport::WriteFileBytes(playlist, "[playlist]\r\nnumberofentries=1\r\nFile1=" +
+                                                          std::string(server.Url("/stream")) +
+                                                          "\r\nTitle1=Loopback Radio\r\nVersion=2\r\n"));
+
+    ChildProcess bravik(BravikPath(), "\"" + playlist + "\"");
+    ASSERT_TRUE(bravik.Started());
+    ASSERT_TRUE(WaitUntil([] { return PageWithHeader("Internet Radio Recorder") != nullptr; }, 60000)) << ShownPage();
+    // The station plays: the loopback station is asked for its stream.
+    ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }, 30000));
+    PostMessageA(PageWithHeader("Internet Radio Recorder"), WM_COMMAND, 32805, 0);
+    EXPECT_TRUE(WaitUntil([&] { return CountMp3Files(music) >= 2; }, 60000)) << CountMp3Files(music);
+
+    // Closing while recording asks first; Yes closes.
+    PostMessageA(MainWindow(), WM_CLOSE, 0, 0);
+    std::string question;
+    EXPECT_TRUE(WaitUntil([&] { return !(question = AnswerMessageBoxWithFirstButton()).empty(); }, 20000));
+    EXPECT_EQ("You are currently in recording mode.\nDo you really want to quit?", question);
+    EXPECT_EQ(0u, bravik.WaitForExit(30000));
+    EXPECT_GE(CountMp3Files(music), 2u);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
 }
 
 }  // namespace

@@ -144,16 +144,23 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     EXPECT_EQ(before + 1, g_pRadioForm->GetStationList()->GetCount());
     StationEntry* pAdded = g_pRadioForm->GetStationList()->FindByUrl(url);
     ASSERT_NE(nullptr, pAdded);
+    // The new station is selected and played.
+    EXPECT_EQ(pAdded, g_pRadioForm->m_ListCtrl.GetEntry());
+    EXPECT_EQ(pAdded->GetInfo(), g_pRadioForm->GetPlayingStation());
     // The station file that the list writes back stays as it was.
+    g_pRadioForm->StopPlayback();
+    g_pRadioForm->CleanupStationMessages(pAdded->GetInfo());
     g_pRadioForm->GetStationList()->DeleteStation(pAdded);
 }
 
-// Answers the next message box (the framework's) of this thread with OK as
-// soon as it has initialised; keeps its text.
+// Answers the next message box (the framework's) of this thread with the
+// answer (OK unless told) as soon as it has initialised; keeps its text.
 class MessageBoxAnswerer
 {
 public:
-    MessageBoxAnswerer() : m_hHook(SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterMessage, nullptr, GetCurrentThreadId()))
+    explicit MessageBoxAnswerer(UINT nAnswer = IDOK)
+        : m_hHook(SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterMessage, nullptr, GetCurrentThreadId())),
+          m_nAnswer(nAnswer)
     {
         s_pCurrent = this;
     }
@@ -175,13 +182,14 @@ private:
             char text[512] = {};
             GetDlgItemTextA(pMessage->hwnd, IDC_KOR_MB_TEXT, text, sizeof(text));
             s_pCurrent->m_text = text;
-            PostMessageA(pMessage->hwnd, WM_COMMAND, IDOK, 0);
+            PostMessageA(pMessage->hwnd, WM_COMMAND, s_pCurrent->m_nAnswer, 0);
         }
         return CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
     static MessageBoxAnswerer* s_pCurrent;
     HHOOK m_hHook;
+    UINT m_nAnswer;
     std::string m_text;
 };
 
@@ -200,6 +208,24 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     }
     theApp.m_bDiscBusy = false;
     theApp.m_bConvertBusy = false;
+}
+
+TEST(ShellWindow, WhileRecordingClosingAsksAndNoKeepsTheWindow)
+{
+    HWND hMain = theApp.m_pMainFrame->m_hWnd;
+    IRadioPageHost* pHost = RadioGetPageHost();
+    ASSERT_EQ(static_cast<IRadioPageHost*>(&theApp), pHost);
+    pHost->SetQuitQuestion("You are currently in recording mode.\nDo you really want to quit?");
+    {
+        // The second button of Yes and No.
+        MessageBoxAnswerer answerer(IDC_KOR_MB_BUTTON1 + 1);
+        SendMessageA(hMain, WM_CLOSE, 0, 0);
+        EXPECT_EQ("You are currently in recording mode.\nDo you really want to quit?", answerer.Text());
+    }
+    EXPECT_TRUE(IsWindow(hMain));
+    pHost->SetQuitQuestion("");
+    EXPECT_TRUE(theApp.m_pMainFrame->m_strQuitQuestion.IsEmpty());
+    EXPECT_EQ(static_cast<COLORREF>(0xCDCDCD), pHost->GetSelectionColour());
 }
 
 // The texts of the open popup menu's items ("" for a separator).
