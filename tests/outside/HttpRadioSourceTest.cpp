@@ -61,12 +61,7 @@ protected:
     // A station whose titles change every 1.5 s of audio, sent four times as fast.
     IcyStreamPlan TitledStream(std::vector<std::string> titles)
     {
-        IcyStreamPlan plan = IcyStreamPlan::Mp3(frames);
-        plan.metaInterval = 8000;
-        plan.titles = std::move(titles);
-        plan.titleBytes = 24000;
-        plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
-        return plan;
+        return testsupport::TitledRadioStream(std::move(titles));
     }
 
     void StartAndWaitConnected()

@@ -187,12 +187,7 @@ TEST_F(StationInfoTest, ChecksInOnceWithTheWholePlaylistAsOneValue)
 TEST_F(StationInfoTest, RecordsAndPlaysAStationAndStopsEachOnItsOwn)
 {
     testsupport::IcyStreamServer server;
-    testsupport::IcyStreamPlan plan = testsupport::IcyStreamPlan::Mp3(testsupport::RadioStreamFrames());
-    plan.metaInterval = 8000;
-    plan.titles = {"Artist A - Song 1", "Artist B - Song 2"};
-    plan.titleBytes = 24000;
-    plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
-    server.SetPlans({plan});
+    server.SetPlans({testsupport::TitledRadioStream({"Artist A - Song 1", "Artist B - Song 2"})});
     testsupport::TempFolder folder;
     TestPage page;
     page.folder = folder.Path();

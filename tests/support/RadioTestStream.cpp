@@ -107,4 +107,14 @@ bool RadioEventLog::WaitFor(DWORD code, DWORD timeoutMs, size_t count) const
     });
 }
 
+IcyStreamPlan TitledRadioStream(std::vector<std::string> titles)
+{
+    IcyStreamPlan plan = IcyStreamPlan::Mp3(RadioStreamFrames());
+    plan.metaInterval = 8000;
+    plan.titles = std::move(titles);
+    plan.titleBytes = 24000;
+    plan.bytesPerSecond = 4 * kRadioBytesPerSecond;
+    return plan;
+}
+
 }  // namespace testsupport

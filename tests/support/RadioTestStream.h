@@ -6,6 +6,7 @@
 #include <afx.h>
 
 #include "HttpRadioContentInfo.h"
+#include "IcyStreamServer.h"
 #include "IHttpRadioSourceControl.h"
 
 #include <array>
@@ -21,6 +22,11 @@ namespace testsupport {
 std::string RadioStreamFrames();
 const unsigned kRadioBytesPerSecond = 16000;
 const double kRadioFrameSeconds = 1152.0 / 44100.0;
+
+// A station of those frames at four times real time, with a title block
+// every 8000 bytes and a new title (cycling through titles) every 24000.
+IcyStreamPlan TitledRadioStream(std::vector<std::string> titles = {"Artist A - Song 1", "Artist B - Song 2",
+                                                                    "Artist C - Song 3"});
 
 // The number of frames when the bytes are whole frames of that stream from
 // the first byte to the last; -1 otherwise.

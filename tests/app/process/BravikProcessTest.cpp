@@ -232,12 +232,7 @@ TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileR
     RegCloseKey(hSettings);
 
     testsupport::IcyStreamServer server;
-    testsupport::IcyStreamPlan plan = testsupport::IcyStreamPlan::Mp3(testsupport::RadioStreamFrames());
-    plan.metaInterval = 8000;
-    plan.titles = {"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3"};
-    plan.titleBytes = 24000;
-    plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
-    server.SetPlans({plan});
+    server.SetPlans({testsupport::TitledRadioStream()});
     const CString playlist = folder / "station.pls";
     ASSERT_TRUE(testsupport::WriteFileBytes(playlist, "[playlist]\r\nnumberofentries=1\r\nFile1=" +
                                                           std::string(server.Url("/stream")) +

@@ -51,12 +51,7 @@ protected:
 
     static IcyStreamPlan Mp3Stream()
     {
-        IcyStreamPlan plan = IcyStreamPlan::Mp3(testsupport::RadioStreamFrames());
-        plan.metaInterval = 8000;
-        plan.titles = {"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3"};
-        plan.titleBytes = 24000;
-        plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
-        return plan;
+        return testsupport::TitledRadioStream();
     }
 
     bool WaitForGrabbedBytes(LONGLONG bytes)

@@ -66,12 +66,7 @@ protected:
 TEST_F(RadioPageRecordingTest, PlaysAndRecordsOneFilePerTitleThenStops)
 {
     testsupport::IcyStreamServer server;
-    testsupport::IcyStreamPlan plan = testsupport::IcyStreamPlan::Mp3(testsupport::RadioStreamFrames());
-    plan.metaInterval = 8000;
-    plan.titles = {"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3"};
-    plan.titleBytes = 24000;
-    plan.bytesPerSecond = 4 * testsupport::kRadioBytesPerSecond;
-    server.SetPlans({plan});
+    server.SetPlans({testsupport::TitledRadioStream()});
     StationEntry& entry = AddStation(server.Url("/stream"));
 
     page->SendMessage(WM_COMMAND, ID_PLAY);
