@@ -24,6 +24,7 @@
 
 #include <afxmt.h>
 
+#include <functional>
 #include <vector>
 
 class CComboBox;
@@ -184,6 +185,8 @@ public:
     CKORSkinButton m_StartButton;
 
     CScheduleData m_Schedule;
+    // The time the schedule is checked against; tests set their own.
+    std::function<COleDateTime()> m_ScheduleClock = [] { return COleDateTime::GetCurrentTime(); };
     // The station the schedule records (not owned).
     StationEntry* m_pScheduledStation = nullptr;
     // Not owned: every station that records; the stations played, oldest first.

@@ -169,7 +169,7 @@ void CIRadioForm::CheckSchedule()
 {
     if (m_Schedule.m_nMode != CScheduleData::ModeScheduler || !m_pScheduledStation)
         return;
-    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime now = m_ScheduleClock();
     StationInfo* station = m_pScheduledStation->GetInfo();
     const bool recording = station && station->IsRecording();
     const bool inSlot = now >= m_Schedule.m_StartDateTime && now < m_Schedule.m_EndDateTime;

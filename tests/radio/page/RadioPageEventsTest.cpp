@@ -262,6 +262,39 @@ TEST_F(RadioPageEventsTest, AScheduledRecordingTheUserStoppedStaysStoppedInItsSl
     DropQueuedEvents();
 }
 
+TEST_F(RadioPageEventsTest, TheSecondTimerStartsAndEndsTheScheduledRecordingOnTheClock)
+{
+    StationInfo& station = QuietStation(0, false, false);
+    page->m_pScheduledStation = &station.GetEntry();
+    page->m_Schedule.m_nMode = CScheduleData::ModeScheduler;
+    const COleDateTime start(2026, 12, 15, 20, 0, 0);
+    page->m_Schedule.m_StartDateTime = start;
+    page->m_Schedule.m_EndDateTime = start + COleDateTimeSpan(0, 0, 30, 0);
+    COleDateTime now = start - COleDateTimeSpan(0, 0, 0, 1);
+    page->m_ScheduleClock = [&now] { return now; };
+
+    page->SendMessage(WM_TIMER, 75);
+    EXPECT_FALSE(station.IsRecording());
+
+    now = start;
+    page->SendMessage(WM_TIMER, 75);
+    ASSERT_TRUE(station.IsRecording());
+    if (station.GetDriver())
+        station.GetDriver()->SetCallback(nullptr, nullptr);
+    // The recording is timed for the slot's length.
+    EXPECT_NEAR(30 * 60, station.GetRemainingSeconds(), 5);
+    EXPECT_EQ(1u, page->m_RecordingList.size());
+
+    now = start + COleDateTimeSpan(0, 0, 29, 59);
+    page->SendMessage(WM_TIMER, 75);
+    EXPECT_TRUE(station.IsRecording());
+
+    now = start + COleDateTimeSpan(0, 0, 30, 1);
+    page->SendMessage(WM_TIMER, 75);
+    EXPECT_FALSE(station.IsRecording());
+    DropQueuedEvents();
+}
+
 TEST_F(RadioPageEventsTest, NoInTheCancelQuestionKeepsEveryRecording)
 {
     StationInfo& station = QuietStation(0, false, true);
