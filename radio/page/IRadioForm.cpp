@@ -212,8 +212,8 @@ void CIRadioForm::OnInitialUpdate()
         m_ListCtrl.SelectUrl(m_Settings.m_strSelectedURL);
 
     m_pScheduledStation = m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
-    m_SchedulerLabel.SetText(m_Schedule.GetDescription());
-    m_FilterLabel.SetText(m_Filter.FilterDescription());
+    m_SchedulerLabel.SetText(m_Schedule.GetDescription(), TRUE);
+    m_FilterLabel.SetText(m_Filter.FilterDescription(), TRUE);
     SetPlayingStation(nullptr);
     BindLayout();
 
@@ -283,9 +283,9 @@ void CIRadioForm::ShowError(UINT messageId)
 void CIRadioForm::SetNowPlaying(LPCSTR station, LPCSTR title)
 {
     if (station && *station)
-        m_StationLabel.SetText(station);
+        m_StationLabel.SetText(station, TRUE);
     const CString titleText = title ? title : "";
-    m_TitleLabel.SetText(RadioShownTitle(titleText));
+    m_TitleLabel.SetText(RadioShownTitle(titleText), TRUE);
     IRadioPageHost* host = RadioGetPageHost();
     if (!host)
         return;
@@ -304,7 +304,7 @@ void CIRadioForm::SetNowPlaying(LPCSTR station, LPCSTR title)
 
 void CIRadioForm::SetInfoText(LPCSTR text)
 {
-    m_InfoLabel.SetText(text);
+    m_InfoLabel.SetText(text, TRUE);
 }
 
 void CIRadioForm::ShowStationNotAvailable()
@@ -482,7 +482,7 @@ void CIRadioForm::OnChangeSchedule()
 {
     CScheduleDlg dialog(this, m_Schedule, GetStationList());
     if (dialog.DoModal() == IDOK) {
-        m_SchedulerLabel.SetText(m_Schedule.GetDescription());
+        m_SchedulerLabel.SetText(m_Schedule.GetDescription(), TRUE);
         m_pScheduledStation = m_Schedule.m_pStation ? m_Schedule.m_pStation : m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
         m_StoppedScheduleStart = COleDateTime();
     }

@@ -6,5 +6,5 @@ void CIRadioForm::OnChangeFilter()
 {
     CDlgRadioFilter dialog(this, m_Filter);
     if (dialog.DoModal() == IDOK)
-        m_FilterLabel.SetText(m_Filter.FilterDescription());
+        m_FilterLabel.SetText(m_Filter.FilterDescription(), TRUE);
 }
