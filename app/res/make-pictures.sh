@@ -70,11 +70,18 @@ heading radio-heading-settings.png '#8A5A2A'
 heading radio-heading-station.png '#5A5AAA'
 heading radio-heading-splitting.png '#AA5A5A'
 heading radio-heading-search.png '#2A8A8A'
-convert -size 24x24 xc:none +antialias -fill '#404040' -draw 'polygon 4,9 9,9 15,4 15,20 9,15 4,15' \
-    -stroke '#2F6DB5' -strokewidth 2 -fill none -draw 'arc 12,6 22,18 -60,60' PNG32:radio-unmuted.png
-convert -size 24x24 xc:none +antialias -fill '#404040' -draw 'polygon 4,9 9,9 15,4 15,20 9,15 4,15' \
-    -stroke '#C02020' -strokewidth 2 -draw 'line 17,8 23,16' -draw 'line 23,8 17,16' PNG32:radio-muted.png
-convert -size 24x24 xc:none +antialias -fill '#D02020' -stroke '#801010' -draw 'circle 12,12 12,3' PNG32:radio-record-title.png
+# Button overlays are three 16 x 16 states side by side: normal, hot, pressed.
+overlay() { # file draw-arguments-for-one-cell...
+    file=$1; shift
+    convert -size 16x16 xc:none +antialias "$@" PNG32:overlay-cell.png
+    convert overlay-cell.png overlay-cell.png overlay-cell.png +append "PNG32:$file"
+    rm -f overlay-cell.png
+}
+overlay radio-unmuted.png -fill '#404040' -draw 'polygon 2,6 5,6 9,2 9,14 5,10 2,10' \
+    -stroke '#2F6DB5' -fill none -draw 'arc 7,4 15,12 -60,60'
+overlay radio-muted.png -fill '#404040' -draw 'polygon 2,6 5,6 9,2 9,14 5,10 2,10' \
+    -stroke '#C02020' -draw 'line 11,5 15,11' -draw 'line 15,5 11,11'
+overlay radio-record-title.png -fill '#D02020' -stroke '#801010' -draw 'circle 8,8 8,2'
 set --
 i=0
 for colour in '#2A9A2A' '#2F6DB5' '#2F6DB5' '#404040' '#D02020' '#802020' '#8A5A2A' '#3A8A3A' '#C02020' \
