@@ -1,10 +1,9 @@
 // "Add Station": the address of one station, typed by the user.
 #pragma once
 
-#include <KORResizeableDialog.h>
-#include <KORSkinButton.h>
+#include "RadioDialog.h"
 
-class CAddStationDlg : public CKORResizeableDialog
+class CAddStationDlg : public CRadioDialog
 {
     DECLARE_DYNAMIC(CAddStationDlg)
 public:
@@ -12,8 +11,6 @@ public:
     explicit CAddStationDlg(CWnd* pParent = nullptr);
 
     BOOL OnInitDialog() override;
-    // Draws nothing: the dialog has no heading band.
-    bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;
 
     CString m_strUrl = "http://";
     // The hidden "Try to get station information" box.
@@ -21,7 +18,4 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-
-    CKORSkinButton m_OK;
-    CKORSkinButton m_Cancel;
 };

@@ -1,7 +1,8 @@
 #include "RadioDialog.h"
 
+#include "RadioDialogLook.h"
+
 #include <KORVisualManager.h>
-#include <KorProgramIcons.h>
 #include <WharfPageHost.h>
 
 #include <commctrl.h>
@@ -35,19 +36,7 @@ void CRadioDialog::DoDataExchange(CDataExchange* pDX)
 
 void CRadioDialog::SetUpLook()
 {
-    if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
-        SetIcon(hBig, TRUE);
-    if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
-        SetIcon(hSmall, FALSE);
-    CKORVisualManager* pManager = CKORVisualManager::GetInstance();
-    if (pManager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0) {
-        CString title;
-        GetWindowText(title);
-        EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, 1);
-        SetCaptionText(title);
-    }
-    m_OK.LoadSkin(0, pManager->GetButtonSkinId(), 7);
-    m_Cancel.LoadSkin(0, pManager->GetButtonSkinId(), 7);
+    ApplyRadioDialogLook(*this, {&m_OK, &m_Cancel});
 }
 
 void RadioSetUpHeading(CKORLabel& label, UINT nPicture)

@@ -5,10 +5,12 @@
 
 void ApplyRadioDialogLook(CKORResizeableDialog& dialog, std::initializer_list<CKORSkinButton*> buttons)
 {
-    dialog.SetIcon(CKorProgramIcons::GetFileIcon(false), TRUE);
-    dialog.SetIcon(CKorProgramIcons::GetFileIcon(true), FALSE);
+    if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
+        dialog.SetIcon(hBig, TRUE);
+    if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
+        dialog.SetIcon(hSmall, FALSE);
     CKORVisualManager* manager = CKORVisualManager::GetInstance();
-    if (manager->m_nCaptionImages[KOR_CAPTION_DIALOG][0] != 0) {
+    if (manager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0) {
         CString title;
         dialog.GetWindowText(title);
         dialog.EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, 1);

@@ -1,4 +1,4 @@
-// What every dialog of the radio's network commands looks like: the
+// What every dialog of the radio looks like: the
 // program's icons, the bitmap caption when the visual manager has one, and
 // push buttons in the framework's skin.
 #pragma once
