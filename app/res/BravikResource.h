@@ -12,11 +12,10 @@
 #define IDB_TASKPANE_BOTTOM 314
 #define IDB_TASKPANE_BOTTOM_RECORDING 320
 
-// Templates of the shell's pages.
-#define IDD_GENERAL_SETTINGS_FORM 134
-#define IDD_MANAGE_VIEWS_FORM 135
-#define IDD_UPDATE_FORM 136
-#define IDD_ABOUT_FORM 137
+// The shell's pages and dialogs, each group with its templates, controls and texts.
+#include "SettingsResource.h"
+#include "UpdateResource.h"
+#include "AboutResource.h"
 
 // The header label of every page, and the pages' about and help commands.
 #include "../pagebase/WharfPageResource.h"
