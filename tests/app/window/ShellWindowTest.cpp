@@ -4,7 +4,6 @@
 // refused while work runs.
 #include <BCGCBProInc.h>
 #include <IRadioForm.h>
-#include <KorMessageBox.h>
 #include <MainFrame.h>
 #include <StationList.h>
 #include <TasksPaneView.h>
@@ -12,6 +11,7 @@
 #include <ViewTable.h>
 
 #include "res/BravikResource.h"
+#include "MessageBoxAnswerer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -153,47 +153,6 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     g_pRadioForm->GetStationList()->DeleteStation(pAdded);
 }
 
-// Answers the next message box (the framework's) of this thread with the
-// answer (OK unless told) as soon as it has initialised; keeps its text.
-class MessageBoxAnswerer
-{
-public:
-    explicit MessageBoxAnswerer(UINT nAnswer = IDOK)
-        : m_hHook(SetWindowsHookExA(WH_CALLWNDPROCRET, &AfterMessage, nullptr, GetCurrentThreadId())),
-          m_nAnswer(nAnswer)
-    {
-        s_pCurrent = this;
-    }
-    ~MessageBoxAnswerer()
-    {
-        UnhookWindowsHookEx(m_hHook);
-        s_pCurrent = nullptr;
-    }
-    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
-    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
-    const std::string& Text() const { return m_text; }
-
-private:
-    static LRESULT CALLBACK AfterMessage(int nCode, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* pMessage = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (nCode == HC_ACTION && pMessage->message == WM_INITDIALOG && s_pCurrent != nullptr &&
-            s_pCurrent->m_text.empty() && GetDlgItem(pMessage->hwnd, IDC_KOR_MB_TEXT) != nullptr) {
-            char text[512] = {};
-            GetDlgItemTextA(pMessage->hwnd, IDC_KOR_MB_TEXT, text, sizeof(text));
-            s_pCurrent->m_text = text;
-            PostMessageA(pMessage->hwnd, WM_COMMAND, s_pCurrent->m_nAnswer, 0);
-        }
-        return CallNextHookEx(nullptr, nCode, wParam, lParam);
-    }
-
-    static MessageBoxAnswerer* s_pCurrent;
-    HHOOK m_hHook;
-    UINT m_nAnswer;
-    std::string m_text;
-};
-
-MessageBoxAnswerer* MessageBoxAnswerer::s_pCurrent = nullptr;
 
 TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
 {
