@@ -103,6 +103,15 @@ bool SaveWindowPicture(HWND hWnd, const CString& path)
     return width > 0 && height > 0 && testsupport::WriteFileBytes(path, bytes);
 }
 
+// An empty profile of a program that ran before: the start asks no update question.
+void ResetProfile()
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    DWORD firstRun = 0;
+    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
+                    &firstRun, sizeof(firstRun));
+}
+
 void CloseRunningInstance(ChildProcess& running)
 {
     ChildProcess closer(BravikPath(), "close");
@@ -113,7 +122,7 @@ void CloseRunningInstance(ChildProcess& running)
 TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextTime)
 {
     ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    ResetProfile();
     {
         ChildProcess first(BravikPath(), "");
         ASSERT_TRUE(first.Started());
@@ -221,7 +230,7 @@ size_t CountMp3Files(const CString& folder)
 TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileRecording)
 {
     ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    ResetProfile();
     testsupport::TempFolder folder;
     const CString music = folder / "Music";
     CreateDirectoryA(music, nullptr);
