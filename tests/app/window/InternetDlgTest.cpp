@@ -7,6 +7,7 @@
 
 #include "MessageBoxAnswerer.h"
 #include "UpdateCheckTestSupport.h"
+#include "res/BravikResource.h"
 #include "support/HttpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -146,16 +147,31 @@ TEST(InternetDlg, CancelEndsTheCheckWhileTheDownloadRuns)
     testsupport::HttpTestServer server;
     server.SetRoute("/velmora.ini", silent);
     // Cancel is clicked once the server holds the request.
-    std::thread user([&server] {
+    std::string shownServer;
+    std::thread user([&server, &shownServer] {
         HWND hDialog = nullptr;
         while (server.RequestCount() == 0 || (hDialog = FindWindowA(nullptr, "Internet Connection")) == nullptr)
             Sleep(20);
+        char text[256] = {};
+        GetDlgItemTextA(hDialog, IDC_INTERNET_SERVER, text, sizeof(text));
+        shownServer = text;
         PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hDialog, IDCANCEL)));
     });
     const CheckResult result = RunCheck(server.Url("/velmora.ini"), false, IDOK, 600000);
     user.join();
     EXPECT_EQ("", result.message);
+    EXPECT_EQ("Contacting 127.0.0.1 ...", shownServer);
+}
+
+TEST(InternetDlg, TheListComesFromTheMakersServerUnlessTheProfileNamesAnother)
+{
+    SetUpdateListUrl(nullptr);
+    EXPECT_EQ("http://www.pellworth-media.com/software/velmora.ini", std::string(UpdateListUrl()));
+    EXPECT_EQ("www.pellworth-media.com", std::string(UpdateListHost(UpdateListUrl())));
+    SetUpdateListUrl("https://updates.example.test:8443/list.ini");
+    EXPECT_EQ("https://updates.example.test:8443/list.ini", std::string(UpdateListUrl()));
+    EXPECT_EQ("updates.example.test", std::string(UpdateListHost(UpdateListUrl())));
 }
 
 TEST(InternetDlg, TheFirstStartAsksOnceAndLaterStartsCheckQuietlyWhenSet)
