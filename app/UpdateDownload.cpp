@@ -23,6 +23,13 @@ struct UpdateListDownload::Shared
     std::atomic<State> state{State::Running};
     std::string text;
 
+    // Keeps a handle for closing; false when the download was stopped meanwhile.
+    bool Keep(HINTERNET& slot, HINTERNET handle)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        slot = handle;
+        return !bStopped;
+    }
     // The request's handle, or null once stopped.
     HINTERNET Request()
     {
@@ -82,29 +89,15 @@ bool IsSuccessStatus(HINTERNET hUrl)
 bool UpdateListDownload::Download(Shared& shared, const std::string& url, DWORD timeoutMs)
 {
     HINTERNET hSession = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (hSession == nullptr)
+    if (hSession == nullptr || !shared.Keep(shared.hSession, hSession))
         return false;
-    {
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.hSession = hSession;
-        if (shared.bStopped)
-            return false;
-    }
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         InternetSetOptionA(hSession, option, &timeoutMs, sizeof(timeoutMs));
 
     const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                         INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
     HINTERNET hUrl = InternetOpenUrlA(hSession, url.c_str(), nullptr, 0, flags, 1);
-    if (hUrl == nullptr)
-        return false;
-    {
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.hUrl = hUrl;
-        if (shared.bStopped)
-            return false;
-    }
-    if (!IsSuccessStatus(hUrl))
+    if (hUrl == nullptr || !shared.Keep(shared.hUrl, hUrl) || !IsSuccessStatus(hUrl))
         return false;
 
     std::string text;
