@@ -6,6 +6,7 @@
 #include "TonwharfColourScheme.h"
 #include "TonwharfDoc.h"
 #include "TrayIcon.h"
+#include "UpdateStart.h"
 #include "ViewTable.h"
 #include "res/BravikResource.h"
 
@@ -146,16 +147,9 @@ void CTonwharfApp::ReadProductValues()
         m_bHideUpdates = static_cast<int>(value);
 }
 
-// The update dialog comes with the update page: until then the first run
-// only records that it happened.
 void CTonwharfApp::AskForUpdates()
 {
-    if (m_bHideUpdates != 0) {
-        WriteProfileInt("", "HideUpdate", 1);
-        return;
-    }
-    if (GetProfileInt("Settings", "FirstTimeRun", 1) != 0)
-        WriteProfileInt("Settings", "FirstTimeRun", 0);
+    AskForUpdatesAtStart(*this, m_bHideUpdates != 0, m_bUpdateCheck != 0);
 }
 
 void CTonwharfApp::ReadSettings()

@@ -95,3 +95,7 @@ convert -size 32x16 xc:'#C0C0C0' +antialias \
     -fill '#2A9A2A' -stroke '#1A6A1A' -draw 'rectangle 6,2 9,13' -draw 'rectangle 2,6 13,9' \
     -fill '#C02020' -stroke '#801010' -draw 'rectangle 18,6 29,9' \
     -type TrueColor BMP3:toolbar-list-edit.bmp
+
+# The update page: its two section-heading images.
+heading update-heading-version.png '#2F6DB5'
+heading update-heading-security.png '#3A8A3A'

@@ -3,6 +3,7 @@
 // next start opens it, and a second start with "close" ends the first. A
 // picture of the main window is kept beside the test programs.
 #include "ChildProcess.h"
+#include "support/HttpTestServer.h"
 #include "support/IcyStreamServer.h"
 #include "support/RadioTestStream.h"
 #include "support/TempFolder.h"
@@ -103,6 +104,15 @@ bool SaveWindowPicture(HWND hWnd, const CString& path)
     return width > 0 && height > 0 && testsupport::WriteFileBytes(path, bytes);
 }
 
+// An empty profile of a program that ran before: the start asks no update question.
+void ResetProfile()
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    DWORD firstRun = 0;
+    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
+                    &firstRun, sizeof(firstRun));
+}
+
 void CloseRunningInstance(ChildProcess& running)
 {
     ChildProcess closer(BravikPath(), "close");
@@ -113,7 +123,7 @@ void CloseRunningInstance(ChildProcess& running)
 TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextTime)
 {
     ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    ResetProfile();
     {
         ChildProcess first(BravikPath(), "");
         ASSERT_TRUE(first.Started());
@@ -221,7 +231,7 @@ size_t CountMp3Files(const CString& folder)
 TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileRecording)
 {
     ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    ResetProfile();
     testsupport::TempFolder folder;
     const CString music = folder / "Music";
     CreateDirectoryA(music, nullptr);
@@ -253,6 +263,48 @@ TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileR
     EXPECT_EQ("You are currently in recording mode.\nDo you really want to quit?", question);
     EXPECT_EQ(0u, bravik.WaitForExit(30000));
     EXPECT_GE(CountMp3Files(music), 2u);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+}
+
+TEST(BravikProcess, TheFirstStartAsksForUpdatesOnceAndYesChecksTheList)
+{
+    ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+    testsupport::HttpTestServer server;
+    server.SetRoute("/velmora.ini", 200, "[bravikvelmora_2_1033];0.9;http://127.0.0.1/download;");
+    const CString url = server.Url("/velmora.ini");
+    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "UpdateListURL", REG_SZ,
+                    static_cast<LPCSTR>(url), url.GetLength() + 1);
+    {
+        ChildProcess first(BravikPath(), "");
+        ASSERT_TRUE(first.Started());
+        // Yes, then the answer of the check.
+        std::string message;
+        ASSERT_TRUE(WaitUntil([&] { return !(message = AnswerMessageBoxWithFirstButton()).empty(); }, 60000));
+        EXPECT_EQ("Do you want to search for program updates?", message);
+        message.clear();
+        ASSERT_TRUE(WaitUntil([&] { return !(message = AnswerMessageBoxWithFirstButton()).empty(); }, 30000));
+        EXPECT_EQ("No update available. Program is up-to-date.", message);
+        EXPECT_EQ(1u, server.RequestCount());
+        ASSERT_TRUE(WaitUntil([] { return !ShownPage().empty(); }, 60000));
+        DWORD firstRun = 1;
+        DWORD size = sizeof(firstRun);
+        RegGetValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun",
+                     RRF_RT_REG_DWORD, nullptr, &firstRun, &size);
+        EXPECT_EQ(0u, firstRun);
+        Sleep(1100);
+        CloseRunningInstance(first);
+    }
+    EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
+
+    // The next start asks nothing and, without the check on start, checks nothing.
+    ChildProcess second(BravikPath(), "");
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(WaitUntil([] { return !ShownPage().empty(); }, 60000));
+    EXPECT_EQ("", AnswerMessageBoxWithFirstButton());
+    EXPECT_EQ(1u, server.RequestCount());
+    Sleep(1100);
+    CloseRunningInstance(second);
     RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
 }
 

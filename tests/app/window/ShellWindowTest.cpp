@@ -31,6 +31,10 @@ public:
     void SetUp() override
     {
         RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        // Not the first run: the start asks no update question.
+        DWORD firstRun = 0;
+        RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
+                        &firstRun, sizeof(firstRun));
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
     }
