@@ -7,6 +7,8 @@
 
 #include <KorAppHelpers.h>
 
+#include <system_error>
+
 namespace {
 
 const UINT WM_START_CHECK = WM_USER + 2;
@@ -57,7 +59,15 @@ void CInternetDlg::StartCheck()
 {
     BringWindowToTop();
     UpdateWindow();
-    m_pDownload = std::make_unique<UpdateListDownload>(m_strUrl, m_nTimeoutMs);
+    try {
+        m_pDownload = std::make_unique<UpdateListDownload>(m_strUrl, m_nTimeoutMs);
+    } catch (const std::system_error&) {
+        // No thread for the download: a local failure, not a connection's.
+        if (!m_bQuiet)
+            ShowMessage(IDS_UPDATE_CHECK_NOT_STARTED, MB_OK | MB_ICONERROR);
+        PostMessage(WM_CLOSE);
+        return;
+    }
     m_nDeadline = GetTickCount64() + m_nTimeoutMs;
     SetTimer(kPollTimer, kPollMs, nullptr);
 }
