@@ -95,3 +95,8 @@ convert -size 32x16 xc:'#C0C0C0' +antialias \
     -fill '#2A9A2A' -stroke '#1A6A1A' -draw 'rectangle 6,2 9,13' -draw 'rectangle 2,6 13,9' \
     -fill '#C02020' -stroke '#801010' -draw 'rectangle 18,6 29,9' \
     -type TrueColor BMP3:toolbar-list-edit.bmp
+
+# The about page: the images of its hotline, e-mail and version labels (16 x 16 PNG).
+heading about-hotline.png '#2F6DB5'
+heading about-email.png '#3A8A3A'
+heading about-version.png '#8A5A2A'
