@@ -4,35 +4,15 @@
 #include <TonwharfApp.h>
 
 #include "res/BravikResource.h"
+#include "support/ModalDialog.h"
 
 #include <KORSkinButton.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
-
-const std::function<void(CDialog&)>* g_pDrive = nullptr;
-CDialog* g_pDialog = nullptr;
-
-VOID CALLBACK DriveDialog(HWND, UINT, UINT_PTR idEvent, DWORD)
-{
-    ::KillTimer(nullptr, idEvent);
-    (*g_pDrive)(*g_pDialog);
-}
-
-// Runs the dialog modally; the driver acts on it once it is up and must close it.
-INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& drive)
-{
-    g_pDrive = &drive;
-    g_pDialog = &dialog;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, DriveDialog);
-    const INT_PTR result = dialog.DoModal();
-    ::KillTimer(nullptr, timer);
-    return result;
-}
 
 std::string ItemText(CWnd& dialog, UINT nID)
 {
