@@ -11,6 +11,7 @@
 #include <RadioResource.h>
 
 #include <BCGCBProInc.h>
+#include <dde.h>
 #include <KorAppHelpers.h>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CBCGFrameWnd)
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGFrameWnd)
     ON_MESSAGE(WM_QUERYDRAGICON, &CMainFrame::OnQueryDragIcon)
     ON_WM_TIMER()
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDdeExecute)
     ON_COMMAND(ID_TRAY_RESTORE, &CMainFrame::OnTrayRestore)
     ON_COMMAND(ID_TRAY_HELP, &CMainFrame::OnTrayHelp)
     ON_COMMAND(ID_TRAY_EXIT, &CMainFrame::OnTrayExit)
@@ -191,6 +193,31 @@ void CMainFrame::OnClose()
     if (g_pRadioForm != nullptr)
         g_pRadioForm->StopPlayback();
     CBCGFrameWnd::OnClose();
+}
+
+// The shell's request, such as [open("path")]: a longer text than the frame
+// takes is refused without an answer, as a cut one could name another file.
+LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam)
+{
+    const int kMaxCommand = 2 * MAX_PATH - 1;
+    UINT_PTR unused = 0;
+    UINT_PTR data = 0;
+    if (!UnpackDDElParam(WM_DDE_EXECUTE, lParam, &unused, &data))
+        return 0;
+    auto hData = reinterpret_cast<HGLOBAL>(data);
+    auto* lpszText = static_cast<LPCSTR>(GlobalLock(hData));
+    if (lpszText == nullptr)
+        return 0;
+    const size_t length = strnlen(lpszText, kMaxCommand + 1);
+    CString strCommand(lpszText, static_cast<int>(length));
+    GlobalUnlock(hData);
+    if (length > static_cast<size_t>(kMaxCommand))
+        return 0;
+    ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd),
+                   ReuseDDElParam(lParam, WM_DDE_EXECUTE, WM_DDE_ACK, 0x8000, data));
+    if (IsWindowEnabled())
+        AfxGetApp()->OnDDECommand(strCommand.GetBuffer());
+    return 0;
 }
 
 void CMainFrame::OnTrayRestore()

@@ -38,6 +38,8 @@ protected:
     afx_msg LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClose();
+    // Acknowledges a command of at most 519 characters and runs it while the frame is enabled.
+    afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTrayRestore();
     afx_msg void OnTrayHelp();
     afx_msg void OnTrayExit();

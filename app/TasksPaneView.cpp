@@ -2,6 +2,7 @@
 
 #include "AboutDialogRun.h"
 #include "MainFrame.h"
+#include "ShellLauncher.h"
 #include "TonwharfApp.h"
 #include "ViewTable.h"
 #include "res/BravikResource.h"
@@ -10,6 +11,7 @@
 #include <KorAboutDialog.h>
 #include <KorAppHelpers.h>
 #include <KorTrace.h>
+#include <StationOnlineSearchDlg.h>
 
 // Set and cleared by the view's constructor and destructor on the main thread.
 CTasksPaneView* g_pTasksPaneView = nullptr;
@@ -52,6 +54,9 @@ const char kCodecFamilyAddress[] = "http://www.qvm2.org/";
 const char kPartnerAddress[] = "http://www.pellworth-media.com/partners/";
 const UINT kCodecLogo = 228;
 const UINT kPartnerLogo = 28090;
+// The internet-radio portal and the maker's station portal.
+const char kRadioPortalAddress[] = "http://radio.pellworth-media.com/";
+const char kStationPortalAddress[] = "http://www.pellworth-media.com/stations/";
 
 }  // namespace
 
@@ -75,9 +80,17 @@ BEGIN_MESSAGE_MAP(CTasksPaneView, CView)
     ON_COMMAND_EX(ID_TASK_UPDATE, &CTasksPaneView::OnSwitchCommand)
     ON_COMMAND(ID_TASK_HELP, &CTasksPaneView::OnHelpTask)
     ON_COMMAND(ID_TASK_ABOUT, &CTasksPaneView::OnAboutTask)
+    ON_COMMAND(ID_TASK_PLAYER, &CTasksPaneView::OnPlayerTask)
+    ON_COMMAND(ID_TASK_MEDIA_PLAYER, &CTasksPaneView::OnMediaPlayerTask)
+    ON_COMMAND(ID_TASK_WAIT, &CTasksPaneView::OnWaitTask)
+    ON_COMMAND(ID_TASK_LABEL_EDITOR, &CTasksPaneView::OnLabelEditorTask)
+    ON_COMMAND(ID_TASK_RADIO_PORTAL, &CTasksPaneView::OnRadioPortalTask)
+    ON_COMMAND(ID_TASK_STATION_PORTAL, &CTasksPaneView::OnStationPortalTask)
+    ON_COMMAND(ID_TASK_ONLINE_SEARCH, &CTasksPaneView::OnOnlineSearchTask)
 END_MESSAGE_MAP()
 
-CTasksPaneView::CTasksPaneView() : m_pMainFrame(static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd))
+CTasksPaneView::CTasksPaneView()
+    : m_Programs(HKEY_CLASSES_ROOT, GetExeFolder()), m_pMainFrame(static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd))
 {
     g_pTasksPaneView = this;
     if (m_BottomPicture.LoadBitmap(IDB_TASKPANE_BOTTOM)) {
@@ -233,4 +246,57 @@ void CTasksPaneView::OnAboutTask()
     dialog.SetProductVersion(text);
     dialog.m_hIcon = pApp->m_hAppIcon;
     RunAboutDialog(dialog);
+}
+
+void CTasksPaneView::Start(const ProgramToStart& program)
+{
+    if (!program.strProgram.IsEmpty())
+        GetShellLauncher().Open(AfxGetMainWnd()->GetSafeHwnd(), program.strProgram, nullptr, program.strFolder, SW_SHOW);
+}
+
+void CTasksPaneView::OnPlayerTask()
+{
+    Start(m_Programs.FindPlayer());
+}
+
+void CTasksPaneView::OnMediaPlayerTask()
+{
+    CWaitCursor wait;
+    const ProgramToStart player = m_Programs.MediaPlayer();
+    if (!player.strProgram.IsEmpty() && FileExists(player.strProgram))
+        Start(player);
+    else
+        AfxMessageBox(LoadModuleString(IDS_NO_MEDIA_PLAYER), MB_OK | MB_ICONERROR, IDS_NO_MEDIA_PLAYER);
+}
+
+void CTasksPaneView::OnWaitTask()
+{
+    CWaitCursor wait;
+}
+
+void CTasksPaneView::OnLabelEditorTask()
+{
+    Start(m_Programs.LabelEditor());
+}
+
+void CTasksPaneView::OnRadioPortalTask()
+{
+    GetShellLauncher().Open(AfxGetMainWnd()->GetSafeHwnd(), kRadioPortalAddress, nullptr, nullptr, SW_SHOW);
+}
+
+void CTasksPaneView::OnStationPortalTask()
+{
+    RunStationSearch(kStationPortalAddress);
+}
+
+void CTasksPaneView::OnOnlineSearchTask()
+{
+    RunStationSearch("");
+}
+
+void CTasksPaneView::RunStationSearch(LPCSTR lpszStartUrl)
+{
+    CStationOnlineSearchDlg dialog(AfxGetMainWnd());
+    dialog.m_strStartUrl = lpszStartUrl;
+    dialog.DoModal();
 }

@@ -3,6 +3,7 @@
 // time in the right pane), the view switch and the tasks' commands.
 #pragma once
 
+#include "ProgramLocator.h"
 #include "TaskPaneModel.h"
 
 #include <KORTasksPane.h>
@@ -45,6 +46,8 @@ public:
     CBitmap m_BottomPicture;
     int m_nPictureWidth = 0;
     int m_nPictureHeight = 0;
+    // Where the commands find the players and the label editor.
+    CProgramLocator m_Programs;
 
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -53,10 +56,21 @@ protected:
     afx_msg BOOL OnSwitchCommand(UINT nID);
     afx_msg void OnHelpTask();
     afx_msg void OnAboutTask();
+    afx_msg void OnPlayerTask();
+    afx_msg void OnMediaPlayerTask();
+    afx_msg void OnWaitTask();
+    afx_msg void OnLabelEditorTask();
+    afx_msg void OnRadioPortalTask();
+    afx_msg void OnStationPortalTask();
+    afx_msg void OnOnlineSearchTask();
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Starts the program (nothing for none) owned by the main window.
+    void Start(const ProgramToStart& program);
+    void RunStationSearch(LPCSTR lpszStartUrl);
+
     TaskPaneModel m_Model;
     CKORTasksPane m_TasksPane;
     CMainFrame* m_pMainFrame;

@@ -210,7 +210,8 @@ HRESULT CTonwharfApp::SwitchToView(int nView)
 
 void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
 {
-    if (lpszPath == nullptr || !FileExists(lpszPath) || m_pMainFrame == nullptr)
+    // Only the playlist kinds the radio page imports: the shell's "open" names any file.
+    if (!IsImportablePlaylist(lpszPath) || !FileExists(lpszPath) || m_pMainFrame == nullptr)
         return;
     if (FAILED(SwitchToView(VIEW_RADIO)))
         return;

@@ -38,7 +38,8 @@ public:
 
     // The task pane's switch; E_FAIL without a main window.
     HRESULT SwitchToView(int nView) override;
-    // Switches to the radio page and imports the playlist; nothing for a missing file.
+    // Switches to the radio page and imports the playlist; nothing for a missing file
+    // or one of another kind.
     void OpenFileInRadioView(LPCSTR lpszPath) override;
     // The recording icon (or the program's icon) in the notification area.
     void SetTrayRecordingIcon(bool bRecording) override;

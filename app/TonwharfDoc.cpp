@@ -1,3 +1,8 @@
 #include "TonwharfDoc.h"
 
 IMPLEMENT_DYNCREATE(CTonwharfDoc, CDocument)
+
+BOOL CTonwharfDoc::OnOpenDocument(LPCSTR)
+{
+    return FALSE;
+}

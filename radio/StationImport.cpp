@@ -193,3 +193,8 @@ void CStationList::ImportAsxFile(LPCSTR path, ImportResult& result)
     fields.m_nSplitMode = SplitByTime;
     ImportStation(fields, FALSE, result);
 }
+
+bool IsImportablePlaylist(LPCSTR source)
+{
+    return source != nullptr && KindOf(source) != PlaylistKind::None;
+}

@@ -131,3 +131,6 @@ inline DWORD FavoriteBit(int k)
 {
     return k >= 0 && k < kFavoriteBitCount ? 1u << k : 0;
 }
+
+// A path or address of a playlist kind that ImportPlaylist reads (PLS, M3U or ASX, by its ending).
+bool IsImportablePlaylist(LPCSTR source);

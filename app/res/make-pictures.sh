@@ -99,3 +99,7 @@ convert -size 32x16 xc:'#C0C0C0' +antialias \
 # The update page: its two section-heading images.
 heading update-heading-version.png '#2F6DB5'
 heading update-heading-security.png '#3A8A3A'
+# The about page: the images of its hotline, e-mail and version labels (16 x 16 PNG).
+heading about-hotline.png '#2F6DB5'
+heading about-email.png '#3A8A3A'
+heading about-version.png '#8A5A2A'

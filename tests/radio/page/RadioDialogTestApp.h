@@ -8,6 +8,8 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include "support/ModalDialog.h"
+
 #include <functional>
 #include <vector>
 
@@ -31,9 +33,6 @@ protected:
     CRadioDialogTestApp m_app;
 };
 
-// DoModal with drive called once the dialog runs; a dialog still open
-// afterwards is cancelled.
-INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& drive);
 
 // Clicks a button as the user does (BN_CLICKED reaches the dialog).
 void ClickButton(CWnd& dialog, int nID);
