@@ -6,6 +6,7 @@
 #include <UpdateStart.h>
 
 #include "MessageBoxAnswerer.h"
+#include "RecordingLauncher.h"
 #include "UpdateCheckTestSupport.h"
 #include "res/BravikResource.h"
 #include "support/HttpTestServer.h"
@@ -26,7 +27,7 @@ const char kNoConnection[] = "Unable to connect to the internet!";
 struct CheckResult
 {
     std::string message;
-    std::vector<LaunchRecord> opened;
+    std::vector<RecordingLauncher::Call> opened;
 };
 
 // Runs the check against the address; the message box gets the answer.
@@ -40,7 +41,7 @@ CheckResult RunCheck(const CString& url, bool bQuiet, UINT nAnswer = IDOK, DWORD
     dialog.m_nTimeoutMs = nTimeoutMs;
     dialog.DoModal();
     EXPECT_FALSE(ServerFileExists());
-    return {answerer.Text(), launcher.Opened()};
+    return {answerer.Text(), launcher.calls};
 }
 
 // A port on which nobody listens.
