@@ -162,7 +162,7 @@ void CIRadioForm::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_START, m_StartButton);
     DDX_Control(pDX, IDC_STATION_LIST, m_ListCtrl);
     if (!m_FolderEdit.GetSafeHwnd())
-        m_FolderEdit.AttachControl(::GetDlgItem(GetSafeHwnd(), IDC_MUSIC_FOLDER));
+        m_FolderEdit.AttachControl(::GetDlgItem(GetSafeHwnd(), IDC_MUSIC_FOLDER), false);
     DDX_Text(pDX, IDC_MUSIC_FOLDER, m_strMusicFolder);
 }
 
@@ -224,6 +224,7 @@ void CIRadioForm::OnDeferredSetUp()
     m_RecordTitleButton.LoadSkin(1213, buttonSkin, 7);
     for (CKORSkinButton* button : {&m_ScheduleButton, &m_FilterButton, &m_MoreButton})
         button->LoadSkin(0, buttonSkin, 7);
+    m_FolderEdit.LoadButtonSkin();
 }
 
 void CIRadioForm::BindLayout()
