@@ -102,6 +102,9 @@ void CWharfFormView::OnShowWindow(BOOL bShow, UINT nStatus)
 
 LRESULT CWharfFormView::OnDeferredSetUpMessage(WPARAM, LPARAM)
 {
+    // What the main window shows is painted before the set-up holds up the thread.
+    if (CWnd* pMain = AfxGetMainWnd(); m_bSetUpPending && pMain != nullptr)
+        pMain->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     CompleteDeferredSetUp();
     return 0;
 }
