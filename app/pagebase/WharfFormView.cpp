@@ -35,12 +35,17 @@ int AlignedEdge(int nAlign, int nStart, int nEnd, int nBarSize)
     }
 }
 
+// Posted by a page to itself for its deferred set-up.
+const UINT g_deferredSetUpMessage = RegisterWindowMessageA("WharfPageDeferredSetUp");
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CWharfFormView, CStackedFormView)
 
 BEGIN_MESSAGE_MAP(CWharfFormView, CStackedFormView)
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_REGISTERED_MESSAGE(g_deferredSetUpMessage, &CWharfFormView::OnDeferredSetUpMessage)
     ON_COMMAND(IDC_PAGE_ABOUT, &CWharfFormView::OnAbout)
     ON_COMMAND(IDC_PAGE_HELP, &CWharfFormView::OnHelp)
 END_MESSAGE_MAP()
@@ -67,6 +72,41 @@ void CWharfFormView::OnInitialUpdate()
     m_HeaderLabel.SetTextIndent(2);
     BindControlFactors(IDC_PAGE_HEADER, {}, 1, 0, 0, 0);
     KorAddChildToolTips(this, m_ToolTip);
+}
+
+void CWharfFormView::ScheduleDeferredSetUp()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain == nullptr || pMain == this || pMain->IsWindowVisible()) {
+        OnDeferredSetUp();
+        return;
+    }
+    m_bSetUpPending = true;
+    PostMessage(g_deferredSetUpMessage);
+}
+
+void CWharfFormView::CompleteDeferredSetUp()
+{
+    if (!m_bSetUpPending)
+        return;
+    m_bSetUpPending = false;
+    OnDeferredSetUp();
+}
+
+void CWharfFormView::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CStackedFormView::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        CompleteDeferredSetUp();
+}
+
+LRESULT CWharfFormView::OnDeferredSetUpMessage(WPARAM, LPARAM)
+{
+    // What the main window shows is painted before the set-up holds up the thread.
+    if (CWnd* pMain = AfxGetMainWnd(); m_bSetUpPending && pMain != nullptr)
+        pMain->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CompleteDeferredSetUp();
+    return 0;
 }
 
 BOOL CWharfFormView::PreTranslateMessage(MSG* pMsg)

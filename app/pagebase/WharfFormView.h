@@ -26,6 +26,9 @@ public:
     static BOOL CreateToolBarAtPlaceholder(CBCGToolBar* pToolBar, CWnd* pParent, UINT nPlaceholderID,
                                            UINT nToolBarResID, int nHorzAlign, int nVertAlign);
 
+    // Runs the page's deferred set-up now when it has not run yet.
+    void CompleteDeferredSetUp();
+
     // Four lines from x 0 to the width at y 0 to 3, darkest at the top.
     bool OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect) override;
     // Nothing drawn, so no size gripper.
@@ -40,11 +43,25 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
+    // The part of a page's set-up that need not hold up the main window: a
+    // page overrides it and calls ScheduleDeferredSetUp at the end of its
+    // OnInitialUpdate. While the main window is still hidden it runs when
+    // the page is first shown, at the latest from the message loop once the
+    // window is up; otherwise at once.
+    virtual void OnDeferredSetUp() {}
+    void ScheduleDeferredSetUp();
+
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg LRESULT OnDeferredSetUpMessage(WPARAM wParam, LPARAM lParam);
+
     afx_msg void OnAbout();
     afx_msg void OnHelp();
 
     CToolTipCtrl m_ToolTip;
     CKORLabel m_HeaderLabel;
+
+private:
+    bool m_bSetUpPending = false;
 
     DECLARE_MESSAGE_MAP()
 };

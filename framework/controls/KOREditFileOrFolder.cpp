@@ -55,7 +55,7 @@ CRect CKOREditFileOrFolder::ButtonRect() const
     return CRect(rect.right + 1, rect.top, rect.right + 1 + rect.Height(), rect.bottom);
 }
 
-void CKOREditFileOrFolder::AttachControl(HWND hWndCtrl)
+void CKOREditFileOrFolder::AttachControl(HWND hWndCtrl, bool bLoadButtonSkin)
 {
     if (!SubclassWindow(hWndCtrl))
         AfxThrowNotSupportedException();
@@ -73,13 +73,19 @@ void CKOREditFileOrFolder::AttachControl(HWND hWndCtrl)
         AfxThrowNotSupportedException();
     m_Button.SetWindowPos(this, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_Button.SetFont(pParent->GetFont());
-    if (m_nButtonImageID != 0) {
+    if (m_nButtonImageID != 0)
         m_Button.SetWindowText("");
-        m_Button.LoadSkin(0, m_nButtonImageID, 2);
-    } else {
-        m_Button.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
-    }
+    if (bLoadButtonSkin)
+        LoadButtonSkin();
     ModifyStyleEx(0, WS_EX_TRANSPARENT);
+}
+
+void CKOREditFileOrFolder::LoadButtonSkin()
+{
+    if (m_nButtonImageID != 0)
+        m_Button.LoadSkin(0, m_nButtonImageID, 2);
+    else
+        m_Button.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
 }
 
 void CKOREditFileOrFolder::OnBrowse()

@@ -15,8 +15,11 @@ public:
     explicit CKOREditFileOrFolder(BOOL bFolder = FALSE, DWORD dwBrowseFlags = 0);
 
     // Subclasses the control and puts the browse button at its right end;
-    // throws CNotSupportedException* when that fails.
-    void AttachControl(HWND hWndCtrl);
+    // throws CNotSupportedException* when that fails. Without its skin the
+    // button is a plain one until LoadButtonSkin.
+    void AttachControl(HWND hWndCtrl, bool bLoadButtonSkin = true);
+    // The button's own picture, or the visual manager's button skin.
+    void LoadButtonSkin();
     // Runs the folder browser or the file dialog; the chosen path becomes the text.
     void OnBrowse();
 

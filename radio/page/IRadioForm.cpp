@@ -162,7 +162,7 @@ void CIRadioForm::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_START, m_StartButton);
     DDX_Control(pDX, IDC_STATION_LIST, m_ListCtrl);
     if (!m_FolderEdit.GetSafeHwnd())
-        m_FolderEdit.AttachControl(::GetDlgItem(GetSafeHwnd(), IDC_MUSIC_FOLDER));
+        m_FolderEdit.AttachControl(::GetDlgItem(GetSafeHwnd(), IDC_MUSIC_FOLDER), false);
     DDX_Text(pDX, IDC_MUSIC_FOLDER, m_strMusicFolder);
 }
 
@@ -172,13 +172,7 @@ void CIRadioForm::OnInitialUpdate()
     CBCGToolBar::AddToolBarForImageCollection(IDC_TOOLBAR);
     CWharfFormView::OnInitialUpdate();
     m_HeaderLabel.SetText(LoadModuleString(IDS_RADIO_PAGE_TITLE));
-    const UINT buttonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
-    m_StartButton.LoadSkin(0, buttonSkin, 7);
     CreateToolBarAtPlaceholder(&m_ToolBar, this, IDC_TOOLBAR, IDC_TOOLBAR, 2, 1);
-
-    if (m_VolumeCtrl.Init() != 0)
-        m_VolumeCtrl.ShowWindow(SW_HIDE);
-    m_VolumeCtrl.SetThumbColors(0x13B8FD, 0x00A9F0);
 
     for (CKORLabel* label : {&m_StationLabel, &m_TitleLabel, &m_InfoLabel}) {
         label->SetTransparent(TRUE);
@@ -186,19 +180,8 @@ void CIRadioForm::OnInitialUpdate()
     }
     m_SchedulerLabel.SetTransparent(TRUE);
     m_FilterLabel.SetTransparent(TRUE);
-    const struct
-    {
-        CKORLabel* label;
-        UINT image;
-    } headings[] = {{&m_StatusHeading, 213}, {&m_StationsHeading, 212}, {&m_SettingsHeading, 211}};
-    for (const auto& heading : headings)
-        RadioSetUpHeading(*heading.label, heading.image);
-    m_MuteButton.LoadSkin(165, buttonSkin, 7);
-    m_RecordTitleButton.LoadSkin(1213, buttonSkin, 7);
     m_RecordTitleButton.SetToolTipText(IDS_RADIO_RECORD_TITLE);
     m_RecordTitleButton.EnableWindow(FALSE);
-    for (CKORSkinButton* button : {&m_ScheduleButton, &m_FilterButton, &m_MoreButton})
-        button->LoadSkin(0, buttonSkin, 7);
     m_MoreButton.ShowWindow(SW_HIDE);
 
     CWinApp* app = AfxGetApp();
@@ -219,6 +202,29 @@ void CIRadioForm::OnInitialUpdate()
 
     SetTimer(kRecordingTimer, 1000, nullptr);
     SetTimer(kIdleTimer, 10000, nullptr);
+    ScheduleDeferredSetUp();
+}
+
+// The mixer and the pictures: the slowest part of the page's set-up.
+void CIRadioForm::OnDeferredSetUp()
+{
+    const UINT buttonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
+    m_StartButton.LoadSkin(0, buttonSkin, 7);
+    if (m_VolumeCtrl.Init() != 0)
+        m_VolumeCtrl.ShowWindow(SW_HIDE);
+    m_VolumeCtrl.SetThumbColors(0x13B8FD, 0x00A9F0);
+    const struct
+    {
+        CKORLabel* label;
+        UINT image;
+    } headings[] = {{&m_StatusHeading, 213}, {&m_StationsHeading, 212}, {&m_SettingsHeading, 211}};
+    for (const auto& heading : headings)
+        RadioSetUpHeading(*heading.label, heading.image);
+    m_MuteButton.LoadSkin(165, buttonSkin, 7);
+    m_RecordTitleButton.LoadSkin(1213, buttonSkin, 7);
+    for (CKORSkinButton* button : {&m_ScheduleButton, &m_FilterButton, &m_MoreButton})
+        button->LoadSkin(0, buttonSkin, 7);
+    m_FolderEdit.LoadButtonSkin();
 }
 
 void CIRadioForm::BindLayout()
@@ -314,6 +320,8 @@ void CIRadioForm::ShowStationNotAvailable()
 
 void CIRadioForm::SetRecordingState(BOOL on)
 {
+    // The blinking skin must not be replaced by the set-up's own later.
+    CompleteDeferredSetUp();
     m_bTitleRecording = on ? 1 : 0;
     if (on)
         m_RecordTitleButton.StartBlinking();

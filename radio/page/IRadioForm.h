@@ -108,6 +108,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnDeferredSetUp() override;
 
     // Commands (IRadioForm.cpp).
     afx_msg void OnPlay();

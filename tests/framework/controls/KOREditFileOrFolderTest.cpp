@@ -99,6 +99,18 @@ TEST(KOREditFileOrFolder, TheFirstExchangeNarrowsTheEditAndPutsASquareButtonAtIt
     EXPECT_EQ(CRect(10, 20, 188, 41), page.RectOf(&page.edit));
 }
 
+TEST(KOREditFileOrFolder, AButtonAttachedWithoutItsSkinGetsItWhenAsked)
+{
+    for (bool bLoadAtAttach : {true, false}) {
+        CPickerPage page(TRUE);
+        page.edit.AttachControl(::GetDlgItem(page.m_hWnd, IDC_PATH), bLoadAtAttach);
+        const KorSkinState& normal = page.edit.GetBrowseButton().GetState(0);
+        EXPECT_EQ(bLoadAtAttach, normal.pPicture != nullptr);
+        page.edit.LoadButtonSkin();
+        EXPECT_NE(nullptr, normal.pPicture);
+    }
+}
+
 // The text of the tooltip tool that stands for the window.
 struct ToolSearch
 {
