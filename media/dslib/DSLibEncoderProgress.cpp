@@ -46,7 +46,8 @@ void CDSLibMpeg12EncoderProgress::Body()
 {
     KorComInitGuard com(COINIT_MULTITHREADED);
     std::unique_lock<std::mutex> wait(m_waitLock);
-    while (!m_stop) {
+    // A job stopped before the poster ran still gets its one report.
+    do {
         wait.unlock();
         const DWORD interval = m_job->PostProgress();
         // Interval 0: reports follow each other with only a yield between them.
@@ -55,5 +56,5 @@ void CDSLibMpeg12EncoderProgress::Body()
         wait.lock();
         if (interval != 0)
             m_wake.wait_for(wait, std::chrono::milliseconds(interval), [this] { return m_stop; });
-    }
+    } while (!m_stop);
 }
