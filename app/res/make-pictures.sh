@@ -95,3 +95,11 @@ convert -size 32x16 xc:'#C0C0C0' +antialias \
     -fill '#2A9A2A' -stroke '#1A6A1A' -draw 'rectangle 6,2 9,13' -draw 'rectangle 2,6 13,9' \
     -fill '#C02020' -stroke '#801010' -draw 'rectangle 18,6 29,9' \
     -type TrueColor BMP3:toolbar-list-edit.bmp
+
+# The settings pages: section-heading images (16 x 16 PNG).
+heading settings-heading-taskspane.png '#4A7AC0'
+heading settings-heading-start.png '#3A9A6A'
+heading settings-heading-radio.png '#C08A2A'
+heading settings-heading-record.png '#B03A3A'
+heading settings-heading-extract.png '#6A4AA0'
+heading settings-heading-convert.png '#2A8AA0'
