@@ -11,6 +11,7 @@
 #include <ViewTable.h>
 
 #include "res/BravikResource.h"
+#include "PageControls.h"
 #include "ProfileSnapshot.h"
 #include "support/TempFolder.h"
 
@@ -70,44 +71,24 @@ protected:
         RadioBandwidth().SetLimit(m_nRadioLimit);
     }
 
-    CComboBox& Combo(int nID) { return *dynamic_cast<CComboBox*>(m_pPage->GetDlgItem(nID)); }
+    CComboBox& Combo(int nID) { return PageCombo(*m_pPage, nID); }
     std::string Text(int nID)
     {
         CString text;
         m_pPage->GetDlgItemText(nID, text);
         return std::string(text);
     }
-    std::string Chosen(int nID)
-    {
-        CString text;
-        if (Combo(nID).GetCurSel() >= 0)
-            Combo(nID).GetLBText(Combo(nID).GetCurSel(), text);
-        return std::string(text);
-    }
+    std::string Chosen(int nID) { return ComboChoice(*m_pPage, nID); }
     void Type(int nID, LPCSTR lpszText) { m_pPage->SetDlgItemText(nID, lpszText); }
-    void Choose(int nID, int nEntry)
-    {
-        ASSERT_NE(CB_ERR, Combo(nID).SetCurSel(nEntry)) << nID;
-        m_pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Combo(nID).m_hWnd));
-    }
-    void Choose(int nID, LPCSTR lpszEntry) { Choose(nID, Combo(nID).FindStringExact(-1, lpszEntry)); }
+    void Choose(int nID, int nEntry) { ChooseComboEntry(*m_pPage, nID, nEntry); }
+    void Choose(int nID, LPCSTR lpszEntry) { ChooseComboEntry(*m_pPage, nID, lpszEntry); }
     void Check(int nID, bool bChecked)
     {
         m_pPage->CheckDlgButton(nID, bChecked ? BST_CHECKED : BST_UNCHECKED);
-        m_pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(m_pPage->GetDlgItem(nID)->m_hWnd));
+        PressPageButton(*m_pPage, nID);
     }
-    void Press(int nID)
-    {
-        m_pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(m_pPage->GetDlgItem(nID)->m_hWnd));
-    }
-    bool CanApply()
-    {
-        const bool bUndo = m_pPage->GetDlgItem(IDC_UNDO)->IsWindowEnabled() != FALSE;
-        EXPECT_EQ(bUndo, m_pPage->GetDlgItem(IDC_APPLY)->IsWindowEnabled() != FALSE);
-        return bUndo;
-    }
+    void Press(int nID) { PressPageButton(*m_pPage, nID); }
+    bool CanApply() { return CanUndoAndApply(*m_pPage); }
     CRect ChildRect(int nID)
     {
         CRect rect;
@@ -298,16 +279,10 @@ TEST_F(GeneralSettingsForm, ThePathNamingTextsShowTheMusicFolderShortened)
         AfxGetApp()->WriteProfileString("Settings", "MusicFolder", c.folder);
         AfxGetApp()->WriteProfileInt("Settings", "PathNaming", 2);
         ASSERT_EQ(S_OK, TonwharfGetApp()->SwitchToView(VIEW_GENERAL_SETTINGS));
-        std::vector<std::string> texts;
-        for (int i = 0; i < Combo(IDC_PATH_NAMING).GetCount(); ++i) {
-            CString text;
-            Combo(IDC_PATH_NAMING).GetLBText(i, text);
-            texts.emplace_back(text);
-        }
         EXPECT_EQ((std::vector<std::string>{c.shown + "\\Artist - Track Title", c.shown + "\\Artist\\Track Title",
                                             c.shown + "\\Station\\Artist - Track Title",
                                             c.shown + "\\Station\\Artist\\Track Title"}),
-                  texts);
+                  ComboTexts(*m_pPage, IDC_PATH_NAMING));
         EXPECT_EQ(2, Combo(IDC_PATH_NAMING).GetCurSel());
     }
     RemoveDirectoryA(root);

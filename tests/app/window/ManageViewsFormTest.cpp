@@ -9,6 +9,7 @@
 #include <XListCtrl.h>
 
 #include "res/BravikResource.h"
+#include "PageControls.h"
 #include "ProfileSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,6 @@ protected:
     }
 
     CXListCtrl& List() { return *dynamic_cast<CXListCtrl*>(m_pPage->GetDlgItem(IDC_VIEW_LIST)); }
-    CComboBox& StartView() { return *dynamic_cast<CComboBox*>(m_pPage->GetDlgItem(IDC_START_VIEW)); }
-
     std::vector<std::string> Functions()
     {
         std::vector<std::string> texts;
@@ -100,31 +99,10 @@ protected:
         List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         List().SendMessage(WM_LBUTTONUP, 0, at);
     }
-    std::string ChosenStartView()
-    {
-        CString text;
-        if (StartView().GetCurSel() >= 0)
-            StartView().GetLBText(StartView().GetCurSel(), text);
-        return std::string(text);
-    }
-    void ChooseStartView(LPCSTR lpszText)
-    {
-        ASSERT_GE(StartView().SelectString(-1, lpszText), 0) << lpszText;
-        m_pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_START_VIEW, CBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(StartView().m_hWnd));
-    }
-    void Press(int nID)
-    {
-        m_pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(m_pPage->GetDlgItem(nID)->m_hWnd));
-    }
-    // Undo and Apply go together.
-    bool CanApply()
-    {
-        const bool bUndo = m_pPage->GetDlgItem(IDC_UNDO)->IsWindowEnabled() != FALSE;
-        EXPECT_EQ(bUndo, m_pPage->GetDlgItem(IDC_APPLY)->IsWindowEnabled() != FALSE);
-        return bUndo;
-    }
+    std::string ChosenStartView() { return ComboChoice(*m_pPage, IDC_START_VIEW); }
+    void ChooseStartView(LPCSTR lpszEntry) { ChooseComboEntry(*m_pPage, IDC_START_VIEW, lpszEntry); }
+    void Press(int nID) { PressPageButton(*m_pPage, nID); }
+    bool CanApply() { return CanUndoAndApply(*m_pPage); }
 
     std::unique_ptr<ProfileSnapshot> m_profile;
     CManageViewsForm* m_pPage = nullptr;
@@ -137,15 +115,9 @@ TEST_F(ManageViewsForm, TheListOffersTheTaskPanesFunctionsAndTheViewsThatCanOpen
     EXPECT_EQ(kListedFunctions, Functions());
     for (const std::string& function : kListedFunctions)
         EXPECT_TRUE(Shown(function)) << function;
-    std::vector<std::string> startViews;
-    for (int i = 0; i < StartView().GetCount(); ++i) {
-        CString text;
-        StartView().GetLBText(i, text);
-        startViews.emplace_back(text);
-    }
     EXPECT_EQ((std::vector<std::string>{"<Last View>", "Convert", "Extract Audio CD/DVD", "Capture Audio",
                                         "Internet Radio Recorder", "General", "View"}),
-              startViews);
+              ComboTexts(*m_pPage, IDC_START_VIEW));
     EXPECT_EQ("<Last View>", ChosenStartView());
     EXPECT_FALSE(CanApply());
 }
