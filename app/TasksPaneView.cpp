@@ -114,17 +114,17 @@ void CTasksPaneView::BuildTaskPane()
     m_TasksPane.EnableWorkAreaPainting(TRUE);
     for (const OfferedView& offered : g_OfferedViews)
         AddView(offered.nGroup, offered.nView);
+    // As a frame does once its client is built: the pages see every task.
+    CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
+    for (int i = 0; i < splitter.GetViewCount(); ++i)
+        splitter.GetView(i)->SendMessage(WM_INITIALUPDATE);
     RebuildTaskPane();
 }
 
 int CTasksPaneView::AddView(int nGroup, int nView)
 {
     return m_Model.AddView(nGroup, nView, [this](CRuntimeClass* pPageClass) {
-        CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-        int nIndex = splitter.AddView(pPageClass);
-        if (nIndex >= 0)
-            splitter.GetView(nIndex)->SendMessage(WM_INITIALUPDATE);
-        return nIndex;
+        return m_pMainFrame->m_pSplitter->AddView(pPageClass);
     });
 }
 

@@ -19,7 +19,8 @@ public:
     // Clears g_pTasksPaneView.
     ~CTasksPaneView() override;
 
-    // Creates the tasks pane, adds the offered views with their pages and shows them.
+    // Creates the tasks pane, adds the offered views with their pages, gives
+    // the pages their initial update once all are added, and shows the tasks.
     void BuildTaskPane();
     // 1 without task text, E_FAIL when the group holds the view already, 0 when added.
     int AddView(int nGroup, int nView);
