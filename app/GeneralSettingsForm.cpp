@@ -2,7 +2,7 @@
 
 #include "GeneralSettingsChoices.h"
 #include "MainFrame.h"
-#include "SectionLabelStyle.h"
+#include "SectionLabel.h"
 #include "TasksPaneView.h"
 #include "TonwharfApp.h"
 #include "res/BravikResource.h"

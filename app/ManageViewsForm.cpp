@@ -1,7 +1,7 @@
 #include "ManageViewsForm.h"
 
 #include "ManageViewsRules.h"
-#include "SectionLabelStyle.h"
+#include "SectionLabel.h"
 #include "TasksPaneView.h"
 #include "TonwharfApp.h"
 #include "ViewTable.h"

@@ -1,6 +1,7 @@
 #include "UpdateForm.h"
 
 #include "InternetDlg.h"
+#include "SectionLabel.h"
 #include "TonwharfApp.h"
 #include "res/BravikResource.h"
 
@@ -38,14 +39,8 @@ void CUpdateForm::OnInitialUpdate()
         CKORLabel* label;
         UINT image;
     } headings[] = {{&m_VersionLabel, IDP_UPDATE_VERSION_HEADING}, {&m_SecurityLabel, IDP_UPDATE_SECURITY_HEADING}};
-    for (const auto& heading : headings) {
-        heading.label->SetTransparent(TRUE);
-        heading.label->SetFontBold(TRUE);
-        heading.label->SetTextColor(app->m_clrLabelText);
-        heading.label->SetGradient(2, app->m_clrAccent, CKORVisualManager::ToArgb(0xFFFFFF), app->m_nLabelGradientBand);
-        heading.label->SetTextIndent(2);
-        heading.label->SetImage(heading.image);
-    }
+    for (const auto& heading : headings)
+        StyleSectionLabel(*heading.label, heading.image);
     m_UpdateButton.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7, "PNG");
 
     // Move x, move y, grow x, grow y.
