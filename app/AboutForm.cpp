@@ -72,16 +72,10 @@ void CAboutForm::OnInitialUpdate()
 
     StyleSectionLabel(m_SupportHeading);
     StyleSectionLabel(m_ProductHeading);
-    const struct
-    {
-        CKORLabel* pLabel;
-        UINT nImage;
-    } imageLabels[] = {{&m_Hotline, IDP_ABOUT_HOTLINE}, {&m_Email, IDP_ABOUT_EMAIL}, {&m_VersionLabel, IDP_ABOUT_VERSION}};
-    for (const auto& entry : imageLabels) {
-        entry.pLabel->SetTransparent(TRUE);
-        entry.pLabel->SetTextColor(pApp->m_clrLabelText);
-        entry.pLabel->SetTextIndent(2);
-        entry.pLabel->SetImage(entry.nImage);
+    for (CKORLabel* pLabel : {&m_Hotline, &m_Email, &m_VersionLabel}) {
+        pLabel->SetTransparent(TRUE);
+        pLabel->SetTextColor(pApp->m_clrLabelText);
+        pLabel->SetTextIndent(2);
     }
     m_Hours.SetTransparent(TRUE);
     m_Hours.SetTextColor(pApp->m_clrLabelText);
@@ -89,6 +83,14 @@ void CAboutForm::OnInitialUpdate()
     for (UINT nID : {IDC_ABOUT_NOTICE, IDC_ABOUT_MAKER_CREDIT, IDC_ABOUT_MORE_INFO, IDC_ABOUT_SUPPORT_HEADING,
                      IDC_ABOUT_PRODUCT_HEADING})
         BindControlStretchX(static_cast<int>(nID));
+    ScheduleDeferredSetUp();
+}
+
+void CAboutForm::OnDeferredSetUp()
+{
+    m_Hotline.SetImage(IDP_ABOUT_HOTLINE);
+    m_Email.SetImage(IDP_ABOUT_EMAIL);
+    m_VersionLabel.SetImage(IDP_ABOUT_VERSION);
 }
 
 void CAboutForm::ArrangeVariant(int nVariant)

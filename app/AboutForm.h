@@ -15,6 +15,8 @@ public:
     CAboutForm();
 
     void OnInitialUpdate() override;
+    // The pictures: they need not hold up the main window.
+    void OnDeferredSetUp() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

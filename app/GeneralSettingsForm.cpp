@@ -112,15 +112,8 @@ void CGeneralSettingsForm::DoDataExchange(CDataExchange* pDX)
 void CGeneralSettingsForm::OnInitialUpdate()
 {
     CWharfFormView::OnInitialUpdate();
-    const CTonwharfApp* pApp = TonwharfGetApp();
-    StyleSectionLabel(m_RadioSection, IDP_RADIO_SECTION);
-    StyleSectionLabel(m_RecordSection, IDP_RECORD_SECTION);
-    StyleSectionLabel(m_ExtractSection, IDP_EXTRACT_SECTION);
-    StyleSectionLabel(m_ConvertSection, IDP_CONVERT_SECTION);
-    const UINT nButtonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
-    for (CKORSkinButton* pButton : {&m_PreviousPageButton, &m_LoadDefaultButton, &m_UndoButton, &m_ApplyButton})
-        pButton->LoadSkin(0, nButtonSkin, 7, "PNG");
-    m_PreviousPageButton.SetTextColors(pApp->m_clrButtonText, pApp->m_clrAccent, 0xFFFFFF);
+    for (CKORLabel* pLabel : {&m_RadioSection, &m_RecordSection, &m_ExtractSection, &m_ConvertSection})
+        StyleSectionLabel(*pLabel);
     m_PreviousPageButton.ShowWindow(SW_HIDE);
 
     HideRecordSection();
@@ -145,6 +138,20 @@ void CGeneralSettingsForm::OnInitialUpdate()
     for (const char* pCodec : kVideoCodecs)
         m_VideoCodec.AddString(pCodec);
     m_VideoCodec.SetCurSel(0);
+    ScheduleDeferredSetUp();
+}
+
+void CGeneralSettingsForm::OnDeferredSetUp()
+{
+    m_RadioSection.SetImage(IDP_RADIO_SECTION);
+    m_RecordSection.SetImage(IDP_RECORD_SECTION);
+    m_ExtractSection.SetImage(IDP_EXTRACT_SECTION);
+    m_ConvertSection.SetImage(IDP_CONVERT_SECTION);
+    const UINT nButtonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
+    for (CKORSkinButton* pButton : {&m_PreviousPageButton, &m_LoadDefaultButton, &m_UndoButton, &m_ApplyButton})
+        pButton->LoadSkin(0, nButtonSkin, 7, "PNG");
+    const CTonwharfApp* pApp = TonwharfGetApp();
+    m_PreviousPageButton.SetTextColors(pApp->m_clrButtonText, pApp->m_clrAccent, 0xFFFFFF);
 }
 
 void CGeneralSettingsForm::HideRecordSection()

@@ -17,6 +17,8 @@ public:
     CGeneralSettingsForm();
 
     void OnInitialUpdate() override;
+    // The pictures: they need not hold up the main window.
+    void OnDeferredSetUp() override;
 
     // The defaults, then the profile, shown.
     void LoadSettings();

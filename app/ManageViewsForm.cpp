@@ -59,11 +59,8 @@ void CManageViewsForm::OnInitialUpdate()
 {
     m_nSavedStartView = StartViewChoice(StartViewSettingOfProfile());
     CWharfFormView::OnInitialUpdate();
-    const UINT nButtonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
-    for (CKORSkinButton* pButton : {&m_LoadDefaultButton, &m_UndoButton, &m_ApplyButton})
-        pButton->LoadSkin(0, nButtonSkin, 7, "PNG");
-    StyleSectionLabel(m_ShowOnTaskspaneLabel, IDP_SHOW_ON_TASKSPANE);
-    StyleSectionLabel(m_StartWithLabel, IDP_START_WITH);
+    StyleSectionLabel(m_ShowOnTaskspaneLabel);
+    StyleSectionLabel(m_StartWithLabel);
 
     FillViewList();
     FillStartViewList();
@@ -78,6 +75,16 @@ void CManageViewsForm::OnInitialUpdate()
 
     m_bModified = false;
     UpdateData(TRUE);
+    ScheduleDeferredSetUp();
+}
+
+void CManageViewsForm::OnDeferredSetUp()
+{
+    m_ShowOnTaskspaneLabel.SetImage(IDP_SHOW_ON_TASKSPANE);
+    m_StartWithLabel.SetImage(IDP_START_WITH);
+    const UINT nButtonSkin = CKORVisualManager::GetInstance()->GetButtonSkinId();
+    for (CKORSkinButton* pButton : {&m_LoadDefaultButton, &m_UndoButton, &m_ApplyButton})
+        pButton->LoadSkin(0, nButtonSkin, 7, "PNG");
 }
 
 void CManageViewsForm::FillViewList()

@@ -17,6 +17,8 @@ public:
     CManageViewsForm();
 
     void OnInitialUpdate() override;
+    // The pictures: they need not hold up the main window.
+    void OnDeferredSetUp() override;
 
     // One row per listed function of the task pane, checked when shown.
     void FillViewList();

@@ -34,19 +34,21 @@ void CUpdateForm::OnInitialUpdate()
     SetDlgItemText(IDC_UPDATE_LANGUAGE, LoadModuleString(IDS_UPDATE_LANGUAGE_NAME));
     SetDlgItemText(IDC_UPDATE_VERSION, app->m_strVersionNo);
 
-    const struct
-    {
-        CKORLabel* label;
-        UINT image;
-    } headings[] = {{&m_VersionLabel, IDP_UPDATE_VERSION_HEADING}, {&m_SecurityLabel, IDP_UPDATE_SECURITY_HEADING}};
-    for (const auto& heading : headings)
-        StyleSectionLabel(*heading.label, heading.image);
-    m_UpdateButton.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7, "PNG");
+    StyleSectionLabel(m_VersionLabel);
+    StyleSectionLabel(m_SecurityLabel);
 
     // Move x, move y, grow x, grow y.
     BindControlFactors(IDC_UPDATE_VERSION_LABEL, {}, 0, 0, 1, 0);
     BindControlFactors(IDC_UPDATE_SECURITY_LABEL, {}, 0, 0, 1, 0);
     BindControlFactors(IDOK, {}, 1, 1, 0, 0);
+    ScheduleDeferredSetUp();
+}
+
+void CUpdateForm::OnDeferredSetUp()
+{
+    m_VersionLabel.SetImage(IDP_UPDATE_VERSION_HEADING);
+    m_SecurityLabel.SetImage(IDP_UPDATE_SECURITY_HEADING);
+    m_UpdateButton.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7, "PNG");
 }
 
 void CUpdateForm::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

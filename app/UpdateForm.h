@@ -14,6 +14,8 @@ public:
     CUpdateForm();
 
     void OnInitialUpdate() override;
+    // The pictures: they need not hold up the main window.
+    void OnDeferredSetUp() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

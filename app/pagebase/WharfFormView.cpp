@@ -74,10 +74,16 @@ void CWharfFormView::OnInitialUpdate()
     KorAddChildToolTips(this, m_ToolTip);
 }
 
-void CWharfFormView::ScheduleDeferredSetUp()
+// No main window (a page on its own), or one that shows already.
+bool CWharfFormView::IsMainWindowUp() const
 {
     CWnd* pMain = AfxGetMainWnd();
-    if (pMain == nullptr || pMain == this || pMain->IsWindowVisible()) {
+    return pMain == nullptr || pMain == this || pMain->IsWindowVisible();
+}
+
+void CWharfFormView::ScheduleDeferredSetUp()
+{
+    if (IsMainWindowUp()) {
         OnDeferredSetUp();
         return;
     }
@@ -96,7 +102,8 @@ void CWharfFormView::CompleteDeferredSetUp()
 void CWharfFormView::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CStackedFormView::OnShowWindow(bShow, nStatus);
-    if (bShow)
+    // The start page, shown while the main window is built, waits for the message loop too.
+    if (bShow && IsMainWindowUp())
         CompleteDeferredSetUp();
 }
 

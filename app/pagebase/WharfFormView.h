@@ -45,11 +45,12 @@ protected:
 
     // The part of a page's set-up that need not hold up the main window: a
     // page overrides it and calls ScheduleDeferredSetUp at the end of its
-    // OnInitialUpdate. While the main window is still hidden it runs when
-    // the page is first shown, at the latest from the message loop once the
-    // window is up; otherwise at once.
+    // OnInitialUpdate. While the main window is still hidden it runs from
+    // the message loop once the window is up, or when the page is shown
+    // after that, whichever comes first; otherwise at once.
     virtual void OnDeferredSetUp() {}
     void ScheduleDeferredSetUp();
+    bool IsMainWindowUp() const;
 
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg LRESULT OnDeferredSetUpMessage(WPARAM wParam, LPARAM lParam);

@@ -65,14 +65,15 @@ protected:
     CountingPage& page = *new CountingPage;
 };
 
-TEST_F(WharfFormViewTest, WhileTheMainWindowIsHiddenTheSetUpWaitsForTheFirstShowAndRunsOnce)
+TEST_F(WharfFormViewTest, APageShownWhileTheMainWindowIsHiddenWaitsForItAndSetsUpOnce)
 {
     MakePage(false);
-    EXPECT_EQ(0, page.nSetUps);
     page.ShowWindow(SW_SHOW);
-    EXPECT_EQ(1, page.nSetUps);
+    EXPECT_EQ(0, page.nSetUps);
+    AfxGetMainWnd()->ShowWindow(SW_SHOW);
     page.ShowWindow(SW_HIDE);
     page.ShowWindow(SW_SHOW);
+    EXPECT_EQ(1, page.nSetUps);
     Pump();
     EXPECT_EQ(1, page.nSetUps);
 }
