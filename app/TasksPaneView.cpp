@@ -62,6 +62,13 @@ const char kStationPortalAddress[] = "http://www.pellworth-media.com/stations/";
 
 IMPLEMENT_DYNCREATE(CTasksPaneView, CView)
 
+namespace {
+
+// Posted to the view until every page is made.
+const UINT WM_CREATE_NEXT_PAGE = WM_APP + 1;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CTasksPaneView, CView)
     ON_WM_SIZE()
     ON_WM_MOUSEACTIVATE()
@@ -87,6 +94,7 @@ BEGIN_MESSAGE_MAP(CTasksPaneView, CView)
     ON_COMMAND(ID_TASK_RADIO_PORTAL, &CTasksPaneView::OnRadioPortalTask)
     ON_COMMAND(ID_TASK_STATION_PORTAL, &CTasksPaneView::OnStationPortalTask)
     ON_COMMAND(ID_TASK_ONLINE_SEARCH, &CTasksPaneView::OnOnlineSearchTask)
+    ON_MESSAGE(WM_CREATE_NEXT_PAGE, &CTasksPaneView::OnCreateNextPage)
 END_MESSAGE_MAP()
 
 CTasksPaneView::CTasksPaneView()
@@ -114,18 +122,50 @@ void CTasksPaneView::BuildTaskPane()
     m_TasksPane.EnableWorkAreaPainting(TRUE);
     for (const OfferedView& offered : g_OfferedViews)
         AddView(offered.nGroup, offered.nView);
-    // As a frame does once its client is built: the pages see every task.
-    CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-    for (int i = 0; i < splitter.GetViewCount(); ++i)
-        splitter.GetView(i)->SendMessage(WM_INITIALUPDATE);
     RebuildTaskPane();
+    PostMessage(WM_CREATE_NEXT_PAGE);
 }
 
+// The task's page index names the view's page slot.
 int CTasksPaneView::AddView(int nGroup, int nView)
 {
     return m_Model.AddView(nGroup, nView, [this](CRuntimeClass* pPageClass) {
-        return m_pMainFrame->m_pSplitter->AddView(pPageClass);
+        m_PageSlots.push_back({pPageClass});
+        return static_cast<int>(m_PageSlots.size()) - 1;
     });
+}
+
+int CTasksPaneView::PageIndexOf(PageSlot& slot, bool bShow)
+{
+    if (slot.nSplitterIndex != -1)
+        return slot.nSplitterIndex;
+    CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
+    slot.nSplitterIndex = bShow ? splitter.AddView(slot.pPageClass) : splitter.AddHiddenView(slot.pPageClass);
+    // Made after every task was added: the page sees them all.
+    if (slot.nSplitterIndex != -1)
+        splitter.GetView(slot.nSplitterIndex)->SendMessage(WM_INITIALUPDATE);
+    return slot.nSplitterIndex;
+}
+
+CWnd* CTasksPaneView::GetPage(int nView)
+{
+    TaskRecord* pTask = m_Model.FindTask(nView);
+    if (pTask == nullptr || pTask->nPageIndex == -1)
+        return nullptr;
+    const int nPage = PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)], false);
+    return nPage != -1 ? m_pMainFrame->m_pSplitter->GetView(nPage) : nullptr;
+}
+
+LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
+{
+    for (PageSlot& slot : m_PageSlots) {
+        if (slot.nSplitterIndex == -1) {
+            PageIndexOf(slot, false);
+            PostMessage(WM_CREATE_NEXT_PAGE);
+            break;
+        }
+    }
+    return 0;
 }
 
 void CTasksPaneView::RebuildTaskPane()
@@ -163,14 +203,15 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
     m_nPreviousView = m_nCurrentView;
     m_nCurrentView = nView;
 
-    if (pTask->nPageIndex == -1) {
+    const int nPage = pTask->nPageIndex != -1 ? PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)], true) : -1;
+    if (nPage == -1) {
         if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 && nTaskHandle >= 0)
             m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);
         return S_FALSE;
     }
     AfxGetApp()->WriteProfileInt("", "LastProjectType", nView);
     CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-    splitter.SwitchView(pTask->nPageIndex);
+    splitter.SwitchView(nPage);
     int nRow = splitter.m_bSideBySide ? 0 : 1;
     int nCol = splitter.m_bSideBySide ? 1 : 0;
     m_pMainFrame->SetActiveView(static_cast<CView*>(splitter.GetPane(nRow, nCol)), TRUE);

@@ -19,9 +19,12 @@ public:
     // Clears g_pTasksPaneView.
     ~CTasksPaneView() override;
 
-    // Creates the tasks pane, adds the offered views with their pages, gives
-    // the pages their initial update once all are added, and shows the tasks.
+    // Creates the tasks pane, adds the offered views and shows the tasks. A
+    // page is made when its view is first shown; the others follow from the
+    // message loop, one at a time, so that they need not hold up the main window.
     void BuildTaskPane();
+    // The view's page, made now (hidden) when it was not yet; null without one.
+    CWnd* GetPage(int nView);
     // 1 without task text, E_FAIL when the group holds the view already, 0 when added.
     int AddView(int nGroup, int nView);
     // Shows the groups and tasks again by the hide settings.
@@ -64,6 +67,7 @@ protected:
     afx_msg void OnRadioPortalTask();
     afx_msg void OnStationPortalTask();
     afx_msg void OnOnlineSearchTask();
+    afx_msg LRESULT OnCreateNextPage(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -72,6 +76,17 @@ private:
     void Start(const ProgramToStart& program);
     void RunStationSearch(LPCSTR lpszStartUrl);
 
+    // A view's page: its class, and the splitter's index once it is made.
+    struct PageSlot
+    {
+        CRuntimeClass* pPageClass;
+        int nSplitterIndex = -1;
+    };
+    // The splitter's index of the slot's page, made now (shown, or hidden
+    // beside the shown one) when it was not yet and given its initial update.
+    int PageIndexOf(PageSlot& slot, bool bShow);
+
+    std::vector<PageSlot> m_PageSlots;
     TaskPaneModel m_Model;
     CKORTasksPane m_TasksPane;
     CMainFrame* m_pMainFrame;

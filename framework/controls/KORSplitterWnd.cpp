@@ -79,6 +79,19 @@ int CKORSplitterWnd::AddView(CRuntimeClass* pViewClass)
     return m_nCurrentView;
 }
 
+int CKORSplitterWnd::AddHiddenView(CRuntimeClass* pViewClass)
+{
+    auto* pView = pViewClass != nullptr ? static_cast<CWnd*>(pViewClass->CreateObject()) : nullptr;
+    CCreateContext context;
+    context.m_pNewViewClass = pViewClass;
+    context.m_pCurrentFrame = GetParentFrame();
+    // A view that fails to be made deletes itself.
+    if (pView == nullptr || !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this, 0, &context))
+        return -1;
+    m_views.push_back(pView);
+    return static_cast<int>(m_views.size()) - 1;
+}
+
 CWnd* CKORSplitterWnd::GetView(int nIndex) const
 {
     return nIndex >= 0 && nIndex < GetViewCount() ? m_views[static_cast<size_t>(nIndex)] : nullptr;

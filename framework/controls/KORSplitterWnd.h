@@ -25,6 +25,9 @@ public:
     // A new view of the class in the second pane, shown instead of the
     // current one; its index, -1 when it cannot be made.
     int AddView(CRuntimeClass* pViewClass);
+    // A new view of the class made hidden, the shown one staying; it takes
+    // the pane's place when switched to. Its index, -1 when it cannot be made.
+    int AddHiddenView(CRuntimeClass* pViewClass);
     // Shows the view of the index in the second pane (-1: the next one).
     void SwitchView(int nIndex);
     CWnd* GetView(int nIndex) const;

@@ -52,9 +52,7 @@ protected:
         m_bUseBUP = pApp->m_bUseBUP;
         m_nCDTrackPregap = pApp->m_nCDTrackPregap;
         m_nRadioLimit = RadioBandwidth().GetLimit();
-        TaskRecord* pTask = TaskPane().FindTask(VIEW_GENERAL_SETTINGS);
-        ASSERT_NE(nullptr, pTask);
-        m_pPage = dynamic_cast<CGeneralSettingsForm*>(pApp->m_pMainFrame->m_pSplitter->GetView(pTask->nPageIndex));
+        m_pPage = dynamic_cast<CGeneralSettingsForm*>(TaskPane().GetPage(VIEW_GENERAL_SETTINGS));
         ASSERT_NE(nullptr, m_pPage);
         ASSERT_EQ(S_OK, pApp->SwitchToView(VIEW_ABOUT));
         ASSERT_EQ(S_OK, pApp->SwitchToView(VIEW_GENERAL_SETTINGS));

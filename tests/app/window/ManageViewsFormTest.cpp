@@ -59,9 +59,7 @@ protected:
             "", std::initializer_list<LPCSTR>{"HideIRadio", "HideCapture", "HideCopyCD", "HideProfiles", "HideGeneral",
                                               "HideHelp", "HideUpdate", "HideAbout", "StartWithProjectType",
                                               "LastProjectType"});
-        TaskRecord* pTask = TaskPane().FindTask(VIEW_MANAGE_VIEWS);
-        ASSERT_NE(nullptr, pTask);
-        m_pPage = dynamic_cast<CManageViewsForm*>(TonwharfGetApp()->m_pMainFrame->m_pSplitter->GetView(pTask->nPageIndex));
+        m_pPage = dynamic_cast<CManageViewsForm*>(TaskPane().GetPage(VIEW_MANAGE_VIEWS));
         ASSERT_NE(nullptr, m_pPage);
         m_nSavedStartView = m_pPage->m_nSavedStartView;
         ASSERT_EQ(S_OK, TonwharfGetApp()->SwitchToView(VIEW_ABOUT));

@@ -37,6 +37,10 @@ public:
                         &firstRun, sizeof(firstRun));
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
+        // What the message loop does first: the pages not shown at start are made.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
     }
     void TearDown() override
     {

@@ -103,6 +103,23 @@ TEST_F(SplitterTest, AddedViewsTakeTheSecondPaneOneAtATime)
     EXPECT_EQ(splitter->GetView(0), splitter->GetPane(0, 1)) << "a failed view leaves the shown one";
 }
 
+TEST_F(SplitterTest, AViewAddedHiddenLeavesTheShownOneUntilSwitchedTo)
+{
+    ASSERT_EQ(0, splitter->AddView(RUNTIME_CLASS(CTestView)));
+    ASSERT_EQ(1, splitter->AddHiddenView(RUNTIME_CLASS(CTestView)));
+    EXPECT_EQ(0, splitter->GetCurrentView());
+    EXPECT_EQ(splitter->GetView(0), splitter->GetPane(0, 1));
+    EXPECT_FALSE(splitter->GetView(1)->IsWindowVisible());
+    EXPECT_EQ(0, splitter->GetView(1)->GetDlgCtrlID());
+
+    splitter->SwitchView(1);
+    EXPECT_EQ(splitter->GetView(1), splitter->GetPane(0, 1));
+    EXPECT_TRUE(splitter->GetView(1)->IsWindowVisible());
+    EXPECT_FALSE(splitter->GetView(0)->IsWindowVisible());
+    EXPECT_EQ(-1, splitter->AddHiddenView(nullptr));
+    EXPECT_EQ(2, splitter->GetViewCount());
+}
+
 TEST_F(SplitterTest, AHiddenFirstColumnIsSavedWithItsSizeAndHiddenAgainWhenLoaded)
 {
     AfxGetApp()->WriteProfileString(splitter->m_strSection, "Panes_0", "-1 204 -1 584");
