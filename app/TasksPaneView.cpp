@@ -135,12 +135,14 @@ int CTasksPaneView::AddView(int nGroup, int nView)
     });
 }
 
-int CTasksPaneView::PageIndexOf(PageSlot& slot, bool bShow)
+int CTasksPaneView::PageIndexOf(PageSlot& slot)
 {
     if (slot.nSplitterIndex != -1)
         return slot.nSplitterIndex;
+    // Hidden until switched to; the first page takes the pane, where nothing shows yet.
     CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-    slot.nSplitterIndex = bShow ? splitter.AddView(slot.pPageClass) : splitter.AddHiddenView(slot.pPageClass);
+    slot.nSplitterIndex =
+        splitter.GetViewCount() == 0 ? splitter.AddView(slot.pPageClass) : splitter.AddHiddenView(slot.pPageClass);
     // Made after every task was added: the page sees them all.
     if (slot.nSplitterIndex != -1)
         splitter.GetView(slot.nSplitterIndex)->SendMessage(WM_INITIALUPDATE);
@@ -152,7 +154,7 @@ CWnd* CTasksPaneView::GetPage(int nView)
     TaskRecord* pTask = m_Model.FindTask(nView);
     if (pTask == nullptr || pTask->nPageIndex == -1)
         return nullptr;
-    const int nPage = PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)], false);
+    const int nPage = PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)]);
     return nPage != -1 ? m_pMainFrame->m_pSplitter->GetView(nPage) : nullptr;
 }
 
@@ -160,7 +162,7 @@ LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
 {
     for (PageSlot& slot : m_PageSlots) {
         if (slot.nSplitterIndex == -1) {
-            PageIndexOf(slot, false);
+            PageIndexOf(slot);
             PostMessage(WM_CREATE_NEXT_PAGE);
             break;
         }
@@ -203,7 +205,7 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
     m_nPreviousView = m_nCurrentView;
     m_nCurrentView = nView;
 
-    const int nPage = pTask->nPageIndex != -1 ? PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)], true) : -1;
+    const int nPage = pTask->nPageIndex != -1 ? PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)]) : -1;
     if (nPage == -1) {
         if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 && nTaskHandle >= 0)
             m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);

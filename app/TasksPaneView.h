@@ -82,9 +82,9 @@ private:
         CRuntimeClass* pPageClass;
         int nSplitterIndex = -1;
     };
-    // The splitter's index of the slot's page, made now (shown, or hidden
-    // beside the shown one) when it was not yet and given its initial update.
-    int PageIndexOf(PageSlot& slot, bool bShow);
+    // The splitter's index of the slot's page, made now when it was not yet
+    // and given its initial update.
+    int PageIndexOf(PageSlot& slot);
 
     std::vector<PageSlot> m_PageSlots;
     TaskPaneModel m_Model;

@@ -205,6 +205,8 @@ std::string AnswerMessageBoxWithFirstButton()
     GetDlgItemTextA(hBox, kMessageBoxText, text, sizeof(text));
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(kMessageBoxFirstButton, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(hBox, kMessageBoxFirstButton)));
+    // Gone before the next box is looked for.
+    WaitUntil([hBox] { return !IsWindow(hBox); }, 10000);
     return text;
 }
 
