@@ -113,11 +113,15 @@ void ResetProfile()
                     &firstRun, sizeof(firstRun));
 }
 
+// Closed by a second start with "close"; its main window is gone afterwards.
 void CloseRunningInstance(ChildProcess& running)
 {
+    // Activations less than a second apart count once.
+    Sleep(1100);
     ChildProcess closer(BravikPath(), "close");
     EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(20000));
     EXPECT_EQ(0u, running.WaitForExit(20000));
+    EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
 }
 
 TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextTime)
@@ -140,17 +144,13 @@ TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextT
         PostMessageA(MainWindow(), WM_COMMAND, kCaptureTask, 0);
         EXPECT_TRUE(WaitUntil([] { return ShownPage() == "Capture Audio"; }, 10000)) << ShownPage();
         EXPECT_EQ(1u, StoredView());
-        // Activations less than a second apart count once.
-        Sleep(1100);
         CloseRunningInstance(first);
     }
-    EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
 
     ChildProcess second(BravikPath(), "");
     ASSERT_TRUE(second.Started());
     ASSERT_TRUE(WaitUntil([] { return !ShownPage().empty(); }, 60000));
     EXPECT_EQ("Capture Audio", ShownPage());
-    Sleep(1100);
     CloseRunningInstance(second);
 }
 
@@ -294,10 +294,8 @@ TEST(BravikProcess, TheFirstStartAsksForUpdatesOnceAndYesChecksTheList)
         RegGetValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun",
                      RRF_RT_REG_DWORD, nullptr, &firstRun, &size);
         EXPECT_EQ(0u, firstRun);
-        Sleep(1100);
         CloseRunningInstance(first);
     }
-    EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
 
     // The next start asks nothing and, without the check on start, checks nothing.
     ChildProcess second(BravikPath(), "");
@@ -305,7 +303,6 @@ TEST(BravikProcess, TheFirstStartAsksForUpdatesOnceAndYesChecksTheList)
     ASSERT_TRUE(WaitUntil([] { return !ShownPage().empty(); }, 60000));
     EXPECT_EQ("", AnswerMessageBoxWithFirstButton());
     EXPECT_EQ(1u, server.RequestCount());
-    Sleep(1100);
     CloseRunningInstance(second);
     RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
 }
