@@ -149,12 +149,15 @@ int CTasksPaneView::PageIndexOf(PageSlot& slot)
     return slot.nSplitterIndex;
 }
 
+int CTasksPaneView::PageIndexOf(const TaskRecord& task)
+{
+    return task.nPageIndex != -1 ? PageIndexOf(m_PageSlots[static_cast<size_t>(task.nPageIndex)]) : -1;
+}
+
 CWnd* CTasksPaneView::GetPage(int nView)
 {
     TaskRecord* pTask = m_Model.FindTask(nView);
-    if (pTask == nullptr || pTask->nPageIndex == -1)
-        return nullptr;
-    const int nPage = PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)]);
+    const int nPage = pTask != nullptr ? PageIndexOf(*pTask) : -1;
     return nPage != -1 ? m_pMainFrame->m_pSplitter->GetView(nPage) : nullptr;
 }
 
@@ -205,7 +208,7 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
     m_nPreviousView = m_nCurrentView;
     m_nCurrentView = nView;
 
-    const int nPage = pTask->nPageIndex != -1 ? PageIndexOf(m_PageSlots[static_cast<size_t>(pTask->nPageIndex)]) : -1;
+    const int nPage = PageIndexOf(*pTask);
     if (nPage == -1) {
         if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 && nTaskHandle >= 0)
             m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);

@@ -85,6 +85,8 @@ private:
     // The splitter's index of the slot's page, made now when it was not yet
     // and given its initial update.
     int PageIndexOf(PageSlot& slot);
+    // The same for the task's page; -1 without one.
+    int PageIndexOf(const TaskRecord& task);
 
     std::vector<PageSlot> m_PageSlots;
     TaskPaneModel m_Model;
