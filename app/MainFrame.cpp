@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGFrameWnd)
     ON_WM_TIMER()
     ON_WM_CLOSE()
     ON_MESSAGE(WM_DDE_EXECUTE, &CMainFrame::OnDdeExecute)
+    ON_MESSAGE(WM_FINISH_START, &CMainFrame::OnFinishStart)
     ON_COMMAND(ID_TRAY_RESTORE, &CMainFrame::OnTrayRestore)
     ON_COMMAND(ID_TRAY_HELP, &CMainFrame::OnTrayHelp)
     ON_COMMAND(ID_TRAY_EXIT, &CMainFrame::OnTrayExit)
@@ -197,6 +198,13 @@ void CMainFrame::OnClose()
 
 // The shell's request, such as [open("path")]: a longer text than the frame
 // takes is refused without an answer, as a cut one could name another file.
+LRESULT CMainFrame::OnFinishStart(WPARAM, LPARAM)
+{
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TonwharfGetApp()->FinishStart();
+    return 0;
+}
+
 LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam)
 {
     const int kMaxCommand = 2 * MAX_PATH - 1;

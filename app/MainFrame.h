@@ -10,6 +10,9 @@
 
 class CTasksPaneView;
 
+// Posted when the main window first shows: the rest of the start-up runs after it is painted.
+const UINT WM_FINISH_START = WM_APP + 2;
+
 class CMainFrame : public CBCGFrameWnd
 {
     DECLARE_DYNCREATE(CMainFrame)
@@ -40,6 +43,7 @@ protected:
     afx_msg void OnClose();
     // Acknowledges a command of at most 519 characters and runs it while the frame is enabled.
     afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFinishStart(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTrayRestore();
     afx_msg void OnTrayHelp();
     afx_msg void OnTrayExit();

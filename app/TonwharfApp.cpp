@@ -52,7 +52,6 @@ END_MESSAGE_MAP()
 
 CTonwharfApp::CTonwharfApp()
 {
-    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
     m_bLameEncoder = IsMp3EncoderPresent({GetSystemFolderPath(), GetExeFolder(), CString()});
 
     m_nRegCompanyId = IDS_REG_COMPANY;
@@ -117,7 +116,7 @@ BOOL CTonwharfApp::InitInstance()
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
         ProcessShellCommand(m_cmdInfo);
     CloseSplash();
-    WarnWithoutMp3Encoder();
+    m_pMainFrame->PostMessage(WM_FINISH_START);
     return TRUE;
 }
 
@@ -171,6 +170,12 @@ BOOL CTonwharfApp::CreateMainFrame()
     }
     m_pMainFrame->SetWindowText(m_strAppTitle);
     return TRUE;
+}
+
+void CTonwharfApp::FinishStart()
+{
+    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
+    WarnWithoutMp3Encoder();
 }
 
 void CTonwharfApp::WarnWithoutMp3Encoder()
