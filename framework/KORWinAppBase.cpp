@@ -156,6 +156,15 @@ LRESULT CKORWinAppBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CKORSubclassWnd::WindowProc(message, wParam, lParam);
 }
 
+BOOL CKORWinAppBase::OnIdle(LONG lCount)
+{
+    if (m_bDeviceWatchPending) {
+        m_bDeviceWatchPending = false;
+        m_DeviceChangeHandler.Create();
+    }
+    return CWinApp::OnIdle(lCount);
+}
+
 int CKORWinAppBase::ExitInstance()
 {
     if (m_bUseDiscDevices) {

@@ -38,6 +38,8 @@ public:
     // message of a second instance and F5 (a rescan of the drives).
     BOOL PreTranslateMessage(MSG* pMsg) override;
     int ExitInstance() override;
+    // The first idle moment after the start creates the device-change window.
+    BOOL OnIdle(LONG lCount) override;
     // Shows nothing for an exception that left a window procedure.
     LRESULT ProcessWndProcException(CException* e, const MSG* pMsg) override;
 
@@ -114,6 +116,7 @@ public:
     CString m_strStartViewArg;
     bool m_bMainWndSubclassed = false;
     CSplashThread* m_pSplashThread = nullptr;
+    bool m_bDeviceWatchPending = false;
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;

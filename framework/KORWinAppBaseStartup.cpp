@@ -117,8 +117,8 @@ BOOL CKORWinAppBase::InitApplication()
     if (!StartDeviceSearch())
         return FALSE;
 
-    if (m_DeviceChangeHandler.m_hWnd == nullptr)
-        m_DeviceChangeHandler.Create();
+    // Its window waits for the first idle moment: it need not hold up the main window.
+    m_bDeviceWatchPending = m_DeviceChangeHandler.m_hWnd == nullptr;
     if (m_bUseDiscDevices)
         m_DeviceChangeHandler.AddObserver(&Cutlane::g_Devices);
 
