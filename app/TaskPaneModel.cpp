@@ -3,6 +3,7 @@
 #include "ViewTable.h"
 
 #include <KorAppHelpers.h>
+#include <KorTrace.h>
 
 #include <algorithm>
 
@@ -31,9 +32,9 @@ int TaskPaneModel::AddView(int nGroup, int nView, const PageFactory& createPage)
     if (pRow->pPageClass != nullptr) {
         CString line;
         line.Format("adding view %d ", nView);
-        OutputDebugStringA(line);
+        KorOutputDebugText(line);
         task.nPageIndex = createPage(pRow->pPageClass);
-        OutputDebugStringA("done");
+        KorOutputDebugText("done");
     }
     group->tasks.push_back(task);
     return 0;

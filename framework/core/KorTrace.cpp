@@ -1,6 +1,7 @@
 #include "KorTrace.h"
 
 #include "KorAppData.h"
+#include "KorHandle.h"
 #include "KorInstanceName.h"
 #include "KorProcessPath.h"
 #include "KorRegistry.h"
@@ -443,8 +444,21 @@ std::vector<std::string> KorSplitDebugText(LPCSTR text)
     return pieces;
 }
 
+bool KorDebugOutputHasReader()
+{
+    if (IsDebuggerPresent())
+        return true;
+    for (LPCSTR name : {"DBWIN_BUFFER", "Global\\DBWIN_BUFFER"}) {
+        if (KorHandle buffer{OpenFileMappingA(FILE_MAP_READ, FALSE, name)})
+            return true;
+    }
+    return false;
+}
+
 void KorOutputDebugText(LPCSTR text)
 {
+    if (!KorDebugOutputHasReader())
+        return;
     for (const std::string& piece : KorSplitDebugText(text))
         OutputDebugStringA(piece.c_str());
 }

@@ -72,8 +72,14 @@ DWORD KorTraceGetStoredFlag();
 BOOL KorSetThreadName(LPCSTR name);
 LPCSTR KorGetThreadName();
 
-// Writes a text to the debugger output in pieces of at most 1000 characters.
+// Writes a text to the debugger output in pieces of at most 1000 characters,
+// when something reads that output: an attached debugger or a debug-output
+// viewer. Without one the text goes nowhere, and raising the debug-output
+// exception for it would cost about half a millisecond a line under Wine.
 void KorOutputDebugText(LPCSTR text);
+// An attached debugger, or a viewer that has opened the debug-output buffer
+// of this session or the global one.
+bool KorDebugOutputHasReader();
 // The pieces that KorOutputDebugText hands to the debugger output, in order.
 std::vector<std::string> KorSplitDebugText(LPCSTR text);
 
