@@ -1,5 +1,6 @@
 #include "afxwinapp.h"
 
+#include <initializer_list>
 #include <memory>
 #include <stdlib.h>
 #include <type_traits>
@@ -24,12 +25,18 @@ HKEY CreateSubKey(HKEY parent, LPCSTR name)
     return h;
 }
 
-// The type and bytes of a value; false when it is missing.
+// The type and bytes of a value; false when it is missing. Most values fit
+// the first buffer and take one call.
 bool QueryValue(HKEY key, LPCSTR entry, DWORD& type, std::vector<BYTE>& data)
 {
-    DWORD size = 0;
-    LONG rc = RegQueryValueExA(key, entry, nullptr, &type, nullptr, &size);
-    while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+    data.resize(256);
+    DWORD size = static_cast<DWORD>(data.size());
+    LONG rc = RegQueryValueExA(key, entry, nullptr, &type, data.data(), &size);
+    if (rc == ERROR_SUCCESS) {
+        data.resize(size);
+        return true;
+    }
+    while (rc == ERROR_MORE_DATA) {
         data.resize(size);
         rc = RegQueryValueExA(key, entry, nullptr, &type, data.empty() ? nullptr : data.data(), &size);
         if (rc == ERROR_SUCCESS) {
@@ -85,17 +92,21 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
 
 HKEY CWinApp::GetAppRegistryKey()
 {
-    if (m_pszRegistryKey == nullptr || m_pszProfileName == nullptr)
-        return nullptr;
-    UniqueKey software(CreateSubKey(HKEY_CURRENT_USER, "Software"));
-    UniqueKey company(CreateSubKey(software.get(), m_pszRegistryKey));
-    return CreateSubKey(company.get(), m_pszProfileName);
+    return GetSectionKey("");
 }
 
+// One call opens or creates the whole path "Software\<key>\<profile>\<section>";
+// an empty part names the key above it.
 HKEY CWinApp::GetSectionKey(LPCSTR lpszSection)
 {
-    UniqueKey app(GetAppRegistryKey());
-    return CreateSubKey(app.get(), lpszSection);
+    if (m_pszRegistryKey == nullptr || m_pszProfileName == nullptr || lpszSection == nullptr)
+        return nullptr;
+    CString path = "Software";
+    for (LPCSTR part : {m_pszRegistryKey, m_pszProfileName, lpszSection}) {
+        if (*part != 0)
+            path += CString("\\") + part;
+    }
+    return CreateSubKey(HKEY_CURRENT_USER, path);
 }
 
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
