@@ -3,8 +3,8 @@
 //
 //   StartupTimer <repeats> <caption> <program> [<caption> <program> ...]
 //
-// Each program is started in turn, repeats times; one line per program gives
-// the median and the least time in milliseconds.
+// The programs are started in turn, one after the other, repeats rounds; one
+// line per program gives the median and the least time in milliseconds.
 #include <windows.h>
 
 #include <algorithm>
@@ -63,18 +63,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const int repeats = std::max(1, std::atoi(argv[1]));
-    for (int i = 2; i + 1 < argc; i += 2) {
-        std::vector<double> times;
-        for (int r = 0; r < repeats; ++r) {
+    // Taking turns, the programs share alike any change in the machine's load.
+    std::vector<std::vector<double>> times(static_cast<size_t>(argc - 2) / 2);
+    for (int r = 0; r < repeats; ++r) {
+        for (int i = 2; i + 1 < argc; i += 2) {
             const double ms = TimeOneStart(argv[i], argv[i + 1]);
             if (ms < 0) {
                 std::fprintf(stderr, "%s showed no window \"%s\"\n", argv[i + 1], argv[i]);
                 return 1;
             }
-            times.push_back(ms);
+            times[static_cast<size_t>(i - 2) / 2].push_back(ms);
         }
-        std::sort(times.begin(), times.end());
-        std::printf("%s %.1f %.1f\n", argv[i], times[times.size() / 2], times.front());
+    }
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::vector<double>& program = times[static_cast<size_t>(i - 2) / 2];
+        std::sort(program.begin(), program.end());
+        std::printf("%s %.1f %.1f\n", argv[i], program[program.size() / 2], program.front());
     }
     return 0;
 }
