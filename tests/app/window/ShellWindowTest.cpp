@@ -25,6 +25,9 @@ namespace {
 
 const char kProfileKey[] = "Software\\BravikTests\\ShellWindowTests";
 
+// Whether the MP3 codec was registered before the message loop ran.
+bool g_codecBeforeTheLoop = false;
+
 class ShellEnvironment : public testing::Environment
 {
 public:
@@ -37,7 +40,8 @@ public:
                         &firstRun, sizeof(firstRun));
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
-        // What the message loop does first: the pages not shown at start are made.
+        g_codecBeforeTheLoop = theApp.m_bAcmMp3Codec;
+        // What the message loop does first: the MP3 codec is registered and the pages not shown at start are made.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
@@ -81,6 +85,12 @@ std::string ActivePageHeader()
     if (CWnd* pHeader = pView->GetDlgItem(1010))
         pHeader->GetWindowText(text);
     return std::string(text);
+}
+
+TEST(ShellWindow, TheMp3CodecIsRegisteredOnceTheMainWindowHasShown)
+{
+    EXPECT_FALSE(g_codecBeforeTheLoop);
+    EXPECT_TRUE(theApp.m_bAcmMp3Codec);
 }
 
 TEST(ShellWindow, TheTaskPaneShowsTheOfferedViewsInTheirGroups)

@@ -25,7 +25,12 @@ namespace {
 class StartupEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { ASSERT_TRUE(theApp.InitApplication()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(theApp.InitApplication());
+        theApp.deviceWindowBeforeIdle = theApp.m_DeviceChangeHandler.m_hWnd != nullptr;
+        theApp.OnIdle(0);
+    }
     void TearDown() override
     {
         theApp.ExitInstance();

@@ -18,6 +18,8 @@ public:
     // Runs inside OnOpenArgument, while the activation is handled.
     void (*onOpen)(CAppTestApp&) = nullptr;
     BOOL acceptStartView = FALSE;
+    // Whether the device-change window was there before the first idle moment.
+    bool deviceWindowBeforeIdle = false;
 };
 
 extern CAppTestApp theApp;

@@ -48,6 +48,8 @@ TEST(ApplicationStartup, TheStartUpSetsTheNamesTheRootAndTheWindows)
     EXPECT_TRUE(theApp.m_bProgramFolderWritable);
     EXPECT_FALSE(testsupport::FolderExistsAt(testsupport::ProgramFolder() + "init"));
     EXPECT_TRUE(theApp.m_bDefaultFontLoaded);
+    // The device-change window waits for the first idle moment.
+    EXPECT_FALSE(theApp.deviceWindowBeforeIdle);
     EXPECT_NE(nullptr, theApp.m_DeviceChangeHandler.m_hWnd);
     EXPECT_NE(nullptr, dynamic_cast<CFileTrace*>(g_KorTraceDumpContext.m_pFile));
     EXPECT_EQ(0u, theApp.m_nSplashBitmapId);

@@ -1,6 +1,7 @@
 #include "CoreTestApp.h"
 #include "FrameworkTestEnvironment.h"
 #include "KorAppData.h"
+#include "KorHandle.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
 #include "KorTrace.h"
@@ -280,6 +281,49 @@ TEST(KorTrace, DebugTextIsSplitIntoPiecesOfAtMostAThousandCharacters)
     std::string text = line1 + "\r\n" + line2 + "\nend";
     std::vector<std::string> expected = {line1, "\n", std::string(1000, 'b'), "\n", std::string(500, 'b') + "\nend"};
     EXPECT_EQ(expected, KorSplitDebugText(text.c_str()));
+}
+
+namespace {
+
+// Counts the debug-output exceptions raised on this thread while it lives.
+class DebugOutputCounter
+{
+public:
+    DebugOutputCounter() : m_handler(AddVectoredExceptionHandler(1, &Count)) { s_count = 0; }
+    ~DebugOutputCounter() { RemoveVectoredExceptionHandler(m_handler); }
+    int Count() const { return s_count; }
+
+private:
+    static LONG CALLBACK Count(EXCEPTION_POINTERS* pInfo)
+    {
+        if (pInfo->ExceptionRecord->ExceptionCode == DBG_PRINTEXCEPTION_C)
+            ++s_count;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline int s_count = 0;
+    PVOID m_handler;
+};
+
+}  // namespace
+
+TEST(KorTrace, DebugOutputIsHandedOnOnlyWhenAViewerReadsIt)
+{
+    ASSERT_FALSE(IsDebuggerPresent());
+    {
+        DebugOutputCounter counter;
+        EXPECT_FALSE(KorDebugOutputHasReader());
+        KorOutputDebugText("nobody reads this\n");
+        EXPECT_EQ(0, counter.Count());
+    }
+    for (LPCSTR name : {"DBWIN_BUFFER", "Global\\DBWIN_BUFFER"}) {
+        // A debug-output viewer opens the buffer.
+        KorHandle buffer(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name));
+        ASSERT_TRUE(buffer) << name;
+        DebugOutputCounter counter;
+        EXPECT_TRUE(KorDebugOutputHasReader()) << name;
+        KorOutputDebugText("a viewer reads this\n");
+        EXPECT_EQ(1, counter.Count()) << name;
+    }
 }
 
 TEST(KorTrace, ThreadNameIsStoredOncePerThread)

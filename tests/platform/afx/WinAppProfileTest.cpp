@@ -115,6 +115,23 @@ TEST_F(WinAppRegistryProfile, BinaryRoundTripAllocatesTheBytes)
     EXPECT_EQ(0, memcmp(all.data(), data, size));
 }
 
+TEST_F(WinAppRegistryProfile, ValuesOfAnyLengthComeBackWhole)
+{
+    for (int nLength : {0, 1, 255, 256, 257, 5000}) {
+        const CString text(static_cast<char>('a' + nLength % 26), nLength);
+        ASSERT_TRUE(app.WriteProfileString("Lengths", "Text", text)) << nLength;
+        EXPECT_STREQ(text, app.GetProfileString("Lengths", "Text")) << nLength;
+
+        std::vector<BYTE> bytes(static_cast<size_t>(nLength), static_cast<BYTE>(nLength));
+        ASSERT_TRUE(app.WriteProfileBinary("Lengths", "Bytes", bytes.data(), static_cast<UINT>(bytes.size())));
+        BYTE* data = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(app.GetProfileBinary("Lengths", "Bytes", &data, &size)) << nLength;
+        std::unique_ptr<BYTE[]> owned(data);
+        EXPECT_EQ(bytes, std::vector<BYTE>(data, data + size)) << nLength;
+    }
+}
+
 TEST_F(WinAppRegistryProfile, MissingValuesGiveTheDefaults)
 {
     EXPECT_EQ(42u, app.GetProfileInt("Nowhere", "Int", 42));
