@@ -82,11 +82,14 @@ void CKORSkinButton::PreSubclassWindow()
     ModifyStyleEx(0, WS_EX_TRANSPARENT);
     HWND hParent = ::GetParent(m_hWnd);
     HFONT hFont = hParent != nullptr ? reinterpret_cast<HFONT>(::SendMessageA(hParent, WM_GETFONT, 0, 0)) : nullptr;
-    SetCaptionFont(std::unique_ptr<Font>(KorCreateGdipFontFromHFont(hFont)));
+    SetCaptionFont(nullptr);
+    m_bCaptionFontPending = true;
+    m_hPendingCaptionFont = hFont;
 }
 
 void CKORSkinButton::SetCaptionFont(std::unique_ptr<Font> pFont)
 {
+    m_bCaptionFontPending = false;
     m_pCaptionFont = std::move(pFont);
 }
 
@@ -265,7 +268,7 @@ void CKORSkinButton::SetTextColors(ARGB normal, ARGB hot, ARGB pressed)
     m_States[KOR_SKIN_NORMAL].textColour = normal;
     m_States[KOR_SKIN_HOT].textColour = hot;
     m_States[KOR_SKIN_PRESSED].textColour = pressed;
-    m_pCaptionFont.reset();
+    SetCaptionFont(nullptr);
     m_bFocusMark = false;
     m_bFocusEllipse = false;
     if (m_hCursor == nullptr)
@@ -392,7 +395,7 @@ void CKORSkinButton::OnSize(UINT nType, int cx, int cy)
 {
     CButton::OnSize(nType, cx, cy);
     if (!m_bFontSetExplicitly)
-        m_pCaptionFont.reset();
+        SetCaptionFont(nullptr);
     if (m_ToolTip.m_hWnd != nullptr) {
         CRect client;
         GetClientRect(&client);
@@ -542,6 +545,8 @@ void CKORSkinButton::DrawCaption(Graphics& graphics, const Rect& item, const Kor
     GetWindowText(caption);
     if (caption.IsEmpty())
         return;
+    if (m_bCaptionFontPending)
+        SetCaptionFont(std::unique_ptr<Font>(KorCreateGdipFontFromHFont(m_hPendingCaptionFont)));
     if (m_nTextContrast >= 0 && m_nTextContrast <= 12) {
         graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
         graphics.SetTextContrast(static_cast<UINT>(m_nTextContrast));

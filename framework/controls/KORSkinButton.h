@@ -131,6 +131,11 @@ private:
     Gdiplus::ARGB m_clrKeyLow = 0xFFFF00FF;
     Gdiplus::ARGB m_clrKeyHigh = 0xFFFF00FF;
     std::unique_ptr<Gdiplus::Font> m_pCaptionFont;
+    // The parent's font found when the button was subclassed: its GDI+ copy is
+    // made when a caption is first drawn, since the first GDI+ font of a
+    // process costs several milliseconds.
+    bool m_bCaptionFontPending = false;
+    HFONT m_hPendingCaptionFont = nullptr;
     std::unique_ptr<Gdiplus::FontFamily> m_pFontFamily;
     INT m_nFontStyle = Gdiplus::FontStyleRegular;
     CToolTipCtrl m_ToolTip;
