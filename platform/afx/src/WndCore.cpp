@@ -6,12 +6,24 @@ IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
+void RemoveCreationHook(AfxThreadState& state)
+{
+    if (state.hHookCbt != nullptr)
+        ::UnhookWindowsHookEx(state.hHookCbt);
+    state.hHookCbt = nullptr;
+}
+
+// Attaches the first window made after AfxHookWindowCreate, then removes
+// itself: every hook call costs a round trip to the Wine server, and the
+// windows made after that one (such as a dialog's controls) are not ours.
 LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     AfxThreadState& state = AfxGetThreadState();
+    const LRESULT result = ::CallNextHookEx(state.hHookCbt, code, wParam, lParam);
     if (code == HCBT_CREATEWND && state.pWndInit != nullptr) {
         CWnd* pWnd = state.pWndInit;
         state.pWndInit = nullptr;
+        RemoveCreationHook(state);
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         pWnd->Attach(hWnd);
         pWnd->PreSubclassWindow();
@@ -20,7 +32,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
         if (previous != &AfxWndProc)
             pWnd->m_pfnSuper = previous;
     }
-    return ::CallNextHookEx(state.hHookCbt, code, wParam, lParam);
+    return result;
 }
 
 }  // namespace
@@ -37,7 +49,9 @@ BOOL AFXAPI AfxUnhookWindowCreate()
 {
     AfxThreadState& state = AfxGetThreadState();
     if (state.pWndInit != nullptr) {
+        // No window was made.
         state.pWndInit = nullptr;
+        RemoveCreationHook(state);
         return FALSE;
     }
     return TRUE;
