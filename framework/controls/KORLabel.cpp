@@ -81,7 +81,8 @@ CKORLabel& CKORLabel::Finish(BOOL bRedraw)
 
 void CKORLabel::RedrawWithParent()
 {
-    if (m_hWnd == nullptr)
+    // A label that does not show yet is painted whole when it shows.
+    if (m_hWnd == nullptr || !IsWindowVisible())
         return;
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     CWnd* pParent = GetParent();
