@@ -71,7 +71,13 @@ void CWharfFormView::OnInitialUpdate()
                               pHost != nullptr ? pHost->GetHeaderGradientColour() : kDefaultHeaderGradient, 1);
     m_HeaderLabel.SetTextIndent(2);
     BindControlFactors(IDC_PAGE_HEADER, {}, 1, 0, 0, 0);
-    KorAddChildToolTips(this, m_ToolTip);
+    // The tips wait for the main window like the deferred set-up, for the children of now.
+    if (IsMainWindowUp()) {
+        KorAddChildToolTips(this, m_ToolTip);
+    } else {
+        m_pendingToolTipChildren = KorChildWindows(*this);
+        PostMessage(g_deferredSetUpMessage);
+    }
 }
 
 // No main window (a page on its own), or one that shows already.
@@ -93,6 +99,10 @@ void CWharfFormView::ScheduleDeferredSetUp()
 
 void CWharfFormView::CompleteDeferredSetUp()
 {
+    if (m_pendingToolTipChildren) {
+        KorAddChildToolTips(this, m_ToolTip, *m_pendingToolTipChildren);
+        m_pendingToolTipChildren.reset();
+    }
     if (!m_bSetUpPending)
         return;
     m_bSetUpPending = false;

@@ -8,6 +8,9 @@
 #include <KORLabel.h>
 #include <KorStackedPages.h>
 
+#include <optional>
+#include <vector>
+
 class CWharfFormView : public CStackedFormView
 {
     DECLARE_DYNAMIC(CWharfFormView)
@@ -26,7 +29,7 @@ public:
     static BOOL CreateToolBarAtPlaceholder(CBCGToolBar* pToolBar, CWnd* pParent, UINT nPlaceholderID,
                                            UINT nToolBarResID, int nHorzAlign, int nVertAlign);
 
-    // Runs the page's deferred set-up now when it has not run yet.
+    // Runs the page's deferred set-up (and adds its tooltips) now when it has not run yet.
     void CompleteDeferredSetUp();
 
     // Four lines from x 0 to the width at y 0 to 3, darkest at the top.
@@ -63,6 +66,8 @@ protected:
 
 private:
     bool m_bSetUpPending = false;
+    // The children that get tooltips once the main window is up.
+    std::optional<std::vector<HWND>> m_pendingToolTipChildren;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -28,13 +28,29 @@ BOOL KorFitTextWithEllipsis(CDC* pDC, CString& text, const CRect& rect)
     return FALSE;
 }
 
+std::vector<HWND> KorChildWindows(const CWnd& wnd)
+{
+    std::vector<HWND> children;
+    for (HWND hChild = ::GetWindow(wnd.m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        children.push_back(hChild);
+    return children;
+}
+
 void KorAddChildToolTips(CWnd* pWnd, CToolTipCtrl& toolTip)
+{
+    KorAddChildToolTips(pWnd, toolTip, KorChildWindows(*pWnd));
+}
+
+void KorAddChildToolTips(CWnd* pWnd, CToolTipCtrl& toolTip, const std::vector<HWND>& children)
 {
     if (!toolTip.Create(pWnd))
         return;
     toolTip.Activate(TRUE);
     toolTip.SetDelayTime(TTDT_AUTOPOP, 10000);
-    for (CWnd* pChild = pWnd->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+    for (HWND hChild : children) {
+        if (::GetParent(hChild) != pWnd->m_hWnd)
+            continue;
+        CWnd* pChild = CWnd::FromHandle(hChild);
         char text[512] = {};
         int id = pChild->GetDlgCtrlID();
         if (id > 0 && ::LoadStringA(AfxGetResourceHandle(), static_cast<UINT>(id), text, sizeof(text)) > 0)

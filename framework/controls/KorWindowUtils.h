@@ -5,12 +5,19 @@
 
 #include <afxcmn.h>
 
+#include <vector>
+
 // Cuts the text in place to the rectangle's width less one pixel, ending
 // it in "..."; FALSE (text unchanged) when nothing is left or a measurement fails.
 BOOL KorFitTextWithEllipsis(CDC* pDC, CString& text, const CRect& rect);
 // Creates the tooltip for the window with one tool per child (its text the
 // string resource of the child's id, else asked for at run time).
 void KorAddChildToolTips(CWnd* pWnd, CToolTipCtrl& toolTip);
+// The same for the children listed, which the window had earlier; those
+// destroyed since get no tool.
+void KorAddChildToolTips(CWnd* pWnd, CToolTipCtrl& toolTip, const std::vector<HWND>& children);
+// The window's children, in their order.
+std::vector<HWND> KorChildWindows(const CWnd& wnd);
 // Relays a mouse message to the tooltip as coming from the child of the
 // parent that holds the message's window (only while tooltips are on).
 void KorRelayToolTipEvent(const MSG* pMsg, CToolTipCtrl& toolTip, CWnd* pParent);

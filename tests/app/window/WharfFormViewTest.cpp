@@ -1,7 +1,9 @@
-// A page's deferred set-up: held back while the main window is hidden until
-// the page is first shown or the message loop runs, run once, and run at
-// once when the main window is up.
+// A page's deferred set-up and tooltips: held back while the main window is
+// hidden until the page is first shown or the message loop runs, run once,
+// and run at once when the main window is up.
 #include <WharfFormView.h>
+
+#include <KorWindowUtils.h>
 
 #include "res/BravikResource.h"
 
@@ -21,6 +23,8 @@ public:
     }
 
     int nSetUps = 0;
+    // -1 before the tooltip exists.
+    int ToolCount() const { return m_ToolTip.m_hWnd != nullptr ? m_ToolTip.GetToolCount() : -1; }
 
 protected:
     void OnDeferredSetUp() override { ++nSetUps; }
@@ -96,6 +100,25 @@ TEST_F(WharfFormViewTest, WithTheMainWindowUpTheSetUpRunsAtOnce)
     Pump();
     page.ShowWindow(SW_SHOW);
     EXPECT_EQ(1, page.nSetUps);
+}
+
+TEST_F(WharfFormViewTest, TheTipsWaitForTheMainWindowAndCoverTheChildrenOfTheInitialUpdate)
+{
+    MakePage(false);
+    const int nChildren = static_cast<int>(KorChildWindows(page).size());
+    ASSERT_GT(nChildren, 1);
+    EXPECT_EQ(-1, page.ToolCount());
+    CStatic later;
+    ASSERT_TRUE(later.Create("later", WS_CHILD, CRect(0, 0, 10, 10), &page, 4321));
+    AfxGetMainWnd()->ShowWindow(SW_SHOW);
+    Pump();
+    EXPECT_EQ(nChildren, page.ToolCount());
+}
+
+TEST_F(WharfFormViewTest, WithTheMainWindowUpTheTipsComeAtOnce)
+{
+    MakePage(true);
+    EXPECT_EQ(static_cast<int>(KorChildWindows(page).size()), page.ToolCount());
 }
 
 }  // namespace
