@@ -116,18 +116,24 @@ BOOL CXListCtrl::DeleteItem(int nItem)
 {
     if (nItem < 0 || nItem >= GetItemCount())
         return FALSE;
-    delete GetRow(nItem);
-    CListCtrl::SetItemData(nItem, 0);
+    FreeRow(nItem);
     return CListCtrl::DeleteItem(nItem);
+}
+
+// The item forgets its row before the row is freed: the change is announced
+// to the parent (LVN_ITEMCHANGING), whose handler may read every row.
+void CXListCtrl::FreeRow(int nItem)
+{
+    XListRow* pRow = GetRow(nItem);
+    CListCtrl::SetItemData(nItem, 0);
+    delete pRow;
 }
 
 void CXListCtrl::FreeAllRows()
 {
     const int count = GetItemCount();
-    for (int i = 0; i < count; ++i) {
-        delete GetRow(i);
-        CListCtrl::SetItemData(i, 0);
-    }
+    for (int i = 0; i < count; ++i)
+        FreeRow(i);
 }
 
 BOOL CXListCtrl::DeleteAllItems()

@@ -125,6 +125,7 @@ private:
     BOOL ChangeCell(int nItem, int nSubItem, Change change, bool bRedraw = true);
     void UpdateSubItem(int nItem, int nSubItem);
     void UpdateItem(int nItem);
+    void FreeRow(int nItem);
     void FreeAllRows();
     // The window that hears of changes: the parent, else the owner.
     HWND NotifyTarget() const;
