@@ -31,11 +31,16 @@ public:
             heard.push_back({message, wParam, lParam});
         if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_DELETEITEM)
             deletedData.push_back(reinterpret_cast<NMLISTVIEW*>(lParam)->lParam);
+        // A parent may read the rows while an item's data changes.
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGING &&
+            (reinterpret_cast<NMLISTVIEW*>(lParam)->uChanged & LVIF_PARAM) != 0)
+            rowsAliveWhileChanging.push_back(XListRow::AliveCount());
         return CWnd::WindowProc(message, wParam, lParam);
     }
 
     std::vector<Heard> heard;
     std::vector<LPARAM> deletedData;
+    std::vector<int> rowsAliveWhileChanging;
 };
 
 // Serves queued messages as the program's loop does, until the condition
@@ -97,6 +102,20 @@ protected:
     CListParent parent;
     CXListCtrl list;
 };
+
+TEST_F(XList, ARowIsFreedOnlyAfterItsItemForgotIt)
+{
+    // Each item's data change is announced first; its row must still live then.
+    const int nAlive = XListRow::AliveCount();
+    parent.rowsAliveWhileChanging.clear();
+    ASSERT_TRUE(list.DeleteItem(1));
+    EXPECT_EQ(std::vector<int>{nAlive}, parent.rowsAliveWhileChanging);
+
+    parent.rowsAliveWhileChanging.clear();
+    ASSERT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ((std::vector<int>{nAlive - 1, nAlive - 2}), parent.rowsAliveWhileChanging);
+    EXPECT_EQ(nAlive - 3, XListRow::AliveCount());
+}
 
 TEST_F(XList, ClickingAnEditableCellTwiceOpensTheEditOverTheCell)
 {
