@@ -1,8 +1,7 @@
 // Bravik's application object: the MP3 codec registered from the first shown
 // window to the end of the process, the start-up sequence, the idle save of
-// the station list, files
-// handed over to the radio page, the notification-area recording icon and
-// the members that the pages read.
+// the station list, files handed over to the radio page, the notification-
+// area recording icon and the members that the pages read.
 #pragma once
 
 #include "AcmCodecDriver.h"
