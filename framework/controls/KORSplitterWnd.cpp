@@ -88,6 +88,9 @@ int CKORSplitterWnd::AddHiddenView(CRuntimeClass* pViewClass)
     // A view that fails to be made deletes itself.
     if (pView == nullptr || !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this, 0, &context))
         return -1;
+    // The first view is not shown yet: switching to it must show it.
+    if (m_views.empty())
+        m_nCurrentView = -1;
     m_views.push_back(pView);
     return static_cast<int>(m_views.size()) - 1;
 }

@@ -26,7 +26,8 @@ public:
     // current one; its index, -1 when it cannot be made.
     int AddView(CRuntimeClass* pViewClass);
     // A new view of the class made hidden, the shown one staying; it takes
-    // the pane's place when switched to. Its index, -1 when it cannot be made.
+    // the pane's place when switched to, also when it is the first view.
+    // Its index, -1 when it cannot be made.
     int AddHiddenView(CRuntimeClass* pViewClass);
     // Shows the view of the index in the second pane (-1: the next one).
     void SwitchView(int nIndex);

@@ -120,6 +120,23 @@ TEST_F(SplitterTest, AViewAddedHiddenLeavesTheShownOneUntilSwitchedTo)
     EXPECT_EQ(2, splitter->GetViewCount());
 }
 
+TEST_F(SplitterTest, AFirstViewAddedHiddenShowsWhenSwitchedToAndTakesThePanesSize)
+{
+    splitter->LoadLayout();
+    ASSERT_EQ(0, splitter->AddHiddenView(RUNTIME_CLASS(CTestView)));
+    EXPECT_EQ(nullptr, splitter->GetPane(0, 1));
+    EXPECT_FALSE(splitter->GetView(0)->IsWindowVisible());
+
+    splitter->SwitchView(0);
+    EXPECT_EQ(0, splitter->GetCurrentView());
+    EXPECT_EQ(splitter->GetView(0), splitter->GetPane(0, 1));
+    EXPECT_TRUE(splitter->GetView(0)->IsWindowVisible());
+    CRect view;
+    splitter->GetView(0)->GetWindowRect(&view);
+    EXPECT_GT(view.Width(), 500);
+    EXPECT_GT(view.Height(), 500);
+}
+
 TEST_F(SplitterTest, AHiddenFirstColumnIsSavedWithItsSizeAndHiddenAgainWhenLoaded)
 {
     AfxGetApp()->WriteProfileString(splitter->m_strSection, "Panes_0", "-1 204 -1 584");
