@@ -83,13 +83,12 @@ void CKORSkinButton::PreSubclassWindow()
     HWND hParent = ::GetParent(m_hWnd);
     HFONT hFont = hParent != nullptr ? reinterpret_cast<HFONT>(::SendMessageA(hParent, WM_GETFONT, 0, 0)) : nullptr;
     SetCaptionFont(nullptr);
-    m_bCaptionFontPending = true;
-    m_hPendingCaptionFont = hFont;
+    m_pendingCaptionFont = hFont;
 }
 
 void CKORSkinButton::SetCaptionFont(std::unique_ptr<Font> pFont)
 {
-    m_bCaptionFontPending = false;
+    m_pendingCaptionFont.reset();
     m_pCaptionFont = std::move(pFont);
 }
 
@@ -545,8 +544,8 @@ void CKORSkinButton::DrawCaption(Graphics& graphics, const Rect& item, const Kor
     GetWindowText(caption);
     if (caption.IsEmpty())
         return;
-    if (m_bCaptionFontPending)
-        SetCaptionFont(std::unique_ptr<Font>(KorCreateGdipFontFromHFont(m_hPendingCaptionFont)));
+    if (m_pendingCaptionFont)
+        SetCaptionFont(std::unique_ptr<Font>(KorCreateGdipFontFromHFont(*m_pendingCaptionFont)));
     if (m_nTextContrast >= 0 && m_nTextContrast <= 12) {
         graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
         graphics.SetTextContrast(static_cast<UINT>(m_nTextContrast));

@@ -12,6 +12,7 @@
 #include <afxcmn.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,8 +135,7 @@ private:
     // The parent's font found when the button was subclassed: its GDI+ copy is
     // made when a caption is first drawn, since the first GDI+ font of a
     // process costs several milliseconds.
-    bool m_bCaptionFontPending = false;
-    HFONT m_hPendingCaptionFont = nullptr;
+    std::optional<HFONT> m_pendingCaptionFont;
     std::unique_ptr<Gdiplus::FontFamily> m_pFontFamily;
     INT m_nFontStyle = Gdiplus::FontStyleRegular;
     CToolTipCtrl m_ToolTip;
