@@ -69,7 +69,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
         m_pSplitter->HideColumn(0);
     int nView = ChooseStartView(pApp->m_nStartView, static_cast<int>(pApp->GetProfileInt("", "StartWithProjectType", 0)),
                                 static_cast<int>(pApp->GetProfileInt("", "LastProjectType", VIEW_COUNT)));
-    m_pTasksPaneView->SwitchToView(nView);
+    m_pTasksPaneView->ShowStartView(nView);
     m_pSplitter->LoadLayout();
     return TRUE;
 }
@@ -196,8 +196,6 @@ void CMainFrame::OnClose()
     CBCGFrameWnd::OnClose();
 }
 
-// The shell's request, such as [open("path")]: a longer text than the frame
-// takes is refused without an answer, as a cut one could name another file.
 LRESULT CMainFrame::OnFinishStart(WPARAM, LPARAM)
 {
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -205,6 +203,8 @@ LRESULT CMainFrame::OnFinishStart(WPARAM, LPARAM)
     return 0;
 }
 
+// The shell's request, such as [open("path")]: a longer text than the frame
+// takes is refused without an answer, as a cut one could name another file.
 LRESULT CMainFrame::OnDdeExecute(WPARAM wParam, LPARAM lParam)
 {
     const int kMaxCommand = 2 * MAX_PATH - 1;

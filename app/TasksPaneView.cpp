@@ -13,6 +13,8 @@
 #include <KorTrace.h>
 #include <StationOnlineSearchDlg.h>
 
+#include <utility>
+
 // Set and cleared by the view's constructor and destructor on the main thread.
 CTasksPaneView* g_pTasksPaneView = nullptr;
 
@@ -139,10 +141,9 @@ int CTasksPaneView::PageIndexOf(PageSlot& slot)
 {
     if (slot.nSplitterIndex != -1)
         return slot.nSplitterIndex;
-    // Hidden until switched to; the first page takes the pane, where nothing shows yet.
+    // Hidden until switched to, also the first: a page shows only after its initial update.
     CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-    slot.nSplitterIndex =
-        splitter.GetViewCount() == 0 ? splitter.AddView(slot.pPageClass) : splitter.AddHiddenView(slot.pPageClass);
+    slot.nSplitterIndex = splitter.AddHiddenView(slot.pPageClass);
     // Made after every task was added: the page sees them all.
     if (slot.nSplitterIndex != -1)
         splitter.GetView(slot.nSplitterIndex)->SendMessage(WM_INITIALUPDATE);
@@ -163,6 +164,13 @@ CWnd* CTasksPaneView::GetPage(int nView)
 
 LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
 {
+    if (m_nPendingStartView != -1) {
+        const int nView = std::exchange(m_nPendingStartView, -1);
+        if (m_nCurrentView == -1)
+            SwitchToView(nView);
+        PostMessage(WM_CREATE_NEXT_PAGE);
+        return 0;
+    }
     for (PageSlot& slot : m_PageSlots) {
         if (slot.nSplitterIndex == -1) {
             PageIndexOf(slot);

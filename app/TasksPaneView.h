@@ -23,6 +23,9 @@ public:
     // page is made when its view is first shown; the others follow from the
     // message loop, one at a time, so that they need not hold up the main window.
     void BuildTaskPane();
+    // Shows the view at the message loop's first turn, before the window's first
+    // paint, unless a view was shown by then: the window need not wait for its page.
+    void ShowStartView(int nView) { m_nPendingStartView = nView; }
     // The view's page, made now (hidden) when it was not yet; null without one.
     CWnd* GetPage(int nView);
     // 1 without task text, E_FAIL when the group holds the view already, 0 when added.
@@ -89,6 +92,7 @@ private:
     int PageIndexOf(const TaskRecord& task);
 
     std::vector<PageSlot> m_PageSlots;
+    int m_nPendingStartView = -1;
     TaskPaneModel m_Model;
     CKORTasksPane m_TasksPane;
     CMainFrame* m_pMainFrame;

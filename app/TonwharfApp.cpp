@@ -174,6 +174,7 @@ BOOL CTonwharfApp::CreateMainFrame()
 
 void CTonwharfApp::FinishStart()
 {
+    m_bStarting = false;
     m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
     WarnWithoutMp3Encoder();
 }

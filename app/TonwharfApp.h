@@ -33,7 +33,8 @@ public:
     // Opens the file in the radio page; there is no document.
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
     void OnOpenArgument(LPCSTR lpszArgument) override;
-    // Once the main window shows: registers the MP3 codec, then warns when no MP3 encoder is found.
+    // Once the main window shows: ends the start, registers the MP3 codec, then
+    // warns when no MP3 encoder is found.
     void FinishStart();
     // The program's help file (ID_HELP, the help task and the pages' help command).
     using CKORWinAppBase::OnHelp;
@@ -60,6 +61,7 @@ public:
     Gdiplus::ARGB GetHeaderGradientColour() const override { return m_clrHeaderGradient; }
     void ShowPageAbout(CWnd* pParent) override;
     void ShowHelp() override { OnHelp(); }
+    bool IsStarting() const override { return m_bStarting; }
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;
@@ -68,6 +70,8 @@ public:
     int m_nRadioState = RADIO_IDLE;
     AcmCodecDriver m_AcmCodec;
     bool m_bAcmMp3Codec = false;
+    // From the start until the message loop's first turns have made the start page.
+    bool m_bStarting = true;
     bool m_bLameEncoder = false;
     CMainFrame* m_pMainFrame = nullptr;
     CString m_strVersionNo;

@@ -80,11 +80,14 @@ void CWharfFormView::OnInitialUpdate()
     }
 }
 
-// No main window (a page on its own), or one that shows already.
+// No main window (a page on its own), or one that shows already and has started.
 bool CWharfFormView::IsMainWindowUp() const
 {
     CWnd* pMain = AfxGetMainWnd();
-    return pMain == nullptr || pMain == this || pMain->IsWindowVisible();
+    if (pMain == nullptr || pMain == this)
+        return true;
+    const IWharfPageHost* pHost = WharfGetPageHost();
+    return pMain->IsWindowVisible() && (pHost == nullptr || !pHost->IsStarting());
 }
 
 void CWharfFormView::ScheduleDeferredSetUp()

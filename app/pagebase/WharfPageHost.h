@@ -14,6 +14,9 @@ public:
     // The page's own about box (the maker's link and logo), modal.
     virtual void ShowPageAbout(CWnd* pParent) = 0;
     virtual void ShowHelp() = 0;
+    // While the application starts, the main window may show already, but a
+    // page's set-up still waits for the message loop: what shows is painted first.
+    virtual bool IsStarting() const = 0;
 
 protected:
     ~IWharfPageHost() = default;

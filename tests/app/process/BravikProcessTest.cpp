@@ -255,6 +255,8 @@ TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileR
     ASSERT_TRUE(WaitUntil([] { return PageWithHeader("Internet Radio Recorder") != nullptr; }, 60000)) << ShownPage();
     // The station plays: the loopback station is asked for its stream.
     ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }, 30000));
+    // The stored start page does not take the place of the playlist's page.
+    EXPECT_EQ("Internet Radio Recorder", ShownPage());
     PostMessageA(PageWithHeader("Internet Radio Recorder"), WM_COMMAND, 32805, 0);
     EXPECT_TRUE(WaitUntil([&] { return CountMp3Files(music) >= 2; }, 60000)) << CountMp3Files(music);
 

@@ -25,8 +25,10 @@ namespace {
 
 const char kProfileKey[] = "Software\\BravikTests\\ShellWindowTests";
 
-// Whether the MP3 codec was registered before the message loop ran.
+// What was done before the message loop ran.
 bool g_codecBeforeTheLoop = false;
+bool g_windowShownBeforeTheLoop = false;
+int g_pagesBeforeTheLoop = -1;
 
 class ShellEnvironment : public testing::Environment
 {
@@ -41,6 +43,8 @@ public:
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
         g_codecBeforeTheLoop = theApp.m_bAcmMp3Codec;
+        g_windowShownBeforeTheLoop = theApp.m_pMainFrame->IsWindowVisible() != FALSE;
+        g_pagesBeforeTheLoop = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
         // What the message loop does first: the MP3 codec is registered and the pages not shown at start are made.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -91,6 +95,24 @@ TEST(ShellWindow, TheMp3CodecIsRegisteredOnceTheMainWindowHasShown)
 {
     EXPECT_FALSE(g_codecBeforeTheLoop);
     EXPECT_TRUE(theApp.m_bAcmMp3Codec);
+}
+
+TEST(ShellWindow, TheMainWindowShowsBeforeItsStartPageIsMade)
+{
+    EXPECT_TRUE(g_windowShownBeforeTheLoop);
+    EXPECT_EQ(0, g_pagesBeforeTheLoop);
+    // The loop's first turn made the start page, which then took the pane's
+    // size and laid out its controls for it: Apply keeps to the bottom-right corner.
+    CWnd* pPage = TaskPane().GetPage(VIEW_GENERAL_SETTINGS);
+    ASSERT_NE(nullptr, pPage);
+    CRect page, apply;
+    pPage->GetClientRect(&page);
+    pPage->GetDlgItem(IDC_APPLY)->GetWindowRect(&apply);
+    pPage->ScreenToClient(&apply);
+    EXPECT_GT(page.Width(), 400);
+    EXPECT_GT(page.Height(), 400);
+    EXPECT_LT(page.bottom - apply.bottom, 30);
+    EXPECT_LT(page.right - apply.right, 30);
 }
 
 TEST(ShellWindow, TheTaskPaneShowsTheOfferedViewsInTheirGroups)
