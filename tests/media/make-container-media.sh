@@ -18,6 +18,7 @@ $FF $PICTURE -c:v mpeg1video -b:v 300k -f mpeg1video elementary.m1v
 $FF $PICTURE $TONE -c:v mpeg4 -b:v 200k -c:a aac -b:a 64k clip.mp4
 $FF $PICTURE $TONE -c:v flv1 -b:v 200k -c:a libmp3lame -b:a 64k -ar 44100 clip.flv
 $FF $PICTURE $TONE -c:v msvideo1 -c:a pcm_s16le -ar 22050 msvideo1.avi
+$FF $PICTURE $TONE -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le -ar 22050 raw.avi
 $FF $PICTURE $TONE -c:v mjpeg -q:v 10 -c:a pcm_s16le -ar 22050 mjpeg.avi
 $FF $PICTURE $TONE -c:v mpeg4 -vtag XVID -b:v 200k -c:a libmp3lame -b:a 64k -ar 44100 xvid.avi
 $FF -f lavfi -i testsrc=size=720x576:rate=25:duration=0.2 -f lavfi -i sine=frequency=440:duration=0.2 \

@@ -1,0 +1,397 @@
+#include "DSLibBaseVideoRenderer.h"
+
+#include "DSLibGraphHelpers.h"
+#include "DSLibPinOwner.h"
+
+#include <rpc.h>
+
+#include <iterator>
+
+namespace {
+
+// VMR-7, VMR-9, then the plain video renderer.
+const CLSID kVideoRenderers[] = {
+    {0xB87BEB7B, 0x8D29, 0x423F, {0xAE, 0x4D, 0x65, 0x82, 0xC1, 0x01, 0x75, 0xAC}},
+    {0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}},
+    {0x70E102B0, 0x5556, 0x11CE, {0x97, 0xC0, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}},
+};
+const wchar_t kRendererName[] = L"VideoRnd";
+const LONG kDefaultWindowStyle = 0x46000000;
+
+}  // namespace
+
+HRESULT DSLibCreateRendererFilter(REFCLSID clsid, IBaseFilter** filter)
+{
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+}
+
+CDSLibBaseVideoRenderer::CDSLibBaseVideoRenderer(IUnknown* owner, CDSLibGraph* graph, DSLibRendererFactory factory)
+    : CDSLibBaseObject(owner), m_pGraph(graph), m_factory(factory)
+{
+    CAutoLock lock(m_lock);
+    InsertRenderer();
+}
+
+CDSLibBaseVideoRenderer::~CDSLibBaseVideoRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr) {
+        if (m_hSavedDrain != nullptr)
+            window->put_MessageDrain(reinterpret_cast<OAHWND>(m_hSavedDrain));
+        HideWindow();
+    }
+    RemoveRenderer();
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    CAutoLock lock(m_lock);
+    if (ppv != nullptr && riid == IID_IDSLibBaseVideoRenderer)
+        return GetInterface(static_cast<IDSLibBaseVideoRenderer*>(this), ppv);
+    return CDSLibBaseObject::NonDelegatingQueryInterface(riid, ppv);
+}
+
+bool CDSLibBaseVideoRenderer::IsInGraph(IBaseFilter* filter) const
+{
+    return filter != nullptr && DSLibIsFilterInGraph(filter, m_pGraph->FilterGraph2()) == 0;
+}
+
+HRESULT CDSLibBaseVideoRenderer::InsertRenderer()
+{
+    if (m_pGraph == nullptr || m_pGraph->GraphBuilder() == nullptr)
+        return E_POINTER;
+    if (!m_renderer) {
+        HRESULT hr = E_FAIL;
+        for (const CLSID& clsid : kVideoRenderers) {
+            hr = m_factory(clsid, m_renderer.Put());
+            if (SUCCEEDED(hr) && m_renderer) {
+                m_clsid = clsid;
+                break;
+            }
+        }
+        if (!m_renderer)
+            return FAILED(hr) ? hr : E_FAIL;
+    }
+    if (IsInGraph(m_renderer.Get()))
+        return S_OK;
+    return m_pGraph->GraphBuilder()->AddFilter(m_renderer.Get(), kRendererName);
+}
+
+HRESULT CDSLibBaseVideoRenderer::RendererInput(ComPtr<IPin>& input) const
+{
+    if (!m_renderer)
+        return E_FAIL;
+    return DSLibGetInputPin(m_renderer.Get(), 0, input.Put());
+}
+
+ComPtr<IPin> CDSLibBaseVideoRenderer::InputPeer() const
+{
+    ComPtr<IPin> input, peer;
+    if (SUCCEEDED(RendererInput(input)))
+        input->ConnectedTo(peer.Put());
+    return peer;
+}
+
+void CDSLibBaseVideoRenderer::RemoveFromGraph(ComPtr<IBaseFilter>& filter, bool release)
+{
+    if (IsInGraph(filter.Get()))
+        m_pGraph->GraphBuilder()->RemoveFilter(filter.Get());
+    if (release)
+        filter.Reset();
+}
+
+HRESULT CDSLibBaseVideoRenderer::ConnectRenderer(IPin* upstream, const AM_MEDIA_TYPE* type)
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || m_pGraph->GraphBuilder() == nullptr || upstream == nullptr)
+        return E_POINTER;
+    m_inputPeer.Reset();
+    m_upstreamPin.Reset();
+    HRESULT hr = InsertRenderer();
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IPin> input;
+    hr = RendererInput(input);
+    if (FAILED(hr))
+        return hr;
+    RemoveFromGraph(m_extraFilter, true);
+
+    IGraphBuilder* builder = m_pGraph->GraphBuilder();
+    hr = type != nullptr ? builder->ConnectDirect(upstream, input.Get(), type) : E_FAIL;
+    if (FAILED(hr))
+        hr = builder->Connect(upstream, input.Get());
+    if (FAILED(hr))
+        return hr;
+
+    ComPtr<IPin> peer;
+    if (SUCCEEDED(input->ConnectedTo(peer.Put())) && !DSLibIsSameObject(peer.Get(), upstream)) {
+        PIN_INFO info = {};
+        if (SUCCEEDED(peer->QueryPinInfo(&info)))
+            m_extraFilter = ComPtr<IBaseFilter>::Adopt(info.pFilter);
+    }
+    if (SUCCEEDED(LayOutWindow()))
+        m_bConnected = true;
+    return S_OK;
+}
+
+HRESULT CDSLibBaseVideoRenderer::RemoveUpstream()
+{
+    CAutoLock lock(m_lock);
+    ComPtr<IPin> input;
+    if (!m_renderer || m_pGraph == nullptr || FAILED(RendererInput(input)))
+        return E_FAIL;
+    return m_pGraph->RemoveUpstreamChain(input.Get());
+}
+
+HRESULT CDSLibBaseVideoRenderer::RemoveRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || m_pGraph->GraphBuilder() == nullptr)
+        return E_NOINTERFACE;
+    if (!m_renderer)
+        return S_FALSE;
+    HideWindow();
+    RemoveFromGraph(m_renderer, true);
+    RemoveFromGraph(m_extraFilter, true);
+    m_bConnected = false;
+    return S_OK;
+}
+
+HRESULT CDSLibBaseVideoRenderer::DetachRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || !IsInGraph(m_renderer.Get()))
+        return S_FALSE;
+    m_upstreamPin = InputPeer();
+    HideWindow();
+    RemoveFromGraph(m_renderer, false);
+    RemoveFromGraph(m_extraFilter, false);
+    return S_OK;
+}
+
+HRESULT CDSLibBaseVideoRenderer::AddRendererAgain()
+{
+    if (!m_renderer)
+        return InsertRenderer();
+    if (IsInGraph(m_renderer.Get()))
+        return S_OK;
+    return m_pGraph->GraphBuilder()->AddFilter(m_renderer.Get(), kRendererName);
+}
+
+HRESULT CDSLibBaseVideoRenderer::ReattachRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || !m_renderer || !m_upstreamPin || IsInGraph(m_renderer.Get()))
+        return S_FALSE;
+    HRESULT hr = AddRendererAgain();
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = RendererInput(input);
+    if (SUCCEEDED(hr))
+        hr = m_pGraph->GraphBuilder()->Connect(m_upstreamPin.Get(), input.Get());
+    if (FAILED(hr)) {
+        // The next operation makes a new renderer.
+        RemoveFromGraph(m_renderer, true);
+        return hr;
+    }
+    LayOutWindow();
+    m_upstreamPin.Reset();
+    return S_OK;
+}
+
+HRESULT CDSLibBaseVideoRenderer::UpdateWindow()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || m_pGraph->GetVideoWindow() == nullptr)
+        return E_POINTER;
+    return LayOutWindow();
+}
+
+HRESULT CDSLibBaseVideoRenderer::RecreateRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || !m_renderer)
+        return E_POINTER;
+    ComPtr<IPin> peer = InputPeer();
+    RemoveFromGraph(m_renderer, false);
+    HRESULT hr = AddRendererAgain();
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = RendererInput(input);
+    if (SUCCEEDED(hr) && peer)
+        hr = m_pGraph->GraphBuilder()->Connect(peer.Get(), input.Get());
+    if (FAILED(hr))
+        return hr;
+    return LayOutWindow();
+}
+
+HRESULT CDSLibBaseVideoRenderer::BypassRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || !m_renderer)
+        return S_FALSE;
+    ComPtr<IPin> input;
+    HRESULT hr = RendererInput(input);
+    if (SUCCEEDED(hr)) {
+        m_inputPeer = InputPeer();
+        if (m_inputPeer)
+            m_pGraph->GraphBuilder()->Disconnect(m_inputPeer.Get());
+        m_pGraph->GraphBuilder()->Disconnect(input.Get());
+        hr = m_pGraph->GraphBuilder()->RemoveFilter(m_renderer.Get());
+    }
+    if (FAILED(hr))
+        m_renderer.Reset();
+    return hr;
+}
+
+HRESULT CDSLibBaseVideoRenderer::RestoreRenderer()
+{
+    CAutoLock lock(m_lock);
+    if (m_pGraph == nullptr || !m_inputPeer)
+        return S_FALSE;
+    HRESULT hr = AddRendererAgain();
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = RendererInput(input);
+    if (SUCCEEDED(hr))
+        hr = m_pGraph->GraphBuilder()->Connect(m_inputPeer.Get(), input.Get());
+    if (SUCCEEDED(hr))
+        LayOutWindow();
+    m_inputPeer.Reset();
+    return hr;
+}
+
+HRESULT CDSLibBaseVideoRenderer::LayOutWindow()
+{
+    IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
+    if (window == nullptr || !InputPeer() || m_hOwner == nullptr)
+        return S_FALSE;
+    HRESULT hr = window->put_Owner(reinterpret_cast<OAHWND>(m_hOwner));
+    if (SUCCEEDED(hr))
+        hr = window->put_WindowStyle(m_style);
+    if (SUCCEEDED(hr))
+        hr = window->SetWindowPosition(m_left, m_top, m_width, m_height);
+    if (SUCCEEDED(hr))
+        hr = window->put_Visible(OATRUE);
+    return hr;
+}
+
+void CDSLibBaseVideoRenderer::HideWindow()
+{
+    IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
+    if (window == nullptr || !m_renderer)
+        return;
+    window->put_Visible(OAFALSE);
+    window->put_Owner(0);
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetRendererClassId(GUID* clsid)
+{
+    CAutoLock lock(m_lock);
+    if (clsid == nullptr)
+        return E_POINTER;
+    *clsid = m_clsid;
+    return m_clsid == GUID_NULL ? S_FALSE : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::CreateVideoWindow(HWND owner, LONG style, LONG left, LONG top,
+                                                                     LONG width, LONG height)
+{
+    CAutoLock lock(m_lock);
+    IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
+    if (window == nullptr)
+        return E_FAIL;
+    m_hOwner = owner;
+    m_style = style != 0 ? style : kDefaultWindowStyle;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    HRESULT hr = InsertRenderer();
+    if (FAILED(hr))
+        return hr;
+    hr = LayOutWindow();
+    if (FAILED(hr))
+        return hr;
+
+    UUID uuid;
+    UuidCreate(&uuid);
+    RPC_CSTR text = nullptr;
+    if (UuidToStringA(&uuid, &text) != RPC_S_OK || text == nullptr)
+        return -1;
+    lstrcpynA(m_caption, reinterpret_cast<const char*>(text), static_cast<int>(sizeof(m_caption)));
+    RpcStringFreeA(&text);
+    MultiByteToWideChar(CP_ACP, 0, m_caption, -1, m_wideCaption, static_cast<int>(std::size(m_wideCaption)));
+    BSTR caption = SysAllocString(m_wideCaption);
+    hr = window->put_Caption(caption);
+    SysFreeString(caption);
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::SetFullScreen(BOOL on, HWND drain)
+{
+    CAutoLock lock(m_lock);
+    IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
+    if (window == nullptr)
+        return E_FAIL;
+    if (!on) {
+        const HRESULT hr = window->put_FullScreenMode(OAFALSE);
+        if (m_hSavedDrain != nullptr) {
+            window->put_MessageDrain(reinterpret_cast<OAHWND>(m_hSavedDrain));
+            m_hSavedDrain = nullptr;
+        } else {
+            window->put_MessageDrain(reinterpret_cast<OAHWND>(drain));
+            m_hSavedDrain = drain;
+        }
+        return hr;
+    }
+    LONG mode = OAFALSE;
+    if (SUCCEEDED(window->get_FullScreenMode(&mode)) && mode == OATRUE)
+        return S_FALSE;
+    // The drain is found before anything changes: without one, nothing does.
+    if (drain == nullptr)
+        drain = m_hGivenDrain;
+    if (drain == nullptr)
+        return E_HANDLE;
+    OAHWND current = 0;
+    window->get_MessageDrain(&current);
+    m_hSavedDrain = reinterpret_cast<HWND>(current);
+    window->put_MessageDrain(reinterpret_cast<OAHWND>(drain));
+    m_hGivenDrain = drain;
+    return window->put_FullScreenMode(OATRUE);
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetFullScreen(BOOL* on)
+{
+    CAutoLock lock(m_lock);
+    if (on == nullptr)
+        return E_POINTER;
+    IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
+    if (window == nullptr)
+        return E_FAIL;
+    LONG mode = OAFALSE;
+    const HRESULT hr = window->get_FullScreenMode(&mode);
+    *on = mode == OATRUE;
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetVideoWindow(HWND* window)
+{
+    CAutoLock lock(m_lock);
+    if (window == nullptr)
+        return E_POINTER;
+    *window = m_caption[0] != '\0' ? FindWindowExA(m_hOwner, nullptr, nullptr, m_caption) : nullptr;
+    return *window != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetCurrentImage(LONG* size, LONG* buffer)
+{
+    CAutoLock lock(m_lock);
+    if (size == nullptr || !m_renderer)
+        return E_POINTER;
+    ComPtr<IBasicVideo> video;
+    const HRESULT hr = m_renderer.As(IID_IBasicVideo, video);
+    if (FAILED(hr))
+        return hr;
+    return video->GetCurrentImage(size, buffer);
+}
