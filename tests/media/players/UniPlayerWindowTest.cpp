@@ -1,0 +1,65 @@
+// The universal player with its video window: a file plays to its end
+// through the video and the sound renderer.
+#include "support/DShowTestGraph.h"
+
+#include "DSLibGraphHelpers.h"
+#include "DSLibUniPlayer.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::wstring Media(LPCSTR name)
+{
+    const CString path = testsupport::BuildMediaPath(CString("containers\\") + name);
+    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
+    return wide;
+}
+
+bool HasConnectedRenderer(CDSLibUniPlayer& player, LPCWSTR name)
+{
+    ComPtr<IBaseFilter> filter;
+    if (FAILED(player.Graph()->FilterGraph2()->FindFilterByName(name, filter.Put())))
+        return false;
+    ComPtr<IPin> input, peer;
+    return SUCCEEDED(DSLibGetInputPin(filter.Get(), 0, input.Put())) && SUCCEEDED(input->ConnectedTo(peer.Put()));
+}
+
+}  // namespace
+
+TEST(UniPlayerWindow, AVideoFilePlaysToItsEndThroughBothRenderers)
+{
+    HWND owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    const LONG style = 0;
+    const LONG position[2] = {4, 8};
+    const LONG size[2] = {160, 120};
+    HRESULT created = E_FAIL;
+    auto player = std::make_unique<CDSLibUniPlayer>(&created, owner, &style, position, size);
+    ASSERT_EQ(S_OK, created);
+
+    ASSERT_HRESULT_SUCCEEDED(player->SetFileName(Media("raw.avi").c_str(), nullptr));
+    EXPECT_TRUE(HasConnectedRenderer(*player, L"VideoRnd"));
+    EXPECT_TRUE(HasConnectedRenderer(*player, L"AudioRnd"));
+    HWND video = nullptr;
+    ASSERT_EQ(S_OK, player->GetVideoWindow(&video));
+    EXPECT_EQ(owner, GetParent(video));
+
+    ComPtr<IDSLibBaseControls> controls;
+    ASSERT_EQ(S_OK, player->NonDelegatingQueryInterface(IID_IDSLibBaseControls, controls.PutVoid()));
+    ASSERT_HRESULT_SUCCEEDED(controls->Run());
+    LONG code = 0;
+    EXPECT_EQ(S_OK, controls->WaitForCompletion(&code, 15000));
+    EXPECT_EQ(EC_COMPLETE, code);
+    EXPECT_EQ(S_OK, controls->Stop());
+
+    // Another file tears the first one down.
+    ASSERT_HRESULT_SUCCEEDED(player->SetFileName(Media("tone.wav").c_str(), nullptr));
+    EXPECT_FALSE(HasConnectedRenderer(*player, L"VideoRnd"));
+    EXPECT_TRUE(HasConnectedRenderer(*player, L"AudioRnd"));
+    controls.Reset();  // the player answers its controls' references
+    player.reset();
+    DestroyWindow(owner);
+}
