@@ -1,6 +1,5 @@
 #include "DSLibBaseAudioRenderer.h"
 
-#include "DSLibGraphHelpers.h"
 #include "DSLibPinOwner.h"
 #include "DShowMediaType.h"
 
@@ -11,13 +10,13 @@ const CLSID kAudioRenderers[] = {
     {0x79376820, 0x07D0, 0x11CF, {0xA2, 0x4D, 0x00, 0x20, 0xAF, 0xD7, 0x97, 0x67}},
     {0xE30629D1, 0x27E5, 0x11CE, {0x87, 0x5D, 0x00, 0x60, 0x8C, 0xB7, 0x80, 0x66}},
 };
-const wchar_t kRendererName[] = L"AudioRnd";
 
 }  // namespace
 
 CDSLibBaseAudioRenderer::CDSLibBaseAudioRenderer(IUnknown* owner, CDSLibGraph* graph, CCritSec* ownerLock,
                                                  DSLibRendererFactory factory)
-    : CDSLibBaseObject(owner), m_pGraph(graph), m_factory(factory), m_pOwnerLock(ownerLock)
+    : CDSLibBaseObject(owner), m_pGraph(graph), m_pOwnerLock(ownerLock),
+      m_renderer(graph, kAudioRenderers, L"AudioRnd", factory)
 {
 }
 
@@ -34,26 +33,6 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseAudioRenderer::NonDelegatingQueryInterface(R
     return CDSLibBaseObject::NonDelegatingQueryInterface(riid, ppv);
 }
 
-bool CDSLibBaseAudioRenderer::IsInGraph() const
-{
-    return m_renderer && DSLibIsFilterInGraph(m_renderer.Get(), m_pGraph->FilterGraph2()) == 0;
-}
-
-HRESULT CDSLibBaseAudioRenderer::RendererInput(ComPtr<IPin>& input) const
-{
-    if (!m_renderer)
-        return E_POINTER;
-    return DSLibGetInputPin(m_renderer.Get(), 0, input.Put());
-}
-
-ComPtr<IPin> CDSLibBaseAudioRenderer::InputPeer() const
-{
-    ComPtr<IPin> input, peer;
-    if (SUCCEEDED(RendererInput(input)))
-        input->ConnectedTo(peer.Put());
-    return peer;
-}
-
 HRESULT CDSLibBaseAudioRenderer::InsertRenderer()
 {
     CAutoLock lock(Lock());
@@ -61,21 +40,7 @@ HRESULT CDSLibBaseAudioRenderer::InsertRenderer()
         return E_POINTER;
     if (m_pGraph->GraphBuilder() == nullptr)
         return E_NOINTERFACE;
-    if (!m_renderer) {
-        HRESULT hr = E_FAIL;
-        for (const CLSID& clsid : kAudioRenderers) {
-            hr = m_factory(clsid, m_renderer.Put());
-            if (SUCCEEDED(hr) && m_renderer) {
-                m_clsid = clsid;
-                break;
-            }
-        }
-        if (!m_renderer)
-            return FAILED(hr) ? hr : E_FAIL;
-    }
-    if (IsInGraph())
-        return S_OK;
-    return m_pGraph->GraphBuilder()->AddFilter(m_renderer.Get(), kRendererName);
+    return m_renderer.Insert();
 }
 
 HRESULT CDSLibBaseAudioRenderer::ConnectRenderer(IPin* upstream)
@@ -86,11 +51,11 @@ HRESULT CDSLibBaseAudioRenderer::ConnectRenderer(IPin* upstream)
     HRESULT hr = InsertRenderer();
     ComPtr<IPin> input;
     if (SUCCEEDED(hr))
-        hr = RendererInput(input);
+        hr = m_renderer.Input(input);
     if (FAILED(hr))
         return hr;
     IGraphBuilder* builder = m_pGraph->GraphBuilder();
-    if (ComPtr<IPin> peer = InputPeer()) {
+    if (ComPtr<IPin> peer = m_renderer.InputPeer()) {
         if (DSLibIsSameObject(peer.Get(), upstream))
             return builder->Reconnect(input.Get());
         builder->Disconnect(peer.Get());
@@ -111,7 +76,7 @@ HRESULT CDSLibBaseAudioRenderer::UseAsClock()
     if (m_pGraph == nullptr || !m_renderer || m_pGraph->FilterGraph2() == nullptr)
         return E_POINTER;
     ComPtr<IReferenceClock> clock;
-    HRESULT hr = m_renderer.As(IID_IReferenceClock, clock);
+    HRESULT hr = ComPtr<IBaseFilter>(m_renderer.Get()).As(IID_IReferenceClock, clock);
     ComPtr<IMediaFilter> graph;
     if (SUCCEEDED(hr))
         hr = m_pGraph->FilterGraph2()->QueryInterface(IID_IMediaFilter, graph.PutVoid());
@@ -122,7 +87,7 @@ HRESULT CDSLibBaseAudioRenderer::RemoveUpstream()
 {
     CAutoLock lock(Lock());
     ComPtr<IPin> input;
-    if (m_pGraph == nullptr || !m_renderer || FAILED(RendererInput(input)))
+    if (m_pGraph == nullptr || FAILED(m_renderer.Input(input)))
         return E_FAIL;
     return m_pGraph->RemoveUpstreamChain(input.Get());
 }
@@ -132,15 +97,13 @@ HRESULT CDSLibBaseAudioRenderer::RemoveRenderer()
     CAutoLock lock(Lock());
     if (!m_renderer)
         return S_FALSE;
-    if (m_pGraph != nullptr && IsInGraph())
-        m_pGraph->GraphBuilder()->RemoveFilter(m_renderer.Get());
-    m_renderer.Reset();
+    m_renderer.RemoveFromGraph(true);
     return S_OK;
 }
 
 void CDSLibBaseAudioRenderer::SaveVolumeAndBalance()
 {
-    if (IBasicAudio* audio = m_pGraph->GetBasicAudio()) {
+    if (IBasicAudio* audio = BasicAudio()) {
         audio->get_Volume(&m_savedVolume);
         audio->get_Balance(&m_savedBalance);
     }
@@ -148,21 +111,28 @@ void CDSLibBaseAudioRenderer::SaveVolumeAndBalance()
 
 void CDSLibBaseAudioRenderer::RestoreVolumeAndBalance()
 {
-    if (IBasicAudio* audio = m_pGraph->GetBasicAudio()) {
+    if (IBasicAudio* audio = BasicAudio()) {
         audio->put_Volume(m_savedVolume);
         audio->put_Balance(m_savedBalance);
     }
 }
 
+HRESULT CDSLibBaseAudioRenderer::ReconnectRenderer(IPin* upstream)
+{
+    const HRESULT hr = m_renderer.InsertAndConnect(upstream);
+    if (SUCCEEDED(hr))
+        RestoreVolumeAndBalance();
+    return hr;
+}
+
 HRESULT CDSLibBaseAudioRenderer::DetachRenderer()
 {
     CAutoLock lock(Lock());
-    if (m_pGraph == nullptr || !IsInGraph())
+    if (!m_renderer.IsInGraph())
         return S_FALSE;
-    m_upstreamPin = InputPeer();
+    m_upstreamPin = m_renderer.InputPeer();
     SaveVolumeAndBalance();
-    m_pGraph->GraphBuilder()->RemoveFilter(m_renderer.Get());
-    m_renderer.Reset();
+    m_renderer.RemoveFromGraph(true);
     return S_OK;
 }
 
@@ -171,14 +141,7 @@ HRESULT CDSLibBaseAudioRenderer::ReattachRenderer()
     CAutoLock lock(Lock());
     if (!m_upstreamPin)
         return S_FALSE;
-    HRESULT hr = InsertRenderer();
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = RendererInput(input);
-    if (SUCCEEDED(hr))
-        hr = m_pGraph->GraphBuilder()->Connect(m_upstreamPin.Get(), input.Get());
-    if (SUCCEEDED(hr))
-        RestoreVolumeAndBalance();
+    const HRESULT hr = ReconnectRenderer(m_upstreamPin.Get());
     m_upstreamPin.Reset();
     return hr;
 }
@@ -187,14 +150,14 @@ HRESULT CDSLibBaseAudioRenderer::ConnectPinDirect(IPin* pin)
 {
     CAutoLock lock(Lock());
     ComPtr<IPin> input;
-    if (m_pGraph == nullptr || FAILED(RendererInput(input)))
+    if (m_pGraph == nullptr || !m_renderer || FAILED(m_renderer.Input(input)))
         return E_POINTER;
-    ComPtr<IPin> peer = InputPeer();
+    IGraphBuilder* builder = m_pGraph->GraphBuilder();
+    ComPtr<IPin> peer = m_renderer.InputPeer();
     if (!peer)
-        return pin != nullptr ? m_pGraph->GraphBuilder()->ConnectDirect(pin, input.Get(), nullptr) : S_FALSE;
+        return pin != nullptr ? builder->ConnectDirect(pin, input.Get(), nullptr) : S_FALSE;
     AM_MEDIA_TYPE type = {};
     const bool bHasType = SUCCEEDED(peer->ConnectionMediaType(&type));
-    IGraphBuilder* builder = m_pGraph->GraphBuilder();
     builder->Disconnect(peer.Get());
     builder->Disconnect(input.Get());
     HRESULT hr = pin != nullptr ? builder->ConnectDirect(pin, input.Get(), nullptr) : E_FAIL;
@@ -211,18 +174,7 @@ HRESULT CDSLibBaseAudioRenderer::BypassRenderer()
     if (m_pGraph == nullptr || !m_renderer)
         return S_FALSE;
     SaveVolumeAndBalance();
-    ComPtr<IPin> input;
-    HRESULT hr = RendererInput(input);
-    if (SUCCEEDED(hr)) {
-        m_inputPeer = InputPeer();
-        if (m_inputPeer)
-            m_pGraph->GraphBuilder()->Disconnect(m_inputPeer.Get());
-        m_pGraph->GraphBuilder()->Disconnect(input.Get());
-        hr = m_pGraph->GraphBuilder()->RemoveFilter(m_renderer.Get());
-    }
-    if (FAILED(hr))
-        m_renderer.Reset();
-    return hr;
+    return m_renderer.Bypass(m_inputPeer);
 }
 
 HRESULT CDSLibBaseAudioRenderer::RestoreRenderer()
@@ -230,14 +182,7 @@ HRESULT CDSLibBaseAudioRenderer::RestoreRenderer()
     CAutoLock lock(Lock());
     if (m_pGraph == nullptr || !m_inputPeer)
         return S_FALSE;
-    HRESULT hr = InsertRenderer();
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = RendererInput(input);
-    if (SUCCEEDED(hr))
-        hr = m_pGraph->GraphBuilder()->Connect(m_inputPeer.Get(), input.Get());
-    if (SUCCEEDED(hr))
-        RestoreVolumeAndBalance();
+    const HRESULT hr = ReconnectRenderer(m_inputPeer.Get());
     m_inputPeer.Reset();
     return hr;
 }
@@ -245,31 +190,27 @@ HRESULT CDSLibBaseAudioRenderer::RestoreRenderer()
 HRESULT STDMETHODCALLTYPE CDSLibBaseAudioRenderer::GetVolume(LONG* volume)
 {
     CAutoLock lock(Lock());
-    if (volume == nullptr)
-        return E_POINTER;
-    IBasicAudio* audio = m_pGraph != nullptr ? m_pGraph->GetBasicAudio() : nullptr;
-    return audio != nullptr ? audio->get_Volume(volume) : E_FAIL;
+    IBasicAudio* audio = BasicAudio();
+    return volume == nullptr ? E_POINTER : audio != nullptr ? audio->get_Volume(volume) : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE CDSLibBaseAudioRenderer::SetVolume(LONG volume)
 {
     CAutoLock lock(Lock());
-    IBasicAudio* audio = m_pGraph != nullptr ? m_pGraph->GetBasicAudio() : nullptr;
+    IBasicAudio* audio = BasicAudio();
     return audio != nullptr ? audio->put_Volume(volume) : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE CDSLibBaseAudioRenderer::GetBalance(LONG* balance)
 {
     CAutoLock lock(Lock());
-    if (balance == nullptr)
-        return E_POINTER;
-    IBasicAudio* audio = m_pGraph != nullptr ? m_pGraph->GetBasicAudio() : nullptr;
-    return audio != nullptr ? audio->get_Balance(balance) : E_FAIL;
+    IBasicAudio* audio = BasicAudio();
+    return balance == nullptr ? E_POINTER : audio != nullptr ? audio->get_Balance(balance) : E_FAIL;
 }
 
 HRESULT STDMETHODCALLTYPE CDSLibBaseAudioRenderer::SetBalance(LONG balance)
 {
     CAutoLock lock(Lock());
-    IBasicAudio* audio = m_pGraph != nullptr ? m_pGraph->GetBasicAudio() : nullptr;
+    IBasicAudio* audio = BasicAudio();
     return audio != nullptr ? audio->put_Balance(balance) : E_FAIL;
 }

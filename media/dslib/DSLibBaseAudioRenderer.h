@@ -5,8 +5,8 @@
 #pragma once
 
 #include "DSLibBaseObject.h"
-#include "DSLibBaseVideoRenderer.h"
 #include "DSLibGraph.h"
+#include "DSLibRendererFilter.h"
 #include "DSLibRendererInterfaces.h"
 
 #include <dshow.h>
@@ -47,22 +47,21 @@ public:
     HRESULT STDMETHODCALLTYPE GetBalance(LONG* balance) override;
     HRESULT STDMETHODCALLTYPE SetBalance(LONG balance) override;
 
-    GUID GetRendererClassId() const { return m_clsid; }
+    GUID GetRendererClassId() const { return m_renderer.ClassId(); }
 
 private:
     CCritSec& Lock() { return m_pOwnerLock != nullptr ? *m_pOwnerLock : m_lock; }
-    bool IsInGraph() const;
-    HRESULT RendererInput(ComPtr<IPin>& input) const;
-    ComPtr<IPin> InputPeer() const;
+    // The graph's, or null.
+    IBasicAudio* BasicAudio() const { return m_pGraph != nullptr ? m_pGraph->GetBasicAudio() : nullptr; }
     void SaveVolumeAndBalance();
     void RestoreVolumeAndBalance();
+    // Inserted again, connected to the pin, volume and balance restored.
+    HRESULT ReconnectRenderer(IPin* upstream);
 
     CDSLibGraph* m_pGraph;
-    DSLibRendererFactory m_factory;
     CCritSec m_lock;
     CCritSec* m_pOwnerLock;
-    GUID m_clsid = GUID_NULL;
-    ComPtr<IBaseFilter> m_renderer;
+    DSLibRendererFilter m_renderer;
     ComPtr<IPin> m_inputPeer;
     ComPtr<IPin> m_upstreamPin;
     LONG m_savedVolume = 0;

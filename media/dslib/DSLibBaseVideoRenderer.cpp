@@ -1,6 +1,5 @@
 #include "DSLibBaseVideoRenderer.h"
 
-#include "DSLibGraphHelpers.h"
 #include "DSLibPinOwner.h"
 
 #include <rpc.h>
@@ -15,21 +14,15 @@ const CLSID kVideoRenderers[] = {
     {0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}},
     {0x70E102B0, 0x5556, 0x11CE, {0x97, 0xC0, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}},
 };
-const wchar_t kRendererName[] = L"VideoRnd";
 const LONG kDefaultWindowStyle = 0x46000000;
 
 }  // namespace
 
-HRESULT DSLibCreateRendererFilter(REFCLSID clsid, IBaseFilter** filter)
-{
-    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
-}
-
 CDSLibBaseVideoRenderer::CDSLibBaseVideoRenderer(IUnknown* owner, CDSLibGraph* graph, DSLibRendererFactory factory)
-    : CDSLibBaseObject(owner), m_pGraph(graph), m_factory(factory)
+    : CDSLibBaseObject(owner), m_pGraph(graph), m_renderer(graph, kVideoRenderers, L"VideoRnd", factory)
 {
     CAutoLock lock(m_lock);
-    InsertRenderer();
+    m_renderer.Insert();
 }
 
 CDSLibBaseVideoRenderer::~CDSLibBaseVideoRenderer()
@@ -51,55 +44,6 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::NonDelegatingQueryInterface(R
     return CDSLibBaseObject::NonDelegatingQueryInterface(riid, ppv);
 }
 
-bool CDSLibBaseVideoRenderer::IsInGraph(IBaseFilter* filter) const
-{
-    return filter != nullptr && DSLibIsFilterInGraph(filter, m_pGraph->FilterGraph2()) == 0;
-}
-
-HRESULT CDSLibBaseVideoRenderer::InsertRenderer()
-{
-    if (m_pGraph == nullptr || m_pGraph->GraphBuilder() == nullptr)
-        return E_POINTER;
-    if (!m_renderer) {
-        HRESULT hr = E_FAIL;
-        for (const CLSID& clsid : kVideoRenderers) {
-            hr = m_factory(clsid, m_renderer.Put());
-            if (SUCCEEDED(hr) && m_renderer) {
-                m_clsid = clsid;
-                break;
-            }
-        }
-        if (!m_renderer)
-            return FAILED(hr) ? hr : E_FAIL;
-    }
-    if (IsInGraph(m_renderer.Get()))
-        return S_OK;
-    return m_pGraph->GraphBuilder()->AddFilter(m_renderer.Get(), kRendererName);
-}
-
-HRESULT CDSLibBaseVideoRenderer::RendererInput(ComPtr<IPin>& input) const
-{
-    if (!m_renderer)
-        return E_FAIL;
-    return DSLibGetInputPin(m_renderer.Get(), 0, input.Put());
-}
-
-ComPtr<IPin> CDSLibBaseVideoRenderer::InputPeer() const
-{
-    ComPtr<IPin> input, peer;
-    if (SUCCEEDED(RendererInput(input)))
-        input->ConnectedTo(peer.Put());
-    return peer;
-}
-
-void CDSLibBaseVideoRenderer::RemoveFromGraph(ComPtr<IBaseFilter>& filter, bool release)
-{
-    if (IsInGraph(filter.Get()))
-        m_pGraph->GraphBuilder()->RemoveFilter(filter.Get());
-    if (release)
-        filter.Reset();
-}
-
 HRESULT CDSLibBaseVideoRenderer::ConnectRenderer(IPin* upstream, const AM_MEDIA_TYPE* type)
 {
     CAutoLock lock(m_lock);
@@ -107,14 +51,14 @@ HRESULT CDSLibBaseVideoRenderer::ConnectRenderer(IPin* upstream, const AM_MEDIA_
         return E_POINTER;
     m_inputPeer.Reset();
     m_upstreamPin.Reset();
-    HRESULT hr = InsertRenderer();
-    if (FAILED(hr))
-        return hr;
+    HRESULT hr = m_renderer.Insert();
     ComPtr<IPin> input;
-    hr = RendererInput(input);
+    if (SUCCEEDED(hr))
+        hr = m_renderer.Input(input);
     if (FAILED(hr))
         return hr;
-    RemoveFromGraph(m_extraFilter, true);
+    DSLibRemoveFromGraph(m_pGraph, m_extraFilter.Get());
+    m_extraFilter.Reset();
 
     IGraphBuilder* builder = m_pGraph->GraphBuilder();
     hr = type != nullptr ? builder->ConnectDirect(upstream, input.Get(), type) : E_FAIL;
@@ -123,8 +67,9 @@ HRESULT CDSLibBaseVideoRenderer::ConnectRenderer(IPin* upstream, const AM_MEDIA_
     if (FAILED(hr))
         return hr;
 
-    ComPtr<IPin> peer;
-    if (SUCCEEDED(input->ConnectedTo(peer.Put())) && !DSLibIsSameObject(peer.Get(), upstream)) {
+    // A filter that the connection put in between is the extra filter.
+    ComPtr<IPin> peer = m_renderer.InputPeer();
+    if (peer && !DSLibIsSameObject(peer.Get(), upstream)) {
         PIN_INFO info = {};
         if (SUCCEEDED(peer->QueryPinInfo(&info)))
             m_extraFilter = ComPtr<IBaseFilter>::Adopt(info.pFilter);
@@ -138,7 +83,7 @@ HRESULT CDSLibBaseVideoRenderer::RemoveUpstream()
 {
     CAutoLock lock(m_lock);
     ComPtr<IPin> input;
-    if (!m_renderer || m_pGraph == nullptr || FAILED(RendererInput(input)))
+    if (m_pGraph == nullptr || FAILED(m_renderer.Input(input)))
         return E_FAIL;
     return m_pGraph->RemoveUpstreamChain(input.Get());
 }
@@ -151,8 +96,9 @@ HRESULT CDSLibBaseVideoRenderer::RemoveRenderer()
     if (!m_renderer)
         return S_FALSE;
     HideWindow();
-    RemoveFromGraph(m_renderer, true);
-    RemoveFromGraph(m_extraFilter, true);
+    m_renderer.RemoveFromGraph(true);
+    DSLibRemoveFromGraph(m_pGraph, m_extraFilter.Get());
+    m_extraFilter.Reset();
     m_bConnected = false;
     return S_OK;
 }
@@ -160,41 +106,34 @@ HRESULT CDSLibBaseVideoRenderer::RemoveRenderer()
 HRESULT CDSLibBaseVideoRenderer::DetachRenderer()
 {
     CAutoLock lock(m_lock);
-    if (m_pGraph == nullptr || !IsInGraph(m_renderer.Get()))
+    if (!m_renderer.IsInGraph())
         return S_FALSE;
-    m_upstreamPin = InputPeer();
+    m_upstreamPin = m_renderer.InputPeer();
     HideWindow();
-    RemoveFromGraph(m_renderer, false);
-    RemoveFromGraph(m_extraFilter, false);
+    m_renderer.RemoveFromGraph(false);
+    DSLibRemoveFromGraph(m_pGraph, m_extraFilter.Get());
     return S_OK;
 }
 
-HRESULT CDSLibBaseVideoRenderer::AddRendererAgain()
+HRESULT CDSLibBaseVideoRenderer::ReconnectRenderer(IPin* upstream)
 {
-    if (!m_renderer)
-        return InsertRenderer();
-    if (IsInGraph(m_renderer.Get()))
-        return S_OK;
-    return m_pGraph->GraphBuilder()->AddFilter(m_renderer.Get(), kRendererName);
+    const HRESULT hr = m_renderer.InsertAndConnect(upstream);
+    if (SUCCEEDED(hr))
+        LayOutWindow();
+    return hr;
 }
 
 HRESULT CDSLibBaseVideoRenderer::ReattachRenderer()
 {
     CAutoLock lock(m_lock);
-    if (m_pGraph == nullptr || !m_renderer || !m_upstreamPin || IsInGraph(m_renderer.Get()))
+    if (!m_renderer || !m_upstreamPin || m_renderer.IsInGraph())
         return S_FALSE;
-    HRESULT hr = AddRendererAgain();
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = RendererInput(input);
-    if (SUCCEEDED(hr))
-        hr = m_pGraph->GraphBuilder()->Connect(m_upstreamPin.Get(), input.Get());
+    const HRESULT hr = ReconnectRenderer(m_upstreamPin.Get());
     if (FAILED(hr)) {
         // The next operation makes a new renderer.
-        RemoveFromGraph(m_renderer, true);
+        m_renderer.RemoveFromGraph(true);
         return hr;
     }
-    LayOutWindow();
     m_upstreamPin.Reset();
     return S_OK;
 }
@@ -212,17 +151,11 @@ HRESULT CDSLibBaseVideoRenderer::RecreateRenderer()
     CAutoLock lock(m_lock);
     if (m_pGraph == nullptr || !m_renderer)
         return E_POINTER;
-    ComPtr<IPin> peer = InputPeer();
-    RemoveFromGraph(m_renderer, false);
-    HRESULT hr = AddRendererAgain();
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = RendererInput(input);
-    if (SUCCEEDED(hr) && peer)
-        hr = m_pGraph->GraphBuilder()->Connect(peer.Get(), input.Get());
-    if (FAILED(hr))
-        return hr;
-    return LayOutWindow();
+    ComPtr<IPin> peer = m_renderer.InputPeer();
+    m_renderer.RemoveFromGraph(false);
+    if (!peer)
+        return m_renderer.Insert();
+    return ReconnectRenderer(peer.Get());
 }
 
 HRESULT CDSLibBaseVideoRenderer::BypassRenderer()
@@ -230,18 +163,7 @@ HRESULT CDSLibBaseVideoRenderer::BypassRenderer()
     CAutoLock lock(m_lock);
     if (m_pGraph == nullptr || !m_renderer)
         return S_FALSE;
-    ComPtr<IPin> input;
-    HRESULT hr = RendererInput(input);
-    if (SUCCEEDED(hr)) {
-        m_inputPeer = InputPeer();
-        if (m_inputPeer)
-            m_pGraph->GraphBuilder()->Disconnect(m_inputPeer.Get());
-        m_pGraph->GraphBuilder()->Disconnect(input.Get());
-        hr = m_pGraph->GraphBuilder()->RemoveFilter(m_renderer.Get());
-    }
-    if (FAILED(hr))
-        m_renderer.Reset();
-    return hr;
+    return m_renderer.Bypass(m_inputPeer);
 }
 
 HRESULT CDSLibBaseVideoRenderer::RestoreRenderer()
@@ -249,14 +171,7 @@ HRESULT CDSLibBaseVideoRenderer::RestoreRenderer()
     CAutoLock lock(m_lock);
     if (m_pGraph == nullptr || !m_inputPeer)
         return S_FALSE;
-    HRESULT hr = AddRendererAgain();
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = RendererInput(input);
-    if (SUCCEEDED(hr))
-        hr = m_pGraph->GraphBuilder()->Connect(m_inputPeer.Get(), input.Get());
-    if (SUCCEEDED(hr))
-        LayOutWindow();
+    const HRESULT hr = ReconnectRenderer(m_inputPeer.Get());
     m_inputPeer.Reset();
     return hr;
 }
@@ -264,7 +179,7 @@ HRESULT CDSLibBaseVideoRenderer::RestoreRenderer()
 HRESULT CDSLibBaseVideoRenderer::LayOutWindow()
 {
     IVideoWindow* window = m_pGraph != nullptr ? m_pGraph->GetVideoWindow() : nullptr;
-    if (window == nullptr || !InputPeer() || m_hOwner == nullptr)
+    if (window == nullptr || !m_renderer.InputPeer() || m_hOwner == nullptr)
         return S_FALSE;
     HRESULT hr = window->put_Owner(reinterpret_cast<OAHWND>(m_hOwner));
     if (SUCCEEDED(hr))
@@ -290,8 +205,8 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetRendererClassId(GUID* clsi
     CAutoLock lock(m_lock);
     if (clsid == nullptr)
         return E_POINTER;
-    *clsid = m_clsid;
-    return m_clsid == GUID_NULL ? S_FALSE : S_OK;
+    *clsid = m_renderer.ClassId();
+    return *clsid == GUID_NULL ? S_FALSE : S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::CreateVideoWindow(HWND owner, LONG style, LONG left, LONG top,
@@ -307,7 +222,7 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::CreateVideoWindow(HWND owner,
     m_top = top;
     m_width = width;
     m_height = height;
-    HRESULT hr = InsertRenderer();
+    HRESULT hr = m_renderer.Insert();
     if (FAILED(hr))
         return hr;
     hr = LayOutWindow();
@@ -390,7 +305,7 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseVideoRenderer::GetCurrentImage(LONG* size, L
     if (size == nullptr || !m_renderer)
         return E_POINTER;
     ComPtr<IBasicVideo> video;
-    const HRESULT hr = m_renderer.As(IID_IBasicVideo, video);
+    const HRESULT hr = ComPtr<IBaseFilter>(m_renderer.Get()).As(IID_IBasicVideo, video);
     if (FAILED(hr))
         return hr;
     return video->GetCurrentImage(size, buffer);

@@ -6,13 +6,10 @@
 
 #include "DSLibBaseObject.h"
 #include "DSLibGraph.h"
+#include "DSLibRendererFilter.h"
 #include "DSLibRendererInterfaces.h"
 
 #include <dshow.h>
-
-// Creates a renderer filter of the class; tests refuse some classes.
-using DSLibRendererFactory = HRESULT (*)(REFCLSID clsid, IBaseFilter** filter);
-HRESULT DSLibCreateRendererFilter(REFCLSID clsid, IBaseFilter** filter);
 
 class CDSLibBaseVideoRenderer : public CDSLibBaseObject, public IDSLibBaseVideoRenderer
 {
@@ -52,20 +49,14 @@ public:
     bool IsConnected() const { return m_bConnected; }
 
 private:
-    HRESULT InsertRenderer();
-    bool IsInGraph(IBaseFilter* filter) const;
-    HRESULT RendererInput(ComPtr<IPin>& input) const;
-    ComPtr<IPin> InputPeer() const;
-    HRESULT AddRendererAgain();
     HRESULT LayOutWindow();
     void HideWindow();
-    void RemoveFromGraph(ComPtr<IBaseFilter>& filter, bool release);
+    // Added again when it left the graph, connected to the pin and laid out.
+    HRESULT ReconnectRenderer(IPin* upstream);
 
     CDSLibGraph* m_pGraph;
-    DSLibRendererFactory m_factory;
     CCritSec m_lock;
-    GUID m_clsid = GUID_NULL;
-    ComPtr<IBaseFilter> m_renderer;
+    DSLibRendererFilter m_renderer;
     ComPtr<IBaseFilter> m_extraFilter;
     ComPtr<IPin> m_inputPeer;
     ComPtr<IPin> m_upstreamPin;
