@@ -66,3 +66,13 @@ void CDSLibCnManager::ClearPins()
     CAutoLock lock(m_lock);
     m_pins.clear();
 }
+
+void CDSLibCnManager::EnableOnly(int kind, int index)
+{
+    CAutoLock lock(m_lock);
+    for (CDSLibCnPin& pin : m_pins)
+        if (pin.GetKind() == kind)
+            pin.SetEnabled(false);
+    if (CDSLibCnPin* chosen = FindPin(kind, index))
+        chosen->SetEnabled(true);
+}

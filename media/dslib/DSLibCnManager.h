@@ -32,6 +32,9 @@ public:
     HRESULT AddPin(CDSLibCnPin pin);
     // Empties the list, releasing every pin.
     void ClearPins();
+    // Disables every pin of the kind and enables its index-th one (none for
+    // an index outside the kind's pins).
+    void EnableOnly(int kind, int index);
 
 private:
     // Under the lock: the index-th entry of the kind, or null.

@@ -22,6 +22,7 @@ public:
     // Without a new reference.
     IPin* GetPin() const { return m_pin.Get(); }
     bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
     int GetAttachValue() const { return m_attachValue; }
 
 private:
