@@ -22,7 +22,7 @@ CDSLibBaseVideoRenderer::CDSLibBaseVideoRenderer(IUnknown* owner, CDSLibGraph* g
     : CDSLibBaseObject(owner), m_pGraph(graph), m_renderer(graph, kVideoRenderers, L"VideoRnd", factory)
 {
     CAutoLock lock(m_lock);
-    m_renderer.Insert();
+    m_hrCreation = m_renderer.Insert();
 }
 
 CDSLibBaseVideoRenderer::~CDSLibBaseVideoRenderer()

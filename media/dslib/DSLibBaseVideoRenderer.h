@@ -44,6 +44,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetVideoWindow(HWND* window) override;
     HRESULT STDMETHODCALLTYPE GetCurrentImage(LONG* size, LONG* buffer) override;
 
+    // The making and insertion of the renderer at construction.
+    HRESULT GetCreationResult() const { return m_hrCreation; }
     // The filter that an intelligent connection put in front of the renderer.
     IBaseFilter* GetExtraFilter() const { return m_extraFilter.Get(); }
     bool IsConnected() const { return m_bConnected; }
@@ -57,6 +59,7 @@ private:
     CDSLibGraph* m_pGraph;
     CCritSec m_lock;
     DSLibRendererFilter m_renderer;
+    HRESULT m_hrCreation = E_FAIL;
     ComPtr<IBaseFilter> m_extraFilter;
     ComPtr<IPin> m_inputPeer;
     ComPtr<IPin> m_upstreamPin;
