@@ -1,0 +1,102 @@
+// The DVD preview with the system's renderers: the picture of the test DVD
+// shows in a child window of the owner, and the disc plays to its end.
+#include "support/DShowTestGraph.h"
+
+#include "DSLibDVDSimplePreview.h"
+#include "DSLibGraphHelpers.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::wstring TestDvd()
+{
+    const CString path = testsupport::BuildMediaPath("containers\\DVD");
+    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
+    return wide;
+}
+
+class DvdPreviewWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                              nullptr);
+        ASSERT_NE(nullptr, owner);
+        HRESULT created = E_FAIL;
+        preview = std::make_unique<CDSLibDVDSimplePreview>(&created);
+        ASSERT_EQ(S_OK, created);
+        ASSERT_EQ(S_OK, preview->Open(TestDvd().c_str()));
+        ASSERT_EQ(S_OK, preview->CreateVideoWindow(owner, 0, 4, 8, 160, 120));
+    }
+    void TearDown() override
+    {
+        preview.reset();
+        DestroyWindow(owner);
+    }
+
+    bool HasConnectedRenderer(LPCWSTR name)
+    {
+        ComPtr<IBaseFilter> filter;
+        if (FAILED(preview->Graph()->FilterGraph2()->FindFilterByName(name, filter.Put())))
+            return false;
+        ComPtr<IPin> input, peer;
+        return SUCCEEDED(DSLibGetInputPin(filter.Get(), 0, input.Put())) &&
+               SUCCEEDED(input->ConnectedTo(peer.Put()));
+    }
+
+    // Plays from the start until the graph completes: the completion code.
+    LONG PlayToTheEnd()
+    {
+        EXPECT_HRESULT_SUCCEEDED(preview->Play());
+        LONG code = 0;
+        EXPECT_EQ(S_OK, preview->Graph()->MediaEvent()->WaitForCompletion(15000, &code));
+        EXPECT_EQ(S_OK, preview->Stop());
+        return code;
+    }
+
+    HWND owner = nullptr;
+    std::unique_ptr<CDSLibDVDSimplePreview> preview;
+};
+
+}  // namespace
+
+TEST_F(DvdPreviewWindow, TheVideoWindowIsAChildOfTheOwnerAlsoAfterATitleChange)
+{
+    EXPECT_TRUE(HasConnectedRenderer(L"VideoRnd"));
+    EXPECT_TRUE(HasConnectedRenderer(L"AudioRnd"));
+    GUID renderer = GUID_NULL;
+    EXPECT_EQ(S_OK, preview->GetRendererClassId(&renderer));
+    HWND video = nullptr;
+    ASSERT_EQ(S_OK, preview->GetVideoWindow(&video));
+    EXPECT_EQ(owner, GetParent(video));
+
+    ASSERT_EQ(S_OK, preview->SelectTitle(1));
+    ASSERT_EQ(S_OK, preview->Apply());
+    EXPECT_TRUE(HasConnectedRenderer(L"VideoRnd"));
+    EXPECT_TRUE(HasConnectedRenderer(L"AudioRnd"));
+    HWND again = nullptr;
+    ASSERT_EQ(S_OK, preview->GetVideoWindow(&again));
+    EXPECT_EQ(owner, GetParent(again));
+}
+
+TEST_F(DvdPreviewWindow, TheDvdPlaysToItsEndBeforeAndAfterATitleChange)
+{
+    // Wine runs a graph only once every renderer has paused with a sample or
+    // the end of its stream.
+    ASSERT_HRESULT_SUCCEEDED(preview->Pause());
+    OAFilterState state = State_Stopped;
+    if (preview->Graph()->MediaControl()->GetState(5000, &state) == VFW_S_STATE_INTERMEDIATE) {
+        preview->Stop();
+        GTEST_SKIP() << "PWDvdPlusSource.ax delivers the video stream's end only after all of the sound, so the "
+                        "paused renderers never both receive something";
+    }
+    EXPECT_EQ(EC_COMPLETE, PlayToTheEnd());
+    ASSERT_EQ(S_OK, preview->SelectTitle(1));
+    ASSERT_EQ(S_OK, preview->Apply());
+    ASSERT_EQ(S_OK, preview->SelectAudioStream(1));
+    EXPECT_EQ(EC_COMPLETE, PlayToTheEnd());
+}
