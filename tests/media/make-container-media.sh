@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the small media files of the detection and source tests in folder $1:
-# one file per container and codec mix, and a DVD-Video folder with two
-# titles, two audio languages and one subtitle stream.
+# one file per container and codec mix, a DVD-Video folder with two titles,
+# two audio languages and one subtitle stream, and one whose title has no sound.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
@@ -52,3 +52,21 @@ rm -rf DVD
 VIDEO_FORMAT=PAL dvdauthor -x dvd.xml >dvdauthor.log 2>&1
 mv title1.vob dvd-program.mpg
 rm -f title2.vob dvd.xml dvdauthor.log
+
+# DVD-Video without sound: one title of 1 s.
+$FF -f lavfi -i testsrc=size=352x288:rate=25:duration=1 -c:v mpeg2video -b:v 500k -maxrate 1M -bufsize 224k -g 12 \
+    -f dvd silent.vob
+cat > silent.xml <<'XML'
+<dvdauthor dest="DVD-SILENT">
+  <vmgm />
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <pgc><vob file="silent.vob" /></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+rm -rf DVD-SILENT
+VIDEO_FORMAT=PAL dvdauthor -x silent.xml >dvdauthor.log 2>&1
+rm -f silent.vob silent.xml dvdauthor.log

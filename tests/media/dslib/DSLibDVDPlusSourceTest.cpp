@@ -286,6 +286,24 @@ TEST(DvdSourceUnbuilt, APathThatIsNoDvdFailsAndAFolderOfADvdOpensAfterIt)
     EXPECT_EQ(S_OK, source.Open(Wide(testsupport::BuildMediaPath("containers\\DVD")).c_str(), 0));
 }
 
+TEST(DvdSourceUnbuilt, ADiscWithoutSoundBuildsOnlyTheVideoPart)
+{
+    CDSLibGraph graph;
+    CDLibDVDPlusSource source(&graph);
+    ASSERT_EQ(S_OK, source.Open(Wide(testsupport::BuildMediaPath("containers\\DVD-SILENT")).c_str(), 0));
+    EXPECT_EQ((std::vector<std::wstring>{L"PW DVD Source", L"Tesk Mpeg Video decoder"}),
+              testsupport::FilterNames(graph.FilterGraph2()));
+    EXPECT_EQ(1, source.GetPinCount(-1));
+    EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_VIDEO));
+    int count = -1;
+    ASSERT_EQ(S_OK, source.GetAudioStreamCount(&count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(E_INVALIDARG, source.SelectAudioStream(0));
+    EXPECT_EQ(S_FALSE, source.SelectAudioStreamById(0x80));
+    ASSERT_EQ(S_OK, source.DvdApply());
+    EXPECT_EQ(1, source.GetPinCount(-1));
+}
+
 TEST(DvdSourceUnbuilt, DeletingTheSourceTakesItsFiltersOutOfTheGraph)
 {
     CDSLibGraph graph;

@@ -300,6 +300,7 @@ TEST_F(DvdPreview, WhatIsNeitherADvdVideoNorAnAudioCdLeavesNoSource)
     } cases[] = {
         {"DVD-VR", Wide(folder.Path()), E_NOTIMPL},
         {"media file", Wide(testsupport::BuildMediaPath("containers\\tone.wav")), E_FAIL},
+        {"DVD without sound", Wide(testsupport::BuildMediaPath("containers\\DVD-SILENT")), E_FAIL},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
