@@ -16,6 +16,13 @@ constexpr int kDvdLpcmHeaderBytes = 3;  // what libavformat leaves of the sub-st
 // A seek lands this much earlier, as program streams are seeked by any stream's times.
 constexpr LONGLONG kSeekMargin = 10000000;
 
+// The streams whose packets the demultiplexer hands out.
+bool Deliverable(const AVStream* stream)
+{
+    const AVMediaType type = stream->codecpar->codec_type;
+    return type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_SUBTITLE;
+}
+
 // Whether a packet begins with a frame's sync word; a stream read from the
 // middle of a frame first gives the rest of that frame as a packet.
 bool StartsFrame(AVCodecID codec, const BYTE* data, size_t size)
@@ -30,6 +37,10 @@ bool StartsFrame(AVCodecID codec, const BYTE* data, size_t size)
     case AV_CODEC_ID_MP2:
     case AV_CODEC_ID_MP3:
         return size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0;
+    case AV_CODEC_ID_MPEG1VIDEO:
+    case AV_CODEC_ID_MPEG2VIDEO:
+        // A decoder starts at a sequence header.
+        return size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0xB3;
     default:
         return true;
     }
@@ -128,7 +139,7 @@ void FFmpegDemux::SelectStreams(const std::set<int>& streamIds)
     m_selected = streamIds;
     for (unsigned index = 0; m_format && index < m_format->nb_streams; ++index) {
         AVStream* stream = m_format->streams[index];
-        const bool wanted = stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && m_selected.count(stream->id);
+        const bool wanted = Deliverable(stream) && m_selected.count(stream->id);
         stream->discard = wanted ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
 }
@@ -147,7 +158,7 @@ FFmpegDemux::ReadResult FFmpegDemux::Next(DemuxPacket& packet)
         m_atStart = false;
         // A stream that appears after the opening is seen here first.
         const AVStream* stream = m_format->streams[m_packet->stream_index];
-        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || !m_selected.count(stream->id))
+        if (!Deliverable(stream) || !m_selected.count(stream->id))
             continue;
         packet = DemuxPacket();
         packet.streamId = stream->id;
@@ -166,7 +177,9 @@ FFmpegDemux::ReadResult FFmpegDemux::Next(DemuxPacket& packet)
         if (m_packet->duration > 0)
             packet.duration = av_rescale_q(m_packet->duration, stream->time_base, kUnits);
         packet.sync = (m_packet->flags & AV_PKT_FLAG_KEY) != 0;
-        if (packet.timed && packet.start + packet.duration <= m_skipUntil)
+        // A packet of unknown duration (video without a parser) is skipped only when it starts before.
+        if (packet.timed && (packet.duration > 0 ? packet.start + packet.duration <= m_skipUntil
+                                                 : packet.start < m_skipUntil))
             continue;
         if (!m_framed.count(stream->id)) {
             if (!StartsFrame(stream->codecpar->codec_id, packet.data, packet.size))

@@ -1,6 +1,7 @@
-// A container read with libavformat from a byte source: its audio streams'
-// packets, whole frames where a parser finds them, with times in 100-ns
-// units from the start of the stream.
+// A container read with libavformat from a byte source: the packets of its
+// audio, video and subtitle streams, whole frames where a parser finds them
+// (video from a sequence header on), with times in 100-ns units from the
+// start of the stream.
 #pragma once
 
 #include "ByteSource.h"
@@ -51,7 +52,7 @@ public:
     std::vector<BYTE> CodecConfig(int streamId) const;
     // Reads packets only of these streams; the others are skipped.
     void SelectStreams(const std::set<int>& streamIds);
-    // The next packet of a selected audio stream; valid until the next call.
+    // The next packet of a selected stream; valid until the next call.
     ReadResult Next(DemuxPacket& packet);
     // Moves to a time from the start: the packets that follow end after it.
     bool Seek(LONGLONG time);
