@@ -10,7 +10,7 @@
 #include "IDvdPlusControls2.h"
 #include "IDvdSourceInfo.h"
 #include "ISegmentContinuation.h"
-#include "IStreamIdInfo.h"
+#include "IDvdSourceControl.h"
 #include "OutsideFilterClsids.h"
 
 #include <dvdmedia.h>
@@ -53,8 +53,8 @@ bool ChooseDecoder(const AM_MEDIA_TYPE& type, const CLSID*& clsid, LPCWSTR& name
 // Whether the audio pin carries the stream id.
 bool HasStreamId(IPin* pin, LONG streamId)
 {
-    ComPtr<IStreamIdInfo> info;
-    if (FAILED(pin->QueryInterface(IID_IStreamIdInfo, info.PutVoid())))
+    ComPtr<IDvdSourceControl> info;
+    if (FAILED(pin->QueryInterface(IID_IDvdSourceControl, info.PutVoid())))
         return false;
     DvdSourceAudioStreamInfo record = {};
     record.size = sizeof(record);

@@ -4,7 +4,7 @@
 // title's video, audio and sub-picture streams (the first title after
 // loading). The audio pins deliver the title's VOB sectors from the selected
 // chapter on; each audio and sub-picture pin describes its stream through
-// IStreamIdInfo.
+// IDvdSourceControl.
 #include "DvdIfo.h"
 #include "FilterModule.h"
 #include "DvdPlusControls.h"

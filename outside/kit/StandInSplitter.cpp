@@ -61,8 +61,8 @@ HRESULT CStreamOutputPin::QueryPinInterface(REFIID riid, void** ppv)
 {
     if (riid == IID_IMediaSeeking)
         return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
-    if (riid == IID_IStreamIdInfo && (m_audioInfo || m_subpictureInfo))
-        return GetInterface(static_cast<IStreamIdInfo*>(this), ppv);
+    if (riid == IID_IDvdSourceControl && (m_audioInfo || m_subpictureInfo))
+        return GetInterface(static_cast<IDvdSourceControl*>(this), ppv);
     return CBaseOutputPin::QueryPinInterface(riid, ppv);
 }
 

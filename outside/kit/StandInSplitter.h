@@ -10,7 +10,7 @@
 #include "DShowPins.h"
 #include "DShowPullPin.h"
 #include "FFmpegDemux.h"
-#include "IStreamIdInfo.h"
+#include "IDvdSourceControl.h"
 
 #include <atomic>
 #include <memory>
@@ -25,14 +25,14 @@ struct StandInStream
     CMediaType type;
     LONGLONG duration = 0;  // 100-ns units, 0 when unknown
     int demuxId = -1;       // the FFmpegDemux stream the pin delivers; -1 for none
-    // A disc stream's description, which the pin gives through IStreamIdInfo.
+    // A disc stream's description, which the pin gives through IDvdSourceControl.
     std::optional<DvdSourceAudioStreamInfo> audioInfo;
     std::optional<DvdSourceSubpictureInfo> subpictureInfo;
 };
 
 class CStandInSplitter;
 
-class CStreamOutputPin : public CBaseOutputPin, public IMediaSeeking, public IStreamIdInfo
+class CStreamOutputPin : public CBaseOutputPin, public IMediaSeeking, public IDvdSourceControl
 {
 public:
     CStreamOutputPin(CStandInSplitter* splitter, CCritSec& lock, const StandInStream& stream);
@@ -65,7 +65,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetRate(double* rate) override;
     HRESULT STDMETHODCALLTYPE GetPreroll(LONGLONG* preroll) override;
 
-    // IStreamIdInfo, on the pins of described disc streams.
+    // IDvdSourceControl, on the pins of described disc streams.
     HRESULT STDMETHODCALLTYPE Unused3() override;
     HRESULT STDMETHODCALLTYPE GetAudioStreamInfo(DvdSourceAudioStreamInfo* info) override;
     HRESULT STDMETHODCALLTYPE GetSubpictureStreamInfo(DvdSourceSubpictureInfo* info) override;

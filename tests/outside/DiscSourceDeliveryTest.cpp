@@ -7,7 +7,7 @@
 
 #include "IDvdPlusControls2.h"
 #include "IDvdSourceInfo.h"
-#include "IStreamIdInfo.h"
+#include "IDvdSourceControl.h"
 #include "OutsideFilterClsids.h"
 
 #include <cstring>
@@ -90,8 +90,8 @@ TEST_F(DvdSourceDelivery, AudioPinsFollowTheTitleStreamsAndTellTheirIds)
     for (LONG index = 0; index < count; ++index) {
         DvdSourceAudioStreamInfo expected = {};
         ASSERT_EQ(S_OK, info->GetTitleAudioInfo(0, index, &expected));
-        ComPtr<IStreamIdInfo> ids;
-        ASSERT_HRESULT_SUCCEEDED(AudioPinOf(graph.demuxer.Get(), index).As(IID_IStreamIdInfo, ids));
+        ComPtr<IDvdSourceControl> ids;
+        ASSERT_HRESULT_SUCCEEDED(AudioPinOf(graph.demuxer.Get(), index).As(IID_IDvdSourceControl, ids));
         DvdSourceAudioStreamInfo stream = {};
         ASSERT_EQ(S_OK, ids->GetAudioStreamInfo(&stream));
         EXPECT_EQ(0x80 + index, stream.streamId);
@@ -99,17 +99,17 @@ TEST_F(DvdSourceDelivery, AudioPinsFollowTheTitleStreamsAndTellTheirIds)
         DvdSourceSubpictureInfo subpicture = {};
         EXPECT_EQ(E_FAIL, ids->GetSubpictureStreamInfo(&subpicture));
     }
-    ComPtr<IStreamIdInfo> none;
-    EXPECT_HRESULT_FAILED(testsupport::PinOf(graph.demuxer.Get(), PINDIR_OUTPUT, 0).As(IID_IStreamIdInfo, none));
+    ComPtr<IDvdSourceControl> none;
+    EXPECT_HRESULT_FAILED(testsupport::PinOf(graph.demuxer.Get(), PINDIR_OUTPUT, 0).As(IID_IDvdSourceControl, none));
 }
 
 TEST_F(DvdSourceDelivery, TheStreamChosenByIdIsTheSecondStream)
 {
     ComPtr<IPin> chosen;
     for (int index = 0; ComPtr<IPin> pin = AudioPinOf(graph.demuxer.Get(), index); ++index) {
-        ComPtr<IStreamIdInfo> ids;
+        ComPtr<IDvdSourceControl> ids;
         DvdSourceAudioStreamInfo stream = {};
-        if (SUCCEEDED(pin.As(IID_IStreamIdInfo, ids)) && ids->GetAudioStreamInfo(&stream) == S_OK &&
+        if (SUCCEEDED(pin.As(IID_IDvdSourceControl, ids)) && ids->GetAudioStreamInfo(&stream) == S_OK &&
             stream.streamId == 0x81)
             chosen = pin;
     }
