@@ -16,13 +16,6 @@ constexpr int kDvdLpcmHeaderBytes = 3;  // what libavformat leaves of the sub-st
 // A seek lands this much earlier, as program streams are seeked by any stream's times.
 constexpr LONGLONG kSeekMargin = 10000000;
 
-// The streams whose packets the demultiplexer hands out.
-bool Deliverable(const AVStream* stream)
-{
-    const AVMediaType type = stream->codecpar->codec_type;
-    return type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_SUBTITLE;
-}
-
 // Whether a packet begins with a frame's sync word; a stream read from the
 // middle of a frame first gives the rest of that frame as a packet.
 bool StartsFrame(AVCodecID codec, const BYTE* data, size_t size)
@@ -115,6 +108,9 @@ bool FFmpegDemux::OpenFormat(const char* format, LONGLONG start90kHz)
         return false;  // frees the context
     if (avformat_find_stream_info(m_format, nullptr) < 0)
         return false;
+    std::set<int> ids;
+    for (unsigned index = 0; index < m_format->nb_streams; ++index)
+        m_uniqueIds = ids.insert(m_format->streams[index]->id).second && m_uniqueIds;
     if (start90kHz >= 0) {
         m_startTime = av_rescale(start90kHz, AV_TIME_BASE, 90000);
         m_skipFromStart = m_skipUntil = 0;
@@ -122,6 +118,13 @@ bool FFmpegDemux::OpenFormat(const char* format, LONGLONG start90kHz)
         m_startTime = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
     }
     return true;
+}
+
+bool FFmpegDemux::Deliverable(const AVStream* stream) const
+{
+    const AVMediaType type = stream->codecpar->codec_type;
+    return type == AVMEDIA_TYPE_AUDIO ||
+           (m_uniqueIds && (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_SUBTITLE));
 }
 
 std::vector<BYTE> FFmpegDemux::CodecConfig(int streamId) const

@@ -1,7 +1,8 @@
 // A container read with libavformat from a byte source: the packets of its
-// audio, video and subtitle streams, whole frames where a parser finds them
-// (video from a sequence header on), with times in 100-ns units from the
-// start of the stream.
+// audio streams and, where libavformat's stream ids tell them apart, of its
+// video and subtitle streams; whole frames where a parser finds them (video
+// from a sequence header on), with times in 100-ns units from the start of
+// the stream.
 #pragma once
 
 #include "ByteSource.h"
@@ -13,6 +14,7 @@
 struct AVFormatContext;
 struct AVIOContext;
 struct AVPacket;
+struct AVStream;
 
 struct DemuxPacket
 {
@@ -60,6 +62,8 @@ public:
 private:
     explicit FFmpegDemux(std::unique_ptr<ByteSource> source);
     bool OpenFormat(const char* format, LONGLONG start90kHz);
+    // Whether the stream's packets are handed out when selected.
+    bool Deliverable(const AVStream* stream) const;
 
     std::unique_ptr<ByteSource> m_source;
     AVIOContext* m_io = nullptr;
@@ -68,6 +72,7 @@ private:
     LONGLONG m_position = 0;
     LONGLONG m_startTime = 0;  // libavformat's start, AV_TIME_BASE units
     std::set<int> m_selected;
+    bool m_uniqueIds = true;   // no two streams share libavformat's id
     std::set<int> m_framed;    // streams whose packets reached a whole frame since the opening or seek
     static constexpr LONGLONG kNoSkip = LLONG_MIN;
     LONGLONG m_skipFromStart = kNoSkip;  // what is skipped from the start: nothing, or what ends before it
