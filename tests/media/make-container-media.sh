@@ -1,7 +1,9 @@
 #!/bin/sh
 # Makes the small media files of the detection and source tests in folder $1:
-# one file per container and codec mix, a DVD-Video folder with two titles,
-# two audio languages and one subtitle stream, and one whose title has no sound.
+# one file per container and codec mix, and three DVD-Video folders: one with
+# two titles, two AC-3 audio languages and a declared subtitle stream, one
+# whose title has no sound, and one with two title sets of AC-3 and MP2 audio
+# and a subtitle picture.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
@@ -70,3 +72,47 @@ XML
 rm -rf DVD-SILENT
 VIDEO_FORMAT=PAL dvdauthor -x silent.xml >dvdauthor.log 2>&1
 rm -f silent.vob silent.xml dvdauthor.log
+
+# DVD-Video of two title sets: title 1 of 2 s with chapters at 0 and 1 s, AC-3
+# (440 Hz) and MP2 (660 Hz) audio and a subtitle picture from 0.2 to 1.5 s;
+# title 2 of 1.6 s with chapters at 0 and 0.8 s and MP2 audio (880 Hz).
+VIDEO="-c:v mpeg2video -b:v 500k -maxrate 1M -bufsize 224k -g 12"
+$FF -f lavfi -i testsrc=size=352x288:rate=25:duration=2 \
+    -f lavfi -i sine=frequency=440:duration=2 -f lavfi -i sine=frequency=660:duration=2 \
+    -map 0:v -map 1:a -map 2:a $VIDEO -c:a:0 ac3 -c:a:1 mp2 -b:a 96k -ar 48000 -f dvd mixed1-plain.vob
+$FF -f lavfi -i "color=c=black:s=352x288,drawbox=x=40:y=220:w=270:h=40:color=white:t=fill" \
+    -frames:v 1 -pix_fmt rgb24 subtitle.png
+cat > subtitle.xml <<'XML'
+<subpictures>
+  <stream>
+    <spu start="00:00:00.20" end="00:00:01.50" image="subtitle.png" transparent="000000" force="yes" />
+  </stream>
+</subpictures>
+XML
+spumux -s 0 subtitle.xml <mixed1-plain.vob >mixed1.vob 2>spumux.log
+$FF -f lavfi -i testsrc=size=352x288:rate=25:duration=1.6 -f lavfi -i sine=frequency=880:duration=1.6 \
+    $VIDEO -c:a mp2 -b:a 96k -ar 48000 -f dvd mixed2.vob
+cat > mixed.xml <<'XML'
+<dvdauthor dest="MixedDVD">
+  <vmgm />
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <audio lang="en" />
+      <audio lang="fr" />
+      <subpicture lang="en" />
+      <pgc><vob file="mixed1.vob" chapters="0,0:01" /></pgc>
+    </titles>
+  </titleset>
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <audio lang="de" />
+      <pgc><vob file="mixed2.vob" chapters="0,0:00.800" /></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+rm -rf MixedDVD
+VIDEO_FORMAT=PAL dvdauthor -x mixed.xml >dvdauthor.log 2>&1
+rm -f mixed1-plain.vob mixed1.vob mixed2.vob subtitle.png subtitle.xml spumux.log mixed.xml dvdauthor.log
