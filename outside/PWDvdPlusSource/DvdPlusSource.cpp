@@ -2,9 +2,10 @@
 // reads the IFO files for the titles, chapters, durations and streams that
 // its information interface reports, and offers typed pins for the selected
 // title's video, audio and sub-picture streams (the first title after
-// loading). The audio pins deliver the title's VOB sectors from the selected
-// chapter on; each audio and sub-picture pin describes its stream through
-// IDvdSourceControl.
+// loading). The pins deliver their streams' packets out of the title's VOB
+// sectors from the selected chapter on; each audio and sub-picture pin
+// describes its stream through IDvdSourceControl. A title whose sectors are
+// scrambled (CSS) is refused with VFW_E_COPYPROT_FAILED.
 #include "DvdIfo.h"
 #include "FilterModule.h"
 #include "DvdPlusControls.h"
@@ -71,6 +72,31 @@ LONGLONG NavigationStart(ByteSource& bytes)
     return ReadBigEndian32(head + kPciData + kStartOffset);
 }
 
+// Whether a pack among the first sectors carries a scrambled elementary
+// stream: its PES header's scrambling control is set, as on a CSS disc.
+bool Scrambled(ByteSource& bytes)
+{
+    constexpr LONG kSector = 2048;
+    constexpr LONG kScannedSectors = 64;
+    constexpr LONG kPesStart = 0x0E;   // after an MPEG-2 pack header without stuffing
+    constexpr LONG kPesFlags = 0x14;
+    BYTE sector[kSector];
+    for (LONG index = 0; index < kScannedSectors; ++index) {
+        if (bytes.Read(static_cast<LONGLONG>(index) * kSector, kSector, sector) != kSector)
+            return false;
+        const BYTE* pes = sector + kPesStart;
+        const bool packet = pes[0] == 0 && pes[1] == 0 && pes[2] == 1;
+        const BYTE stream = pes[3];
+        const bool elementary = stream == 0xBD || (stream >= 0xC0 && stream <= 0xEF);
+        const BYTE flags = sector[kPesFlags];
+        if (packet && elementary && (flags & 0xC0) == 0x80 && (flags & 0x30) != 0)
+            return true;
+    }
+    return false;
+}
+
+constexpr int kVideoStreamId = 0xE0;
+
 // The title's streams from a chapter on.
 std::vector<StandInStream> TitleStreams(const DvdTitle& title, size_t firstChapter)
 {
@@ -82,6 +108,7 @@ std::vector<StandInStream> TitleStreams(const DvdTitle& title, size_t firstChapt
     video.name = L"Video";
     video.type = Mpeg2VideoType(title);
     video.duration = duration;
+    video.demuxId = MpegDemuxId(kVideoStreamId);
     streams.push_back(video);
     for (size_t index = 0; index < title.audio.size(); ++index) {
         StandInStream audio;
@@ -98,6 +125,8 @@ std::vector<StandInStream> TitleStreams(const DvdTitle& title, size_t firstChapt
         subpicture.type.majortype = MEDIATYPE_Video;
         subpicture.type.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;
         subpicture.type.formattype = FORMAT_None;
+        subpicture.duration = duration;
+        subpicture.demuxId = MpegDemuxId(title.subpictures[index].streamId);
         subpicture.subpictureInfo = title.subpictures[index];
         streams.push_back(subpicture);
     }
@@ -314,6 +343,8 @@ private:
         if (ranges.empty())
             return VFW_E_INVALID_FILE_FORMAT;
         auto bytes = std::make_unique<FileRangeSource>(std::move(ranges));
+        if (Scrambled(*bytes))
+            return VFW_E_COPYPROT_FAILED;
         const LONGLONG start = NavigationStart(*bytes);
         demux = FFmpegDemux::Open(std::move(bytes), kMpegDemuxFormat, start);
         streams = TitleStreams(title, selection.chapter);

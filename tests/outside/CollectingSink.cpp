@@ -1,7 +1,7 @@
 #include "CollectingSink.h"
 
-CCollectingSink::CCollectingSink(bool gateOpen)
-    : CBaseRenderer(L"Collecting Sink", nullptr, GUID_NULL),
+CCollectingSink::CCollectingSink(bool gateOpen, const GUID& majorType)
+    : CBaseRenderer(L"Collecting Sink", nullptr, GUID_NULL), m_majorType(majorType),
       m_gate(CreateEventW(nullptr, TRUE, gateOpen, nullptr)),
       m_arrived(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
@@ -55,7 +55,7 @@ HRESULT STDMETHODCALLTYPE CCollectingSink::Stop()
 
 HRESULT CCollectingSink::CheckMediaType(const AM_MEDIA_TYPE& type)
 {
-    return type.majortype == MEDIATYPE_Audio ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return type.majortype == m_majorType ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CCollectingSink::RenderSample(IMediaSample* sample)
@@ -74,9 +74,9 @@ HRESULT CCollectingSink::RenderSample(IMediaSample* sample)
     return S_OK;
 }
 
-ComPtr<IBaseFilter> MakeCollectingSink(CCollectingSink** sink, bool gateOpen)
+ComPtr<IBaseFilter> MakeCollectingSink(CCollectingSink** sink, bool gateOpen, const GUID& majorType)
 {
-    auto* made = new CCollectingSink(gateOpen);
+    auto* made = new CCollectingSink(gateOpen, majorType);
     *sink = made;
     return ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(made));
 }

@@ -1,4 +1,5 @@
-// A renderer for the demultiplexer tests: it takes any audio type and keeps
+// A renderer for the demultiplexer tests: it takes any type of one major type
+// (audio unless told otherwise) and keeps
 // what it receives (the bytes, each sample's size, time and sync flag). With
 // its gate shut it holds the first sample until the gate opens or it stops.
 #pragma once
@@ -21,7 +22,7 @@ struct CollectedSample
 class CCollectingSink : public CBaseRenderer
 {
 public:
-    explicit CCollectingSink(bool gateOpen = true);
+    explicit CCollectingSink(bool gateOpen = true, const GUID& majorType = MEDIATYPE_Audio);
     ~CCollectingSink() override;
 
     // Waits until a sample has arrived; false when none came within the limit.
@@ -40,6 +41,7 @@ protected:
     HRESULT RenderSample(IMediaSample* sample) override;
 
 private:
+    GUID m_majorType;
     HANDLE m_gate;
     HANDLE m_arrived;
     std::mutex m_mutex;
@@ -48,4 +50,5 @@ private:
 };
 
 // A new sink with one reference.
-ComPtr<IBaseFilter> MakeCollectingSink(CCollectingSink** sink, bool gateOpen = true);
+ComPtr<IBaseFilter> MakeCollectingSink(CCollectingSink** sink, bool gateOpen = true,
+                                       const GUID& majorType = MEDIATYPE_Audio);
