@@ -3,7 +3,9 @@
 // whole disc, a TrackNN.cda file that track. Its information interface shows
 // all tracks of the disc as the chapters of one title (0); its navigation
 // selects the whole disc (title 0) or one track (title 0, chapter = track
-// index) and applies that to the stream.
+// index). A selection becomes the stream on Apply, at once while the output
+// is unconnected, and when the output disconnects: a player that reconnects
+// its WAVE parser after choosing a track streams that track.
 #include "CdDisc.h"
 #include "DShowAsyncOutputPin.h"
 #include "DShowFilter.h"
@@ -52,6 +54,7 @@ public:
 protected:
     LONG ReadAt(LONGLONG position, LONG length, BYTE* buffer) override;
     LONGLONG StreamLength() override;
+    void BreakConnect() override;
 
 private:
     CCdAudioSource* m_source;
@@ -248,6 +251,7 @@ public:
         if (title != 0)
             return E_INVALIDARG;
         m_pendingTrack = kWholeDisc;
+        TakeSelectionIfUnconnected();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE SelectChapter(LONG title, LONG chapter) override
@@ -258,6 +262,7 @@ public:
         if (title != 0 || chapter < 0 || chapter >= static_cast<LONG>(m_disc->tracks.size()))
             return E_INVALIDARG;
         m_pendingTrack = chapter;
+        TakeSelectionIfUnconnected();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Apply() override
@@ -267,12 +272,21 @@ public:
             return VFW_E_NOT_CONNECTED;
         if (m_state != State_Stopped)
             return VFW_E_NOT_STOPPED;
+        TakeSelection();
+        return S_OK;
+    }
+
+    // The pending selection becomes the stream.
+    void TakeSelection()
+    {
+        CAutoLock lock(m_filterLock);
         CAutoLock data(m_dataLock);
+        if (!m_disc)
+            return;
         if (m_pendingTrack == kWholeDisc)
             m_selected = m_disc->tracks;
         else
             m_selected = {m_disc->tracks[m_pendingTrack]};
-        return S_OK;
     }
 
     // The WAVE stream: a header and the selected tracks' sectors. The parser
@@ -328,6 +342,12 @@ public:
 
 private:
     static constexpr LONG kWholeDisc = -1;
+
+    void TakeSelectionIfUnconnected()
+    {
+        if (!m_pin->IsConnected())
+            TakeSelection();
+    }
 
     LONG IndexOf(const CdTrack& track) const
     {
@@ -410,6 +430,12 @@ LONG CWavePin::ReadAt(LONGLONG position, LONG length, BYTE* buffer)
 LONGLONG CWavePin::StreamLength()
 {
     return m_source->StreamBytes();
+}
+
+void CWavePin::BreakConnect()
+{
+    CAsyncOutputPin::BreakConnect();
+    m_source->TakeSelection();
 }
 
 }  // namespace

@@ -215,6 +215,77 @@ TEST_F(CdSourceDelivery, TheWholeDiscIsEveryTrackInTurn)
                                    std::string(30 * 2352, '\3'));
 }
 
+// A CD source loaded with one track's path, behind a WAVE parser that is
+// taken out and put back as a player does after choosing another track.
+class CdTrackSource : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteCd(folder.Path(), {75, 150, 30});
+        ASSERT_HRESULT_SUCCEEDED(graph.AddFileSource(CLSID_PwCdAudioSource, folder / "Track01.cda"));
+        ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdPlusControls2, controls));
+        source = graph.demuxer;
+    }
+
+    // Puts a new parser and sink behind the source and runs: the PCM delivered.
+    std::string Stream()
+    {
+        IGraphBuilder* builder = graph.graph.GraphBuilder();
+        graph.audioPin.Reset();  // the parser frees its output pins as its input disconnects
+        for (IBaseFilter* old : {parser.Get(), graph.sinkFilter.Get()}) {
+            if (old) {
+                EXPECT_HRESULT_SUCCEEDED(builder->RemoveFilter(old));
+            }
+        }
+        parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"MS Wave parser");
+        EXPECT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, source.Get(), parser.Get()));
+        graph.demuxer = parser;
+        EXPECT_HRESULT_SUCCEEDED(graph.ConnectAudio(0));
+        EXPECT_EQ(EC_COMPLETE, graph.Run());
+        return graph.sink ? graph.sink->Bytes() : std::string();
+    }
+
+    testsupport::TempFolder folder;
+    DemuxTestGraph graph;
+    ComPtr<IBaseFilter> source;
+    ComPtr<IBaseFilter> parser;
+    ComPtr<IDvdPlusControls2> controls;
+};
+
+TEST_F(CdTrackSource, ATrackPathStreamsThatTrackAndAReconnectedParserTheChosenOne)
+{
+    struct Step
+    {
+        LONG track;  // -1: the whole disc
+        std::string pcm;
+    };
+    const std::string tracks[] = {std::string(75 * 2352, '\1'), std::string(150 * 2352, '\2'),
+                                  std::string(30 * 2352, '\3')};
+    const Step steps[] = {{2, tracks[2]}, {1, tracks[1]}, {-1, tracks[0] + tracks[1] + tracks[2]}, {0, tracks[0]}};
+    std::string delivered = Stream();
+    EXPECT_EQ(tracks[0].size() / 4, delivered.size() / 4) << "samples of the loaded track";
+    EXPECT_TRUE(delivered == tracks[0]);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.track);
+        ASSERT_EQ(S_OK, step.track < 0 ? controls->SelectTitle(0) : controls->SelectChapter(0, step.track));
+        delivered = Stream();
+        EXPECT_EQ(step.pcm.size() / 4, delivered.size() / 4) << "samples of the chosen track";
+        EXPECT_TRUE(delivered == step.pcm);
+    }
+}
+
+TEST_F(CdTrackSource, AChoiceWaitsForTheParsersNextConnection)
+{
+    const std::string first = Stream();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(S_OK, controls->SelectChapter(0, 1));
+    graph.sink->Clear();
+    ASSERT_EQ(EC_COMPLETE, graph.Run());
+    EXPECT_TRUE(graph.sink->Bytes() == first) << "the connected parser goes on with the stream it connected to";
+    EXPECT_TRUE(Stream() == std::string(150 * 2352, '\2'));
+}
+
 TEST_F(CdSourceDelivery, SelectionsOutsideTheDiscAreRefused)
 {
     EXPECT_EQ(E_INVALIDARG, controls->SelectTitle(1));
