@@ -131,8 +131,9 @@ public:
     HRESULT Active() override;
     HRESULT Inactive() override;
 
-    // A free sample of the agreed allocator (waits while all are in use).
-    HRESULT GetDeliveryBuffer(IMediaSample** sample);
+    // A free sample of the agreed allocator: it waits while all are in use,
+    // unless the flags hold AM_GBF_NOWAIT (then VFW_E_TIMEOUT).
+    HRESULT GetDeliveryBuffer(IMediaSample** sample, DWORD flags = 0);
     HRESULT Deliver(IMediaSample* sample);
     HRESULT DeliverEndOfStream();
 

@@ -468,11 +468,11 @@ HRESULT CBaseOutputPin::Inactive()
     return m_allocator ? m_allocator->Decommit() : S_OK;
 }
 
-HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** sample)
+HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** sample, DWORD flags)
 {
     if (!m_allocator)
         return VFW_E_NO_ALLOCATOR;
-    return m_allocator->GetBuffer(sample, nullptr, nullptr, 0);
+    return m_allocator->GetBuffer(sample, nullptr, nullptr, flags);
 }
 
 HRESULT CBaseOutputPin::Deliver(IMediaSample* sample)
