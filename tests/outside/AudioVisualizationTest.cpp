@@ -5,8 +5,10 @@
 #include "support/TempFolder.h"
 
 #include "CollectingSink.h"
+#include "DemuxTestGraph.h"
 
 #include "DSLibGraph.h"
+#include "IDvdPlusControls2.h"
 #include "OutsideFilterClsids.h"
 
 #include <cmath>
@@ -201,6 +203,50 @@ TEST_F(AudioVisualization, SeekingThroughEitherOutputMovesTheParser)
     ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(run.graph.GraphBuilder(), 30000));
     EXPECT_NEAR(25u, run.pictures->Samples().size(), 1u) << "the second second only";
     EXPECT_EQ(kRate * 4u, run.sound->Bytes().size());
+}
+
+TEST_F(AudioVisualization, ShowsTheCdTrackThatAReconnectedParserReads)
+{
+    WriteCd(folder.Path(), {75, 150});  // one and two seconds
+    CDSLibGraph graph;
+    IGraphBuilder* builder = graph.GraphBuilder();
+    ComPtr<IBaseFilter> cd;
+    ASSERT_HRESULT_SUCCEEDED(graph.AddFilterByClsid(CLSID_PwCdAudioSource, cd.Put(), L"PW CD Audio Source"));
+    ComPtr<IFileSourceFilter> file;
+    ASSERT_HRESULT_SUCCEEDED(cd.As(IID_IFileSourceFilter, file));
+    const CString track = folder / "Track01.cda";
+    wchar_t path[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, track, -1, path, MAX_PATH);
+    ASSERT_HRESULT_SUCCEEDED(file->Load(path, nullptr));
+    ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"MS Wave parser");
+    ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, cd.Get(), parser.Get()));
+    ComPtr<IBaseFilter> visualization;
+    ASSERT_HRESULT_SUCCEEDED(graph.AddFilterByClsid(CLSID_PwAudioVisualization, visualization.Put(), L"PW Visualization"));
+    ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, parser.Get(), visualization.Get()));
+    CCollectingSink* sinks[2] = {};
+    for (int output = 0; output < 2; ++output) {
+        ComPtr<IBaseFilter> sink = MakeCollectingSink(&sinks[output], true, output ? MEDIATYPE_Audio : MEDIATYPE_Video);
+        ASSERT_HRESULT_SUCCEEDED(builder->AddFilter(sink.Get(), L"Sink"));
+        ASSERT_HRESULT_SUCCEEDED(builder->ConnectDirect(testsupport::PinOf(visualization.Get(), PINDIR_OUTPUT, output).Get(),
+                                                        testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get(), nullptr));
+    }
+    ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(builder, 30000));
+    EXPECT_EQ(25u, sinks[0]->Samples().size());
+    EXPECT_TRUE(sinks[1]->Bytes() == std::string(75 * 2352, '\1'));
+
+    // Another track, then the parser out of the graph and back, connected anew.
+    ComPtr<IDvdPlusControls2> controls;
+    ASSERT_HRESULT_SUCCEEDED(cd.As(IID_IDvdPlusControls2, controls));
+    ASSERT_EQ(S_OK, controls->SelectChapter(0, 1));
+    ASSERT_HRESULT_SUCCEEDED(builder->RemoveFilter(parser.Get()));
+    ASSERT_HRESULT_SUCCEEDED(builder->AddFilter(parser.Get(), L"MS Wave parser"));
+    ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, cd.Get(), parser.Get()));
+    ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, parser.Get(), visualization.Get()));
+    for (CCollectingSink* sink : sinks)
+        sink->Clear();
+    ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(builder, 30000));
+    EXPECT_EQ(50u, sinks[0]->Samples().size());
+    EXPECT_TRUE(sinks[1]->Bytes() == std::string(150 * 2352, '\2'));
 }
 
 }  // namespace

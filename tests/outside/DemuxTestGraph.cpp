@@ -4,6 +4,9 @@
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
+#include <cstdio>
+#include <cstring>
+
 HRESULT DemuxTestGraph::AddDemuxer(REFCLSID clsid, LPCSTR path)
 {
     reader = testsupport::AddFileSource(graph.GraphBuilder(), path);
@@ -119,4 +122,33 @@ int Ac3FrameCount(const std::string& bytes)
         ++frames;
     }
     return at == bytes.size() ? frames : -1;
+}
+
+static void PutLittle32(std::string& bytes, size_t at, unsigned value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void WriteCd(LPCSTR folder, const std::vector<unsigned>& trackSectors)
+{
+    constexpr unsigned kSectorBytes = 2352;
+    std::string audio;
+    unsigned start = 0;
+    for (unsigned index = 0; index < trackSectors.size(); ++index) {
+        std::string cda(44, '\0');
+        std::memcpy(&cda[0], "RIFF", 4);
+        PutLittle32(cda, 4, 36);
+        std::memcpy(&cda[8], "CDDAfmt ", 8);
+        PutLittle32(cda, 16, 24);
+        PutLittle32(cda, 20, 1 | (index + 1) << 16);  // version, track number
+        PutLittle32(cda, 28, start);
+        PutLittle32(cda, 32, trackSectors[index]);
+        char name[16];
+        std::snprintf(name, sizeof(name), "\\Track%02u.cda", index + 1);
+        ASSERT_TRUE(testsupport::WriteFileBytes(CString(folder) + name, cda));
+        audio.append(static_cast<size_t>(trackSectors[index]) * kSectorBytes, static_cast<char>(index + 1));
+        start += trackSectors[index];
+    }
+    ASSERT_TRUE(testsupport::WriteFileBytes(CString(folder) + "\\CDAudio.pcm", audio));
 }

@@ -9,6 +9,7 @@
 #include "DSLibGraph.h"
 
 #include <string>
+#include <vector>
 
 struct DemuxTestGraph
 {
@@ -43,3 +44,6 @@ std::string NativeBigEndianPcm(LPCSTR path, int index);
 // The number of AC-3 frames in the bytes, walking their sync words and frame
 // sizes; -1 when the bytes are not whole frames.
 int Ac3FrameCount(const std::string& bytes);
+// A CD folder image: TrackNN.cda files and the disc's sectors, each track's
+// bytes all equal to its number.
+void WriteCd(LPCSTR folder, const std::vector<unsigned>& trackSectors);
