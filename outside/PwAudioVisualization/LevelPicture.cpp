@@ -31,10 +31,11 @@ void DrawWave(const PcmFormat& format, const BYTE* pcm, size_t frames, uint32_t*
 {
     const LONG centre = kWaveTop + kWaveHeight / 2;
     const double scale = kWaveHeight / 2 - 1;
-    for (LONG x = 0; x < kLevelPictureWidth; ++x) {
+    const size_t width = kLevelPictureWidth;
+    for (size_t x = 0; x < width; ++x) {
         double low = 0, high = 0;
-        const size_t first = frames * x / kLevelPictureWidth;
-        const size_t end = std::max(first + 1, frames * (x + 1) / kLevelPictureWidth);
+        const size_t first = frames * x / width;
+        const size_t end = std::max(first + 1, frames * (x + 1) / width);
         for (size_t frame = first; frame < end && frame < frames; ++frame) {
             const double value = SampleAt(format, pcm, frame, 0);
             low = std::min(low, value);
@@ -43,7 +44,7 @@ void DrawWave(const PcmFormat& format, const BYTE* pcm, size_t frames, uint32_t*
         const LONG top = centre - static_cast<LONG>(std::lround(high * scale));
         const LONG bottom = centre - static_cast<LONG>(std::lround(low * scale));
         for (LONG y = top; y <= bottom; ++y)
-            Put(pixels, x, y, kWave);
+            Put(pixels, static_cast<LONG>(x), y, kWave);
     }
 }
 
