@@ -9,7 +9,7 @@
 #pragma once
 
 #include "DSLibBaseFileSource.h"
-#include "IStreamIdInfo.h"
+#include "IDvdSourceControl.h"
 
 // {78138C83-EF46-4A40-A8F5-5D280D0F3E80}
 inline constexpr IID IID_IOldEncoderDVDControl = {
@@ -111,7 +111,7 @@ private:
     HRESULT FindStreamById(int kind, LONG streamId, int* index);
     template <class Record>
     HRESULT StreamInfo(int kind, int index, bool* enabled, Record* info,
-                       HRESULT (STDMETHODCALLTYPE IStreamIdInfo::*read)(Record*));
+                       HRESULT (STDMETHODCALLTYPE IDvdSourceControl::*read)(Record*));
 
     ComPtr<IBaseFilter> m_dvdFilter;
     ComPtr<IBaseFilter> m_videoDecoder;

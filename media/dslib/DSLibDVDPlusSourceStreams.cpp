@@ -10,8 +10,8 @@ namespace {
 // The stream id of a stream pin's description.
 HRESULT ReadStreamId(IPin* pin, int kind, LONG* streamId)
 {
-    ComPtr<IStreamIdInfo> description;
-    HRESULT hr = pin->QueryInterface(IID_IStreamIdInfo, description.PutVoid());
+    ComPtr<IDvdSourceControl> description;
+    HRESULT hr = pin->QueryInterface(IID_IDvdSourceControl, description.PutVoid());
     if (FAILED(hr))
         return hr;
     if (kind == DSLIB_PIN_AUDIO) {
@@ -38,15 +38,15 @@ HRESULT CDLibDVDPlusSource::StopGraph()
 
 template <class Record>
 HRESULT CDLibDVDPlusSource::StreamInfo(int kind, int index, bool* enabled, Record* info,
-                                       HRESULT (STDMETHODCALLTYPE IStreamIdInfo::*read)(Record*))
+                                       HRESULT (STDMETHODCALLTYPE IDvdSourceControl::*read)(Record*))
 {
     CAutoLock lock(m_sourceLock);
     if (!m_dvdFilter || !enabled || !info)
         return E_POINTER;
     if (index < 0 || index >= m_streamPins.GetPinCount(kind))
         return E_INVALIDARG;
-    ComPtr<IStreamIdInfo> description;
-    HRESULT hr = m_streamPins.GetPin(kind, index)->QueryInterface(IID_IStreamIdInfo, description.PutVoid());
+    ComPtr<IDvdSourceControl> description;
+    HRESULT hr = m_streamPins.GetPin(kind, index)->QueryInterface(IID_IDvdSourceControl, description.PutVoid());
     if (SUCCEEDED(hr))
         hr = (description.Get()->*read)(info);
     if (SUCCEEDED(hr))
@@ -83,7 +83,7 @@ HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamCount(int* count)
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamInfo(int index, bool* enabled,
                                                                  DvdSourceAudioStreamInfo* info)
 {
-    return StreamInfo(DSLIB_PIN_AUDIO, index, enabled, info, &IStreamIdInfo::GetAudioStreamInfo);
+    return StreamInfo(DSLIB_PIN_AUDIO, index, enabled, info, &IDvdSourceControl::GetAudioStreamInfo);
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectAudioStream(int index)
@@ -133,7 +133,7 @@ HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetSubpictureStreamCount(int* coun
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetSubpictureStreamInfo(int index, bool* enabled,
                                                                       DvdSourceSubpictureInfo* info)
 {
-    return StreamInfo(DSLIB_PIN_DVD_SUBPICTURE, index, enabled, info, &IStreamIdInfo::GetSubpictureStreamInfo);
+    return StreamInfo(DSLIB_PIN_DVD_SUBPICTURE, index, enabled, info, &IDvdSourceControl::GetSubpictureStreamInfo);
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectSubpictureStream(int index)
