@@ -1,7 +1,8 @@
 // "PW MPEG1/2 Demuxer": a stand-in demultiplexer of MPEG program streams
 // (MPEG-1 system, MPEG-2 program, DVD packs) and elementary MPEG video. It
 // offers one pin per stream with its format and duration and delivers the
-// audio streams: MPEG audio, AC-3 and DTS frames, LPCM payloads.
+// streams: MPEG video pictures, MPEG audio, AC-3 and DTS frames, LPCM
+// payloads and DVD sub-picture units.
 #include "FilterModule.h"
 #include "MpegStreamScan.h"
 #include "OutsideFilterClsids.h"
@@ -178,7 +179,7 @@ LONGLONG Span(const MpegStreamInfo& stream)
                : 0;
 }
 
-bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, StandInStream& stream)
+bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, const FFmpegDemux* demux, StandInStream& stream)
 {
     LONGLONG frameTime = 0;
     if (info.streamId >= 0xE0) {
@@ -187,6 +188,10 @@ bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, StandInStream& s
             return false;
         stream.type = VideoType(header);
         stream.duration = scan.elementary ? scan.pictures * header.frameTime : Span(info) + header.frameTime;
+        if (!scan.elementary)
+            stream.demuxId = MpegDemuxId(info.streamId);
+        else if (demux)
+            stream.demuxId = demux->FirstStreamId(FFmpegDemux::StreamKind::Video);
         return true;
     }
     if (info.streamId >= 0xC0) {
@@ -208,6 +213,7 @@ bool StreamOf(const MpegScan& scan, const MpegStreamInfo& info, StandInStream& s
         stream.type.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;
         stream.type.formattype = FORMAT_None;
         stream.duration = Span(info);
+        stream.demuxId = MpegDemuxId(info.substreamId);
         return true;
     } else {
         return false;
@@ -225,7 +231,15 @@ public:
     }
 
 protected:
-    HRESULT ParseStreams(IAsyncReader* reader, const FFmpegDemux*, std::vector<StandInStream>& streams) override
+    const char* FormatOf(IAsyncReader* reader) override
+    {
+        BYTE start[4] = {};
+        const bool elementary = ReadFromReader(reader, 0, sizeof(start), start) && start[0] == 0 && start[1] == 0 &&
+                                start[2] == 1 && start[3] == 0xB3;
+        return elementary ? kMpegVideoDemuxFormat : kMpegDemuxFormat;
+    }
+
+    HRESULT ParseStreams(IAsyncReader* reader, const FFmpegDemux* demux, std::vector<StandInStream>& streams) override
     {
         LONGLONG total = 0, available = 0;
         HRESULT hr = reader->Length(&total, &available);
@@ -245,7 +259,7 @@ protected:
         int videoCount = 0, audioCount = 0, otherCount = 0;
         for (const auto& entry : scan.streams) {
             StandInStream stream;
-            if (!StreamOf(scan, entry.second, stream))
+            if (!StreamOf(scan, entry.second, demux, stream))
                 continue;
             const bool video = stream.type.majortype == MEDIATYPE_Video && stream.type.subtype != MEDIASUBTYPE_DVD_SUBPICTURE;
             const bool audio = stream.type.majortype == MEDIATYPE_Audio;

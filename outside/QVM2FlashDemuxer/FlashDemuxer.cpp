@@ -1,6 +1,6 @@
 // "Flash Demuxer": a stand-in demultiplexer of FLV files. It offers the first
 // video and the first audio stream with their formats and durations, and
-// delivers the audio.
+// delivers them.
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
@@ -13,7 +13,6 @@ namespace {
 constexpr BYTE kAudioTag = 8;
 constexpr BYTE kVideoTag = 9;
 constexpr LONGLONG kUnitsPerMillisecond = 10000;
-constexpr int kAudioDemuxId = 0;  // libavformat numbers no FLV stream
 
 struct TagTrack
 {
@@ -65,18 +64,31 @@ void SorensonPictureSize(const BYTE* header, LONG& width, LONG& height)
     }
 }
 
-StandInStream VideoStream(const TagTrack& track)
+// The demultiplexer's first stream of the kind; 0 without a demultiplexer,
+// which refuses the streams.
+int DemuxIdOf(const FFmpegDemux* demux, FFmpegDemux::StreamKind kind)
+{
+    return demux ? demux->FirstStreamId(kind) : 0;
+}
+
+StandInStream VideoStream(const TagTrack& track, const FFmpegDemux* demux)
 {
     const int codec = track.firstByte & 0x0F;
     const DWORD compression = FourccOf(codec == 2 ? "FLV1" : codec == 4 ? "VP60" : codec == 7 ? "AVC1" : "FLV?");
     LONG width = 320, height = 240;
+    const int demuxId = DemuxIdOf(demux, FFmpegDemux::StreamKind::Video);
     if (codec == 2)
         SorensonPictureSize(track.header, width, height);
+    else if (demux && demuxId >= 0)
+        demux->PictureSize(demuxId, width, height);
     const LONGLONG span = (track.lastTime - track.firstTime) * kUnitsPerMillisecond;
     const REFERENCE_TIME frameTime = track.count > 1 ? span / (track.count - 1) : 400000;
     StandInStream stream;
     stream.name = L"Video";
-    stream.type = MakeVideoInfoType(BaseSubtype(compression), width, height, compression, frameTime);
+    stream.demuxId = demuxId;
+    const std::vector<BYTE> config = demux && demuxId >= 0 ? demux->CodecConfig(demuxId) : std::vector<BYTE>();
+    stream.type = codec == 7 ? MakeAvcType(width, height, frameTime, config)
+                             : MakeVideoInfoType(BaseSubtype(compression), width, height, compression, frameTime);
     stream.duration = span + frameTime;
     return stream;
 }
@@ -91,13 +103,14 @@ StandInStream AudioStream(const TagTrack& track, const FFmpegDemux* demux)
     const WORD bits = (track.firstByte & 2) ? 16 : 8;
     StandInStream stream;
     stream.name = L"Audio";
-    const std::vector<BYTE> config = tag == 0x0AAC && demux ? demux->CodecConfig(kAudioDemuxId) : std::vector<BYTE>();
+    stream.demuxId = DemuxIdOf(demux, FFmpegDemux::StreamKind::Audio);
+    const std::vector<BYTE> config =
+        tag == 0x0AAC && demux && stream.demuxId >= 0 ? demux->CodecConfig(stream.demuxId) : std::vector<BYTE>();
     stream.type = MakeAudioType(BaseSubtype(tag),
                                 MakeWaveFormat(tag, channels, rate, tag == WAVE_FORMAT_PCM ? rate * channels * bits / 8 : 8000,
                                                tag == WAVE_FORMAT_PCM ? bits : 0),
                                 config);
     stream.duration = (track.lastTime - track.firstTime) * kUnitsPerMillisecond;
-    stream.demuxId = kAudioDemuxId;
     return stream;
 }
 
@@ -140,7 +153,7 @@ protected:
             position += 11 + size + 4;
         }
         if (video.seen)
-            streams.push_back(VideoStream(video));
+            streams.push_back(VideoStream(video, demux));
         if (audio.seen)
             streams.push_back(AudioStream(audio, demux));
         return S_OK;

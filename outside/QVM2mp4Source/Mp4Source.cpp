@@ -1,6 +1,7 @@
 // "PW MP4 Source": a stand-in source of MP4, 3GP and M4A files. It reads the
 // movie box and offers one pin per video and audio track with its format
-// and duration; it delivers the audio tracks.
+// and duration, and delivers the tracks: H.264 as AVC1 with its parameter
+// sets, other video with the codec's configuration after its VIDEOINFOHEADER.
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
@@ -141,7 +142,13 @@ bool StreamOf(const Track& track, const FFmpegDemux* demux, StandInStream& strea
             compression = FourccOf(text);
         }
         const REFERENCE_TIME frameTime = track.samples ? stream.duration / static_cast<LONGLONG>(track.samples) : 0;
-        stream.type = MakeVideoInfoType(BaseSubtype(compression), track.width, track.height, compression, frameTime);
+        const std::vector<BYTE> config = demux ? demux->CodecConfig(track.id) : std::vector<BYTE>();
+        if (track.codec == BoxType("avc1") || track.codec == BoxType("avc3"))
+            stream.type = MakeAvcType(track.width, track.height, frameTime, config);
+        else
+            stream.type =
+                MakeVideoInfoType(BaseSubtype(compression), track.width, track.height, compression, frameTime, config);
+        stream.demuxId = track.id;
         return true;
     }
     if (track.handler == BoxType("soun")) {

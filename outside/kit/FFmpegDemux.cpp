@@ -30,12 +30,27 @@ bool StartsFrame(AVCodecID codec, const BYTE* data, size_t size)
     case AV_CODEC_ID_MP2:
     case AV_CODEC_ID_MP3:
         return size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0;
-    case AV_CODEC_ID_MPEG1VIDEO:
-    case AV_CODEC_ID_MPEG2VIDEO:
-        // A decoder starts at a sequence header.
-        return size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0xB3;
     default:
         return true;
+    }
+}
+
+bool IsVideo(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+}
+
+bool IsAudio(const AVStream* stream)
+{
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+}
+
+AVMediaType MediaTypeOf(FFmpegDemux::StreamKind kind)
+{
+    switch (kind) {
+    case FFmpegDemux::StreamKind::Audio: return AVMEDIA_TYPE_AUDIO;
+    case FFmpegDemux::StreamKind::Video: return AVMEDIA_TYPE_VIDEO;
+    default: return AVMEDIA_TYPE_SUBTITLE;
     }
 }
 
@@ -110,7 +125,7 @@ bool FFmpegDemux::OpenFormat(const char* format, LONGLONG start90kHz)
         return false;
     std::set<int> ids;
     for (unsigned index = 0; index < m_format->nb_streams; ++index)
-        m_uniqueIds = ids.insert(m_format->streams[index]->id).second && m_uniqueIds;
+        m_idsByIndex = m_idsByIndex || !ids.insert(m_format->streams[index]->id).second;
     if (start90kHz >= 0) {
         m_startTime = av_rescale(start90kHz, AV_TIME_BASE, 90000);
         m_skipFromStart = m_skipUntil = 0;
@@ -120,21 +135,45 @@ bool FFmpegDemux::OpenFormat(const char* format, LONGLONG start90kHz)
     return true;
 }
 
-bool FFmpegDemux::Deliverable(const AVStream* stream) const
+int FFmpegDemux::IdOf(const AVStream* stream) const
 {
-    const AVMediaType type = stream->codecpar->codec_type;
-    return type == AVMEDIA_TYPE_AUDIO ||
-           (m_uniqueIds && (type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_SUBTITLE));
+    return m_idsByIndex ? stream->index : stream->id;
+}
+
+LONGLONG FFmpegDemux::TimeOf(int64_t time, const AVStream* stream) const
+{
+    return av_rescale_q(time, stream->time_base, kUnits) - av_rescale_q(m_startTime, AV_TIME_BASE_Q, kUnits);
 }
 
 std::vector<BYTE> FFmpegDemux::CodecConfig(int streamId) const
 {
     for (unsigned index = 0; index < m_format->nb_streams; ++index) {
         const AVCodecParameters* codec = m_format->streams[index]->codecpar;
-        if (codec->codec_type == AVMEDIA_TYPE_AUDIO && m_format->streams[index]->id == streamId)
+        if (IdOf(m_format->streams[index]) == streamId)
             return std::vector<BYTE>(codec->extradata, codec->extradata + codec->extradata_size);
     }
     return {};
+}
+
+bool FFmpegDemux::PictureSize(int streamId, LONG& width, LONG& height) const
+{
+    for (unsigned index = 0; index < m_format->nb_streams; ++index) {
+        const AVCodecParameters* codec = m_format->streams[index]->codecpar;
+        if (IdOf(m_format->streams[index]) == streamId && codec->width > 0 && codec->height > 0) {
+            width = codec->width;
+            height = codec->height;
+            return true;
+        }
+    }
+    return false;
+}
+
+int FFmpegDemux::FirstStreamId(StreamKind kind) const
+{
+    for (unsigned index = 0; index < m_format->nb_streams; ++index)
+        if (m_format->streams[index]->codecpar->codec_type == MediaTypeOf(kind))
+            return IdOf(m_format->streams[index]);
+    return -1;
 }
 
 void FFmpegDemux::SelectStreams(const std::set<int>& streamIds)
@@ -142,8 +181,7 @@ void FFmpegDemux::SelectStreams(const std::set<int>& streamIds)
     m_selected = streamIds;
     for (unsigned index = 0; m_format && index < m_format->nb_streams; ++index) {
         AVStream* stream = m_format->streams[index];
-        const bool wanted = Deliverable(stream) && m_selected.count(stream->id);
-        stream->discard = wanted ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        stream->discard = m_selected.count(IdOf(stream)) ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     }
 }
 
@@ -161,10 +199,11 @@ FFmpegDemux::ReadResult FFmpegDemux::Next(DemuxPacket& packet)
         m_atStart = false;
         // A stream that appears after the opening is seen here first.
         const AVStream* stream = m_format->streams[m_packet->stream_index];
-        if (!Deliverable(stream) || !m_selected.count(stream->id))
+        const int id = IdOf(stream);
+        if (!m_selected.count(id))
             continue;
         packet = DemuxPacket();
-        packet.streamId = stream->id;
+        packet.streamId = id;
         packet.data = m_packet->data;
         packet.size = static_cast<size_t>(m_packet->size);
         if (stream->codecpar->codec_id == AV_CODEC_ID_PCM_DVD) {
@@ -173,21 +212,28 @@ FFmpegDemux::ReadResult FFmpegDemux::Next(DemuxPacket& packet)
             packet.data += kDvdLpcmHeaderBytes;
             packet.size -= kDvdLpcmHeaderBytes;
         }
-        const int64_t time = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
+        // A video packet's decoding time is not its picture's.
+        const int64_t time = m_packet->pts != AV_NOPTS_VALUE || IsVideo(stream) ? m_packet->pts : m_packet->dts;
         packet.timed = time != AV_NOPTS_VALUE;
         if (packet.timed)
-            packet.start = av_rescale_q(time, stream->time_base, kUnits) - av_rescale_q(m_startTime, AV_TIME_BASE_Q, kUnits);
+            packet.start = TimeOf(time, stream);
         if (m_packet->duration > 0)
             packet.duration = av_rescale_q(m_packet->duration, stream->time_base, kUnits);
         packet.sync = (m_packet->flags & AV_PKT_FLAG_KEY) != 0;
-        // A packet of unknown duration (video without a parser) is skipped only when it starts before.
-        if (packet.timed && (packet.duration > 0 ? packet.start + packet.duration <= m_skipUntil
-                                                 : packet.start < m_skipUntil))
+        // The pictures before the time are decoded, for the ones that follow.
+        if (IsAudio(stream) && packet.timed && packet.start + packet.duration <= m_skipUntil)
             continue;
-        if (!m_framed.count(stream->id)) {
-            if (!StartsFrame(stream->codecpar->codec_id, packet.data, packet.size))
+        if (!m_framed.count(id)) {
+            if (IsVideo(stream) ? !packet.sync : !StartsFrame(stream->codecpar->codec_id, packet.data, packet.size))
                 continue;
-            m_framed.insert(stream->id);
+            m_framed.insert(id);
+            // The key picture that a video stream starts with is shown first:
+            // without a time of its own (elementary streams) it takes its
+            // decoding time, from which the pictures that follow are timed.
+            if (!packet.timed && m_packet->dts != AV_NOPTS_VALUE) {
+                packet.timed = true;
+                packet.start = TimeOf(m_packet->dts, stream);
+            }
         }
         return ReadResult::Packet;
     }

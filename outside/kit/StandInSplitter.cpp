@@ -488,7 +488,7 @@ protected:
     HRESULT OnReaderConnected(IAsyncReader* reader) override
     {
         std::unique_ptr<FFmpegDemux> demux =
-            FFmpegDemux::Open(std::make_unique<ReaderByteSource>(reader), m_demuxer->m_format);
+            FFmpegDemux::Open(std::make_unique<ReaderByteSource>(reader), m_demuxer->FormatOf(reader));
         std::vector<StandInStream> streams;
         HRESULT hr = m_demuxer->ParseStreams(reader, demux.get(), streams);
         if (FAILED(hr))
@@ -514,6 +514,11 @@ CStandInDemuxer::CStandInDemuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid, 
 }
 
 CStandInDemuxer::~CStandInDemuxer() = default;
+
+const char* CStandInDemuxer::FormatOf(IAsyncReader*)
+{
+    return m_format;
+}
 
 CBasePin* CStandInDemuxer::InputPin()
 {

@@ -154,6 +154,8 @@ protected:
     // opened them (null when it could not); a failure refuses the connection.
     virtual HRESULT ParseStreams(IAsyncReader* reader, const FFmpegDemux* demux,
                                  std::vector<StandInStream>& streams) = 0;
+    // The libavformat demultiplexer of the reader's bytes; by default the filter's.
+    virtual const char* FormatOf(IAsyncReader* reader);
     CBasePin* InputPin() override;
 
 private:

@@ -12,8 +12,15 @@
 CMediaType MakeAudioType(REFGUID subtype, const WAVEFORMATEX& format, const std::vector<BYTE>& extra = {});
 // A wave format with the fields that describe a compressed stream.
 WAVEFORMATEX MakeWaveFormat(WORD tag, WORD channels, DWORD sampleRate, DWORD byteRate, WORD bitsPerSample = 0);
-// A video type with a VIDEOINFOHEADER of the picture size and compression.
-CMediaType MakeVideoInfoType(REFGUID subtype, LONG width, LONG height, DWORD compression, REFERENCE_TIME frameTime);
+// A video type with a VIDEOINFOHEADER of the picture size and compression,
+// followed by the codec's configuration when there is one.
+CMediaType MakeVideoInfoType(REFGUID subtype, LONG width, LONG height, DWORD compression, REFERENCE_TIME frameTime,
+                             const std::vector<BYTE>& config = {});
+// An H.264 type of length-prefixed pictures: AVC1 with an MPEG2VIDEOINFO that
+// holds the parameter sets of an avcC record, each after its 16-bit length,
+// and the length field's size in dwFlags. Without a valid record the type has
+// no parameter sets.
+CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const std::vector<BYTE>& avcC);
 // The subtype {first-0000-0010-8000-00AA00389B71} of a FOURCC or wave format tag.
 GUID BaseSubtype(DWORD first);
 // The first field of such a subtype; 0 for any other subtype.
