@@ -1,23 +1,26 @@
-// "Pellworth MPEG Video Decoder": a stand-in decoder of MPEG-1 and MPEG-2 video; it delivers blank pictures.
+// "Pellworth MPEG Video Decoder": MPEG-1 and MPEG-2 video decoded by FFmpeg.
+#include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
+AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
 {
-    return type.majortype == MEDIATYPE_Video &&
-           (type.subtype == MEDIASUBTYPE_MPEG1Packet || type.subtype == MEDIASUBTYPE_MPEG1Payload ||
-            type.subtype == MEDIASUBTYPE_MPEG1Video || type.subtype == MEDIASUBTYPE_MPEG1VideoCD ||
-            type.subtype == MEDIASUBTYPE_MPEG2_VIDEO);
+    if (type.majortype != MEDIATYPE_Video)
+        return AV_CODEC_ID_NONE;
+    if (type.subtype == MEDIASUBTYPE_MPEG1Payload || type.subtype == MEDIASUBTYPE_MPEG1Video)
+        return AV_CODEC_ID_MPEG1VIDEO;
+    if (type.subtype == MEDIASUBTYPE_MPEG2_VIDEO)
+        return AV_CODEC_ID_MPEG2VIDEO;
+    return AV_CODEC_ID_NONE;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", &Accepts};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", &CodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_PwMpegVideoDecoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_PwMpegVideoDecoder, &CreateModuleObject<CFfmpegVideoDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

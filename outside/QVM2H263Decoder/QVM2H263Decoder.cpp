@@ -1,24 +1,29 @@
-// "H263/FLV Decoder": a stand-in decoder of H.263 and Flash (Sorenson) video; it delivers blank pictures.
+// "H263/FLV Decoder": H.263 and Flash (Sorenson) video decoded by FFmpeg,
+// one picture to a sample.
+#include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
+#include "StandInTypes.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
+AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
 {
+    if (type.majortype != MEDIATYPE_Video)
+        return AV_CODEC_ID_NONE;
     const DWORD first = type.subtype.Data1;
-    for (const char* fourcc : {"H263", "h263", "FLV1", "flv1"})
-        if (first == FourccOf(fourcc))
-            return type.majortype == MEDIATYPE_Video;
-    return false;
+    if (first == FourccOf("H263") || first == FourccOf("h263"))
+        return AV_CODEC_ID_H263;
+    if (first == FourccOf("FLV1") || first == FourccOf("flv1"))
+        return AV_CODEC_ID_FLV1;
+    return AV_CODEC_ID_NONE;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", &Accepts};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", &CodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_H263FlvDecoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_H263FlvDecoder, &CreateModuleObject<CFfmpegVideoDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

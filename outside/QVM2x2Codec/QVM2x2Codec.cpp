@@ -1,24 +1,26 @@
-// "H264 Decoder": a stand-in decoder of H.264 video; it delivers blank pictures.
+// "H264 Decoder": H.264 video decoded by FFmpeg, length-prefixed with its
+// parameter sets in the format block (AVC1) or with start codes.
+#include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
+#include "StandInTypes.h"
 
 namespace {
 
-bool Accepts(const AM_MEDIA_TYPE& type)
+AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
 {
     const DWORD first = type.subtype.Data1;
     for (const char* fourcc : {"H264", "h264", "AVCC", "AVC1", "avc1", "X264", "x264", "VSSH"})
         if (first == FourccOf(fourcc))
-            return type.majortype == MEDIATYPE_Video;
-    return false;
+            return type.majortype == MEDIATYPE_Video ? AV_CODEC_ID_H264 : AV_CODEC_ID_NONE;
+    return AV_CODEC_ID_NONE;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", &Accepts};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", &CodecOf};
 
 }  // namespace
 
 const FilterModuleClass g_FilterModuleClasses[] = {
-    {&CLSID_Qvm2H264Decoder, &CreateModuleObject<CStandInDecoderOf<kDecoder>>},
+    {&CLSID_Qvm2H264Decoder, &CreateModuleObject<CFfmpegVideoDecoderOf<kDecoder>>},
 };
 const int g_FilterModuleClassCount = 1;

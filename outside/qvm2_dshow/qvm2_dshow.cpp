@@ -1,41 +1,61 @@
-// "QVM2 Video Decoder": a stand-in decoder of the MPEG-4 family (DivX, XviD,
-// MPEG-4 part 2); it delivers blank pictures and takes any option that its
+// "QVM2 Video Decoder": MPEG-4 part 2 video (DivX 4 and later, XviD, the
+// MPEG-4 tracks of MP4 files) and Microsoft MPEG-4 version 3 (DivX 3)
+// decoded by FFmpeg, one picture to a sample. It takes any option that its
 // configuration interface is given.
+#include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
 #include "IQvm2CodecConfig.h"
 #include "OutsideFilterClsids.h"
-#include "StandInDecoder.h"
+#include "StandInTypes.h"
 
 #include <dvdmedia.h>
 
+#include <cctype>
+
 namespace {
 
-bool IsMpeg4Family(DWORD fourcc)
+// The codec of a FOURCC, in any case.
+AVCodecID CodecOfFourcc(DWORD fourcc)
 {
-    for (const char* member : {"DX50", "DIV3", "DIV4", "DIV5", "DIV6", "DIVX", "divx", "MP4V", "mp4v", "MP4S", "mp4s",
-                               "xvid", "XVID", "XVIX", "FMP4", "fmp4", "3IVX", "QVM2", "qvm2"})
-        if (fourcc == FourccOf(member))
-            return true;
-    return false;
+    static const struct
+    {
+        const char* fourcc;
+        AVCodecID codec;
+    } kCodecs[] = {
+        {"DX50", AV_CODEC_ID_MPEG4},      {"DIVX", AV_CODEC_ID_MPEG4},      {"XVID", AV_CODEC_ID_MPEG4},
+        {"XVIX", AV_CODEC_ID_MPEG4},      {"MP4V", AV_CODEC_ID_MPEG4},      {"MP4S", AV_CODEC_ID_MPEG4},
+        {"FMP4", AV_CODEC_ID_MPEG4},      {"RMP4", AV_CODEC_ID_MPEG4},      {"DM4V", AV_CODEC_ID_MPEG4},
+        {"3IV2", AV_CODEC_ID_MPEG4},      {"3IVX", AV_CODEC_ID_MPEG4},      {"QVM2", AV_CODEC_ID_MPEG4},
+        {"DIV3", AV_CODEC_ID_MSMPEG4V3},  {"DIV4", AV_CODEC_ID_MSMPEG4V3},  {"DIV5", AV_CODEC_ID_MSMPEG4V3},
+        {"DIV6", AV_CODEC_ID_MSMPEG4V3},  {"MP43", AV_CODEC_ID_MSMPEG4V3},  {"AP41", AV_CODEC_ID_MSMPEG4V3},
+        {"COL0", AV_CODEC_ID_MSMPEG4V3},  {"COL1", AV_CODEC_ID_MSMPEG4V3},
+    };
+    DWORD upper = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        upper |= static_cast<DWORD>(std::toupper(static_cast<int>((fourcc >> shift) & 0xFF))) << shift;
+    for (const auto& entry : kCodecs)
+        if (upper == FourccOf(entry.fourcc))
+            return entry.codec;
+    return AV_CODEC_ID_NONE;
 }
 
-bool Accepts(const AM_MEDIA_TYPE& type)
+AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
 {
     if (type.majortype != MEDIATYPE_Video)
-        return false;
+        return AV_CODEC_ID_NONE;
     if (const auto* info = FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_VideoInfo))
-        return IsMpeg4Family(info->bmiHeader.biCompression);
+        return CodecOfFourcc(info->bmiHeader.biCompression);
     if (const auto* info2 = FormatBlockAs<VIDEOINFOHEADER2>(type, FORMAT_VideoInfo2))
-        return IsMpeg4Family(info2->bmiHeader.biCompression);
-    return false;
+        return CodecOfFourcc(info2->bmiHeader.biCompression);
+    return AV_CODEC_ID_NONE;
 }
 
-const StandInDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", &Accepts};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", &CodecOf};
 
-class CQvm2VideoDecoder : public CStandInDecoder, public IQvm2CodecConfig
+class CQvm2VideoDecoder : public CFfmpegVideoDecoder, public IQvm2CodecConfig
 {
 public:
-    explicit CQvm2VideoDecoder(IUnknown* outer) : CStandInDecoder(outer, kDecoder) {}
+    explicit CQvm2VideoDecoder(IUnknown* outer) : CFfmpegVideoDecoder(outer, kDecoder) {}
 
     DSHOW_FORWARD_IUNKNOWN
 
@@ -43,7 +63,7 @@ public:
     {
         if (ppv && riid == IID_IQvm2CodecConfig)
             return GetInterface(static_cast<IQvm2CodecConfig*>(this), ppv);
-        return CStandInDecoder::NonDelegatingQueryInterface(riid, ppv);
+        return CFfmpegVideoDecoder::NonDelegatingQueryInterface(riid, ppv);
     }
 
     HRESULT STDMETHODCALLTYPE SetOption(int, void* data, int) override

@@ -1,0 +1,219 @@
+#include "FfmpegVideoDecoder.h"
+
+#include "AllocatorRequest.h"
+
+#include <cstdint>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <new>
+
+namespace {
+
+constexpr LONG kDefaultWidth = 320;
+constexpr LONG kDefaultHeight = 240;
+constexpr REFERENCE_TIME kDefaultFrameTime = 400000;
+
+// The picture size and frame time that the decoder delivers for an input type.
+VideoStreamSetup OutputPictureOf(const AM_MEDIA_TYPE& input, AVCodecID codec)
+{
+    VideoStreamSetup setup = VideoStreamSetupOf(input, codec);
+    if (setup.width <= 0 || setup.height <= 0) {
+        setup.width = kDefaultWidth;
+        setup.height = kDefaultHeight;
+    }
+    if (setup.frameTime <= 0)
+        setup.frameTime = kDefaultFrameTime;
+    return setup;
+}
+
+}  // namespace
+
+CFfmpegVideoDecoder::CFfmpegVideoDecoder(IUnknown* outer, const FfmpegVideoDecoderKind& kind)
+    : CTransformFilter(kind.name, outer, *kind.clsid), m_kind(kind)
+{
+}
+
+CFfmpegVideoDecoder::~CFfmpegVideoDecoder() = default;
+
+HRESULT STDMETHODCALLTYPE CFfmpegVideoDecoder::Pause()
+{
+    {
+        CAutoLock lock(m_lock);
+        if (m_state == State_Stopped) {
+            CAutoLock stream(m_streamLock);
+            m_stream.reset();
+            m_reported = false;
+        }
+    }
+    return CTransformFilter::Pause();
+}
+
+HRESULT CFfmpegVideoDecoder::CheckInputType(const AM_MEDIA_TYPE& type)
+{
+    const AVCodecID codec = m_kind.codecOf(type);
+    return codec != AV_CODEC_ID_NONE && avcodec_find_decoder(codec) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CFfmpegVideoDecoder::GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output)
+{
+    const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
+    // YUY2 pairs pixels: an odd width has RGB32 only.
+    const bool yuy2 = picture.width % 2 == 0;
+    if (position < 0 || position > (yuy2 ? 1 : 0))
+        return VFW_S_NO_MORE_ITEMS;
+    const GUID& subtype = yuy2 && position == 0 ? MEDIASUBTYPE_YUY2 : MEDIASUBTYPE_RGB32;
+    output = MakePictureType(subtype, picture.width, picture.height, picture.frameTime);
+    return S_OK;
+}
+
+HRESULT CFfmpegVideoDecoder::CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output)
+{
+    const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
+    PictureLayout layout;
+    const bool same = PictureLayoutOf(output, layout) && layout.width == picture.width && layout.height == picture.height;
+    return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CFfmpegVideoDecoder::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
+                                              ALLOCATOR_PROPERTIES* request)
+{
+    PictureLayout layout;
+    if (!PictureLayoutOf(output, layout))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    return RequestBuffers(allocator, request, layout.Bytes(), 3, layout.Bytes());
+}
+
+HRESULT CFfmpegVideoDecoder::Transform(IMediaSample*, IMediaSample*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CFfmpegVideoDecoder::StartIfNeeded()
+{
+    if (m_stream)
+        return S_OK;
+    const AVCodecID codec = m_kind.codecOf(InputType());
+    if (codec == AV_CODEC_ID_NONE || !PictureLayoutOf(OutputType(), m_layout))
+        return VFW_E_NOT_CONNECTED;
+    auto stream = std::make_unique<CFfmpegVideoStream>();
+    const HRESULT hr = stream->Open(VideoStreamSetupOf(InputType(), codec));
+    if (FAILED(hr))
+        return hr;
+    m_frameTime = OutputPictureOf(InputType(), codec).frameTime;
+    m_nextStart = 0;
+    m_receivedData = false;
+    m_discontinuity = true;
+    m_stream = std::move(stream);
+    return S_OK;
+}
+
+HRESULT CFfmpegVideoDecoder::ReceiveSample(IMediaSample* input)
+{
+    if (!OutputConnected())
+        return S_OK;
+    CAutoLock lock(m_streamLock);
+    m_deliveryFailed = false;
+    HRESULT hr;
+    try {
+        hr = StartIfNeeded();
+        BYTE* data = nullptr;
+        if (SUCCEEDED(hr))
+            hr = input->GetPointer(&data);
+        const long size = input->GetActualDataLength();
+        if (SUCCEEDED(hr) && size > 0) {
+            REFERENCE_TIME start = 0, stop = 0;
+            const bool timed = SUCCEEDED(input->GetTime(&start, &stop));
+            m_receivedData = true;
+            hr = m_stream->Decode(data, static_cast<size_t>(size), timed ? start : AV_NOPTS_VALUE,
+                                  [this](const AVFrame& picture) { return DeliverPicture(picture); });
+        }
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    }
+    if (FAILED(hr) && !m_deliveryFailed)
+        ReportFailure(hr);
+    return hr;
+}
+
+HRESULT CFfmpegVideoDecoder::DeliverPicture(const AVFrame& picture)
+{
+    const REFERENCE_TIME start =
+        picture.best_effort_timestamp != AV_NOPTS_VALUE ? picture.best_effort_timestamp : m_nextStart;
+    // A repeated field or frame lengthens the picture by half a frame each.
+    REFERENCE_TIME stop = start + m_frameTime + m_frameTime * picture.repeat_pict / 2;
+    m_nextStart = stop;
+    if (stop <= 0)
+        return S_OK;
+    ComPtr<IMediaSample> sample;
+    HRESULT hr = GetDeliveryBuffer(sample.Put());
+    if (FAILED(hr)) {
+        m_deliveryFailed = true;
+        return hr;
+    }
+    // The renderer may ask for another layout (a wider stride) with a sample.
+    AM_MEDIA_TYPE* changed = nullptr;
+    if (sample->GetMediaType(&changed) == S_OK && changed) {
+        PictureLayout layout;
+        if (PictureLayoutOf(*changed, layout) && layout.width == m_layout.width && layout.height == m_layout.height)
+            m_layout = layout;
+        DeleteMediaType(changed);
+    }
+    BYTE* out = nullptr;
+    hr = sample->GetPointer(&out);
+    if (SUCCEEDED(hr) && sample->GetSize() < m_layout.Bytes())
+        hr = VFW_E_BUFFER_OVERFLOW;
+    if (SUCCEEDED(hr))
+        hr = m_converter.Convert(picture, m_layout, out);
+    if (FAILED(hr))
+        return hr;
+    DrawOver(out, m_layout, start);
+    sample->SetActualDataLength(m_layout.Bytes());
+    REFERENCE_TIME begin = start;
+    sample->SetTime(&begin, &stop);
+    sample->SetSyncPoint(TRUE);
+    sample->SetDiscontinuity(m_discontinuity ? TRUE : FALSE);
+    m_discontinuity = false;
+    hr = Deliver(sample.Get());
+    if (FAILED(hr))
+        m_deliveryFailed = true;
+    return hr;
+}
+
+HRESULT CFfmpegVideoDecoder::EndOfStreamReached()
+{
+    CAutoLock lock(m_streamLock);
+    if (!m_stream || !OutputConnected())
+        return S_OK;
+    m_deliveryFailed = false;
+    HRESULT hr;
+    try {
+        hr = m_stream->Drain([this](const AVFrame& picture) { return DeliverPicture(picture); });
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    }
+    if (FAILED(hr) && !m_deliveryFailed)
+        ReportFailure(hr);
+    else if (m_receivedData && !m_stream->DecodedPictures())
+        ReportFailure(VFW_E_INVALID_FILE_FORMAT);
+    // The next run starts a new stream.
+    m_stream.reset();
+    return S_OK;
+}
+
+void CFfmpegVideoDecoder::FlushEnded()
+{
+    CAutoLock lock(m_streamLock);
+    m_stream.reset();
+    m_reported = false;
+}
+
+void CFfmpegVideoDecoder::ReportFailure(HRESULT hr)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    NotifyEvent(EC_ERRORABORT, hr, 0);
+}

@@ -1,0 +1,90 @@
+#include "PictureFormat.h"
+
+#include <dvdmedia.h>
+
+#include <cstdint>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdlib>
+
+namespace {
+
+LONG BytesPerPixel(REFGUID subtype)
+{
+    return subtype == MEDIASUBTYPE_RGB32 ? 4 : 2;
+}
+
+bool TakeLayout(REFGUID subtype, const BITMAPINFOHEADER& bitmap, const RECT& source, PictureLayout& layout)
+{
+    if ((subtype != MEDIASUBTYPE_YUY2 && subtype != MEDIASUBTYPE_RGB32) || bitmap.biWidth <= 0 || bitmap.biHeight == 0)
+        return false;
+    layout.subtype = subtype;
+    const LONG sourceWidth = source.right - source.left;
+    layout.width = sourceWidth > 0 && sourceWidth <= bitmap.biWidth ? sourceWidth : bitmap.biWidth;
+    layout.height = std::abs(bitmap.biHeight);
+    layout.stride = (bitmap.biWidth * BytesPerPixel(subtype) + 3) & ~3;
+    layout.bottomUp = subtype == MEDIASUBTYPE_RGB32 && bitmap.biHeight > 0;
+    return subtype != MEDIASUBTYPE_YUY2 || layout.width % 2 == 0;
+}
+
+}  // namespace
+
+CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime)
+{
+    VIDEOINFOHEADER info = {};
+    info.AvgTimePerFrame = frameTime;
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(BytesPerPixel(subtype) * 8);
+    info.bmiHeader.biCompression = subtype == MEDIASUBTYPE_RGB32 ? BI_RGB : subtype.Data1;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(((width * BytesPerPixel(subtype) + 3) & ~3) * height);
+    CMediaType type;
+    type.majortype = MEDIATYPE_Video;
+    type.subtype = subtype;
+    type.bFixedSizeSamples = TRUE;
+    type.bTemporalCompression = FALSE;
+    type.lSampleSize = info.bmiHeader.biSizeImage;
+    type.SetFormat(FORMAT_VideoInfo, &info, sizeof(info));
+    return type;
+}
+
+bool PictureLayoutOf(const AM_MEDIA_TYPE& type, PictureLayout& layout)
+{
+    if (type.majortype != MEDIATYPE_Video)
+        return false;
+    if (const auto* info = FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_VideoInfo))
+        return TakeLayout(type.subtype, info->bmiHeader, info->rcSource, layout);
+    if (const auto* info2 = FormatBlockAs<VIDEOINFOHEADER2>(type, FORMAT_VideoInfo2))
+        return TakeLayout(type.subtype, info2->bmiHeader, info2->rcSource, layout);
+    return false;
+}
+
+void CPictureConverter::Deleter::operator()(SwsContext* context) const
+{
+    sws_freeContext(context);
+}
+
+CPictureConverter::CPictureConverter() = default;
+CPictureConverter::~CPictureConverter() = default;
+
+HRESULT CPictureConverter::Convert(const AVFrame& picture, const PictureLayout& layout, BYTE* out)
+{
+    const AVPixelFormat target = layout.subtype == MEDIASUBTYPE_RGB32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUYV422;
+    SwsContext* context = sws_getCachedContext(m_context.release(), picture.width, picture.height,
+                                               static_cast<AVPixelFormat>(picture.format), layout.width, layout.height,
+                                               target, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_context.reset(context);
+    if (!context)
+        return E_FAIL;
+    // A bottom-up picture is written from its last row in memory upwards.
+    uint8_t* rows[4] = {layout.bottomUp ? out + static_cast<ptrdiff_t>(layout.height - 1) * layout.stride : out};
+    int strides[4] = {layout.bottomUp ? -layout.stride : layout.stride};
+    const int written = sws_scale(context, picture.data, picture.linesize, 0, picture.height, rows, strides);
+    return written == layout.height ? S_OK : E_FAIL;
+}

@@ -1,0 +1,48 @@
+// The uncompressed pictures that the video decoders deliver: YUY2, or RGB32
+// stored bottom-up as its positive height says, in a VIDEOINFOHEADER; and
+// their making from FFmpeg's decoded pictures with libswscale.
+#pragma once
+
+#include "DShowMediaType.h"
+
+#include <memory>
+
+struct AVFrame;
+struct SwsContext;
+
+struct PictureLayout
+{
+    GUID subtype = GUID_NULL;  // MEDIASUBTYPE_YUY2 or MEDIASUBTYPE_RGB32
+    LONG width = 0;
+    LONG height = 0;
+    LONG stride = 0;           // bytes from one row in memory to the next
+    bool bottomUp = false;     // the picture's last row comes first in memory
+
+    LONG Bytes() const { return stride * height; }
+};
+
+CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime);
+// The layout of a YUY2 or RGB32 type with a VIDEOINFOHEADER or
+// VIDEOINFOHEADER2 (the rows as wide as the bitmap header says, the picture
+// as wide as the source rectangle when it has one); false for another type.
+bool PictureLayoutOf(const AM_MEDIA_TYPE& type, PictureLayout& layout);
+
+// Turns decoded pictures of any size and pixel format into a layout,
+// scaling when the sizes differ.
+class CPictureConverter
+{
+public:
+    CPictureConverter();
+    ~CPictureConverter();
+    CPictureConverter(const CPictureConverter&) = delete;
+    CPictureConverter& operator=(const CPictureConverter&) = delete;
+
+    HRESULT Convert(const AVFrame& picture, const PictureLayout& layout, BYTE* out);
+
+private:
+    struct Deleter
+    {
+        void operator()(SwsContext* context) const;
+    };
+    std::unique_ptr<SwsContext, Deleter> m_context;
+};
