@@ -33,15 +33,20 @@ std::wstring MediaPath(LPCSTR name)
 }
 
 // Every input pin of every filter in the graph is connected.
+// Whether every input pin is connected, but for the MPEG decoder's input of
+// DVD sub-pictures, which is left to the caller.
 bool AllInputsConnected(IFilterGraph* graph)
 {
+    AM_MEDIA_TYPE subpictures = {};
+    subpictures.majortype = MEDIATYPE_Video;
+    subpictures.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;
     bool connected = true;
     DSLibForEachFilter(graph, [&](IBaseFilter* filter) {
         DSLibForEachPin(filter, [&](IPin* pin) {
             PIN_DIRECTION direction;
             ComPtr<IPin> peer;
             if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_INPUT &&
-                FAILED(pin->ConnectedTo(peer.Put())))
+                FAILED(pin->ConnectedTo(peer.Put())) && pin->QueryAccept(&subpictures) != S_OK)
                 connected = false;
             return false;
         });
