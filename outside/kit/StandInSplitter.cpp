@@ -380,15 +380,24 @@ void CStandInSplitter::StartDelivery()
             pins.push_back(pin.get());
     if (!m_demux || pins.empty())
         return;
+    std::vector<CPacketQueue*> queues;
+    for (CStreamOutputPin* pin : pins) {
+        m_queues.push_back(std::make_unique<CPacketQueue>(pin, m_start, m_stop));
+        queues.push_back(m_queues.back().get());
+    }
     m_stopDelivery = false;
-    m_delivery = std::thread(&CStandInSplitter::DeliveryThread, this, std::move(pins), m_start, m_stop);
+    m_delivery = std::thread(&CStandInSplitter::DeliveryThread, this, std::move(pins), std::move(queues), m_start, m_stop);
 }
 
 void CStandInSplitter::StopDelivery()
 {
     m_stopDelivery = true;
+    // A cancelled queue wakes the thread that waits for room in it.
+    for (const auto& queue : m_queues)
+        queue->Cancel();
     if (m_delivery.joinable())
         m_delivery.join();
+    m_queues.clear();
 }
 
 void CStandInSplitter::CloseDemux()
@@ -399,7 +408,8 @@ void CStandInSplitter::CloseDemux()
 }
 
 // Runs without the filter lock, which a state change holds while it joins.
-void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGLONG start, LONGLONG stop)
+void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, std::vector<CPacketQueue*> queues,
+                                      LONGLONG start, LONGLONG stop)
 {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     std::set<int> streams;
@@ -408,10 +418,7 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGL
             streams.insert(pin->DemuxId());
     m_demux->SelectStreams(streams);
     HRESULT failure = m_demux->Seek(start) ? S_OK : E_FAIL;
-    for (CStreamOutputPin* pin : pins)
-        pin->Peer()->NewSegment(start, stop >= 0 ? stop : MAXLONGLONG, 1.0);
     std::vector<bool> open(pins.size(), true);
-    std::vector<char> discontinuity(pins.size(), true);
     while (SUCCEEDED(failure) && !m_stopDelivery && !streams.empty()) {
         DemuxPacket packet;
         const FFmpegDemux::ReadResult read = m_demux->Next(packet);
@@ -425,7 +432,7 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGL
             if (!open[index] || pins[index]->DemuxId() != packet.streamId)
                 continue;
             const bool past = stop >= 0 && packet.timed && packet.start >= stop;
-            if (past || !DeliverPacket(pins[index], packet, start, discontinuity[index])) {
+            if (past || !queues[index]->Push(packet)) {
                 open[index] = false;
                 streams.erase(packet.streamId);
             }
@@ -436,38 +443,10 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGL
     if (FAILED(failure))
         NotifyEvent(EC_ERRORABORT, failure, 0);
     if (!m_stopDelivery)
-        for (CStreamOutputPin* pin : pins)
-            pin->DeliverEndOfStream();
+        for (CPacketQueue* queue : queues)
+            queue->End();
     if (SUCCEEDED(init))
         CoUninitialize();
-}
-
-bool CStandInSplitter::DeliverPacket(CStreamOutputPin* pin, const DemuxPacket& packet, LONGLONG segmentStart,
-                                     char& discontinuity)
-{
-    size_t done = 0;
-    do {
-        ComPtr<IMediaSample> sample;
-        if (FAILED(pin->GetDeliveryBuffer(sample.Put())))
-            return false;
-        BYTE* buffer = nullptr;
-        sample->GetPointer(&buffer);
-        const size_t take = std::min<size_t>(packet.size - done, static_cast<size_t>(sample->GetSize()));
-        std::memcpy(buffer, packet.data + done, take);
-        sample->SetActualDataLength(static_cast<long>(take));
-        if (done == 0 && packet.timed) {
-            REFERENCE_TIME begin = packet.start - segmentStart;
-            REFERENCE_TIME end = begin + std::max<LONGLONG>(packet.duration, 1);
-            sample->SetTime(&begin, &end);
-        }
-        sample->SetSyncPoint(done == 0 && packet.sync);
-        sample->SetDiscontinuity(discontinuity != 0);
-        discontinuity = 0;
-        if (pin->Deliver(sample.Get()) != S_OK)
-            return false;
-        done += take;
-    } while (done < packet.size);
-    return true;
 }
 
 // --- CStandInDemuxer ---

@@ -1,9 +1,10 @@
 // The stand-in demultiplexers and sources: a filter whose output pins offer
 // the typed streams that it found in a file, each pin telling the stream's
 // duration and seeking through IMediaSeeking. While the filter is active a
-// streaming thread reads the container with FFmpeg and delivers the packets
-// of the streams that a pin names to that pin when it is connected; the
-// other connected pins get only the segment and the end of the stream.
+// thread reads the container with FFmpeg and queues the packets of the
+// streams that a pin names to that pin when it is connected, which delivers
+// them on a thread of its own; the other connected pins get only the segment
+// and the end of the stream.
 #pragma once
 
 #include "DShowFilter.h"
@@ -11,6 +12,7 @@
 #include "DShowPullPin.h"
 #include "FFmpegDemux.h"
 #include "IDvdSourceControl.h"
+#include "PacketQueue.h"
 
 #include <atomic>
 #include <memory>
@@ -124,16 +126,15 @@ protected:
 
 private:
     void StartDelivery();
-    void DeliveryThread(std::vector<CStreamOutputPin*> pins, LONGLONG start, LONGLONG stop);
-    // One packet to its pin, in samples of the pin's buffers: false when the
-    // allocator was decommitted (the filter stops) or the pin takes no more.
-    static bool DeliverPacket(CStreamOutputPin* pin, const DemuxPacket& packet, LONGLONG segmentStart,
-                              char& discontinuity);
+    // Reads the packets into the queues, the pins' in the same order.
+    void DeliveryThread(std::vector<CStreamOutputPin*> pins, std::vector<CPacketQueue*> queues, LONGLONG start,
+                        LONGLONG stop);
 
     std::vector<std::unique_ptr<CStreamOutputPin>> m_outputs;
     std::vector<std::unique_ptr<CStreamOutputPin>> m_retired;
     std::unique_ptr<FFmpegDemux> m_demux;
     std::thread m_delivery;
+    std::vector<std::unique_ptr<CPacketQueue>> m_queues;
     std::atomic<bool> m_stopDelivery{false};
     LONGLONG m_start = 0;                  // the segment, 100-ns units from the start
     LONGLONG m_stop = -1;                  // -1: to the end

@@ -257,3 +257,19 @@ TEST(VideoDecoderInput, ADamagedFileEndsAndKeepsThePicturesItCanDecode)
         EXPECT_GT(graph.pictures.Pictures().size(), 10u);
     }
 }
+
+TEST(VideoDelivery, AStreamHeldBackDoesNotHoldBackTheOthers)
+{
+    // The audio sink holds its first sample, as a paused renderer does.
+    VideoTestGraph graph;
+    ASSERT_HRESULT_SUCCEEDED(graph.source.AddDemuxer(CLSID_PwMpegDemuxer, VideoPath("mpeg2.mpg")));
+    ASSERT_EQ(S_OK, graph.ConnectDecoder(CLSID_PwMpegVideoDecoder));
+    ASSERT_HRESULT_SUCCEEDED(graph.source.ConnectAudio(0, false));
+    ComPtr<IMediaControl> control = graph.source.Start();
+    ASSERT_TRUE(control);
+    for (DWORD start = GetTickCount(); graph.pictures.Pictures().size() < 50 && GetTickCount() - start < 10000;)
+        Sleep(20);
+    EXPECT_EQ(50u, graph.pictures.Pictures().size());
+    EXPECT_TRUE(graph.source.sink->WaitForSample(1000));
+    EXPECT_HRESULT_SUCCEEDED(control->Stop());
+}
