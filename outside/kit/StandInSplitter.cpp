@@ -413,12 +413,18 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, std::
 {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     std::set<int> streams;
-    for (CStreamOutputPin* pin : pins)
-        if (pin->DemuxId() >= 0)
-            streams.insert(pin->DemuxId());
+    std::vector<bool> open(pins.size(), true);
+    for (size_t index = 0; index < pins.size(); ++index) {
+        if (pins[index]->DemuxId() >= 0) {
+            streams.insert(pins[index]->DemuxId());
+            continue;
+        }
+        // A pin that delivers nothing ends at once, not after the other streams.
+        open[index] = false;
+        queues[index]->End();
+    }
     m_demux->SelectStreams(streams);
     HRESULT failure = m_demux->Seek(start) ? S_OK : E_FAIL;
-    std::vector<bool> open(pins.size(), true);
     while (SUCCEEDED(failure) && !m_stopDelivery && !streams.empty()) {
         DemuxPacket packet;
         const FFmpegDemux::ReadResult read = m_demux->Next(packet);
@@ -435,6 +441,7 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, std::
             if (past || !queues[index]->Push(packet)) {
                 open[index] = false;
                 streams.erase(packet.streamId);
+                queues[index]->End();
             }
         }
         if (packet.timed)
@@ -443,8 +450,9 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, std::
     if (FAILED(failure))
         NotifyEvent(EC_ERRORABORT, failure, 0);
     if (!m_stopDelivery)
-        for (CPacketQueue* queue : queues)
-            queue->End();
+        for (size_t index = 0; index < queues.size(); ++index)
+            if (open[index])
+                queues[index]->End();
     if (SUCCEEDED(init))
         CoUninitialize();
 }

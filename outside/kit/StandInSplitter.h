@@ -4,7 +4,7 @@
 // thread reads the container with FFmpeg and queues the packets of the
 // streams that a pin names to that pin when it is connected, which delivers
 // them on a thread of its own; the other connected pins get only the segment
-// and the end of the stream.
+// and, at once, the end of the stream.
 #pragma once
 
 #include "DShowFilter.h"

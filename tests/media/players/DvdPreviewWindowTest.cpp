@@ -89,11 +89,7 @@ TEST_F(DvdPreviewWindow, TheDvdPlaysToItsEndBeforeAndAfterATitleChange)
     // the end of its stream.
     ASSERT_HRESULT_SUCCEEDED(preview->Pause());
     OAFilterState state = State_Stopped;
-    if (preview->Graph()->MediaControl()->GetState(5000, &state) == VFW_S_STATE_INTERMEDIATE) {
-        preview->Stop();
-        GTEST_SKIP() << "PWDvdPlusSource.ax delivers the video stream's end only after all of the sound, so the "
-                        "paused renderers never both receive something";
-    }
+    ASSERT_EQ(S_OK, preview->Graph()->MediaControl()->GetState(5000, &state));
     EXPECT_EQ(EC_COMPLETE, PlayToTheEnd());
     ASSERT_EQ(S_OK, preview->SelectTitle(1));
     ASSERT_EQ(S_OK, preview->Apply());
