@@ -175,37 +175,32 @@ HRESULT CDSLibBatchPlayer::SeekLocked(Lock& lock, LONGLONG position, Entered& en
     if (FAILED(hr))
         return hr;
     int index = 0;
-    LONGLONG local = 0;
-    hr = m_segments->GlobalToLocal(position, &index, &local);
+    hr = m_segments->GlobalToLocal(position, &index, nullptr);
     if (FAILED(hr))
         return hr;
     m_timelinePosition = position;
 
-    if (index == m_segments->GetCurrentSegmentIndex()) {
-        switch (graphState) {
-        case State_Stopped:
-            hr = ResumeLocked(entered);
-            if (FAILED(hr))
-                return hr;
-            hr = m_controls->Pause();
-            m_state = kPaused;
+    const bool sameSegment = index == m_segments->GetCurrentSegmentIndex();
+    if (sameSegment && graphState == State_Stopped) {
+        hr = ResumeLocked(entered);
+        if (FAILED(hr))
             return hr;
-        case State_Paused:
-            m_controls->Pause();
-            return m_controls->SetPosition(local);
-        case State_Running:
-            return m_controls->SetPosition(local);
-        default:
-            return E_FAIL;
-        }
+        hr = m_controls->Pause();
+        m_state = kPaused;
+        return hr;
     }
 
+    // A running or paused graph is stopped for the seek, also inside the
+    // segment: a seek on a moving graph makes Wine's splitters hang at the
+    // next stop.
     DSLibWaitCursor wait;
     if (graphState == State_Paused || graphState == State_Running)
         StopControlsAndWorker(lock);
     hr = OpenSegmentLocked(&index, entered);
     if (FAILED(hr))
         return hr;
+    if (sameSegment)
+        entered.reset();
     if (graphState != State_Running) {
         hr = m_controls->Pause();
         if (SUCCEEDED(hr))
@@ -329,7 +324,8 @@ HRESULT CDSLibBatchPlayer::ResumeLocked(Entered& entered)
     hr = OpenFileOf(index, false, nullptr);
     if (FAILED(hr))
         return hr;
-    m_controls->Pause();
+    // Positions are set on a stopped graph (see SeekLocked).
+    m_controls->Stop();
     hr = m_controls->SetPositions(local, end);
     if (FAILED(hr))
         return hr;
