@@ -2,6 +2,7 @@
 
 #include "DSLibBaseFileSource.h"
 #include "DSLibBaseWriter.h"
+#include "DSLibEncoderPreview.h"
 
 #include <strsafe.h>
 

@@ -24,7 +24,6 @@
 
 class CDSLibBaseFileSource;
 class CDSLibBaseWriter;
-// Shows what a job encodes; the job holds none yet.
 class CDSLibEncoderPreview;
 
 // A report of a job: the result record (completion) or the status record
@@ -104,6 +103,9 @@ public:
     virtual HRESULT GetFormatKindEntry(int index, DSLibEncoderEntry* entry);
     virtual HRESULT GetFormatKind(LONG* kind);
 
+    // The source object, null before one was made.
+    CDSLibBaseFileSource* GetSourceObject() const { return m_source.get(); }
+
 protected:
     // Starts the poster: E_FAIL without a progress route or thread.
     HRESULT StartProgress();
@@ -125,7 +127,8 @@ protected:
     LONG m_sourceKind = -1;
     std::unique_ptr<CDSLibBaseWriter> m_writer;
     LONG m_formatKind = -1;
-    CDSLibEncoderPreview* m_preview = nullptr;
+    // Shows and plays what the job encodes; made by the subclass.
+    std::unique_ptr<CDSLibEncoderPreview> m_preview;
 
 private:
     friend class CDSLibMpeg12EncoderProgress;
