@@ -1,6 +1,7 @@
 #include "DSLibAudioEncoder.h"
 
 #include "DSLibAudioFileSource.h"
+#include "DSLibEncoderPreview.h"
 #include "DSLibWaveWriter.h"
 
 #include <cmath>
@@ -11,6 +12,10 @@ CDSLibAudioEncoder::CDSLibAudioEncoder(HRESULT* result, DSLibEncodeStatus* statu
 {
     DSLibAddEncoderEntry(m_sourceKinds, nullptr, kFileSource, "File source", 0);
     DSLibAddEncoderEntry(m_formatKinds, nullptr, kWaveFile, "MS Wave file format", 0);
+    HRESULT previewMade = E_FAIL;
+    m_preview = std::make_unique<CDSLibEncoderPreview>(&previewMade, &m_graph, this);
+    if (FAILED(previewMade))
+        m_preview.reset();
     CreateSource(kFileSource);
     const HRESULT created = CreateWriter(kWaveFile);
     if (result)
@@ -30,7 +35,7 @@ HRESULT STDMETHODCALLTYPE CDSLibAudioEncoder::NonDelegatingQueryInterface(REFIID
     *ppv = nullptr;
     CAutoLock lock(m_jobLock);
     if (riid == IID_IDSLibBaseAudioRenderer)
-        return E_POINTER;  // the preview answers it; the job has none yet
+        return m_preview ? m_preview->NonDelegatingQueryInterface(riid, ppv) : E_POINTER;
     if (m_source && SUCCEEDED(m_source->NonDelegatingQueryInterface(riid, ppv)))
         return S_OK;
     if (m_writer && SUCCEEDED(m_writer->NonDelegatingQueryInterface(riid, ppv)))

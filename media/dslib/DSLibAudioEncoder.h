@@ -5,17 +5,15 @@
 #pragma once
 
 #include "DSLibBaseEncoder.h"
-
-// {33294A2A-8EEC-46C1-BF75-ED723F507611}: the preview's audio renderer.
-inline constexpr IID IID_IDSLibBaseAudioRenderer = {
-    0x33294A2A, 0x8EEC, 0x46C1, {0xBF, 0x75, 0xED, 0x72, 0x3F, 0x50, 0x76, 0x11}};
+#include "DSLibRendererInterfaces.h"
 
 class CDSLibAudioEncoder : public CDSLibBaseEncoder
 {
 public:
     enum : LONG { kFileSource = 0, kWaveFile = 6 };
 
-    // The writer's creation result goes to result. The records are the
+    // Makes the preview, the source and the writer; the writer's creation
+    // result goes to result. The records are the
     // caller's when given. Throws bad_hresult when the graph cannot be made.
     CDSLibAudioEncoder(HRESULT* result, DSLibEncodeStatus* status, DSLibEncodeResult* encodeResult);
     ~CDSLibAudioEncoder() override;

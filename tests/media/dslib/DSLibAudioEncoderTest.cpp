@@ -100,14 +100,17 @@ TEST(AudioEncoder, OpensNoFileAfterAFailedSourceCreation)
     EXPECT_EQ(S_OK, job.SetSourceFile(Wide(BuildMediaPath("audio\\pcm.wav")).c_str(), 0));
 }
 
-TEST(AudioEncoder, AnswersTheSourcesInterfacesAndHasNoPreview)
+TEST(AudioEncoder, AnswersTheSourcesInterfacesAndThePreviewsSoundRenderer)
 {
     CDSLibAudioEncoder job(nullptr, nullptr, nullptr);
     void* out = nullptr;
     EXPECT_EQ(E_POINTER, job.NonDelegatingQueryInterface(IID_IDSLibSourceMediaInfo, nullptr));
     EXPECT_EQ(S_OK, job.NonDelegatingQueryInterface(IID_IDSLibSourceMediaInfo, &out));
     static_cast<IUnknown*>(out)->Release();
-    EXPECT_EQ(E_POINTER, job.NonDelegatingQueryInterface(IID_IDSLibBaseAudioRenderer, &out));
+    ASSERT_EQ(S_OK, job.NonDelegatingQueryInterface(IID_IDSLibBaseAudioRenderer, &out));
+    ASSERT_NE(nullptr, out);
+    static_cast<IUnknown*>(out)->Release();
+    out = nullptr;
     EXPECT_EQ(E_NOTIMPL, job.NonDelegatingQueryInterface(IID_IMediaControl, &out));
     EXPECT_EQ(nullptr, out);
     EXPECT_EQ(E_POINTER, job.RunGraph());
