@@ -226,6 +226,10 @@ TEST_F(EncoderPreview, SuspendedRenderersComeBackToTheSamePins)
 
 TEST_F(EncoderPreview, AnswersItsInterfacesAndKeepsItsBlocks)
 {
+    // Unconnected, the renderers stay out of the job's graph, where they
+    // would keep it from completing.
+    EXPECT_FALSE(FilterNamed(graph, L"VideoRnd"));
+    EXPECT_FALSE(FilterNamed(graph, L"AudioRnd"));
     ComPtr<IDSLibPreviewContols> controls;
     ASSERT_EQ(S_OK, preview.NonDelegatingQueryInterface(IID_IDSLibPreviewContols, controls.PutVoid()));
     ComPtr<IDSLibBaseAudioRenderer> audio;
