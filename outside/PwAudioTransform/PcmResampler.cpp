@@ -71,11 +71,6 @@ HRESULT LibraryError(int error)
 
 }  // namespace
 
-void CPcmResampler::ContextDeleter::operator()(SwrContext* context) const
-{
-    swr_free(&context);
-}
-
 CPcmResampler::CPcmResampler() = default;
 CPcmResampler::~CPcmResampler() = default;
 

@@ -4,6 +4,7 @@
 // positions, mono at its own level into the centre or the front pair).
 #pragma once
 
+#include "FfmpegDeleter.h"
 #include "PcmFormat.h"
 
 #include <memory>
@@ -29,14 +30,9 @@ public:
     HRESULT Drain(std::string& output);
 
 private:
-    struct ContextDeleter
-    {
-        void operator()(SwrContext* context) const;
-    };
-
     HRESULT Run(const BYTE* input, int frames, std::string& output);
 
-    std::unique_ptr<SwrContext, ContextDeleter> m_context;
+    std::unique_ptr<SwrContext, FfmpegDeleter> m_context;
     PcmFormat m_input;
     PcmFormat m_output;
     std::string m_widened;

@@ -12,21 +12,6 @@ constexpr int64_t kUnitsPerMillisecond = 10000;
 
 }  // namespace
 
-void CSubpictureDecoder::Deleter::operator()(AVCodecContext* context) const
-{
-    avcodec_free_context(&context);
-}
-
-void CSubpictureDecoder::Deleter::operator()(AVCodecParserContext* parser) const
-{
-    av_parser_close(parser);
-}
-
-void CSubpictureDecoder::Deleter::operator()(AVPacket* packet) const
-{
-    av_packet_free(&packet);
-}
-
 CSubpictureDecoder::CSubpictureDecoder() = default;
 CSubpictureDecoder::~CSubpictureDecoder() = default;
 

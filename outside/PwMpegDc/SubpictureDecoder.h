@@ -3,6 +3,7 @@
 // time of the sample it began in; its display times count from there.
 #pragma once
 
+#include "FfmpegDeleter.h"
 #include "SubpictureTrack.h"
 
 #include <cstdint>
@@ -28,19 +29,12 @@ public:
     HRESULT Decode(const BYTE* data, size_t size, int64_t start, std::vector<Subpicture>& decoded);
 
 private:
-    struct Deleter
-    {
-        void operator()(AVCodecContext* context) const;
-        void operator()(AVCodecParserContext* parser) const;
-        void operator()(AVPacket* packet) const;
-    };
-
     void DecodeUnit(const uint8_t* data, int size, int64_t start, std::vector<Subpicture>& decoded);
 
-    std::unique_ptr<AVCodecContext, Deleter> m_context;
-    std::unique_ptr<AVCodecContext, Deleter> m_parserContext;
-    std::unique_ptr<AVCodecParserContext, Deleter> m_parser;
-    std::unique_ptr<AVPacket, Deleter> m_packet;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_parserContext;
+    std::unique_ptr<AVCodecParserContext, FfmpegDeleter> m_parser;
+    std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
     std::vector<uint8_t> m_input;
     int64_t m_lastStart = 0;
 };

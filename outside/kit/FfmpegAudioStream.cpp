@@ -60,31 +60,6 @@ AVChannelLayout OrderedLayout(const AVChannelLayout& layout)
 
 }  // namespace
 
-void CFfmpegAudioStream::Deleter::operator()(AVCodecContext* context) const
-{
-    avcodec_free_context(&context);
-}
-
-void CFfmpegAudioStream::Deleter::operator()(AVCodecParserContext* parser) const
-{
-    av_parser_close(parser);
-}
-
-void CFfmpegAudioStream::Deleter::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
-void CFfmpegAudioStream::Deleter::operator()(AVPacket* packet) const
-{
-    av_packet_free(&packet);
-}
-
-void CFfmpegAudioStream::Deleter::operator()(SwrContext* resampler) const
-{
-    swr_free(&resampler);
-}
-
 CFfmpegAudioStream::CFfmpegAudioStream() = default;
 CFfmpegAudioStream::~CFfmpegAudioStream() = default;
 
@@ -92,7 +67,7 @@ bool CFfmpegAudioStream::Probe(const AudioStreamSetup& setup, PcmFormat& format)
 {
     AVCodecContext* opened = nullptr;
     const int error = OpenContext(setup, {}, opened);
-    std::unique_ptr<AVCodecContext, Deleter> context(opened);
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> context(opened);
     if (error < 0)
         return false;
     format = PcmFormat{48000, 2, 16, 0};

@@ -8,6 +8,7 @@
 // skipped and counted: nothing is put in their place.
 #pragma once
 
+#include "FfmpegDeleter.h"
 #include "FfmpegAudioTypes.h"
 #include "PcmFormat.h"
 
@@ -53,15 +54,6 @@ public:
     long RejectedPackets() const { return m_rejectedPackets; }
 
 private:
-    struct Deleter
-    {
-        void operator()(AVCodecContext* context) const;
-        void operator()(AVCodecParserContext* parser) const;
-        void operator()(AVFrame* frame) const;
-        void operator()(AVPacket* packet) const;
-        void operator()(SwrContext* resampler) const;
-    };
-
     // Frames cut by the setup's frame sizes, a frame cut between samples joined.
     HRESULT DecodeFrames(const BYTE* data, size_t size, std::string& output);
     // Null data starts the draining.
@@ -71,12 +63,12 @@ private:
     HRESULT Resample(const uint8_t* const* data, int frames, std::string& output);
     HRESULT PrepareResampler(const AVFrame* frame, std::string& output);
 
-    std::unique_ptr<AVCodecContext, Deleter> m_context;
-    std::unique_ptr<AVCodecContext, Deleter> m_parserContext;
-    std::unique_ptr<AVCodecParserContext, Deleter> m_parser;
-    std::unique_ptr<AVPacket, Deleter> m_packet;
-    std::unique_ptr<AVFrame, Deleter> m_frame;
-    std::unique_ptr<SwrContext, Deleter> m_resampler;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_parserContext;
+    std::unique_ptr<AVCodecParserContext, FfmpegDeleter> m_parser;
+    std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
+    std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
+    std::unique_ptr<SwrContext, FfmpegDeleter> m_resampler;
     // What the resampler was made for.
     int m_resamplerFormat = -1;
     int m_resamplerRate = 0;

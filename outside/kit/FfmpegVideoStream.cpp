@@ -19,26 +19,6 @@ HRESULT LibraryError(int error)
 
 }  // namespace
 
-void CFfmpegVideoStream::Deleter::operator()(AVCodecContext* context) const
-{
-    avcodec_free_context(&context);
-}
-
-void CFfmpegVideoStream::Deleter::operator()(AVCodecParserContext* parser) const
-{
-    av_parser_close(parser);
-}
-
-void CFfmpegVideoStream::Deleter::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
-void CFfmpegVideoStream::Deleter::operator()(AVPacket* packet) const
-{
-    av_packet_free(&packet);
-}
-
 CFfmpegVideoStream::CFfmpegVideoStream() = default;
 CFfmpegVideoStream::~CFfmpegVideoStream() = default;
 

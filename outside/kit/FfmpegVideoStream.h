@@ -6,6 +6,7 @@
 // Packets that the codec rejects are skipped and counted.
 #pragma once
 
+#include "FfmpegDeleter.h"
 #include "FfmpegVideoTypes.h"
 
 #include <functional>
@@ -39,23 +40,15 @@ public:
     long RejectedPackets() const { return m_rejectedPackets; }
 
 private:
-    struct Deleter
-    {
-        void operator()(AVCodecContext* context) const;
-        void operator()(AVCodecParserContext* parser) const;
-        void operator()(AVFrame* frame) const;
-        void operator()(AVPacket* packet) const;
-    };
-
     // Null data starts the draining.
     HRESULT DecodePacket(const uint8_t* data, int size, int64_t start, const PictureSink& sink);
     HRESULT ReceivePictures(const PictureSink& sink);
 
-    std::unique_ptr<AVCodecContext, Deleter> m_context;
-    std::unique_ptr<AVCodecContext, Deleter> m_parserContext;
-    std::unique_ptr<AVCodecParserContext, Deleter> m_parser;
-    std::unique_ptr<AVPacket, Deleter> m_packet;
-    std::unique_ptr<AVFrame, Deleter> m_frame;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
+    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_parserContext;
+    std::unique_ptr<AVCodecParserContext, FfmpegDeleter> m_parser;
+    std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
+    std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
     std::vector<uint8_t> m_input;
     bool m_decodedPictures = false;
     long m_rejectedPackets = 0;

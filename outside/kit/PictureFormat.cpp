@@ -65,11 +65,6 @@ bool PictureLayoutOf(const AM_MEDIA_TYPE& type, PictureLayout& layout)
     return false;
 }
 
-void CPictureConverter::Deleter::operator()(SwsContext* context) const
-{
-    sws_freeContext(context);
-}
-
 CPictureConverter::CPictureConverter() = default;
 CPictureConverter::~CPictureConverter() = default;
 

@@ -3,6 +3,7 @@
 // their making from FFmpeg's decoded pictures with libswscale.
 #pragma once
 
+#include "FfmpegDeleter.h"
 #include "DShowMediaType.h"
 
 #include <memory>
@@ -40,9 +41,5 @@ public:
     HRESULT Convert(const AVFrame& picture, const PictureLayout& layout, BYTE* out);
 
 private:
-    struct Deleter
-    {
-        void operator()(SwsContext* context) const;
-    };
-    std::unique_ptr<SwsContext, Deleter> m_context;
+    std::unique_ptr<SwsContext, FfmpegDeleter> m_context;
 };
