@@ -84,6 +84,18 @@ HRESULT CKORButtonCollection::HideButton(int nIndex)
     return S_OK;
 }
 
+int CKORButtonCollection::GetButtonState(int nIndex) const
+{
+    const Button* pButton = Find(nIndex);
+    return pButton != nullptr ? pButton->nState : stateNormal;
+}
+
+bool CKORButtonCollection::IsButtonVisible(int nIndex) const
+{
+    const Button* pButton = Find(nIndex);
+    return pButton != nullptr && pButton->bVisible;
+}
+
 Gdiplus::Rect CKORButtonCollection::GetButtonRect(int nIndex) const
 {
     const Button* pButton = Find(nIndex);

@@ -51,6 +51,10 @@ public:
 
     HRESULT EnableButton(BOOL bEnable, int nIndex);
     HRESULT HideButton(int nIndex);
+    // A ButtonState; stateNormal outside the collection.
+    int GetButtonState(int nIndex) const;
+    // False outside the collection.
+    bool IsButtonVisible(int nIndex) const;
     // Empty outside the collection.
     Gdiplus::Rect GetButtonRect(int nIndex) const;
     // Ignored outside the collection.
