@@ -1,0 +1,176 @@
+#include "DSGSnapshot.h"
+
+#include "DSGPlayerLogic.h"
+#include "DSGPlayerTexts.h"
+#include "DSGPlayerTrace.h"
+
+#include <KorGdiPlus.h>
+
+#include <shlwapi.h>
+
+#include <algorithm>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct DcReleaser
+{
+    void operator()(HDC hDC) const { ::ReleaseDC(nullptr, hDC); }
+};
+struct DcDeleter
+{
+    void operator()(HDC hDC) const { ::DeleteDC(hDC); }
+};
+struct ObjectDeleter
+{
+    void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
+};
+using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcReleaser>;
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
+using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, ObjectDeleter>;
+
+// Selects an object into a device context for its lifetime.
+class Selection
+{
+public:
+    Selection(HDC hDC, HGDIOBJ object) : m_hDC(hDC), m_old(::SelectObject(hDC, object)) {}
+    ~Selection()
+    {
+        if (m_old != nullptr && m_old != HGDI_ERROR)
+            ::SelectObject(m_hDC, m_old);
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    bool Ok() const { return m_old != nullptr && m_old != HGDI_ERROR; }
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_old;
+};
+
+// The bytes of the pixels that the header describes, 0 for a header that describes none.
+size_t PixelBytes(const BITMAPINFOHEADER& header)
+{
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1 ||
+        (header.biBitCount != 16 && header.biBitCount != 24 && header.biBitCount != 32) ||
+        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+        return 0;
+    const ULONGLONG height = header.biHeight < 0 ? 0ULL - header.biHeight : static_cast<ULONGLONG>(header.biHeight);
+    const ULONGLONG stride = (static_cast<ULONGLONG>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const ULONGLONG bytes = stride * height;
+    return bytes <= 0x7FFFFFFF ? static_cast<size_t>(bytes) : 0;
+}
+
+bool FindEncoder(LPCSTR path, CLSID& clsid)
+{
+    CString extension = ::PathFindExtensionA(path);
+    if (extension.IsEmpty())
+        return false;
+    extension.MakeUpper();
+    const std::wstring wanted = DSGWide(extension);
+    UINT count = 0, bytes = 0;
+    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
+        return false;
+    std::vector<BYTE> storage(bytes);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
+    if (Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok)
+        return false;
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring extensions = codecs[i].FilenameExtension != nullptr ? codecs[i].FilenameExtension : L"";
+        for (auto& c : extensions)
+            c = static_cast<wchar_t>(towupper(c));
+        if (extensions.find(wanted) != std::wstring::npos) {
+            clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+HRESULT DSGSaveSnapshotImage(const BYTE* dib, size_t size, LPCSTR path)
+{
+    if (dib == nullptr || path == nullptr || size < sizeof(BITMAPINFOHEADER))
+        return E_INVALIDARG;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
+    const size_t masks = header->biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
+    const size_t pixels = PixelBytes(*header);
+    if (header->biSize < sizeof(BITMAPINFOHEADER) || pixels == 0 || header->biSize > size ||
+        size - header->biSize < masks || size - header->biSize - masks < pixels)
+        return E_INVALIDARG;
+    const BYTE* bits = dib + header->biSize + masks;
+
+    ScreenDc screen(::GetDC(nullptr));
+    if (!screen)
+        return E_FAIL;
+    Bitmap source(::CreateDIBitmap(screen.get(), header, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(dib),
+                                   DIB_RGB_COLORS));
+    if (!source)
+        return E_FAIL;
+
+    BITMAPINFO target = {};
+    target.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    target.bmiHeader.biWidth = DSG_SNAPSHOT_WIDTH;
+    target.bmiHeader.biHeight = DSG_SNAPSHOT_HEIGHT;
+    target.bmiHeader.biPlanes = 1;
+    target.bmiHeader.biBitCount = header->biBitCount;
+    target.bmiHeader.biCompression = BI_RGB;
+    void* targetBits = nullptr;
+    Bitmap image(::CreateDIBSection(screen.get(), &target, DIB_RGB_COLORS, &targetBits, nullptr, 0));
+    MemoryDc from(::CreateCompatibleDC(screen.get()));
+    MemoryDc to(::CreateCompatibleDC(screen.get()));
+    if (!image || !from || !to)
+        return E_FAIL;
+    {
+        Selection fromSelection(from.get(), source.get());
+        Selection toSelection(to.get(), image.get());
+        if (!fromSelection.Ok() || !toSelection.Ok())
+            return E_FAIL;
+        ::SetStretchBltMode(to.get(), COLORONCOLOR);
+        const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+        if (!::StretchBlt(to.get(), 0, 0, DSG_SNAPSHOT_WIDTH, DSG_SNAPSHOT_HEIGHT, from.get(), 0, 0, header->biWidth,
+                          height, SRCCOPY))
+            return E_FAIL;
+    }
+
+    CLSID encoder;
+    if (!FindEncoder(path, encoder))
+        return E_FAIL;
+    Gdiplus::Bitmap picture(image.get(), nullptr);
+    if (picture.GetLastStatus() != Gdiplus::Ok)
+        return E_FAIL;
+    const std::wstring widePath = DSGWide(path);
+    return picture.Save(widePath.c_str(), &encoder, nullptr) == Gdiplus::Ok ? S_OK : E_FAIL;
+}
+
+HRESULT CDSGPlayerLogic::GetCurrentImage(LONG* size, LONG* buffer)
+{
+    IDSLibBaseVideoRenderer* video = nullptr;
+    if (discEngine)
+        video = discEngine->VideoRenderer();
+    else if (fileEngine)
+        video = fileEngine->VideoRenderer();
+    else
+        return E_ACCESSDENIED;
+    if (video == nullptr)
+        return E_POINTER;
+    return video->GetCurrentImage(size, buffer);
+}
+
+HRESULT CDSGPlayerLogic::SaveSnapshot(CString path)
+{
+    if (state != Paused)
+        return S_FALSE;
+    LONG size = 0;
+    DSG_RETURN_IF_FAILED(GetCurrentImage(&size, nullptr));
+    if (size <= 0)
+        return DSG_TRACE(E_FAIL);
+    std::vector<LONG> buffer((static_cast<size_t>(size) + sizeof(LONG) - 1) / sizeof(LONG));
+    DSG_RETURN_IF_FAILED(GetCurrentImage(&size, buffer.data()));
+    const size_t bytes = std::min(static_cast<size_t>(size), buffer.size() * sizeof(LONG));
+    DSG_RETURN_IF_FAILED(DSGSaveSnapshotImage(reinterpret_cast<const BYTE*>(buffer.data()), bytes, path));
+    return S_OK;
+}
