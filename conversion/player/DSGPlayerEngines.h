@@ -13,6 +13,9 @@
 #include <DSLibStreamInfo.h>
 #include <IDvdPlusControls2.h>
 
+// The DirectShow headers bring windowsx.h, whose macro would hide CWnd::SubclassWindow.
+#undef SubclassWindow
+
 class DSGFileEngine
 {
 public:
