@@ -120,9 +120,6 @@ BOOL CDSGMediaPlayer::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         SetFocus();
         Refresh(false);
         break;
-    case WM_DSG_SEGMENT_CHANGED:
-        OnSegmentChanged(static_cast<int>(wParam));
-        break;
     case WM_CTLCOLORSTATIC: {
         HDC hDC = reinterpret_cast<HDC>(wParam);
         ::SetBkMode(hDC, OPAQUE);

@@ -14,9 +14,6 @@
 
 #include <memory>
 
-// Posted by the file engine when playback moved to another segment: wParam is the segment.
-#define WM_DSG_SEGMENT_CHANGED (WM_USER + 1)
-
 class CDSGMediaPlayer : public CStatic, public CGdiPlusDoubleBuffering, public CDSGPlayerLogic
 {
     DECLARE_DYNAMIC(CDSGMediaPlayer)

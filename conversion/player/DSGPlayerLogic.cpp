@@ -533,16 +533,6 @@ void CDSGPlayerLogic::OnPollTimer()
     Refresh(false);
 }
 
-HRESULT CDSGPlayerLogic::OnSegmentChanged(int index)
-{
-    if (!fileEngine)
-        return DSG_TRACE(E_UNEXPECTED);
-    DSG_RETURN_IF_FAILED(fileEngine->LoadSegmentInfo(index));
-    if (state == Playing)
-        NotifySegment(index);
-    return S_OK;
-}
-
 HRESULT CDSGPlayerLogic::Send(int code, int value, LONGLONG positionA, LONGLONG positionB)
 {
     if (notify == nullptr)

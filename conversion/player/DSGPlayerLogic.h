@@ -48,8 +48,8 @@ public:
     // E_ACCESSDENIED without an engine.
     HRESULT GetCurrentImage(LONG* size, LONG* buffer);
 
-    // The file engine moved to another segment (on this thread).
-    HRESULT OnSegmentChanged(int index);
+    // Tells the owner that playback entered the segment (the file engine
+    // calls it on this thread when it moves on).
     HRESULT NotifySegment(int index);
 
     int GetState() const { return state; }

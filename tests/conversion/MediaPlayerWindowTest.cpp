@@ -282,13 +282,6 @@ TEST_F(MediaPlayerWindow, ThePollRunsEveryHalfSecondWhilePlaying)
     EXPECT_EQ(DSG_NOTIFY_POSITION, player.heard.back().code);
     EXPECT_EQ(2 * SECOND, player.GetPosition());
 
-    // A segment change posted by the engine's worker reaches the owner here.
-    player.heard.clear();
-    player.PostMessage(WM_DSG_SEGMENT_CHANGED, 0);
-    Pump();
-    ASSERT_FALSE(player.heard.empty());
-    EXPECT_EQ(DSG_NOTIFY_SEGMENT_CHANGED, player.heard[0].code);
-
     player.Pause();
     player.heard.clear();
     Pump(700);

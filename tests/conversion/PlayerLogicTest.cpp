@@ -174,19 +174,13 @@ TEST_F(PlayerLogic, SegmentsPlayAsOneTimelineAndTheOwnerHearsWhereInWhichFile)
     EXPECT_EQ(25 * SECOND / 10, player.heard.back().positionB);
 
     // The engine moves on: the new segment's picture gives the area its shape.
-    player.TakeCodes();
-    ASSERT_EQ(S_OK, player.OnSegmentChanged(1));
-    EXPECT_EQ(1, player.file->loadedSegments.back());
-    EXPECT_EQ((std::vector<int>{DSG_NOTIFY_SEGMENT_CHANGED}), player.TakeCodes());
-    EXPECT_EQ(1, player.heard.back().value);
+    ASSERT_EQ(S_OK, player.file->LoadSegmentInfo(1));
     player.Refresh(false);
     EXPECT_TRUE(player.GetLayout().picture.Equals(Gdiplus::Rect(1, 38, 318, 179)));
-    // Not playing, the owner is not told.
-    player.Pause();
-    player.TakeCodes();
-    ASSERT_EQ(S_OK, player.OnSegmentChanged(0));
-    EXPECT_TRUE(player.TakeCodes().empty());
-    EXPECT_EQ(E_INVALIDARG, player.OnSegmentChanged(5));
+    EXPECT_EQ(TestPlayer::VideoHandle(), player.file->video.windows.back().owner);
+    EXPECT_EQ(318, player.file->video.windows.back().width);
+    EXPECT_EQ(179, player.file->video.windows.back().height);
+    EXPECT_TRUE(player.videoPlace.Equals(Gdiplus::Rect(1, 38, 318, 179)));
 }
 
 TEST_F(PlayerLogic, WithOpenOnPlayTheSourceIsOnlyRememberedUntilPlay)
