@@ -7,6 +7,8 @@
 #include <KorAppHelpers.h>
 #include <KorTime.h>
 
+#include <algorithm>
+
 CDSGPlayerLogic::CDSGPlayerLogic()
 {
     buttons.SetCallback(&CDSGPlayerLogic::OnButtonEvent, reinterpret_cast<DWORD_PTR>(this));
@@ -407,7 +409,8 @@ HRESULT CDSGPlayerLogic::Play()
         DSG_RETURN_IF_FAILED(discEngine->GetPosition(&current, &length));
     }
     duration = length;
-    if (current >= length) {
+    // The poll leaves the position at the end when the source ended there.
+    if (current >= length || position >= length) {
         if (fileEngine)
             DSG_RETURN_IF_FAILED(fileEngine->Controls()->SetPosition(0));
         else
@@ -505,7 +508,13 @@ void CDSGPlayerLogic::OnPollTimer()
             DSG_TRACE(hr);
             return;
         }
-        if (current >= length) {
+        // After the last segment the engine stops by itself and keeps
+        // answering the position it had at its last poll.
+        OAFilterState engineState = State_Running;
+        const bool stoppedByItself =
+            SUCCEEDED(fileEngine->Controls()->GetState(&engineState)) && engineState == State_Stopped;
+        if (current >= length || stoppedByItself) {
+            current = std::max(current, length);
             SetPollTimer(false);
             PauseEngine();
             SetState(Stopped);

@@ -150,6 +150,24 @@ TEST_F(PlayerLogic, ThePollFollowsTheEngineInWholeFramesAndStopsPausedAtTheEnd)
     EXPECT_EQ(0, player.GetPosition());
 }
 
+TEST_F(PlayerLogic, AnEngineThatStoppedAfterItsLastSegmentEndsThePlay)
+{
+    Open();
+    PlayTo(9 * SECOND);
+    // The engine stops by itself at the end and keeps the position of the last poll.
+    player.file->timeline.state = 0;
+    const size_t before = player.file->timeline.calls.size();
+    player.OnPollTimer();
+    EXPECT_EQ(Stopped, player.GetState());
+    EXPECT_EQ(10 * SECOND, player.GetPosition());
+    EXPECT_FALSE(player.timer);
+    EXPECT_EQ((std::vector<std::string>{"Pause"}), CallsSince(before));
+
+    const size_t ended = player.file->timeline.calls.size();
+    ASSERT_EQ(S_OK, player.Play());
+    EXPECT_EQ((std::vector<std::string>{"SetPosition 0ms", "Run"}), CallsSince(ended));
+}
+
 TEST_F(PlayerLogic, SegmentsPlayAsOneTimelineAndTheOwnerHearsWhereInWhichFile)
 {
     player.prepareFile = [](FakeFileEngine& engine) {
