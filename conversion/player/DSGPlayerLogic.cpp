@@ -201,7 +201,6 @@ void CDSGPlayerLogic::ResetMarkers()
 
 HRESULT CDSGPlayerLogic::OpenDisc(CString path, int title, int chapter, int audioId, int subpictureId)
 {
-    discMode = 1;
     SelectAudioStream(audioId);
     SelectSubpictureStream(subpictureId);
     const LONG packed = static_cast<LONG>((static_cast<ULONG>(title) << 16) | (static_cast<ULONG>(chapter) & 0xFFFF));

@@ -179,7 +179,6 @@ private:
     std::unique_ptr<Gdiplus::Bitmap> thumbImages[3];
     Gdiplus::ResBitmap barImages[3];
     std::unique_ptr<DSGDiscEngine> discEngine;
-    int discMode = 0;
     std::unique_ptr<DSGFileEngine> fileEngine;
     LONGLONG duration = 0;
     LONGLONG position = 0;
