@@ -1,6 +1,10 @@
 // The engines the player window makes for its sources.
 #include "DSGMediaPlayer.h"
 
+#include "DSGDvdPlayer.h"
+
+#include <new>
+
 std::unique_ptr<DSGFileEngine> CDSGMediaPlayer::CreateFileEngine(HWND, const Gdiplus::Rect&)
 {
     return nullptr;
@@ -8,5 +12,5 @@ std::unique_ptr<DSGFileEngine> CDSGMediaPlayer::CreateFileEngine(HWND, const Gdi
 
 std::unique_ptr<DSGDiscEngine> CDSGMediaPlayer::CreateDiscEngine()
 {
-    return nullptr;
+    return std::unique_ptr<DSGDiscEngine>(new (std::nothrow) CDSGDvdPlayer());
 }

@@ -265,7 +265,10 @@ HRESULT CDSGPlayerLogic::OpenDiscNow(const CString& path, LONG packed)
     if (subpictureStreamId != -1)
         SelectSubpictureStream(subpictureStreamId);
 
-    DSG_RETURN_IF_FAILED(discEngine->SetPosition(0));
+    // A disc opens at its start: a graph that cannot seek is no failure here.
+    hr = discEngine->SetPosition(0);
+    if (FAILED(hr))
+        DSG_TRACE(hr);
     hr = discEngine->LoadVideoInfo();
     if (FAILED(hr))
         DSG_TRACE(hr);
@@ -408,8 +411,9 @@ HRESULT CDSGPlayerLogic::Play()
         DSG_RETURN_IF_FAILED(discEngine->GetPosition(&current, &length));
     }
     duration = length;
-    // The poll leaves the position at the end when the source ended there.
-    if (current >= length || position >= length) {
+    // The poll leaves the position at the end when the source ended there;
+    // a source at its start needs no seek (some graphs cannot seek).
+    if ((current >= length || position >= length) && (current != 0 || position != 0)) {
         if (fileEngine)
             DSG_RETURN_IF_FAILED(fileEngine->Controls()->SetPosition(0));
         else
@@ -529,7 +533,8 @@ void CDSGPlayerLogic::OnPollTimer()
         }
         if (duration == 0)
             duration = length;
-        if (current >= length) {
+        // A graph that cannot tell the duration answers 0: no end to reach.
+        if (length > 0 && current >= length) {
             current = length;
             SetPollTimer(false);
             PauseEngine();

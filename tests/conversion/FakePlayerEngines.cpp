@@ -85,6 +85,9 @@ HRESULT STDMETHODCALLTYPE FakeVideoRenderer::GetCurrentImage(LONG* size, LONG* b
 HRESULT STDMETHODCALLTYPE FakeTimeline::Run()
 {
     calls.push_back("Run");
+    // Like the batch player: an empty timeline has no place to play from.
+    if (segments.empty())
+        return E_INVALIDARG;
     state = 2;
     return S_OK;
 }
@@ -340,8 +343,9 @@ HRESULT FakeDiscEngine::Stop()
 HRESULT FakeDiscEngine::SetPosition(LONGLONG value)
 {
     calls.push_back("SetPosition " + std::to_string(value / 10000) + "ms");
-    position = value;
-    return S_OK;
+    if (SUCCEEDED(seekResult))
+        position = value;
+    return seekResult;
 }
 
 HRESULT FakeDiscEngine::GetPosition(LONGLONG* current, LONGLONG* duration)

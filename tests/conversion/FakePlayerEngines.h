@@ -220,6 +220,8 @@ public:
     DSLibVideoStreamInfo info = {};
     LONGLONG length = 60 * SECOND;
     LONGLONG position = 0;
+    // What a seek answers (a graph that cannot seek refuses).
+    HRESULT seekResult = S_OK;
     std::vector<std::string> calls;
 
 private:

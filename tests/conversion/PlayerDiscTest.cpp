@@ -147,3 +147,20 @@ TEST_F(PlayerDisc, ThePollStopsAtTheEndOfTheTitle)
     EXPECT_EQ(Stopped, player.GetState());
     EXPECT_EQ("Pause", player.disc->calls.back());
 }
+
+TEST_F(PlayerDisc, ADiscWhoseGraphCanNeitherSeekNorTellItsDurationStillPlays)
+{
+    player.prepareDisc = [](FakeDiscEngine& engine) {
+        engine.seekResult = E_NOTIMPL;
+        engine.length = 0;
+    };
+    ASSERT_EQ(S_OK, player.OpenDisc("D:\\VIDEO_TS", 0, -1, -1, -1));
+    EXPECT_EQ(0, player.GetDuration());
+    ASSERT_EQ(S_OK, player.Play());
+    EXPECT_EQ("Play", player.disc->calls.back());
+    // Without a duration the poll finds no end.
+    player.disc->position = 5 * SECOND;
+    player.OnPollTimer();
+    EXPECT_EQ(Playing, player.GetState());
+    EXPECT_EQ(5 * SECOND, player.GetPosition());
+}

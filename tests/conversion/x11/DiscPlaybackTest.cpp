@@ -1,0 +1,54 @@
+// A DVD title in the player window with the disc engine: the caption, the
+// title and chapter, the picture's window inside the player, a chapter
+// opened at Play.
+#include "PlayerWindowFixture.h"
+
+namespace {
+
+class DiscPlayback : public PlayerWindowTest
+{
+};
+
+}  // namespace
+
+TEST_F(DiscPlayback, ATitleOpensIntoThePlayersPictureChild)
+{
+    ASSERT_EQ(S_OK, player.OpenDisc(Media("DVD"), 0, -1, -1, -1));
+    EXPECT_EQ(CString("Title: 1"), player.GetTitleText());
+    int title = 0, chapter = 0;
+    EXPECT_EQ(S_OK, player.GetTitleChapter(&title, &chapter));
+    EXPECT_EQ(0, title);
+    EXPECT_EQ(65535, chapter);
+    EXPECT_EQ(Stopped, player.GetState());
+
+    // The renderer's window is a child of the player's picture child.
+    HWND child = ::GetWindow(player.GetVideoChild().m_hWnd, GW_CHILD);
+    ASSERT_NE(nullptr, child);
+    CRect place;
+    ::GetWindowRect(child, &place);
+    const Gdiplus::Rect& picture = player.GetLayout().picture;
+    EXPECT_EQ(picture.Width, place.Width());
+    EXPECT_EQ(picture.Height, place.Height());
+}
+
+TEST_F(DiscPlayback, AChapterRememberedForPlayOpensThenWithItsStream)
+{
+    player.openOnPlay = true;
+    ASSERT_EQ(S_OK, player.OpenDisc(Media("DVD"), 1, 0, -1, -1));
+    EXPECT_EQ(CString("Title: 2 Chapter: 1"), player.GetTitleText());
+    ASSERT_EQ(S_OK, player.Play());
+    EXPECT_TRUE(player.opened);
+    EXPECT_EQ(Playing, player.GetState());
+    int title = 0, chapter = 0;
+    EXPECT_EQ(S_OK, player.GetTitleChapter(&title, &chapter));
+    EXPECT_EQ(1, title);
+    EXPECT_EQ(0, chapter);
+    EXPECT_EQ(S_OK, player.Stop());
+    EXPECT_EQ(Stopped, player.GetState());
+}
+
+TEST_F(DiscPlayback, AFolderWithoutADiscStaysLoading)
+{
+    EXPECT_TRUE(FAILED(player.OpenDisc(Media(""), 0, -1, -1, -1)));
+    EXPECT_EQ(CString("Loading..."), player.GetTitleText());
+}

@@ -1,0 +1,50 @@
+// The player window with its real engines, subclassed on a static control of
+// a shown window at the screen's top-left corner, as a page holds it; the
+// owner's notifications and the threads they came on are kept.
+#pragma once
+
+#include "DSGMediaPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+const LONGLONG SECOND = 10000000;
+
+class CPlaybackPlayer : public CDSGMediaPlayer
+{
+public:
+    using CDSGPlayerLogic::OpenSegments;
+
+    bool Heard(int code, int value) const;
+
+    std::vector<DSGPlayerNotification> heard;
+    std::set<DWORD> threads;
+};
+
+class PlayerWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A test medium's path.
+    static CString Media(LPCSTR name);
+
+    CWnd page;
+    CPlaybackPlayer player;
+};
+
+// The screen as the X server shows it, read with the X tools into a bitmap
+// and kept among the test artefacts.
+class ScreenShot
+{
+public:
+    explicit ScreenShot(LPCSTR name);
+    bool Taken() const { return m_bitmap != nullptr; }
+    // The distinct colours of a rectangle of the screen.
+    size_t Colours(const CRect& area) const;
+
+private:
+    std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
+};
