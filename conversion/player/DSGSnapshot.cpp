@@ -1,6 +1,7 @@
 #include "DSGSnapshot.h"
 
 #include "DSGPlayerLogic.h"
+#include "DSGSnapshotYuv.h"
 #include "DSGPlayerTexts.h"
 #include "DSGPlayerTrace.h"
 
@@ -96,6 +97,13 @@ HRESULT DSGSaveSnapshotImage(const BYTE* dib, size_t size, LPCSTR path)
     if (dib == nullptr || path == nullptr || size < sizeof(BITMAPINFOHEADER))
         return E_INVALIDARG;
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib);
+    if (header->biSize >= sizeof(BITMAPINFOHEADER) && header->biSize <= size && DSGIsYuvPicture(*header)) {
+        const size_t pixels = DSGYuvPictureBytes(*header);
+        if (pixels == 0 || size - header->biSize < pixels)
+            return E_INVALIDARG;
+        const std::vector<BYTE> rgb = DSGYuvToRgb(*header, dib + header->biSize);
+        return DSGSaveSnapshotImage(rgb.data(), rgb.size(), path);
+    }
     const size_t masks = header->biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
     const size_t pixels = PixelBytes(*header);
     if (header->biSize < sizeof(BITMAPINFOHEADER) || pixels == 0 || header->biSize > size ||
@@ -165,7 +173,18 @@ HRESULT CDSGPlayerLogic::SaveSnapshot(CString path)
     if (state != Paused)
         return S_FALSE;
     LONG size = 0;
-    DSG_RETURN_IF_FAILED(GetCurrentImage(&size, nullptr));
+    HRESULT hr = GetCurrentImage(&size, nullptr);
+    const DSLibVideoStreamInfo* info = VideoInfo();
+    if (hr == E_POINTER && info != nullptr && info->size != 0 && info->width > 0 && info->height != 0) {
+        // Wine's renderers do not tell the size: room for the video's picture at 32 bits.
+        const LONGLONG height = info->height < 0 ? -static_cast<LONGLONG>(info->height) : info->height;
+        const LONGLONG bytes = static_cast<LONGLONG>(sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD)) + info->width * height * 4;
+        if (bytes > 0x4000000)
+            return DSG_TRACE(E_OUTOFMEMORY);
+        size = static_cast<LONG>(bytes);
+        hr = S_OK;
+    }
+    DSG_RETURN_IF_FAILED(hr);
     if (size <= 0)
         return DSG_TRACE(E_FAIL);
     std::vector<LONG> buffer((static_cast<size_t>(size) + sizeof(LONG) - 1) / sizeof(LONG));

@@ -32,12 +32,13 @@ done
 convert player_bar_left.png -fill '#101010' -draw 'line 0,0 0,32' PNG24:player_bar_left.png
 convert player_bar_right.png -fill '#101010' -draw 'line 4,0 4,32' PNG24:player_bar_right.png
 
-# A button: three 26 x 24 states with the glyph drawn on each.
+# A button: three 26 x 24 states with the glyph drawn on each; the
+# disabled picture is made grey from the normal one.
 button() { # file glyph
     convert -size 78x24 xc:magenta +antialias \
-        -fill '#3A3A3A' -stroke '#5A5A5A' -draw 'roundrectangle 1,1 24,22 4,4' \
-        -fill '#4F6F8F' -stroke '#8FB4D8' -draw 'roundrectangle 27,1 50,22 4,4' \
-        -fill '#2C4A68' -stroke '#8FB4D8' -draw 'roundrectangle 53,1 76,22 4,4' \
+        -fill '#24466A' -stroke '#4A78A8' -draw 'roundrectangle 1,1 24,22 4,4' \
+        -fill '#3A6EA5' -stroke '#8FB4D8' -draw 'roundrectangle 27,1 50,22 4,4' \
+        -fill '#1B3550' -stroke '#8FB4D8' -draw 'roundrectangle 53,1 76,22 4,4' \
         -fill '#F0F0F0' -stroke '#F0F0F0' \
         -draw "$2" -draw "translate 26,0 $2" -draw "translate 52,0 $2" \
         -type TrueColor "PNG24:$1"
@@ -52,9 +53,9 @@ button player_previous_frame.png 'rectangle 7,7 8,16 polygon 18,7 18,16 10,11'
 button player_next_frame.png 'polygon 7,7 7,16 15,11 rectangle 17,7 18,16'
 button player_snapshot.png 'rectangle 6,9 19,17 rectangle 10,7 14,9 fill #3A3A3A circle 12,13 12,11'
 convert -size 54x16 xc:magenta +antialias \
-    -fill '#3A3A3A' -stroke '#5A5A5A' -draw 'roundrectangle 0,0 17,15 3,3' \
-    -fill '#4F6F8F' -stroke '#8FB4D8' -draw 'roundrectangle 18,0 35,15 3,3' \
-    -fill '#2C4A68' -stroke '#8FB4D8' -draw 'roundrectangle 36,0 53,15 3,3' \
+    -fill '#24466A' -stroke '#4A78A8' -draw 'roundrectangle 0,0 17,15 3,3' \
+    -fill '#3A6EA5' -stroke '#8FB4D8' -draw 'roundrectangle 18,0 35,15 3,3' \
+    -fill '#1B3550' -stroke '#8FB4D8' -draw 'roundrectangle 36,0 53,15 3,3' \
     -fill none -stroke '#F0F0F0' \
     -draw 'rectangle 4,4 13,11' -draw 'rectangle 22,4 31,11' -draw 'rectangle 40,4 49,11' \
     -type TrueColor PNG24:player_fullscreen.png

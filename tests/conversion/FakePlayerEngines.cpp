@@ -31,6 +31,31 @@ std::vector<BYTE> FakeImage(LONG width, LONG height, WORD bitCount)
     return image;
 }
 
+std::vector<BYTE> FakeYuvImage(LONG width, LONG height, const char* fourcc)
+{
+    const bool planar = std::string(fourcc) == "YV12" || std::string(fourcc) == "I420";
+    const size_t pixels = static_cast<size_t>(width * height);
+    std::vector<BYTE> image(sizeof(BITMAPINFOHEADER) + (planar ? pixels * 3 / 2 : pixels * 2), 128);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(image.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = planar ? 3 : 1;
+    header->biBitCount = planar ? 12 : 16;
+    header->biCompression = MAKEFOURCC(fourcc[0], fourcc[1], fourcc[2], fourcc[3]);
+    BYTE* data = image.data() + sizeof(BITMAPINFOHEADER);
+    for (LONG y = 0; y < height; ++y) {
+        const BYTE luma = static_cast<BYTE>(220 - 180 * y / height);
+        for (LONG x = 0; x < width; ++x) {
+            if (planar)
+                data[y * width + x] = luma;
+            else
+                data[(y * width + x) * 2 + (fourcc[0] == 'U' ? 1 : 0)] = luma;
+        }
+    }
+    return image;
+}
+
 HRESULT STDMETHODCALLTYPE FakeAudioRenderer::GetVolume(LONG* value)
 {
     if (FAILED(getResult))
@@ -74,6 +99,8 @@ HRESULT STDMETHODCALLTYPE FakeVideoRenderer::GetCurrentImage(LONG* size, LONG* b
     ++imageCalls;
     if (image.empty())
         return E_FAIL;
+    if (buffer == nullptr && tellsNoSize)
+        return E_POINTER;
     if (buffer == nullptr) {
         *size = static_cast<LONG>(image.size());
         return S_OK;

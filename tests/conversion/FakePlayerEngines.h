@@ -64,6 +64,8 @@ public:
     std::vector<BOOL> fullScreenCalls;
     // The packed DIB that GetCurrentImage answers.
     std::vector<BYTE> image;
+    // As Wine's renderers: no size without a buffer, and the buffer's size taken on trust.
+    bool tellsNoSize = false;
     int imageCalls = 0;
 };
 
@@ -230,5 +232,8 @@ private:
 
 // A video record of that picture and rate.
 DSLibVideoStreamInfo FakeVideoInfo(LONG width, LONG height, double frameRate, DWORD aspectX = 0, DWORD aspectY = 0);
-// A packed DIB of that size and depth, each row filled with its own grey.
+// A packed DIB of that size and depth, each row filled with its own grey,
+// from dark at the bottom to light at the top.
 std::vector<BYTE> FakeImage(LONG width, LONG height, WORD bitCount);
+// The same ramp as a YUV picture of the FOURCC (YV12, I420, YUY2 or UYVY; rows top-down).
+std::vector<BYTE> FakeYuvImage(LONG width, LONG height, const char* fourcc);

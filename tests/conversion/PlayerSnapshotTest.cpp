@@ -88,6 +88,26 @@ TEST_F(PlayerSnapshot, AnyPictureBecomesA160By120FileOfThePathsKind)
     }
 }
 
+TEST_F(PlayerSnapshot, AYuvPictureAsWinesRenderersGiveItIsTurnedIntoColours)
+{
+    for (const char* fourcc : {"YV12", "I420", "YUY2", "UYVY"}) {
+        const std::vector<BYTE> image = FakeYuvImage(176, 144, fourcc);
+        const CString path = folder / (CString(fourcc) + ".jpg");
+        ASSERT_EQ(S_OK, DSGSaveSnapshotImage(image.data(), image.size(), path)) << fourcc;
+        const Picture picture = ReadBack(path);
+        EXPECT_EQ(160u, picture.width) << fourcc;
+        EXPECT_EQ(120u, picture.height) << fourcc;
+        // Its rows come top-down: the light top stays at the top.
+        EXPECT_GT(picture.top, picture.bottom + 100) << fourcc;
+    }
+    std::vector<BYTE> cut = FakeYuvImage(176, 144, "YV12");
+    cut.resize(cut.size() - 1);
+    EXPECT_EQ(E_INVALIDARG, DSGSaveSnapshotImage(cut.data(), cut.size(), folder / "cut.jpg"));
+    std::vector<BYTE> odd = FakeYuvImage(176, 144, "YUY2");
+    reinterpret_cast<BITMAPINFOHEADER*>(odd.data())->biWidth = 175;
+    EXPECT_EQ(E_INVALIDARG, DSGSaveSnapshotImage(odd.data(), odd.size(), folder / "odd.jpg"));
+}
+
 TEST_F(PlayerSnapshot, APictureThatCannotBeMadeIsAFailure)
 {
     std::vector<BYTE> image = FakeImage(64, 48, 24);
@@ -130,6 +150,17 @@ TEST_F(PlayerSnapshot, OnlyAPausedPlayerTakesASnapshot)
     player.Pause();
     ASSERT_EQ(S_OK, player.SaveSnapshot(path));
     EXPECT_EQ(2, player.file->video.imageCalls);
+    EXPECT_EQ(160u, ReadBack(path).width);
+}
+
+TEST_F(PlayerSnapshot, ARendererThatDoesNotTellTheSizeGetsRoomForTheVideosPicture)
+{
+    OpenWithPicture(FakeYuvImage(320, 240, "YV12"));
+    player.file->video.tellsNoSize = true;
+    player.Play();
+    player.Pause();
+    const CString path = folder / "wine.jpg";
+    ASSERT_EQ(S_OK, player.SaveSnapshot(path));
     EXPECT_EQ(160u, ReadBack(path).width);
 }
 

@@ -1,7 +1,9 @@
 // A DVD title in the player window with the disc engine: the caption, the
 // title and chapter, the picture's window inside the player, a chapter
-// opened at Play.
+// opened at Play, the paused picture saved.
 #include "PlayerWindowFixture.h"
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -51,4 +53,25 @@ TEST_F(DiscPlayback, AFolderWithoutADiscStaysLoading)
 {
     EXPECT_TRUE(FAILED(player.OpenDisc(Media(""), 0, -1, -1, -1)));
     EXPECT_EQ(CString("Loading..."), player.GetTitleText());
+}
+
+TEST_F(DiscPlayback, ATitlePlaysAndItsPausedPictureIsTheSnapshot)
+{
+    ASSERT_EQ(S_OK, player.OpenDisc(Media("DVD"), 0, -1, -1, -1));
+    ASSERT_EQ(S_OK, player.Play());
+    ASSERT_TRUE(PumpMessagesUntil([&] { return player.GetPosition() >= SECOND / 2; }, 15000));
+    EXPECT_TRUE(player.Heard(DSG_NOTIFY_POSITION, 0));
+    ASSERT_EQ(S_OK, player.Pause());
+    PumpMessagesUntil([] { return false; }, 300);
+
+    testsupport::TempFolder folder;
+    const CString path = folder / "title.jpg";
+    ASSERT_EQ(S_OK, player.SaveSnapshot(path));
+    const PictureFile picture(path);
+    EXPECT_TRUE(picture.jpeg);
+    EXPECT_EQ(160u, picture.width);
+    EXPECT_EQ(120u, picture.height);
+    // A frame of the test pattern.
+    EXPECT_GT(picture.colours, 100u);
+    player.Stop();
 }

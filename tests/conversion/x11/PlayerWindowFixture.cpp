@@ -18,6 +18,22 @@ int Hear(void* user, const DSGPlayerNotification* notification)
 
 }  // namespace
 
+bool PumpMessagesUntil(const std::function<bool()>& check, DWORD limitMs)
+{
+    const DWORD start = GetTickCount();
+    while (!check()) {
+        if (GetTickCount() - start > limitMs)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return true;
+}
+
 bool CPlaybackPlayer::Heard(int code, int value) const
 {
     for (const DSGPlayerNotification& notification : heard) {
@@ -50,6 +66,29 @@ CString PlayerWindowTest::Media(LPCSTR name)
     return testsupport::BuildMediaPath(CString("containers\\") + name);
 }
 
+PictureFile::PictureFile(LPCSTR path)
+{
+    // {B96B3CAE-0728-11D3-9D7B-0000F81EF32E}
+    const GUID jpegFormat = {0xB96B3CAE, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    Gdiplus::Bitmap bitmap(DSGWide(path).c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return;
+    GUID format = GUID_NULL;
+    bitmap.GetRawFormat(&format);
+    jpeg = IsEqualGUID(format, jpegFormat) != FALSE;
+    width = bitmap.GetWidth();
+    height = bitmap.GetHeight();
+    std::set<Gdiplus::ARGB> seen;
+    for (UINT y = 0; y < height; ++y) {
+        for (UINT x = 0; x < width; ++x) {
+            Gdiplus::Color colour;
+            bitmap.GetPixel(static_cast<INT>(x), static_cast<INT>(y), &colour);
+            seen.insert(colour.GetValue());
+        }
+    }
+    colours = seen.size();
+}
+
 ScreenShot::ScreenShot(LPCSTR name)
 {
     const CString path = testsupport::ArtefactFolder() + name;
@@ -73,4 +112,13 @@ size_t ScreenShot::Colours(const CRect& area) const
         }
     }
     return colours.size();
+}
+
+size_t ScreenShot::PictureColours(CDSGMediaPlayer& player) const
+{
+    const Gdiplus::Rect& picture = player.GetLayout().picture;
+    CRect area(picture.X, picture.Y, picture.X + picture.Width, picture.Y + picture.Height);
+    player.ClientToScreen(&area);
+    area.DeflateRect(4, 4);
+    return Colours(area);
 }

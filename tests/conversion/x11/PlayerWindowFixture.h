@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <set>
 #include <vector>
 
@@ -35,6 +37,21 @@ protected:
     CPlaybackPlayer player;
 };
 
+// Runs the thread's messages until the check holds; false when it did not within the limit.
+bool PumpMessagesUntil(const std::function<bool()>& check, DWORD limitMs);
+
+// What an image file holds, read back through GDI+.
+struct PictureFile
+{
+    explicit PictureFile(LPCSTR path);
+
+    bool jpeg = false;
+    UINT width = 0;
+    UINT height = 0;
+    // The distinct colours of its pixels.
+    size_t colours = 0;
+};
+
 // The screen as the X server shows it, read with the X tools into a bitmap
 // and kept among the test artefacts.
 class ScreenShot
@@ -44,6 +61,8 @@ public:
     bool Taken() const { return m_bitmap != nullptr; }
     // The distinct colours of a rectangle of the screen.
     size_t Colours(const CRect& area) const;
+    // Those of the player's picture, less a margin.
+    size_t PictureColours(CDSGMediaPlayer& player) const;
 
 private:
     std::unique_ptr<Gdiplus::Bitmap> m_bitmap;
