@@ -4,6 +4,7 @@
 #include "PlayerWindowFixture.h"
 
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ TEST_F(DiscPlayback, ATitlePlaysAndItsPausedPictureIsTheSnapshot)
 {
     ASSERT_EQ(S_OK, player.OpenDisc(Media("DVD"), 0, -1, -1, -1));
     ASSERT_EQ(S_OK, player.Play());
-    ASSERT_TRUE(PumpMessagesUntil([&] { return player.GetPosition() >= SECOND / 2; }, 15000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() >= SECOND / 2; }, 15000));
     EXPECT_TRUE(player.Heard(DSG_NOTIFY_POSITION, 0));
     ASSERT_EQ(S_OK, player.Pause());
-    PumpMessagesUntil([] { return false; }, 300);
+    testsupport::PumpFor(300);
 
     testsupport::TempFolder folder;
     const CString path = folder / "title.jpg";

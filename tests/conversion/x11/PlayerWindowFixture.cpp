@@ -18,22 +18,6 @@ int Hear(void* user, const DSGPlayerNotification* notification)
 
 }  // namespace
 
-bool PumpMessagesUntil(const std::function<bool()>& check, DWORD limitMs)
-{
-    const DWORD start = GetTickCount();
-    while (!check()) {
-        if (GetTickCount() - start > limitMs)
-            return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
 bool CPlaybackPlayer::Heard(int code, int value) const
 {
     for (const DSGPlayerNotification& notification : heard) {

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <set>
 #include <vector>
 
@@ -36,9 +34,6 @@ protected:
     CWnd page;
     CPlaybackPlayer player;
 };
-
-// Runs the thread's messages until the check holds; false when it did not within the limit.
-bool PumpMessagesUntil(const std::function<bool()>& check, DWORD limitMs);
 
 // What an image file holds, read back through GDI+.
 struct PictureFile
