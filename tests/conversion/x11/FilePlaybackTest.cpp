@@ -1,6 +1,7 @@
 // A file in the player window with the file engine: it plays in the picture
 // child, its paused picture is saved, it stops at its end and starts again,
-// and the owner hears of the next segment on its own thread.
+// a click on the seek bar moves it on, and the owner hears of the next
+// segment on its own thread.
 #include "PlayerWindowFixture.h"
 
 #include "support/TempFolder.h"
@@ -74,6 +75,20 @@ TEST_F(FilePlayback, AFilePlayedToItsEndStopsThereAndPlaysAgainFromTheStart)
     EXPECT_EQ(Playing, player.GetState());
     EXPECT_LT(player.GetPosition(), 3 * SECOND / 2);
     player.Stop();
+}
+
+TEST_F(FilePlayback, AClickOnTheSeekBarWhilePlayingMovesOnAndPlaysToTheEnd)
+{
+    ASSERT_EQ(S_OK, player.OpenFile(Media("raw.avi")));
+    ASSERT_EQ(S_OK, player.Play());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() > 0; }, 10000));
+    // The track runs from x 13 to 307: three quarters of it is 1.5 s.
+    const LPARAM point = MAKELPARAM(13 + 294 * 3 / 4, 261);
+    player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    player.SendMessage(WM_LBUTTONUP, 0, point);
+    EXPECT_GE(player.GetPosition(), 14 * SECOND / 10);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetState() == Stopped; }, 10000));
+    EXPECT_EQ(2 * SECOND, player.GetPosition());
 }
 
 TEST_F(FilePlayback, TheOwnerHearsOfTheNextSegmentOnItsOwnThread)
