@@ -569,27 +569,33 @@ HRESULT CDSGPlayerLogic::ReadEnginePosition(int& segment, LONGLONG& inFile, LONG
     return S_OK;
 }
 
-HRESULT CDSGPlayerLogic::NotifyPosition()
+HRESULT CDSGPlayerLogic::PositionToNotify(int& segment, LONGLONG& inFile, LONGLONG& inSegment)
 {
     if (!fileEngine && !discEngine)
         return DSG_TRACE(E_UNEXPECTED);
     if (notify == nullptr)
-        return S_OK;
+        return S_FALSE;
+    DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, inFile, inSegment));
+    return S_OK;
+}
+
+HRESULT CDSGPlayerLogic::NotifyPosition()
+{
     int segment;
     LONGLONG a, b;
-    DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, a, b));
+    const HRESULT hr = PositionToNotify(segment, a, b);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
     return Send(DSG_NOTIFY_POSITION, segment, a, b);
 }
 
 HRESULT CDSGPlayerLogic::NotifyStartMarker(bool reset)
 {
-    if (!fileEngine && !discEngine)
-        return DSG_TRACE(E_UNEXPECTED);
-    if (notify == nullptr)
-        return S_OK;
     int segment;
     LONGLONG a, b;
-    DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, a, b));
+    const HRESULT hr = PositionToNotify(segment, a, b);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
     if (reset)
         a = b = 0;
     return Send(DSG_NOTIFY_START_MARKER, segment, a, b);
@@ -597,13 +603,11 @@ HRESULT CDSGPlayerLogic::NotifyStartMarker(bool reset)
 
 HRESULT CDSGPlayerLogic::NotifyEndMarker(bool toEnd)
 {
-    if (!fileEngine && !discEngine)
-        return DSG_TRACE(E_UNEXPECTED);
-    if (notify == nullptr)
-        return S_OK;
     int segment;
     LONGLONG a, b;
-    DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, a, b));
+    const HRESULT hr = PositionToNotify(segment, a, b);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
     if (toEnd) {
         if (fileEngine)
             DSG_RETURN_IF_FAILED(fileEngine->Segments()->GetTotalDuration(&a));
@@ -615,13 +619,11 @@ HRESULT CDSGPlayerLogic::NotifyEndMarker(bool toEnd)
 
 HRESULT CDSGPlayerLogic::NotifyMarkers()
 {
-    if (!fileEngine && !discEngine)
-        return DSG_TRACE(E_UNEXPECTED);
-    if (notify == nullptr)
-        return S_OK;
     int segment;
     LONGLONG a, b;
-    DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, a, b));
+    const HRESULT hr = PositionToNotify(segment, a, b);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
     return Send(DSG_NOTIFY_BOTH_MARKERS, segment, a, b);
 }
 

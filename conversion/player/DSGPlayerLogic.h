@@ -140,6 +140,8 @@ protected:
 private:
     // The engine's current position from its segment (file) or itself (disc).
     HRESULT ReadEnginePosition(int& segment, LONGLONG& inFile, LONGLONG& inSegment);
+    // The engine's place for a notification; S_FALSE when nobody listens.
+    HRESULT PositionToNotify(int& segment, LONGLONG& inFile, LONGLONG& inSegment);
     HRESULT Send(int code, int value, LONGLONG positionA = 0, LONGLONG positionB = 0);
     HRESULT PauseEngine();
     HRESULT RunEngine();
