@@ -1,6 +1,6 @@
 // A DVD title in the player window with the disc engine: the caption, the
 // title and chapter, the picture's window inside the player, a chapter
-// opened at Play, the paused picture saved.
+// opened at Play, the paused picture on the screen and saved.
 #include "PlayerWindowFixture.h"
 
 #include "support/TempFolder.h"
@@ -64,6 +64,10 @@ TEST_F(DiscPlayback, ATitlePlaysAndItsPausedPictureIsTheSnapshot)
     EXPECT_TRUE(player.Heard(DSG_NOTIFY_POSITION, 0));
     ASSERT_EQ(S_OK, player.Pause());
     testsupport::PumpFor(300);
+    // The paused frame is on the screen.
+    const ScreenShot shot("preview-player-dvd.png");
+    ASSERT_TRUE(shot.Taken());
+    EXPECT_GT(shot.PictureColours(player), 100u);
 
     testsupport::TempFolder folder;
     const CString path = folder / "title.jpg";

@@ -32,9 +32,11 @@ TEST_F(FilePlayback, AFilePlaysInThePlayersPictureChild)
     EXPECT_EQ(picture.Width, place.Width());
     EXPECT_EQ(picture.Height, place.Height());
 
-    // The player's own rows are on the screen: the title and "Playing" with the time.
+    // The player's own rows are on the screen: the title and "Playing" with the time;
+    // so is a frame of the test pattern.
     const ScreenShot shot("preview-player-file.png");
     ASSERT_TRUE(shot.Taken());
+    EXPECT_GT(shot.PictureColours(player), 100u);
     CRect title(0, 0, 320, 18), status(0, 238, 320, 256);
     player.ClientToScreen(&title);
     player.ClientToScreen(&status);
