@@ -7,7 +7,7 @@
 #include "IInfTeeConfig.h"
 #include "OutsideFilterClsids.h"
 #include "PreviewQueue.h"
-#include "SeekingPassThrough.h"
+#include "DShowSeekingPassThrough.h"
 
 #include "DShowFilter.h"
 #include "DShowPins.h"

@@ -7,7 +7,7 @@
 #include "LevelPicture.h"
 #include "OutsideFilterClsids.h"
 #include "PcmFormat.h"
-#include "SeekingPassThrough.h"
+#include "DShowSeekingPassThrough.h"
 
 #include "DShowFilter.h"
 #include "DShowPins.h"

@@ -275,9 +275,12 @@ void CStandInSplitter::SetStreams(const std::vector<StandInStream>& streams, std
     CAutoLock lock(m_filterLock);
     StopDelivery();
     m_demux = std::move(demux);
-    m_start = 0;
-    m_stop = -1;
-    m_current = 0;
+    {
+        CAutoLock positions(m_positionLock);
+        m_start = 0;
+        m_stop = -1;
+        m_current = 0;
+    }
     const bool sameTypes = std::equal(streams.begin(), streams.end(), m_outputs.begin(), m_outputs.end(),
                                       [](const StandInStream& stream, const std::unique_ptr<CStreamOutputPin>& pin) {
                                           return pin->Name() == stream.name && pin->CheckMediaType(stream.type) == S_OK;
@@ -329,7 +332,9 @@ bool CStandInSplitter::CanSeek()
 
 void CStandInSplitter::GetPositions(LONGLONG* current, LONGLONG* stop)
 {
-    CAutoLock lock(m_filterLock);
+    // Not the filter lock: a renderer asks from the delivery thread, which a
+    // state change holding that lock may be joining.
+    CAutoLock lock(m_positionLock);
     if (current)
         *current = m_current;
     if (stop)
@@ -359,9 +364,12 @@ HRESULT CStandInSplitter::SetPositions(LONGLONG* current, DWORD currentFlags, LO
         for (IPin* peer : peers)
             peer->EndFlush();
     }
-    m_start = start;
-    m_current = start;
-    m_stop = end;
+    {
+        CAutoLock positions(m_positionLock);
+        m_start = start;
+        m_current = start;
+        m_stop = end;
+    }
     if (currentFlags & AM_SEEKING_ReturnTime)
         *current = start;
     if (stop && (stopFlags & AM_SEEKING_ReturnTime))

@@ -1,5 +1,7 @@
 #include "DShowTransform.h"
 
+#include "DShowSeekingPassThrough.h"
+
 class CTransformFilter::InputPin : public CBaseInputPin
 {
 public:
@@ -17,12 +19,21 @@ private:
     CTransformFilter* m_transform;
 };
 
-class CTransformFilter::OutputPin : public CBaseOutputPin
+// Seeking goes to the pin upstream of the input.
+class CTransformFilter::OutputPin : public CBaseOutputPin, public CSeekingPassThrough
 {
 public:
-    OutputPin(CTransformFilter* filter, CCritSec& lock) : CBaseOutputPin(filter, lock, L"Out"), m_transform(filter)
+    OutputPin(CTransformFilter* filter, CCritSec& lock, InputPin& input)
+        : CBaseOutputPin(filter, lock, L"Out"), CSeekingPassThrough(input), m_transform(filter)
     {
     }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        return CBaseOutputPin::QueryInterface(riid, ppv);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return CBaseOutputPin::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return CBaseOutputPin::Release(); }
 
     HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override
     {
@@ -46,6 +57,12 @@ public:
     }
 
 protected:
+    HRESULT QueryPinInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IMediaSeeking)
+            return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
+        return CBaseOutputPin::QueryPinInterface(riid, ppv);
+    }
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
     {
         return m_transform->DecideBufferSize(ConnectedType(), allocator, request);
@@ -97,7 +114,7 @@ HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::NewSegment(REFERENCE_TIME 
 CTransformFilter::CTransformFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid)
     : CBaseFilter(name, outer, m_filterLock, clsid),
       m_input(std::make_unique<InputPin>(this, m_filterLock)),
-      m_output(std::make_unique<OutputPin>(this, m_filterLock))
+      m_output(std::make_unique<OutputPin>(this, m_filterLock, *m_input))
 {
 }
 

@@ -80,3 +80,19 @@ TEST_F(DiscPlayback, ATitlePlaysAndItsPausedPictureIsTheSnapshot)
     EXPECT_GT(picture.colours, 100u);
     player.Stop();
 }
+
+TEST_F(DiscPlayback, AClickOnTheSeekBarMovesTheTitleOnAndItPlaysToItsEndAndAgain)
+{
+    ASSERT_EQ(S_OK, player.OpenDisc(Media("DVD"), 0, -1, -1, -1));
+    EXPECT_NEAR(2.0, static_cast<double>(player.GetDuration()) / SECOND, 0.1);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(S_OK, player.Play());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() > 0; }, 10000));
+        // The track runs from x 13 to 307: three quarters of it is 1.5 s.
+        const LPARAM point = MAKELPARAM(13 + 294 * 3 / 4, 261);
+        player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+        player.SendMessage(WM_LBUTTONUP, 0, point);
+        EXPECT_GE(player.GetPosition(), 14 * SECOND / 10);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetState() == Stopped; }, 10000)) << round;
+    }
+}

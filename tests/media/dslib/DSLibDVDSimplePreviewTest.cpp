@@ -261,20 +261,17 @@ TEST_F(DvdPreview, AfterATitleChangeStreamsCannotChangeUntilTheNavigationIsAppli
     }
 }
 
-TEST_F(DvdPreview, GetPositionFillsOnlyThePointersGiven)
+TEST_F(DvdPreview, PositionsAreTheTitlesAndASeekMovesThem)
 {
     ASSERT_EQ(S_OK, preview->Open(dvd.c_str()));
-    // What the graph tells: nothing (0 here) while the decoders pass no seeking upstream.
-    IMediaSeeking* seeking = preview->Graph()->GetMediaSeeking();
-    LONGLONG graphDuration = 0, graphCurrent = 0;
-    seeking->GetDuration(&graphDuration);
-    seeking->GetCurrentPosition(&graphCurrent);
+    // Title 1 lasts 2 s; the renderers ask through the decoders up to the source.
     LONGLONG duration = -1;
     ASSERT_EQ(S_OK, preview->GetPosition(nullptr, &duration));
-    EXPECT_EQ(graphDuration, duration);
+    EXPECT_NEAR(2.0, duration / 1e7, 0.1);
+    ASSERT_EQ(S_OK, preview->SetPosition(10000000));
     LONGLONG current = -1;
     ASSERT_EQ(S_OK, preview->GetPosition(&current, nullptr));
-    EXPECT_EQ(graphCurrent, current);
+    EXPECT_EQ(10000000, current);
     EXPECT_EQ(S_OK, preview->GetPosition(nullptr, nullptr));
 }
 

@@ -1,4 +1,4 @@
-#include "SeekingPassThrough.h"
+#include "DShowSeekingPassThrough.h"
 
 template <class Call>
 HRESULT CSeekingPassThrough::Pass(Call call)
