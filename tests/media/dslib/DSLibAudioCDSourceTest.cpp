@@ -1,6 +1,6 @@
-// The audio-CD source over disc folder images. The visualisation module is
-// not always beside the tests: without it the tests put a scripted filter of
-// this process in its place, and with it they test the module instead.
+// The audio-CD source over disc folder images. Beside the module the tests
+// use it; a second run from a folder without it (dslib_tests_without_visualization)
+// puts a scripted filter of this process in its place.
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
 
@@ -34,8 +34,7 @@ bool VisualizationModuleExists()
 
 #define SKIP_WITH_VISUALIZATION_MODULE()                                                                   \
     if (VisualizationModuleExists())                                                                       \
-    GTEST_SKIP() << "PwAudioVisualization.ax lies beside the tests: the filter table makes the module, not " \
-                    "this test's stand-in"
+    GTEST_SKIP() << "PwAudioVisualization.ax lies beside the tests: the run without it tests the stand-in"
 
 CMediaType PictureType()
 {
@@ -196,7 +195,7 @@ TEST_F(CdSource, AChosenTrackIsWhatTheParserReadsAfterTheApply)
 TEST_F(CdSource, TheVisualizationModuleShowsTheCd)
 {
     if (!VisualizationModuleExists())
-        GTEST_SKIP() << "PwAudioVisualization.ax is not beside the tests yet";
+        GTEST_SKIP() << "PwAudioVisualization.ax is not beside the tests";
     ASSERT_EQ(S_OK, source.Open(path.c_str(), 0));
     EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_VIDEO));
     EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_AUDIO));

@@ -312,8 +312,7 @@ TEST_F(DvdPreview, WhatIsNeitherADvdVideoNorAnAudioCdLeavesNoSource)
 TEST_F(DvdPreview, AnAudioCdShowsItsVisualizationAndChangesTracks)
 {
     if (VisualizationModuleExists())
-        GTEST_SKIP() << "PwAudioVisualization.ax lies beside the tests: the filter table makes the module, not "
-                        "this test's stand-in";
+        GTEST_SKIP() << "PwAudioVisualization.ax lies beside the tests: the run without it tests the stand-in";
     ScopedClassObject visualization(kVisualization, MakeVisualization);
     testsupport::TempFolder folder;
     testsupport::WriteCdImage(folder.Path(), {75, 150});
