@@ -105,6 +105,11 @@ HRESULT CDSLibAudioEncoder::Start()
         CDSLibBaseEncoder::Stop();
         StopProgress();
     }
+    return StartRun();
+}
+
+HRESULT CDSLibAudioEncoder::StartRun()
+{
     if (auto* writer = static_cast<CDSLibWaveWriter*>(m_writer.get())) {
         auto* source = static_cast<CDSLibAudioFileSource*>(m_source.get());
         const HRESULT hr = writer->AttachFileWriter(source ? source->OutputPin() : nullptr);
@@ -150,15 +155,19 @@ HRESULT CDSLibAudioEncoder::GetPosition(LONGLONG* current, LONGLONG* duration)
 
 HRESULT CDSLibAudioEncoder::RunGraph()
 {
-    return E_POINTER;
+    return m_preview ? StartRun() : E_POINTER;
 }
 
 HRESULT CDSLibAudioEncoder::StopGraph()
 {
-    return E_POINTER;
+    if (!m_preview)
+        return E_POINTER;
+    CDSLibBaseEncoder::Stop();
+    StopProgress();
+    return S_OK;
 }
 
 HRESULT CDSLibAudioEncoder::PauseGraph()
 {
-    return E_POINTER;
+    return m_preview ? E_NOTIMPL : E_POINTER;
 }

@@ -38,8 +38,14 @@ public:
     // The graph's position and duration; without the graph's duration the
     // source's stream duration.
     HRESULT GetPosition(LONGLONG* current, LONGLONG* duration) override;
-    // E_POINTER without a preview.
+    // Each E_POINTER without a preview. Run starts as Start does, without
+    // stopping first; stop ends the run and the progress reports; pausing
+    // is not offered.
     HRESULT RunGraph() override;
     HRESULT StopGraph() override;
     HRESULT PauseGraph() override;
+
+private:
+    // Start after its stop: the writer on the source, the run, the progress.
+    HRESULT StartRun();
 };

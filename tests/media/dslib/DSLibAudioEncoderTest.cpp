@@ -113,9 +113,27 @@ TEST(AudioEncoder, AnswersTheSourcesInterfacesAndThePreviewsSoundRenderer)
     out = nullptr;
     EXPECT_EQ(E_NOTIMPL, job.NonDelegatingQueryInterface(IID_IMediaControl, &out));
     EXPECT_EQ(nullptr, out);
-    EXPECT_EQ(E_POINTER, job.RunGraph());
-    EXPECT_EQ(E_POINTER, job.StopGraph());
-    EXPECT_EQ(E_POINTER, job.PauseGraph());
+}
+
+TEST(AudioEncoder, RunsAndStopsItsGraphThroughThePreviewsOperations)
+{
+    TempFolder folder;
+    Reports reports;
+    DSLibEncodeResult result;
+    {
+        CDSLibAudioEncoder job(nullptr, nullptr, &result);
+        ASSERT_EQ(S_OK, job.SetSourceFile(Wide(BuildMediaPath("audio\\pcm.wav")).c_str(), 0));
+        ASSERT_EQ(S_OK, job.SetOutputFile(Wide(folder / "out.wav").c_str(), 0));
+        job.SetCompletionCallback(&OnCompletion, reinterpret_cast<LONG_PTR>(&reports));
+        EXPECT_EQ(E_NOTIMPL, job.PauseGraph());
+        // No progress route: the run starts all the same.
+        ASSERT_EQ(S_FALSE, job.RunGraph());
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(reports.completed, kLimitMs));
+        EXPECT_EQ(S_OK, job.StopGraph());
+        EXPECT_EQ(S_OK, job.Stop());
+    }
+    EXPECT_EQ(EC_COMPLETE, reports.completionCode);
+    EXPECT_EQ("pcm_s16le", audiocheck::Probe(folder / "out.wav")["codec_name"]);
 }
 
 TEST(AudioEncoder, WritesAudioFilesAsWaveFiles)
