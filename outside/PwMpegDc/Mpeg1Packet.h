@@ -1,0 +1,20 @@
+// Where the video bytes of an MPEG-1 packet lie within a sample that holds
+// the whole packet, its header in front.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct Mpeg1Payload
+{
+    size_t offset = 0;
+    size_t size = 0;
+};
+
+// The payload of a sample that is exactly one video packet: the start code
+// 00 00 01 E0..EF, the 16-bit length of the rest, at most 16 stuffing bytes
+// 0xFF, an optional STD buffer field (01xx xxxx, 2 bytes), then a PTS
+// (0010, 5 bytes), a PTS and DTS (0011 and 0001, 10 bytes) or 0000 1111.
+// False for anything else: another start code, a header that breaks these
+// rules or their marker bits, a length that differs from the sample's.
+bool FindMpeg1VideoPayload(const uint8_t* sample, size_t size, Mpeg1Payload& payload);
