@@ -127,8 +127,11 @@ HRESULT CFfmpegVideoDecoder::ReceiveSample(IMediaSample* input)
             REFERENCE_TIME start = 0, stop = 0;
             const bool timed = SUCCEEDED(input->GetTime(&start, &stop));
             m_receivedData = true;
-            hr = m_stream->Decode(data, static_cast<size_t>(size), timed ? start : AV_NOPTS_VALUE,
-                                  [this](const AVFrame& picture) { return DeliverPicture(picture); });
+            const BYTE* payload = data;
+            size_t payloadSize = static_cast<size_t>(size);
+            if (TakePayload(payload, payloadSize) && payloadSize > 0)
+                hr = m_stream->Decode(payload, payloadSize, timed ? start : AV_NOPTS_VALUE,
+                                      [this](const AVFrame& picture) { return DeliverPicture(picture); });
         }
     } catch (const std::bad_alloc&) {
         hr = E_OUTOFMEMORY;

@@ -4,10 +4,11 @@
 // (320 x 240 when it tells none); pictures of another size are scaled to it.
 // Each picture is timed by the start of the sample it began in, reordered
 // with it by the codec, else from the picture before it; pictures that end
-// before the segment starts are decoded but not delivered. A flush or a stop
-// starts a new stream, the end of the stream drains the codec. A stream that
-// the codec cannot open, or that brought data but no picture at its end, is
-// reported with EC_ERRORABORT.
+// before the segment starts are decoded but not delivered. A sample whose
+// payload the module refuses is dropped. A flush or a stop starts a new
+// stream, the end of the stream drains the codec. A stream that the codec
+// cannot open, or that brought data but no picture at its end, is reported
+// with EC_ERRORABORT.
 #pragma once
 
 #include "DShowTransform.h"
@@ -44,6 +45,9 @@ protected:
     // On the streaming thread: draws over a picture of the layout that
     // starts at a time, before it is delivered.
     virtual void DrawOver(BYTE* /*picture*/, const PictureLayout& /*layout*/, REFERENCE_TIME /*start*/) {}
+    // On the streaming thread: narrows a sample's bytes to those that go to
+    // the codec (by default all); false drops the sample.
+    virtual bool TakePayload(const BYTE*& /*data*/, size_t& /*size*/) { return true; }
 
     HRESULT ReceiveSample(IMediaSample* input) final;
     HRESULT EndOfStreamReached() final;
