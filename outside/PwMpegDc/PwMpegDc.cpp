@@ -1,9 +1,13 @@
 // "Pellworth MPEG Video Decoder": MPEG-1 and MPEG-2 video decoded by FFmpeg.
-// Its second input takes a DVD sub-picture stream; while it is connected,
-// the sub-pictures are drawn over the pictures they cover. Pins: 0 the video
-// input, 1 the sub-picture input, 2 the output.
+// MPEG-1 video comes as the elementary stream or as whole packets, one a
+// sample, whose headers it strips; a sample that is no well-formed video
+// packet is dropped. A VideoCD sector stream is no video input: it is
+// refused. Its second input takes a DVD sub-picture stream; while it is
+// connected, the sub-pictures are drawn over the pictures they cover. Pins:
+// 0 the video input, 1 the sub-picture input, 2 the output.
 #include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
+#include "Mpeg1Packet.h"
 #include "OutsideFilterClsids.h"
 #include "SubpictureDecoder.h"
 
@@ -15,11 +19,13 @@ extern "C" {
 
 namespace {
 
+// MPEG1VideoCD names the sector stream of a VideoCD file, packs and all: no codec.
 AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
 {
     if (type.majortype != MEDIATYPE_Video)
         return AV_CODEC_ID_NONE;
-    if (type.subtype == MEDIASUBTYPE_MPEG1Payload || type.subtype == MEDIASUBTYPE_MPEG1Video)
+    if (type.subtype == MEDIASUBTYPE_MPEG1Payload || type.subtype == MEDIASUBTYPE_MPEG1Video ||
+        type.subtype == MEDIASUBTYPE_MPEG1Packet)
         return AV_CODEC_ID_MPEG1VIDEO;
     if (type.subtype == MEDIASUBTYPE_MPEG2_VIDEO)
         return AV_CODEC_ID_MPEG2VIDEO;
@@ -132,6 +138,18 @@ protected:
     void DrawOver(BYTE* picture, const PictureLayout& layout, REFERENCE_TIME start) override
     {
         m_subpictures.DrawOver(picture, layout, start);
+    }
+
+    bool TakePayload(const BYTE*& data, size_t& size) override
+    {
+        if (InputType().subtype != MEDIASUBTYPE_MPEG1Packet)
+            return true;
+        Mpeg1Payload payload;
+        if (!FindMpeg1VideoPayload(data, size, payload))
+            return false;
+        data += payload.offset;
+        size = payload.size;
+        return true;
     }
 
 private:
