@@ -101,9 +101,18 @@ private:
 
     // Stream switching, under the source lock (DSLibDVDPlusSourceStreams.cpp).
     HRESULT StopGraph();
+    HRESULT StreamCount(int kind, int* count);
+    // With the graph stopped, the switch to the index (refused when negative).
+    template <class Switch>
+    HRESULT SelectStream(int index, Switch switchTo);
+    // With the graph stopped, the switch to the index of the stream with the id (-1 for none).
+    template <class Switch>
+    HRESULT SelectStreamById(int kind, LONG streamId, Switch switchTo);
+    // Enables only the index-th audio stream and reconnects: S_OK or the failure.
+    HRESULT SwitchAudio(int index);
     // Connects the first enabled audio stream through the audio decoder to
     // where the decoder's output went before.
-    HRESULT SwitchAudio();
+    HRESULT ReconnectAudio();
     // Connects the index-th sub-picture stream to the video decoder's
     // sub-picture input; an index outside them leaves them all off: S_FALSE.
     HRESULT SwitchSubpicture(int index);

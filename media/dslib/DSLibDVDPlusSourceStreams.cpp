@@ -71,13 +71,43 @@ HRESULT CDLibDVDPlusSource::FindStreamById(int kind, LONG streamId, int* index)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamCount(int* count)
+HRESULT CDLibDVDPlusSource::StreamCount(int kind, int* count)
 {
     CAutoLock lock(m_sourceLock);
     if (!m_dvdFilter || !count)
         return E_POINTER;
-    *count = m_streamPins.GetPinCount(DSLIB_PIN_AUDIO);
+    *count = m_streamPins.GetPinCount(kind);
     return S_OK;
+}
+
+template <class Switch>
+HRESULT CDLibDVDPlusSource::SelectStream(int index, Switch switchTo)
+{
+    CAutoLock lock(m_sourceLock);
+    if (!m_dvdFilter)
+        return E_POINTER;
+    if (index < 0)
+        return E_INVALIDARG;
+    const HRESULT hr = StopGraph();
+    return FAILED(hr) ? hr : switchTo(index);
+}
+
+template <class Switch>
+HRESULT CDLibDVDPlusSource::SelectStreamById(int kind, LONG streamId, Switch switchTo)
+{
+    CAutoLock lock(m_sourceLock);
+    if (!m_dvdFilter)
+        return E_POINTER;
+    HRESULT hr = StopGraph();
+    int index = -1;
+    if (SUCCEEDED(hr))
+        hr = FindStreamById(kind, streamId, &index);
+    return FAILED(hr) ? hr : switchTo(index);
+}
+
+HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamCount(int* count)
+{
+    return StreamCount(DSLIB_PIN_AUDIO, count);
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamInfo(int index, bool* enabled,
@@ -88,46 +118,20 @@ HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetAudioStreamInfo(int index, bool
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectAudioStream(int index)
 {
-    CAutoLock lock(m_sourceLock);
-    if (!m_dvdFilter)
-        return E_POINTER;
-    if (index < 0)
-        return E_INVALIDARG;
-    HRESULT hr = StopGraph();
-    if (FAILED(hr))
-        return hr;
-    if (index >= m_streamPins.GetPinCount(DSLIB_PIN_AUDIO))
-        return E_INVALIDARG;
-    m_streamPins.EnableOnly(DSLIB_PIN_AUDIO, index);
-    hr = SwitchAudio();
-    return FAILED(hr) ? hr : S_OK;
+    return SelectStream(index, [this](int chosen) {
+        return chosen < m_streamPins.GetPinCount(DSLIB_PIN_AUDIO) ? SwitchAudio(chosen) : E_INVALIDARG;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectAudioStreamById(int streamId)
 {
-    CAutoLock lock(m_sourceLock);
-    if (!m_dvdFilter)
-        return E_POINTER;
-    HRESULT hr = StopGraph();
-    int index = -1;
-    if (SUCCEEDED(hr))
-        hr = FindStreamById(DSLIB_PIN_AUDIO, streamId, &index);
-    if (FAILED(hr))
-        return hr;
-    if (index < 0)
-        return S_FALSE;
-    m_streamPins.EnableOnly(DSLIB_PIN_AUDIO, index);
-    hr = SwitchAudio();
-    return FAILED(hr) ? hr : S_OK;
+    return SelectStreamById(DSLIB_PIN_AUDIO, streamId,
+                            [this](int found) { return found < 0 ? S_FALSE : SwitchAudio(found); });
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetSubpictureStreamCount(int* count)
 {
-    CAutoLock lock(m_sourceLock);
-    if (!m_dvdFilter || !count)
-        return E_POINTER;
-    *count = m_streamPins.GetPinCount(DSLIB_PIN_DVD_SUBPICTURE);
-    return S_OK;
+    return StreamCount(DSLIB_PIN_DVD_SUBPICTURE, count);
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetSubpictureStreamInfo(int index, bool* enabled,
@@ -138,28 +142,22 @@ HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::GetSubpictureStreamInfo(int index,
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectSubpictureStream(int index)
 {
-    CAutoLock lock(m_sourceLock);
-    if (!m_dvdFilter)
-        return E_POINTER;
-    if (index < 0)
-        return E_INVALIDARG;
-    const HRESULT hr = StopGraph();
-    return FAILED(hr) ? hr : SwitchSubpicture(index);
+    return SelectStream(index, [this](int chosen) { return SwitchSubpicture(chosen); });
 }
 
 HRESULT STDMETHODCALLTYPE CDLibDVDPlusSource::SelectSubpictureStreamById(int streamId)
 {
-    CAutoLock lock(m_sourceLock);
-    if (!m_dvdFilter)
-        return E_POINTER;
-    HRESULT hr = StopGraph();
-    int index = -1;
-    if (SUCCEEDED(hr))
-        hr = FindStreamById(DSLIB_PIN_DVD_SUBPICTURE, streamId, &index);
-    return FAILED(hr) ? hr : SwitchSubpicture(index);
+    return SelectStreamById(DSLIB_PIN_DVD_SUBPICTURE, streamId, [this](int found) { return SwitchSubpicture(found); });
 }
 
-HRESULT CDLibDVDPlusSource::SwitchAudio()
+HRESULT CDLibDVDPlusSource::SwitchAudio(int index)
+{
+    m_streamPins.EnableOnly(DSLIB_PIN_AUDIO, index);
+    const HRESULT hr = ReconnectAudio();
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDLibDVDPlusSource::ReconnectAudio()
 {
     HRESULT hr = StopGraph();
     if (FAILED(hr))
