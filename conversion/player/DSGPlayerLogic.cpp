@@ -290,35 +290,44 @@ HRESULT CDSGPlayerLogic::ReopenDisc()
     return S_OK;
 }
 
-HRESULT CDSGPlayerLogic::SelectAudioStream(int streamId)
+HRESULT CDSGPlayerLogic::DiscStreamSelector(ISourceStreamSelector** selector) const
 {
-    audioStreamId = streamId;
     if (!discEngine)
         return E_POINTER;
-    ISourceStreamSelector* selector = discEngine->StreamSelector();
-    if (selector == nullptr)
-        return DSG_TRACE(E_NOINTERFACE);
+    *selector = discEngine->StreamSelector();
+    return *selector != nullptr ? S_OK : DSG_TRACE(E_NOINTERFACE);
+}
+
+HRESULT CDSGPlayerLogic::AudioStreamIndex(ISourceStreamSelector* selector, int streamId, int* index)
+{
+    *index = 0;
     int count = 0;
     DSG_RETURN_IF_FAILED(selector->GetAudioStreamCount(&count));
     if (count == 0)
-        return S_OK;
-    int index = 0;
+        return S_FALSE;
     for (int i = 0; i < count; ++i) {
         bool enabled = false;
         DvdSourceAudioStreamInfo info = {};
         info.size = sizeof(info);
         DSG_RETURN_IF_FAILED(selector->GetAudioStreamInfo(i, &enabled, &info));
         if (info.streamId == streamId) {
-            index = i;
+            *index = i;
             break;
         }
     }
+    return S_OK;
+}
+
+template <class Switch>
+HRESULT CDSGPlayerLogic::SwitchKeepingPlace(Switch select)
+{
     const int was = state;
+    const bool running = was == Playing || was == Paused;
     LONGLONG remembered = 0;
-    if (was == Playing || was == Paused)
+    if (running)
         DSG_RETURN_IF_FAILED(discEngine->GetPosition(&remembered, nullptr));
     // The source may refuse while it cannot switch: not an error.
-    if (SUCCEEDED(selector->SelectAudioStream(index)) && (was == Playing || was == Paused)) {
+    if (SUCCEEDED(select()) && running) {
         SeekTo(remembered);
         if (was == Paused)
             Pause();
@@ -328,26 +337,27 @@ HRESULT CDSGPlayerLogic::SelectAudioStream(int streamId)
     return S_OK;
 }
 
+HRESULT CDSGPlayerLogic::SelectAudioStream(int streamId)
+{
+    audioStreamId = streamId;
+    ISourceStreamSelector* selector = nullptr;
+    int index = 0;
+    HRESULT hr = DiscStreamSelector(&selector);
+    if (hr == S_OK)
+        hr = AudioStreamIndex(selector, streamId, &index);
+    if (hr != S_OK)
+        return FAILED(hr) ? hr : S_OK;
+    return SwitchKeepingPlace([&] { return selector->SelectAudioStream(index); });
+}
+
 HRESULT CDSGPlayerLogic::SelectSubpictureStream(int streamId)
 {
     subpictureStreamId = streamId;
-    if (!discEngine)
-        return E_POINTER;
-    ISourceStreamSelector* selector = discEngine->StreamSelector();
-    if (selector == nullptr)
-        return DSG_TRACE(E_NOINTERFACE);
-    const int was = state;
-    LONGLONG remembered = 0;
-    if (was == Playing || was == Paused)
-        DSG_RETURN_IF_FAILED(discEngine->GetPosition(&remembered, nullptr));
-    if (SUCCEEDED(selector->SelectSubpictureStreamById(streamId)) && (was == Playing || was == Paused)) {
-        SeekTo(remembered);
-        if (was == Paused)
-            Pause();
-        else
-            Play();
-    }
-    return S_OK;
+    ISourceStreamSelector* selector = nullptr;
+    const HRESULT hr = DiscStreamSelector(&selector);
+    if (FAILED(hr))
+        return hr;
+    return SwitchKeepingPlace([&] { return selector->SelectSubpictureStreamById(streamId); });
 }
 
 HRESULT CDSGPlayerLogic::GetTitleChapter(int* title, int* chapter) const
@@ -569,62 +579,49 @@ HRESULT CDSGPlayerLogic::ReadEnginePosition(int& segment, LONGLONG& inFile, LONG
     return S_OK;
 }
 
-HRESULT CDSGPlayerLogic::PositionToNotify(int& segment, LONGLONG& inFile, LONGLONG& inSegment)
+template <class Adjust>
+HRESULT CDSGPlayerLogic::NotifyPlace(int code, Adjust adjust)
 {
     if (!fileEngine && !discEngine)
         return DSG_TRACE(E_UNEXPECTED);
     if (notify == nullptr)
-        return S_FALSE;
+        return S_OK;
+    int segment;
+    LONGLONG inFile, inSegment;
     DSG_RETURN_IF_FAILED(ReadEnginePosition(segment, inFile, inSegment));
-    return S_OK;
+    DSG_RETURN_IF_FAILED(adjust(inFile, inSegment));
+    return Send(code, segment, inFile, inSegment);
 }
 
 HRESULT CDSGPlayerLogic::NotifyPosition()
 {
-    int segment;
-    LONGLONG a, b;
-    const HRESULT hr = PositionToNotify(segment, a, b);
-    if (hr != S_OK)
-        return FAILED(hr) ? hr : S_OK;
-    return Send(DSG_NOTIFY_POSITION, segment, a, b);
+    return NotifyPlace(DSG_NOTIFY_POSITION, [](LONGLONG&, LONGLONG&) { return S_OK; });
 }
 
 HRESULT CDSGPlayerLogic::NotifyStartMarker(bool reset)
 {
-    int segment;
-    LONGLONG a, b;
-    const HRESULT hr = PositionToNotify(segment, a, b);
-    if (hr != S_OK)
-        return FAILED(hr) ? hr : S_OK;
-    if (reset)
-        a = b = 0;
-    return Send(DSG_NOTIFY_START_MARKER, segment, a, b);
+    return NotifyPlace(DSG_NOTIFY_START_MARKER, [reset](LONGLONG& inFile, LONGLONG& inSegment) {
+        if (reset)
+            inFile = inSegment = 0;
+        return S_OK;
+    });
 }
 
 HRESULT CDSGPlayerLogic::NotifyEndMarker(bool toEnd)
 {
-    int segment;
-    LONGLONG a, b;
-    const HRESULT hr = PositionToNotify(segment, a, b);
-    if (hr != S_OK)
-        return FAILED(hr) ? hr : S_OK;
-    if (toEnd) {
+    return NotifyPlace(DSG_NOTIFY_END_MARKER, [&](LONGLONG& inFile, LONGLONG& inSegment) -> HRESULT {
+        if (!toEnd)
+            return S_OK;
         if (fileEngine)
-            DSG_RETURN_IF_FAILED(fileEngine->Segments()->GetTotalDuration(&a));
-        else
-            a = b = duration;
-    }
-    return Send(DSG_NOTIFY_END_MARKER, segment, a, b);
+            return fileEngine->Segments()->GetTotalDuration(&inFile);
+        inFile = inSegment = duration;
+        return S_OK;
+    });
 }
 
 HRESULT CDSGPlayerLogic::NotifyMarkers()
 {
-    int segment;
-    LONGLONG a, b;
-    const HRESULT hr = PositionToNotify(segment, a, b);
-    if (hr != S_OK)
-        return FAILED(hr) ? hr : S_OK;
-    return Send(DSG_NOTIFY_BOTH_MARKERS, segment, a, b);
+    return NotifyPlace(DSG_NOTIFY_BOTH_MARKERS, [](LONGLONG&, LONGLONG&) { return S_OK; });
 }
 
 HRESULT CDSGPlayerLogic::NotifySegment(int index)

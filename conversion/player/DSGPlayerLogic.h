@@ -140,8 +140,19 @@ protected:
 private:
     // The engine's current position from its segment (file) or itself (disc).
     HRESULT ReadEnginePosition(int& segment, LONGLONG& inFile, LONGLONG& inSegment);
-    // The engine's place for a notification; S_FALSE when nobody listens.
-    HRESULT PositionToNotify(int& segment, LONGLONG& inFile, LONGLONG& inSegment);
+    // Sends the code with the engine's place, as the adjustment leaves it;
+    // S_OK when nobody listens.
+    template <class Adjust>
+    HRESULT NotifyPlace(int code, Adjust adjust);
+    // The disc engine's stream selector; E_POINTER without a disc engine.
+    HRESULT DiscStreamSelector(ISourceStreamSelector** selector) const;
+    // The position of the audio stream with the id (0 when none has it);
+    // S_FALSE when the disc has no audio stream.
+    static HRESULT AudioStreamIndex(ISourceStreamSelector* selector, int streamId, int* index);
+    // Runs the switch; after one that succeeds while playing or paused the
+    // disc goes on from where it was, in the same state.
+    template <class Switch>
+    HRESULT SwitchKeepingPlace(Switch select);
     HRESULT Send(int code, int value, LONGLONG positionA = 0, LONGLONG positionB = 0);
     HRESULT PauseEngine();
     HRESULT RunEngine();
