@@ -128,6 +128,14 @@ CString BuildMediaPath(LPCSTR name)
     return ProgramFolder() + "media\\" + name;
 }
 
+std::wstring BuildMediaPathWide(LPCSTR name)
+{
+    const CString path = BuildMediaPath(name);
+    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
+    return wide;
+}
+
 WaveGraph BuildWaveGraph(LPCSTR path, IBaseFilter* sink, IGraphBuilder* graph)
 {
     WaveGraph result;

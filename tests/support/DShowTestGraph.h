@@ -73,6 +73,8 @@ long RunToCompletion(IGraphBuilder* graph, DWORD timeoutMs = 10000, LONG_PTR* pa
 std::vector<std::wstring> FilterNames(IFilterGraph* graph);
 // A media file made at build time, beside the test programs ("media\<name>").
 CString BuildMediaPath(LPCSTR name);
+// The same as a wide string.
+std::wstring BuildMediaPathWide(LPCSTR name);
 
 // A WAV graph: file source, WAVE parser and the given sink, connected.
 struct WaveGraph

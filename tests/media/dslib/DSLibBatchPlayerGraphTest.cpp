@@ -1,67 +1,24 @@
 // The batch player on real graphs: a sound file's segments play to the end
 // of the list, and seeks, stops and restarts never hang.
-#include "support/DShowTestGraph.h"
-#include "support/ThreadPump.h"
-
-#include "DSLibBatchPlayer.h"
-
-#include <string>
-#include <vector>
+#include "BatchPlayerFixture.h"
 
 using testsupport::PumpUntil;
 using testsupport::Watchdog;
 
 namespace {
 
-const LONGLONG kSecond = 10000000;
-
-std::wstring Media(LPCSTR name)
-{
-    const CString path = testsupport::BuildMediaPath(CString("containers\\") + name);
-    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
-    return wide;
-}
-
-LONG CALLBACK Entered(int segment, LONG_PTR user)
-{
-    reinterpret_cast<std::vector<std::pair<int, DWORD>>*>(user)->emplace_back(segment, GetCurrentThreadId());
-    return S_OK;
-}
-
 // Two half seconds of the 2 s tone, played through the sound renderer.
-class BatchPlayerOnATone : public testing::Test
+class BatchPlayerOnATone : public BatchPlayerFixture
 {
 protected:
+    BatchPlayerOnATone() : BatchPlayerFixture(WS_OVERLAPPEDWINDOW, 0, 0) {}
     void SetUp() override
     {
-        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(nullptr, owner);
-        player = std::make_unique<CDSLibBatchPlayer>(owner, origin, size);
-        const std::wstring tone = Media("tone.wav");
-        const LONGLONG spans[2][2] = {{0, kSecond / 2}, {kSecond, kSecond * 3 / 2}};
+        ASSERT_NO_FATAL_FAILURE(BatchPlayerFixture::SetUp());
         // The first is measured, the second takes its length.
-        ASSERT_EQ(S_OK, player->AddSegment(&spans[0][0], &spans[0][1], tone.c_str(), nullptr));
-        ASSERT_EQ(S_OK, player->AddSegment(&spans[1][0], &spans[1][1], tone.c_str(), nullptr));
-        ASSERT_EQ(S_OK, player->SetCallback(&Entered, reinterpret_cast<LONG_PTR>(&entered)));
-        ASSERT_EQ(S_OK, player->NonDelegatingQueryInterface(IID_IDSLibBaseControls, control.PutVoid()));
+        ASSERT_NO_FATAL_FAILURE(Add("tone.wav", 0, kSecond / 2));
+        ASSERT_NO_FATAL_FAILURE(Add("tone.wav", kSecond, kSecond * 3 / 2));
     }
-    void TearDown() override
-    {
-        control.Reset();
-        {
-            Watchdog watchdog("The player's destruction", 10000);
-            player.reset();
-        }
-        DestroyWindow(owner);
-    }
-
-    HWND owner = nullptr;
-    const LONG origin[2] = {0, 0};
-    const LONG size[2] = {160, 120};
-    std::unique_ptr<CDSLibBatchPlayer> player;
-    ComPtr<IDSLibBaseControls> control;
-    std::vector<std::pair<int, DWORD>> entered;
 };
 
 }  // namespace

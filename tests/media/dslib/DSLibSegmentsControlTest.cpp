@@ -11,10 +11,7 @@ const LONGLONG kSecond = 10000000;
 
 std::wstring Media(LPCSTR name)
 {
-    const CString path = testsupport::BuildMediaPath(CString("containers\\") + name);
-    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
-    return wide;
+    return testsupport::BuildMediaPathWide(CString("containers\\") + name);
 }
 
 // Playback controls that only tell a position, or fail to.

@@ -1,62 +1,18 @@
 // The batch player with its video window: segments of video files play
 // through to the end of the list, the next file opening on the test's own
 // thread, which also receives the segment changes.
-#include "support/DShowTestGraph.h"
-#include "support/ThreadPump.h"
-
-#include "DSLibBatchPlayer.h"
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "../dslib/BatchPlayerFixture.h"
 
 using testsupport::PumpUntil;
 using testsupport::Watchdog;
 
 namespace {
 
-const LONGLONG kSecond = 10000000;
-
-std::wstring Media(LPCSTR name)
-{
-    const CString path = testsupport::BuildMediaPath(CString("containers\\") + name);
-    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
-    return wide;
-}
-
-LONG CALLBACK Entered(int segment, LONG_PTR user)
-{
-    reinterpret_cast<std::vector<std::pair<int, DWORD>>*>(user)->emplace_back(segment, GetCurrentThreadId());
-    return S_OK;
-}
-
-class BatchPlayerWindow : public testing::Test
+class BatchPlayerWindow : public BatchPlayerFixture
 {
 protected:
-    void SetUp() override
-    {
-        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                              nullptr, nullptr);
-        ASSERT_NE(nullptr, owner);
-        player = std::make_unique<CDSLibBatchPlayer>(owner, origin, size);
-        ASSERT_EQ(S_OK, player->SetCallback(&Entered, reinterpret_cast<LONG_PTR>(&entered)));
-        ASSERT_EQ(S_OK, player->NonDelegatingQueryInterface(IID_IDSLibBaseControls, control.PutVoid()));
-    }
-    void TearDown() override
-    {
-        control.Reset();
-        {
-            Watchdog watchdog("The player's destruction", 10000);
-            player.reset();
-        }
-        DestroyWindow(owner);
-    }
+    BatchPlayerWindow() : BatchPlayerFixture(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 4, 8) {}
 
-    void Add(LPCSTR file, LONGLONG begin, LONGLONG end)
-    {
-        ASSERT_EQ(S_OK, player->AddSegment(&begin, &end, Media(file).c_str(), nullptr));
-    }
     // Plays the list and waits until the worker ended after the last segment.
     void PlayToTheEnd(size_t segments)
     {
@@ -67,13 +23,6 @@ protected:
         EXPECT_EQ(S_OK, control->GetState(&state));
         EXPECT_EQ(CDSLibBatchPlayer::kStopped, state);
     }
-
-    HWND owner = nullptr;
-    const LONG origin[2] = {4, 8};
-    const LONG size[2] = {160, 120};
-    std::unique_ptr<CDSLibBatchPlayer> player;
-    ComPtr<IDSLibBaseControls> control;
-    std::vector<std::pair<int, DWORD>> entered;
 };
 
 }  // namespace

@@ -10,14 +10,6 @@
 
 namespace {
 
-std::wstring TestDvd()
-{
-    const CString path = testsupport::BuildMediaPath("containers\\DVD");
-    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
-    return wide;
-}
-
 class DvdPreviewWindow : public testing::Test
 {
 protected:
@@ -29,7 +21,7 @@ protected:
         HRESULT created = E_FAIL;
         preview = std::make_unique<CDSLibDVDSimplePreview>(&created);
         ASSERT_EQ(S_OK, created);
-        ASSERT_EQ(S_OK, preview->Open(TestDvd().c_str()));
+        ASSERT_EQ(S_OK, preview->Open(testsupport::BuildMediaPathWide("containers\\DVD").c_str()));
         ASSERT_EQ(S_OK, preview->CreateVideoWindow(owner, 0, 4, 8, 160, 120));
     }
     void TearDown() override

@@ -10,17 +10,9 @@
 
 namespace {
 
-std::wstring MediaAt(LPCSTR name)
-{
-    const CString path = testsupport::BuildMediaPath(name);
-    std::wstring wide(static_cast<size_t>(path.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), &wide[0], path.GetLength());
-    return wide;
-}
-
 std::wstring Media(LPCSTR name)
 {
-    return MediaAt(CString("containers\\") + name);
+    return testsupport::BuildMediaPathWide(CString("containers\\") + name);
 }
 
 bool HasConnectedRenderer(CDSLibUniPlayer& player, LPCWSTR name)
@@ -98,7 +90,7 @@ class DecodedVideoPlayer : public UniPlayerWindow, public testing::WithParamInte
 
 TEST_P(DecodedVideoPlayer, PlaysToItsEndThroughBothRenderers)
 {
-    ASSERT_HRESULT_SUCCEEDED(player->SetFileName(MediaAt(GetParam()).c_str(), nullptr));
+    ASSERT_HRESULT_SUCCEEDED(player->SetFileName(testsupport::BuildMediaPathWide(GetParam()).c_str(), nullptr));
     EXPECT_TRUE(HasConnectedRenderer(*player, L"VideoRnd"));
     EXPECT_TRUE(HasConnectedRenderer(*player, L"AudioRnd"));
     const DWORD start = GetTickCount();
