@@ -1,29 +1,14 @@
 // The player's button commands against a fake file engine: volume, markers,
 // frame steps and full screen.
-#include "TestPlayer.h"
-
-#include <gtest/gtest.h>
+#include "FilePlayerFixture.h"
 
 namespace {
 
 using K = PlayerButtonKind;
 
-class PlayerCommands : public testing::Test
+class PlayerCommands : public FilePlayerFixture
 {
 protected:
-    void Open(LPCSTR path = "a.avi")
-    {
-        ASSERT_EQ(S_OK, player.OpenFile(path));
-        ASSERT_NE(nullptr, player.file);
-    }
-    void PlayTo(LONGLONG time)
-    {
-        if (player.GetState() != Playing) {
-            ASSERT_EQ(S_OK, player.Play());
-        }
-        player.file->timeline.position = time;
-        player.OnPollTimer();
-    }
     size_t Seeks() const
     {
         size_t seeks = 0;
@@ -31,8 +16,6 @@ protected:
             seeks += call.compare(0, 11, "SetPosition") == 0 ? 1 : 0;
         return seeks;
     }
-
-    TestPlayer player;
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The player with file sources against a fake file engine: opening, the
 // play states, the buttons they enable, the 500 ms poll, segments and what
 // the owner hears.
-#include "TestPlayer.h"
+#include "FilePlayerFixture.h"
 
 #include <KorTime.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -14,30 +12,14 @@ namespace {
 using K = PlayerButtonKind;
 const LONGLONG NOT_SET = KOR_REFTIME_NOT_SET;
 
-class PlayerLogic : public testing::Test
+class PlayerLogic : public FilePlayerFixture
 {
 protected:
-    void Open(LPCSTR path = "C:\\media\\a.avi")
-    {
-        ASSERT_EQ(S_OK, player.OpenFile(path));
-        ASSERT_NE(nullptr, player.file);
-    }
-    // Playing, the engine at the time, one poll.
-    void PlayTo(LONGLONG time)
-    {
-        if (player.GetState() != Playing) {
-            ASSERT_EQ(S_OK, player.Play());
-        }
-        player.file->timeline.position = time;
-        player.OnPollTimer();
-    }
     std::vector<std::string> CallsSince(size_t first) const
     {
         const auto& calls = player.file->timeline.calls;
         return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(first), calls.end());
     }
-
-    TestPlayer player;
 };
 
 }  // namespace
