@@ -24,14 +24,7 @@ TEST_F(DiscPlayback, ATitleOpensIntoThePlayersPictureChild)
     EXPECT_EQ(65535, chapter);
     EXPECT_EQ(Stopped, player.GetState());
 
-    // The renderer's window is a child of the player's picture child.
-    HWND child = ::GetWindow(player.GetVideoChild().m_hWnd, GW_CHILD);
-    ASSERT_NE(nullptr, child);
-    CRect place;
-    ::GetWindowRect(child, &place);
-    const Gdiplus::Rect& picture = player.GetLayout().picture;
-    EXPECT_EQ(picture.Width, place.Width());
-    EXPECT_EQ(picture.Height, place.Height());
+    ASSERT_NO_FATAL_FAILURE(ExpectRendererInPictureChild());
 }
 
 TEST_F(DiscPlayback, AChapterRememberedForPlayOpensThenWithItsStream)
@@ -88,10 +81,8 @@ TEST_F(DiscPlayback, AClickOnTheSeekBarMovesTheTitleOnAndItPlaysToItsEndAndAgain
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(S_OK, player.Play());
         ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() > 0; }, 10000));
-        // The track runs from x 13 to 307: three quarters of it is 1.5 s.
-        const LPARAM point = MAKELPARAM(13 + 294 * 3 / 4, 261);
-        player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-        player.SendMessage(WM_LBUTTONUP, 0, point);
+        // Three quarters of the track is 1.5 s.
+        ClickThreeQuartersAlongTheSeekBar();
         EXPECT_GE(player.GetPosition(), 14 * SECOND / 10);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetState() == Stopped; }, 10000)) << round;
     }

@@ -23,14 +23,7 @@ TEST_F(FilePlayback, AFilePlaysInThePlayersPictureChild)
     ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() >= SECOND / 2; }, 10000));
     EXPECT_TRUE(player.Heard(DSG_NOTIFY_POSITION, 0));
 
-    // The renderer's window is a child of the picture child, of the picture's size.
-    HWND child = ::GetWindow(player.GetVideoChild().m_hWnd, GW_CHILD);
-    ASSERT_NE(nullptr, child);
-    CRect place;
-    ::GetWindowRect(child, &place);
-    const Gdiplus::Rect& picture = player.GetLayout().picture;
-    EXPECT_EQ(picture.Width, place.Width());
-    EXPECT_EQ(picture.Height, place.Height());
+    ASSERT_NO_FATAL_FAILURE(ExpectRendererInPictureChild());
 
     // The player's own rows are on the screen: the title and "Playing" with the time;
     // so is a frame of the test pattern.
@@ -84,10 +77,8 @@ TEST_F(FilePlayback, AClickOnTheSeekBarWhilePlayingMovesOnAndPlaysToTheEnd)
     ASSERT_EQ(S_OK, player.OpenFile(Media("raw.avi")));
     ASSERT_EQ(S_OK, player.Play());
     ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetPosition() > 0; }, 10000));
-    // The track runs from x 13 to 307: three quarters of it is 1.5 s.
-    const LPARAM point = MAKELPARAM(13 + 294 * 3 / 4, 261);
-    player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-    player.SendMessage(WM_LBUTTONUP, 0, point);
+    // Three quarters of the track is 1.5 s.
+    ClickThreeQuartersAlongTheSeekBar();
     EXPECT_GE(player.GetPosition(), 14 * SECOND / 10);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return player.GetState() == Stopped; }, 10000));
     EXPECT_EQ(2 * SECOND, player.GetPosition());

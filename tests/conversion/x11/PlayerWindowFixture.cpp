@@ -50,6 +50,25 @@ CString PlayerWindowTest::Media(LPCSTR name)
     return testsupport::BuildMediaPath(CString("containers\\") + name);
 }
 
+void PlayerWindowTest::ExpectRendererInPictureChild()
+{
+    HWND child = ::GetWindow(player.GetVideoChild().m_hWnd, GW_CHILD);
+    ASSERT_NE(nullptr, child);
+    CRect place;
+    ::GetWindowRect(child, &place);
+    const Gdiplus::Rect& picture = player.GetLayout().picture;
+    EXPECT_EQ(picture.Width, place.Width());
+    EXPECT_EQ(picture.Height, place.Height());
+}
+
+void PlayerWindowTest::ClickThreeQuartersAlongTheSeekBar()
+{
+    // The track runs from x 13 to 307.
+    const LPARAM point = MAKELPARAM(13 + 294 * 3 / 4, 261);
+    player.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    player.SendMessage(WM_LBUTTONUP, 0, point);
+}
+
 PictureFile::PictureFile(LPCSTR path)
 {
     // {B96B3CAE-0728-11D3-9D7B-0000F81EF32E}

@@ -30,6 +30,11 @@ protected:
     void TearDown() override;
     // A test medium's path.
     static CString Media(LPCSTR name);
+    // Checks that the renderer's window is a child of the player's picture
+    // child, of the picture's size.
+    void ExpectRendererInPictureChild();
+    // Clicks the seek bar three quarters along its track.
+    void ClickThreeQuartersAlongTheSeekBar();
 
     CWnd page;
     CPlaybackPlayer player;
