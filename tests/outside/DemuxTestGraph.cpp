@@ -62,7 +62,7 @@ ComPtr<IMediaControl> DemuxTestGraph::Start()
     return SUCCEEDED(control->Run()) ? control : nullptr;
 }
 
-ComPtr<IPin> AudioPinOf(IBaseFilter* filter, int index)
+ComPtr<IPin> OutputPinOf(IBaseFilter* filter, int index, bool (*accepts)(const AM_MEDIA_TYPE& type))
 {
     for (int position = 0;; ++position) {
         ComPtr<IPin> pin = testsupport::PinOf(filter, PINDIR_OUTPUT, position);
@@ -72,11 +72,16 @@ ComPtr<IPin> AudioPinOf(IBaseFilter* filter, int index)
         AM_MEDIA_TYPE* type = nullptr;
         if (FAILED(pin->EnumMediaTypes(types.Put())) || types->Next(1, &type, nullptr) != S_OK)
             continue;
-        const bool audio = type->majortype == MEDIATYPE_Audio;
+        const bool accepted = accepts(*type);
         DeleteMediaType(type);
-        if (audio && index-- == 0)
+        if (accepted && index-- == 0)
             return pin;
     }
+}
+
+ComPtr<IPin> AudioPinOf(IBaseFilter* filter, int index)
+{
+    return OutputPinOf(filter, index, [](const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Audio; });
 }
 
 namespace {

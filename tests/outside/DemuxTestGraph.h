@@ -33,6 +33,8 @@ struct DemuxTestGraph
     CCollectingSink* sink = nullptr;
 };
 
+// The index-th output pin whose first type the test accepts; null when none.
+ComPtr<IPin> OutputPinOf(IBaseFilter* filter, int index, bool (*accepts)(const AM_MEDIA_TYPE& type));
 // The index-th output pin whose first type is audio; null when none.
 ComPtr<IPin> AudioPinOf(IBaseFilter* filter, int index);
 // The packets of the file's index-th audio stream as the native ffmpeg copies

@@ -54,19 +54,9 @@ void CPictureCollector::Clear()
 
 ComPtr<IPin> VideoPinOf(IBaseFilter* filter, int index)
 {
-    for (int position = 0;; ++position) {
-        ComPtr<IPin> pin = testsupport::PinOf(filter, PINDIR_OUTPUT, position);
-        if (!pin)
-            return nullptr;
-        ComPtr<IEnumMediaTypes> types;
-        AM_MEDIA_TYPE* type = nullptr;
-        if (FAILED(pin->EnumMediaTypes(types.Put())) || types->Next(1, &type, nullptr) != S_OK)
-            continue;
-        const bool video = type->majortype == MEDIATYPE_Video && type->subtype != MEDIASUBTYPE_DVD_SUBPICTURE;
-        DeleteMediaType(type);
-        if (video && index-- == 0)
-            return pin;
-    }
+    return OutputPinOf(filter, index, [](const AM_MEDIA_TYPE& type) {
+        return type.majortype == MEDIATYPE_Video && type.subtype != MEDIASUBTYPE_DVD_SUBPICTURE;
+    });
 }
 
 HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from)
