@@ -19,32 +19,17 @@ namespace {
 
 const WORD kMostChannels = 8;
 
-HRESULT LibraryError(int error)
-{
-    return error == AVERROR(ENOMEM) ? E_OUTOFMEMORY : E_FAIL;
-}
-
 // A codec context of the setup's codec with its configuration, opened with the options.
 int OpenContext(const AudioStreamSetup& setup, const std::map<std::string, std::string>& options,
-                AVCodecContext*& context)
+                CodecContextPtr& context)
 {
-    const AVCodec* codec = avcodec_find_decoder(setup.codec);
-    if (!codec)
-        return AVERROR_DECODER_NOT_FOUND;
-    context = avcodec_alloc_context3(codec);
-    if (!context)
-        return AVERROR(ENOMEM);
-    if (!setup.extradata.empty()) {
-        context->extradata = static_cast<uint8_t*>(av_mallocz(setup.extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!context->extradata)
-            return AVERROR(ENOMEM);
-        std::memcpy(context->extradata, setup.extradata.data(), setup.extradata.size());
-        context->extradata_size = static_cast<int>(setup.extradata.size());
-    }
+    int error = CFfmpegCodecStream::NewContext(setup.codec, setup.extradata, context);
+    if (error < 0)
+        return error;
     AVDictionary* dictionary = nullptr;
     for (const auto& option : options)
         av_dict_set(&dictionary, option.first.c_str(), option.second.c_str(), 0);
-    const int error = avcodec_open2(context, codec, &dictionary);
+    error = avcodec_open2(context.get(), context->codec, &dictionary);
     av_dict_free(&dictionary);
     return error;
 }
@@ -65,10 +50,8 @@ CFfmpegAudioStream::~CFfmpegAudioStream() = default;
 
 bool CFfmpegAudioStream::Probe(const AudioStreamSetup& setup, PcmFormat& format)
 {
-    AVCodecContext* opened = nullptr;
-    const int error = OpenContext(setup, {}, opened);
-    std::unique_ptr<AVCodecContext, FfmpegDeleter> context(opened);
-    if (error < 0)
+    CodecContextPtr context;
+    if (OpenContext(setup, {}, context) < 0)
         return false;
     format = PcmFormat{48000, 2, 16, 0};
     if (context->sample_rate > 0)
@@ -86,23 +69,13 @@ bool CFfmpegAudioStream::Probe(const AudioStreamSetup& setup, PcmFormat& format)
 HRESULT CFfmpegAudioStream::Open(const AudioStreamSetup& setup, const PcmFormat& output,
                                  const AudioDecodingOptions& options)
 {
-    AVCodecContext* opened = nullptr;
-    const int error = OpenContext(setup, options.codec, opened);
-    m_context.reset(opened);
+    CodecContextPtr context;
+    const int error = OpenContext(setup, options.codec, context);
     if (error < 0)
-        return error == AVERROR_DECODER_NOT_FOUND ? VFW_E_UNSUPPORTED_AUDIO : LibraryError(error);
-    if (setup.extradata.empty()) {
-        // The parser keeps its guesses about the stream in a context of its own.
-        m_parser.reset(av_parser_init(setup.codec));
-        if (m_parser)
-            m_parserContext.reset(avcodec_alloc_context3(nullptr));
-        if (m_parser && !m_parserContext)
-            return E_OUTOFMEMORY;
-    }
-    m_packet.reset(av_packet_alloc());
-    m_frame.reset(av_frame_alloc());
-    if (!m_packet || !m_frame)
-        return E_OUTOFMEMORY;
+        return error == AVERROR_DECODER_NOT_FOUND ? VFW_E_UNSUPPORTED_AUDIO : FfmpegResult(error);
+    const HRESULT hr = m_codec.Start(std::move(context), setup.extradata.empty());
+    if (FAILED(hr))
+        return hr;
     m_packetHeader = setup.packetHeader;
     m_frameSizeOf = setup.frameSizeOf;
     m_output = output;
@@ -112,49 +85,26 @@ HRESULT CFfmpegAudioStream::Open(const AudioStreamSetup& setup, const PcmFormat&
 
 HRESULT CFfmpegAudioStream::Decode(const BYTE* data, size_t size, std::string& output)
 {
-    if (!m_context)
+    if (!m_codec.Context())
         return E_UNEXPECTED;
     if (m_frameSizeOf)
         return DecodeFrames(data, size, output);
-    m_input.assign(m_packetHeader.begin(), m_packetHeader.end());
-    m_input.insert(m_input.end(), data, data + size);
-    const int length = static_cast<int>(m_input.size());
-    m_input.resize(m_input.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    if (!m_parser)
-        return length ? DecodePacket(m_input.data(), length, output) : S_OK;
-    const uint8_t* in = m_input.data();
-    for (int left = length; left > 0;) {
-        uint8_t* frame = nullptr;
-        int frameSize = 0;
-        const int used = av_parser_parse2(m_parser.get(), m_parserContext.get(), &frame, &frameSize, in, left,
-                                          AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-        if (used < 0)
-            return LibraryError(used);
-        in += used;
-        left -= used;
-        if (frameSize > 0) {
-            const HRESULT hr = DecodePacket(frame, frameSize, output);
-            if (FAILED(hr))
-                return hr;
-        } else if (used == 0) {
-            break;
-        }
-    }
-    return S_OK;
+    m_sample.assign(m_packetHeader.begin(), m_packetHeader.end());
+    m_sample.insert(m_sample.end(), data, data + size);
+    return m_codec.Decode(m_sample.data(), m_sample.size(), AV_NOPTS_VALUE, ConvertInto(output));
 }
 
 HRESULT CFfmpegAudioStream::DecodeFrames(const BYTE* data, size_t size, std::string& output)
 {
     m_partialFrame.insert(m_partialFrame.end(), data, data + size);
+    const CFfmpegCodecStream::FrameSink sink = ConvertInto(output);
     size_t at = 0;
     HRESULT hr = S_OK;
     while (SUCCEEDED(hr) && at < m_partialFrame.size()) {
         const size_t frame = m_frameSizeOf(m_partialFrame[at]);
         if (m_partialFrame.size() - at < frame)
             break;
-        m_input.assign(m_partialFrame.begin() + at, m_partialFrame.begin() + at + frame);
-        m_input.resize(frame + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-        hr = DecodePacket(m_input.data(), static_cast<int>(frame), output);
+        hr = m_codec.DecodePacket(m_partialFrame.data() + at, frame, sink);
         at += frame;
     }
     m_partialFrame.erase(m_partialFrame.begin(), m_partialFrame.begin() + at);
@@ -163,72 +113,22 @@ HRESULT CFfmpegAudioStream::DecodeFrames(const BYTE* data, size_t size, std::str
 
 HRESULT CFfmpegAudioStream::Drain(std::string& output)
 {
-    if (!m_context)
+    if (!m_codec.Context())
         return E_UNEXPECTED;
     if (!m_partialFrame.empty()) {
         // A frame that the stream cut off.
-        ++m_rejectedPackets;
+        m_codec.CountRejectedPacket();
         m_partialFrame.clear();
     }
-    if (m_parser) {
-        uint8_t* frame = nullptr;
-        int frameSize = 0;
-        av_parser_parse2(m_parser.get(), m_parserContext.get(), &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
-                         AV_NOPTS_VALUE, 0);
-        if (frameSize > 0) {
-            const HRESULT hr = DecodePacket(frame, frameSize, output);
-            if (FAILED(hr))
-                return hr;
-        }
-    }
-    HRESULT hr = DecodePacket(nullptr, 0, output);
+    HRESULT hr = m_codec.Drain(ConvertInto(output));
     if (SUCCEEDED(hr) && m_resampler)
         hr = Resample(nullptr, 0, output);
     return hr;
 }
 
-HRESULT CFfmpegAudioStream::DecodePacket(const uint8_t* data, int size, std::string& output)
+CFfmpegCodecStream::FrameSink CFfmpegAudioStream::ConvertInto(std::string& output)
 {
-    AVPacket* packet = nullptr;
-    if (data) {
-        packet = m_packet.get();
-        packet->data = const_cast<uint8_t*>(data);
-        packet->size = size;
-    }
-    for (;;) {
-        const int sent = avcodec_send_packet(m_context.get(), packet);
-        if (sent != AVERROR(EAGAIN)) {
-            if (sent == AVERROR(ENOMEM))
-                return E_OUTOFMEMORY;
-            if (sent < 0 && sent != AVERROR_EOF)
-                ++m_rejectedPackets;
-            return ReceiveFrames(output);
-        }
-        // The codec holds frames back until they are taken.
-        const HRESULT hr = ReceiveFrames(output);
-        if (FAILED(hr))
-            return hr;
-    }
-}
-
-HRESULT CFfmpegAudioStream::ReceiveFrames(std::string& output)
-{
-    for (;;) {
-        const int received = avcodec_receive_frame(m_context.get(), m_frame.get());
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-            return S_OK;
-        if (received == AVERROR(ENOMEM))
-            return E_OUTOFMEMORY;
-        if (received < 0) {
-            // The codec dropped the packet it failed on.
-            ++m_rejectedPackets;
-            continue;
-        }
-        const HRESULT hr = Convert(m_frame.get(), output);
-        av_frame_unref(m_frame.get());
-        if (FAILED(hr))
-            return hr;
-    }
+    return [this, &output](const AVFrame& frame) { return Convert(&frame, output); };
 }
 
 HRESULT CFfmpegAudioStream::Convert(const AVFrame* frame, std::string& output)
@@ -244,7 +144,7 @@ HRESULT CFfmpegAudioStream::Convert(const AVFrame* frame, std::string& output)
 
 HRESULT CFfmpegAudioStream::PrepareResampler(const AVFrame* frame, std::string& output)
 {
-    const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_context->sample_rate;
+    const int rate = frame->sample_rate > 0 ? frame->sample_rate : m_codec.Context()->sample_rate;
     if (m_resampler && frame->format == m_resamplerFormat && rate == m_resamplerRate &&
         frame->ch_layout.nb_channels == m_resamplerChannels)
         return S_OK;
@@ -269,7 +169,7 @@ HRESULT CFfmpegAudioStream::PrepareResampler(const AVFrame* frame, std::string& 
         error = swr_init(resampler);
     if (error < 0) {
         m_resampler.reset();
-        return LibraryError(error);
+        return FfmpegResult(error);
     }
     m_resamplerFormat = frame->format;
     m_resamplerRate = rate;
@@ -281,12 +181,12 @@ HRESULT CFfmpegAudioStream::Resample(const uint8_t* const* data, int frames, std
 {
     const int capacity = swr_get_out_samples(m_resampler.get(), frames);
     if (capacity < 0)
-        return LibraryError(capacity);
+        return FfmpegResult(capacity);
     m_converted.resize(static_cast<size_t>(capacity) * m_output.channels);
     uint8_t* out = reinterpret_cast<uint8_t*>(m_converted.data());
     const int produced = swr_convert(m_resampler.get(), &out, capacity, const_cast<const uint8_t**>(data), frames);
     if (produced < 0)
-        return LibraryError(produced);
+        return FfmpegResult(produced);
     // Into 16 bits, with the gain, held within the range.
     const size_t samples = static_cast<size_t>(produced) * m_output.channels;
     const size_t offset = output.size();

@@ -8,8 +8,8 @@
 // skipped and counted: nothing is put in their place.
 #pragma once
 
-#include "FfmpegDeleter.h"
 #include "FfmpegAudioTypes.h"
+#include "FfmpegCodecStream.h"
 #include "PcmFormat.h"
 
 #include <map>
@@ -17,10 +17,7 @@
 #include <string>
 #include <vector>
 
-struct AVCodecContext;
-struct AVCodecParserContext;
 struct AVFrame;
-struct AVPacket;
 struct SwrContext;
 
 struct AudioDecodingOptions
@@ -51,23 +48,18 @@ public:
     HRESULT Drain(std::string& output);
 
     bool DecodedAudio() const { return m_decodedAudio; }
-    long RejectedPackets() const { return m_rejectedPackets; }
+    long RejectedPackets() const { return m_codec.RejectedPackets(); }
 
 private:
     // Frames cut by the setup's frame sizes, a frame cut between samples joined.
     HRESULT DecodeFrames(const BYTE* data, size_t size, std::string& output);
-    // Null data starts the draining.
-    HRESULT DecodePacket(const uint8_t* data, int size, std::string& output);
-    HRESULT ReceiveFrames(std::string& output);
+    // Converts each decoded frame into the output.
+    CFfmpegCodecStream::FrameSink ConvertInto(std::string& output);
     HRESULT Convert(const AVFrame* frame, std::string& output);
     HRESULT Resample(const uint8_t* const* data, int frames, std::string& output);
     HRESULT PrepareResampler(const AVFrame* frame, std::string& output);
 
-    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
-    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_parserContext;
-    std::unique_ptr<AVCodecParserContext, FfmpegDeleter> m_parser;
-    std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
-    std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
+    CFfmpegCodecStream m_codec;
     std::unique_ptr<SwrContext, FfmpegDeleter> m_resampler;
     // What the resampler was made for.
     int m_resamplerFormat = -1;
@@ -76,10 +68,9 @@ private:
     std::vector<BYTE> m_packetHeader;
     size_t (*m_frameSizeOf)(BYTE first) = nullptr;
     std::vector<uint8_t> m_partialFrame;
-    std::vector<uint8_t> m_input;
+    std::vector<uint8_t> m_sample;
     std::vector<float> m_converted;
     PcmFormat m_output;
     float m_gain = 1;
     bool m_decodedAudio = false;
-    long m_rejectedPackets = 0;
 };

@@ -6,50 +6,28 @@
 // Packets that the codec rejects are skipped and counted.
 #pragma once
 
-#include "FfmpegDeleter.h"
+#include "FfmpegCodecStream.h"
 #include "FfmpegVideoTypes.h"
-
-#include <functional>
-#include <memory>
-#include <vector>
-
-struct AVCodecContext;
-struct AVCodecParserContext;
-struct AVFrame;
-struct AVPacket;
 
 class CFfmpegVideoStream
 {
 public:
     // Takes each decoded picture; a failure stops the decoding and is returned.
-    using PictureSink = std::function<HRESULT(const AVFrame& picture)>;
-
-    CFfmpegVideoStream();
-    ~CFfmpegVideoStream();
-    CFfmpegVideoStream(const CFfmpegVideoStream&) = delete;
-    CFfmpegVideoStream& operator=(const CFfmpegVideoStream&) = delete;
+    using PictureSink = CFfmpegCodecStream::FrameSink;
 
     // VFW_E_UNSUPPORTED_VIDEO when FFmpeg has no decoder of the codec.
     HRESULT Open(const VideoStreamSetup& setup);
     // A sample's bytes in, with its start time or AV_NOPTS_VALUE.
-    HRESULT Decode(const BYTE* data, size_t size, int64_t start, const PictureSink& sink);
+    HRESULT Decode(const BYTE* data, size_t size, int64_t start, const PictureSink& sink)
+    {
+        return m_codec.Decode(data, size, start, sink);
+    }
     // The end of the stream: the pictures that the parser and codec held back.
-    HRESULT Drain(const PictureSink& sink);
+    HRESULT Drain(const PictureSink& sink) { return m_codec.Drain(sink); }
 
-    bool DecodedPictures() const { return m_decodedPictures; }
-    long RejectedPackets() const { return m_rejectedPackets; }
+    bool DecodedPictures() const { return m_codec.DecodedFrames(); }
+    long RejectedPackets() const { return m_codec.RejectedPackets(); }
 
 private:
-    // Null data starts the draining.
-    HRESULT DecodePacket(const uint8_t* data, int size, int64_t start, const PictureSink& sink);
-    HRESULT ReceivePictures(const PictureSink& sink);
-
-    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
-    std::unique_ptr<AVCodecContext, FfmpegDeleter> m_parserContext;
-    std::unique_ptr<AVCodecParserContext, FfmpegDeleter> m_parser;
-    std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
-    std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
-    std::vector<uint8_t> m_input;
-    bool m_decodedPictures = false;
-    long m_rejectedPackets = 0;
+    CFfmpegCodecStream m_codec;
 };
