@@ -142,14 +142,7 @@ protected:
 
     bool TakePayload(const BYTE*& data, size_t& size) override
     {
-        if (InputType().subtype != MEDIASUBTYPE_MPEG1Packet)
-            return true;
-        Mpeg1Payload payload;
-        if (!FindMpeg1VideoPayload(data, size, payload))
-            return false;
-        data += payload.offset;
-        size = payload.size;
-        return true;
+        return InputType().subtype != MEDIASUBTYPE_MPEG1Packet || TakeMpeg1Payload(data, size, Mpeg1Stream::Video);
     }
 
 private:

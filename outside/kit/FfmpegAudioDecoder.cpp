@@ -64,6 +64,8 @@ HRESULT CFfmpegAudioDecoder::StartIfNeeded(IMediaSample* first)
 HRESULT CFfmpegAudioDecoder::ProcessSample(const BYTE* data, size_t size, std::string& output)
 {
     m_receivedData = true;
+    if (!TakePayload(data, size) || size == 0)
+        return S_OK;
     return m_stream->Decode(data, size, output);
 }
 

@@ -39,6 +39,9 @@ protected:
     virtual WORD OutputChannels(WORD streamChannels) { return streamChannels; }
     // The options a new stream is decoded with.
     virtual AudioDecodingOptions DecodingOptions() { return {}; }
+    // On the streaming thread: narrows a sample's bytes to those that go to
+    // the codec (by default all); false drops the sample.
+    virtual bool TakePayload(const BYTE*& /*data*/, size_t& /*size*/) { return true; }
 
     void ResetStream() override { m_stream.reset(); }
     HRESULT StartIfNeeded(IMediaSample* first) override;

@@ -1,6 +1,7 @@
 #include "AdtsAccessUnits.h"
 #include "AudioFileChecks.h"
 #include "AudioWriterGraph.h"
+#include "Mpeg1Packets.h"
 #include "TestPushSource.h"
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
@@ -227,6 +228,18 @@ TEST_F(AudioDecoders, DecodeEachCodecAsTheNativeDecoderDoesKeepingTheSine)
          [](const std::string& s) {
              return Pushed{MakeAudioType(MEDIASUBTYPE_MPEG1AudioPayload, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000)),
                            CutAnywhere(s)};
+         },
+         48000, 2, 1152},
+        {"MPEG layer 2 in MPEG-1 packets", &CLSID_Qvm2MpegAudioCodec, "mp2.mp2",
+         [](const std::string& s) {
+             return Pushed{MakeAudioType(MEDIASUBTYPE_MPEG1Packet, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000)),
+                           Mpeg1Packets(s, '\xC0', false)};
+         },
+         48000, 2, 1152},
+        {"MPEG layer 2 in MPEG-1 packets among malformed ones", &CLSID_Qvm2MpegAudioCodec, "mp2.mp2",
+         [](const std::string& s) {
+             return Pushed{MakeAudioType(MEDIASUBTYPE_MPEG1Packet, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000)),
+                           Mpeg1Packets(s, '\xC0', true)};
          },
          48000, 2, 1152},
         {"MPEG layer 3 as layer 3", &CLSID_Qvm2MpegAudioCodec, "mp3.mp3",

@@ -1,6 +1,6 @@
-// The MPEG video decoder finds the video bytes of an MPEG-1 packet behind
-// every form of header, and refuses samples that are no well-formed video
-// packet without reading past them.
+// The MPEG decoders find the bytes of an MPEG-1 packet behind every form of
+// header, and refuse samples that are no well-formed packet of their kind
+// without reading past them.
 #include "Mpeg1Packet.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST_P(Mpeg1PacketHeader, FindsThePayloadOrRefusesTheSample)
 {
     const HeaderCase& c = GetParam();
     Mpeg1Payload payload;
-    ASSERT_EQ(c.taken, FindMpeg1VideoPayload(c.sample.data(), c.sample.size(), payload));
+    ASSERT_EQ(c.taken, FindMpeg1Payload(c.sample.data(), c.sample.size(), Mpeg1Stream::Video, payload));
     if (c.taken) {
         EXPECT_EQ(c.headerSize, payload.offset);
         EXPECT_EQ(c.sample.size() - c.headerSize, payload.size);
@@ -104,7 +104,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Mpeg1PacketHeader, ANullSampleIsRefused)
 {
     Mpeg1Payload payload;
-    EXPECT_FALSE(FindMpeg1VideoPayload(nullptr, 7, payload));
+    EXPECT_FALSE(FindMpeg1Payload(nullptr, 7, Mpeg1Stream::Video, payload));
+}
+
+TEST(Mpeg1PacketHeader, EachKindTakesItsOwnStreamIds)
+{
+    const struct
+    {
+        uint8_t id;
+        Mpeg1Stream kind;
+        bool taken;
+    } cases[] = {
+        {0xE0, Mpeg1Stream::Video, true},  {0xEF, Mpeg1Stream::Video, true},  {0xC0, Mpeg1Stream::Video, false},
+        {0xF0, Mpeg1Stream::Video, false}, {0xC0, Mpeg1Stream::Audio, true},  {0xDF, Mpeg1Stream::Audio, true},
+        {0xE0, Mpeg1Stream::Audio, false}, {0xBD, Mpeg1Stream::Audio, false}, {0xBF, Mpeg1Stream::Audio, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.id) << (c.kind == Mpeg1Stream::Audio ? " audio" : " video"));
+        const Bytes sample = Packet(c.id, kPts);
+        const uint8_t* data = sample.data();
+        size_t size = sample.size();
+        EXPECT_EQ(c.taken, TakeMpeg1Payload(data, size, c.kind));
+        // A taken sample is narrowed to its payload; a refused one stays as it was.
+        EXPECT_EQ(c.taken ? kPayload : sample, Bytes(data, data + size));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // are refused and broken streams end; the MPEG decoder draws the
 // sub-pictures of its second input over its pictures, and takes MPEG-1
 // video in packets, dropping malformed ones, but no VideoCD sector stream.
+#include "Mpeg1Packets.h"
 #include "VideoTestGraph.h"
 #include "TestPushSource.h"
 
@@ -207,41 +208,6 @@ std::string Garbage(size_t size, unsigned seed)
     return bytes;
 }
 
-// An MPEG-1 video packet of the stream with the header's fields after its length.
-std::string Mpeg1Packet(const std::string& header, const std::string& payload, char stream = '\xE0')
-{
-    const size_t length = header.size() + payload.size();
-    return std::string("\0\0\1", 3) + stream + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) +
-           header + payload;
-}
-
-// The elementary stream in packets of 2000 bytes, their headers taking each
-// form in turn; with broken, every third comes after a malformed packet of
-// the same bytes.
-std::vector<std::string> Mpeg1Packets(const std::string& stream, bool broken)
-{
-    const std::string pts("\x21\x00\x05\xBF\x21", 5), dts("\x11\x00\x05\xA9\x81", 5), buffer("\x60\x2E", 2);
-    const std::string noTime = "\x0F";
-    const std::string headers[] = {noTime, std::string(3, '\xFF') + noTime, buffer + noTime, pts, pts + dts,
-                                   std::string(2, '\xFF') + buffer + pts + dts};
-    std::vector<std::string> packets;
-    for (size_t at = 0, index = 0; at < stream.size(); at += 2000, ++index) {
-        const std::string payload = stream.substr(at, 2000);
-        const std::string packet = Mpeg1Packet(headers[index % 6], payload);
-        if (broken && index % 3 == 0) {
-            const std::string malformed[] = {
-                Mpeg1Packet(pts, payload, '\xC0'),                      // an audio packet
-                Mpeg1Packet(std::string(17, '\xFF') + noTime, payload),  // too much stuffing
-                packet.substr(0, packet.size() - 1),                    // cut short
-                packet + '\0',                                          // bytes after it
-                Mpeg1Packet(std::string("\x20\x00\x04\xBF\x20", 5), payload)};  // no marker bits
-            packets.push_back(malformed[index / 3 % 5]);
-        }
-        packets.push_back(packet);
-    }
-    return packets;
-}
-
 }  // namespace
 
 TEST(MpegVideoPackets, DecodeAsTheNativeDecoderDoesTheirStream)
@@ -255,7 +221,7 @@ TEST(MpegVideoPackets, DecodeAsTheNativeDecoderDoesTheirStream)
         PushedVideo pushed;
         ASSERT_EQ(S_OK, pushed.Build(CLSID_PwMpegVideoDecoder,
                                      MakeVideoInfoType(MEDIASUBTYPE_MPEG1Packet, 160, 120, 0, kFrameTime)));
-        ASSERT_EQ(EC_COMPLETE, pushed.Run(Mpeg1Packets(stream, broken), false));
+        ASSERT_EQ(EC_COMPLETE, pushed.Run(Mpeg1Packets(stream, '\xE0', broken), false));
         EXPECT_EQ(native.width, pushed.graph.width);
         EXPECT_EQ(native.height, pushed.graph.height);
         const std::vector<GrabbedPicture> pictures = pushed.graph.pictures.Pictures();

@@ -12,12 +12,17 @@ bool IsTimeStamp(const uint8_t* p, uint8_t prefix)
     return (p[0] >> 4) == prefix && (p[0] & 1) && (p[2] & 1) && (p[4] & 1);
 }
 
+bool IsStreamOf(uint8_t id, Mpeg1Stream stream)
+{
+    return stream == Mpeg1Stream::Video ? (id & 0xF0) == 0xE0 : (id & 0xE0) == 0xC0;
+}
+
 }  // namespace
 
-bool FindMpeg1VideoPayload(const uint8_t* sample, size_t size, Mpeg1Payload& payload)
+bool FindMpeg1Payload(const uint8_t* sample, size_t size, Mpeg1Stream stream, Mpeg1Payload& payload)
 {
     if (!sample || size < kPrefixSize || sample[0] != 0 || sample[1] != 0 || sample[2] != 1 ||
-        (sample[3] & 0xF0) != 0xE0)
+        !IsStreamOf(sample[3], stream))
         return false;
     const size_t end = kPrefixSize + ((static_cast<size_t>(sample[4]) << 8) | sample[5]);
     if (end != size)
@@ -40,5 +45,15 @@ bool FindMpeg1VideoPayload(const uint8_t* sample, size_t size, Mpeg1Payload& pay
     else
         return false;
     payload = {at, end - at};
+    return true;
+}
+
+bool TakeMpeg1Payload(const uint8_t*& data, size_t& size, Mpeg1Stream stream)
+{
+    Mpeg1Payload payload;
+    if (!FindMpeg1Payload(data, size, stream, payload))
+        return false;
+    data += payload.offset;
+    size = payload.size;
     return true;
 }
