@@ -5,7 +5,9 @@
 #   codec_ogg     libogg                     <ogg/ogg.h>
 #   codec_vorbis  libvorbis and libvorbisenc <vorbis/codec.h>, <vorbis/vorbisenc.h>
 #   codec_ffmpeg  FFmpeg's avformat, avcodec, swscale, swresample, avutil
-#                 <libavformat/avformat.h> ... (C headers: include in extern "C")
+#                 <libavformat/avformat.h> ... (C headers: include in extern "C"),
+#                 with the encoders libopenh264 (OpenH264) and libopencore_amrnb
+#                 (OpenCORE AMR) linked in
 
 set(BRAVIK_CODEC_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/build-codecs)
 file(GLOB BRAVIK_CODEC_RECIPES ${CMAKE_SOURCE_DIR}/scripts/codecs/*.recipe)
@@ -18,12 +20,12 @@ execute_process(COMMAND ${BRAVIK_CODEC_SCRIPT} ${codec_arch}
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/build-codecs ${codec_arch} failed")
 endif()
-string(REGEX MATCHALL "[a-z]+=[^\n]+" codec_entries "${codec_entries}")
+string(REGEX MATCHALL "[a-z0-9]+=[^\n]+" codec_entries "${codec_entries}")
 foreach(entry IN LISTS codec_entries)
-    string(REGEX MATCH "^([a-z]+)=(.*)$" _ "${entry}")
+    string(REGEX MATCH "^([a-z0-9]+)=(.*)$" _ "${entry}")
     set(CODEC_DIR_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
-foreach(name lame ogg vorbis ffmpeg)
+foreach(name lame ogg vorbis openh264 opencoreamr ffmpeg)
     if(NOT IS_DIRECTORY "${CODEC_DIR_${name}}/lib")
         message(FATAL_ERROR "scripts/build-codecs named no folder for ${name}")
     endif()
@@ -47,5 +49,9 @@ codec_interface(codec_lame ${CODEC_DIR_lame} LIBS mp3lame)
 codec_interface(codec_ogg ${CODEC_DIR_ogg} LIBS ogg)
 codec_interface(codec_vorbis ${CODEC_DIR_vorbis} LIBS vorbisenc vorbis DEPENDS codec_ogg)
 
+codec_interface(codec_openh264 ${CODEC_DIR_openh264} LIBS openh264)
+codec_interface(codec_opencoreamr ${CODEC_DIR_opencoreamr} LIBS opencore-amrnb)
+
 # avutil's random seed uses bcrypt, which FFmpeg's pkg-config files do not name.
-codec_interface(codec_ffmpeg ${CODEC_DIR_ffmpeg} LIBS avformat avcodec swscale swresample avutil DEPENDS bcrypt)
+codec_interface(codec_ffmpeg ${CODEC_DIR_ffmpeg} LIBS avformat avcodec swscale swresample avutil
+    DEPENDS codec_openh264 codec_opencoreamr bcrypt)
