@@ -15,6 +15,19 @@ CDSLibBEJobEntry::CDSLibBEJobEntry(CDSLibBEJobEntry& other) : CPSDOM(other)
     m_vVideoStreams.CopyItemsFrom(other.m_vVideoStreams);
     m_vAudioStreams.CopyItemsFrom(other.m_vAudioStreams);
     m_vSubpictureStreams.CopyItemsFrom(other.m_vSubpictureStreams);
+    m_mediaComment = other.GetMediaComment();
+}
+
+CDSLibMediaComment CDSLibBEJobEntry::GetMediaComment()
+{
+    Lock lock(m_lock);
+    return m_mediaComment;
+}
+
+void CDSLibBEJobEntry::SetMediaComment(const CDSLibMediaComment& comment)
+{
+    Lock lock(m_lock);
+    m_mediaComment = comment;
 }
 
 HRESULT CDSLibBEJobEntry::SetFileName(LPCSTR fileName)

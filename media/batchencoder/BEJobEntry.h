@@ -1,17 +1,19 @@
 // One job of the batch encoder ("CDSLibBEJobEntry"): the destination file, a
 // copy of its file format settings, its sources in order and its video,
-// audio and sub-picture destination streams.
+// audio and sub-picture destination streams. Its media comment (the tags the
+// audio writer writes) is copied with the job but not saved.
 #pragma once
 
 #include "BEDestStream.h"
 #include "BEOneFileSource.h"
+#include "DSLibMediaComment.h"
 
 class CDSLibBEJobEntry : public CPSDOM
 {
 public:
     CDSLibBEJobEntry() = default;
-    // Copies the sources, the file name, the format settings and the three
-    // stream lists, in that order.
+    // Copies the sources, the file name, the format settings, the three
+    // stream lists and the media comment, in that order.
     CDSLibBEJobEntry(CDSLibBEJobEntry& other);
     CDSLibBEJobEntry& operator=(const CDSLibBEJobEntry&) = delete;
 
@@ -47,6 +49,9 @@ public:
     CDSLibBEDestStream* GetVideoStream(long index);
     CDSLibBEDestStream* GetAudioStream(long index);
     CDSLibBEDestStream* GetSubpictureStream(long index);
+    // Copies of the media comment, taken and replaced under the job's lock.
+    CDSLibMediaComment GetMediaComment();
+    void SetMediaComment(const CDSLibMediaComment& comment);
     // The sum of the sources' lengths; -1 without sources or when one is -1.
     REFERENCE_TIME GetLength();
 
@@ -65,4 +70,5 @@ private:
     CDSLibBEDestStream* GetStream(CPSPropertiesVectorImpl& streams, long index);
 
     std::recursive_mutex m_lock;
+    CDSLibMediaComment m_mediaComment;
 };

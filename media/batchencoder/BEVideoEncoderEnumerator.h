@@ -1,5 +1,6 @@
 // The video and audio encoders of the batch encoder. The IUnknown part is
-// the batch encoder's; the audio catalogue answers E_NOTIMPL.
+// the batch encoder's; the audio catalogue keeps its list (the AMR encoder)
+// but answers E_NOTIMPL.
 #pragma once
 
 #include "BEEnumeratorInterfaces.h"
@@ -17,6 +18,8 @@ public:
 
     // Makes the registered video encoder, the QVM2 encoder, the one available.
     virtual HRESULT BuildVideoEncoders();
+    // Makes the registered audio encoder, the AMR encoder, the one available.
+    virtual HRESULT BuildAudioEncoders();
 
     HRESULT STDMETHODCALLTYPE GetEncoderCount(long reserved, long* count) override;
     // A copy of the index-th video encoder: E_INVALIDARG beyond them.
@@ -31,4 +34,6 @@ public:
 private:
     std::recursive_mutex m_videoLock;
     std::vector<BEEncoderInfo> m_video;
+    std::recursive_mutex m_audioLock;
+    std::vector<BEEncoderInfo> m_audio;
 };

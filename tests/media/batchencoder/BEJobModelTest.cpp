@@ -206,3 +206,31 @@ TEST(BEJobModel, AJobSurvivesCopiesAndXml)
     EXPECT_EQ(nullptr, copy.GetAudioStream(0));
     EXPECT_EQ(1, job.GetSourceCount());
 }
+
+TEST(BEJobModel, TheMediaCommentTravelsWithCopiesButNotWithXml)
+{
+    CDSLibBEJobEntry job;
+    job.SetFileName("C:\\Music\\out.mp3");
+    CDSLibMediaComment comment;
+    comment.SetComment("ARTIST", "Someone");
+    comment.SetComment("ALBUM", "Somewhere");
+    job.SetMediaComment(comment);
+
+    CDSLibBEJobEntry copy(job);
+    CDSLibMediaComment copied = copy.GetMediaComment();
+    LONG count = 0;
+    copied.GetCount(&count);
+    ASSERT_EQ(2, count);
+    char key[CDSLibMediaComment::kKeyBufferSize];
+    char value[CDSLibMediaComment::kValueBufferSize];
+    ASSERT_EQ(S_OK, copied.GetAt(key, 1, value));
+    EXPECT_STREQ("ALBUM", key);
+    EXPECT_STREQ("Somewhere", value);
+
+    const std::string text = PSSaveToXml(&job);
+    EXPECT_EQ(std::string::npos, text.find("Someone"));
+    auto read = PSLoadAs<CDSLibBEJobEntry>(text);
+    ASSERT_NE(nullptr, read);
+    read->GetMediaComment().GetCount(&count);
+    EXPECT_EQ(0, count);
+}
