@@ -27,8 +27,7 @@ struct IAacEncoderSettings : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused10() = 0;
     virtual HRESULT STDMETHODCALLTYPE Unused11() = 0;
-    // 12: encode by bit rate (bit/s, 8000 to 320000, else E_INVALIDARG),
-    // held constant until SetPeakBitrate lets it float.
+    // 12: encode by bit rate (bit/s, 8000 to 320000, else E_INVALIDARG).
     virtual HRESULT STDMETHODCALLTYPE SetBitrate(LONG bitsPerSecond) = 0;
     // 13: the bit rate in bit/s; 0 while the encoder goes by quality.
     virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG* bitsPerSecond) = 0;
@@ -39,8 +38,8 @@ struct IAacEncoderSettings : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE SetQuality(LONG quality) = 0;
     // 17: the quality; 0 while the encoder goes by bit rate.
     virtual HRESULT STDMETHODCALLTYPE GetQuality(LONG* quality) = 0;
-    // 18: with AAC_ENCODER_NO_PEAK the bit rate of SetBitrate is a mean that
-    // frames may exceed; 0 holds every stretch to it again. Any other value
-    // gives E_INVALIDARG. SetBitrate resets it to 0.
+    // 18: AAC_ENCODER_NO_PEAK (frames may exceed the bit rate) or 0 (no frame
+    // above it); E_INVALIDARG for other values. The encoder aims at the bit
+    // rate as a mean either way.
     virtual HRESULT STDMETHODCALLTYPE SetPeakBitrate(LONG bitsPerSecond) = 0;
 };

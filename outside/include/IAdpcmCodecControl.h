@@ -21,13 +21,13 @@ struct IAdpcmCodecControl : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE SetFormatTag(WORD tag) = 0;
     // 4: the wave format tag it produces.
     virtual HRESULT STDMETHODCALLTYPE GetFormatTag(WORD* tag) = 0;
-    // 5: completes the block at output for the input, as this codec encodes
-    // it: output's wFormatTag (0 for the tag of SetFormatTag), nChannels and
-    // nSamplesPerSec (0 for the input's) and, for G.726, wBitsPerSample (2 to 5
-    // bits, 0 for 4) are kept; the rest is filled in, the average bytes per
-    // second counted from the block size. The buffer holds sizeof(WAVEFORMATEX)
-    // plus output's cbSize bytes; IMA ADPCM needs a cbSize of at least 2 (the
-    // samples per block follow the header). input is 16-bit PCM.
+    // 5: completes the block at output as this codec encodes it: output's
+    // wFormatTag (0 for the tag of SetFormatTag), nChannels and nSamplesPerSec
+    // (where 0, input's) and, for G.726, wBitsPerSample (2 to 5 bits, 0 for 4)
+    // are kept; the rest is filled in, the average bytes per second (whatever
+    // output held) counted in bytes from the block size. The buffer holds
+    // sizeof(WAVEFORMATEX) plus output's cbSize bytes; IMA ADPCM needs a cbSize
+    // of at least 2 (the samples per block follow the header).
     // E_POINTER, E_INVALIDARG for formats it cannot encode.
     virtual HRESULT STDMETHODCALLTYPE CompleteFormat(const WAVEFORMATEX* input, WAVEFORMATEX* output) = 0;
 };
