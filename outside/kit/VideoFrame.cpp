@@ -127,7 +127,8 @@ VideoPlanes PlanesOf(const VideoFrameFormat& format, BYTE* data)
         const bool reversed = format.bottomUp;
         planes.data[0] = reversed ? data + static_cast<ptrdiff_t>(format.height - 1) * format.stride : data;
         planes.stride[0] = reversed ? -format.stride : format.stride;
-        planes.rowBytes[0] = format.width * BytesPerPixel(format.subtype);
+        planes.pixelBytes[0] = BytesPerPixel(format.subtype);
+        planes.rowBytes[0] = format.width * planes.pixelBytes[0];
         planes.rows[0] = format.height;
         return planes;
     }
@@ -147,6 +148,7 @@ VideoPlanes PlanesOf(const VideoFrameFormat& format, BYTE* data)
     planes.rowBytes[1] = planes.rowBytes[2] = format.width / 2;
     planes.rows[0] = format.height;
     planes.rows[1] = planes.rows[2] = format.height / 2;
+    planes.pixelBytes[0] = planes.pixelBytes[1] = planes.pixelBytes[2] = 1;
     return planes;
 }
 
@@ -155,7 +157,7 @@ VideoPlanes PlanesFrom(const VideoFrameFormat& format, BYTE* data, LONG x, LONG 
     VideoPlanes planes = PlanesOf(format, data);
     for (int p = 0; p < planes.count; ++p) {
         const LONG shift = p == 0 ? 0 : 1;
-        const LONG column = (x >> shift) * (p == 0 ? BytesPerPixel(format.subtype) : 1);
+        const LONG column = (x >> shift) * planes.pixelBytes[p];
         planes.data[p] += static_cast<ptrdiff_t>(y >> shift) * planes.stride[p] + column;
         planes.rowBytes[p] -= column;
         planes.rows[p] -= y >> shift;

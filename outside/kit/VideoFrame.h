@@ -41,6 +41,7 @@ struct VideoPlanes
     int stride[3] = {};
     int rowBytes[3] = {};
     int rows[3] = {};
+    int pixelBytes[3] = {};  // of a pixel of the plane (a YUY2 pixel pair counts two)
 };
 VideoPlanes PlanesOf(const VideoFrameFormat& format, BYTE* data);
 // The planes from pixel (x, y) on, both even.

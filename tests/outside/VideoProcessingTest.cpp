@@ -7,6 +7,7 @@
 #include "TestPushSource.h"
 
 #include "DSLibGraph.h"
+#include "IBlackBorder.h"
 #include "IFrameRateCorrector.h"
 #include "IVideoResizer.h"
 #include "OutsideFilterClsids.h"
@@ -359,5 +360,42 @@ TEST(Deinterlacer, LeavesNoCombAndKeepsProgressivePictures)
         ASSERT_EQ(32u * 32 * 4, picture.size());
         for (LONG y = 0; y < 32; ++y)
             EXPECT_EQ(c.expected(y), Rgb32At(picture, 32, 32, 16, y)) << "row " << y;
+    }
+}
+
+TEST(BlackBorder, PutsThePictureUnscaledInABlackFrame)
+{
+    static const struct
+    {
+        const char* name;
+        LONG width, height;
+        struct
+        {
+            LONG x, y;
+            DWORD colour;
+        } points[4];
+    } kCases[] = {
+        {"its own size without a frame", 0, 0, {{0, 0, kRed}, {32, 24, kWhite}, {63, 47, kRed}, {8, 0, kWhite}}},
+        // 64 x 48 in 96 x 48: bars of 16 columns at the sides.
+        {"pillarbox", 96, 48, {{15, 24, kBlack}, {16, 24, kRed}, {79, 24, kRed}, {80, 24, kBlack}}},
+        // 64 x 48 in 64 x 80: bars of 16 rows above and below.
+        {"letterbox", 64, 80, {{32, 15, kBlack}, {32, 16, kWhite}, {0, 63, kRed}, {32, 64, kBlack}}},
+        // 64 x 48 in 32 x 48: the middle 32 columns, all white.
+        {"a narrower frame", 32, 48, {{0, 0, kWhite}, {31, 0, kWhite}, {0, 47, kWhite}, {31, 47, kWhite}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        VideoFilterGraph graph(CLSID_PwBlackBorder, L"PW Black Border Filter");
+        ComPtr<IBlackBorder> border;
+        ASSERT_HRESULT_SUCCEEDED(graph.filter.As(IID_IBlackBorder, border));
+        ASSERT_EQ(S_OK, border->SetFrameSize(c.width, c.height));
+        ASSERT_EQ(S_OK, graph.ConnectInput(PictureType(MEDIASUBTYPE_RGB32, 64, 48, 400000)));
+        ASSERT_EQ(S_OK, graph.ConnectOutput());
+        const LONG width = c.width ? c.width : 64, height = c.height ? c.height : 48;
+        ASSERT_EQ(EC_COMPLETE, graph.Run({FramedPicture()}, {0}));
+        const std::string picture = graph.sink->Bytes();
+        ASSERT_EQ(static_cast<size_t>(width * height * 4), picture.size());
+        for (const auto& p : c.points)
+            EXPECT_EQ(p.colour, Rgb32At(picture, width, height, p.x, p.y)) << p.x << ", " << p.y;
     }
 }
