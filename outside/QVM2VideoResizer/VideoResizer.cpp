@@ -69,12 +69,13 @@ public:
 
     HRESULT STDMETHODCALLTYPE SetOutputSize(LONG width, LONG height) override
     {
-        auto fits = [](LONG side) { return side >= 16 && side <= 4096 && side % 2 == 0; };
-        if (!fits(width) || !fits(height))
+        auto fits = [](LONG side) { return side >= 2 && side <= 4096; };
+        if (!(width == 0 && height == 0) && (!fits(width) || !fits(height)))
             return E_INVALIDARG;
         CAutoLock lock(m_lock);
-        m_width = width;
-        m_height = height;
+        // Even sides, as the YUV formats need them.
+        m_width = (width + 1) & ~1;
+        m_height = (height + 1) & ~1;
         return S_OK;
     }
 

@@ -35,8 +35,8 @@ struct IVideoResizer : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE SetResizeMode(LONG mode) = 0;
     // 6: the resize mode.
     virtual HRESULT STDMETHODCALLTYPE GetResizeMode(LONG* mode) = 0;
-    // 7: the output picture size, even numbers from 16 to 4096 (E_INVALIDARG
-    // otherwise); the input's size until set.
+    // 7: the output picture size, 2 to 4096 a side (E_INVALIDARG otherwise),
+    // odd sides rounded up to even; 0 by 0, the start, keeps the input's size.
     virtual HRESULT STDMETHODCALLTYPE SetOutputSize(LONG width, LONG height) = 0;
     // 8: the output size; 0 by 0 while it follows the input.
     virtual HRESULT STDMETHODCALLTYPE GetOutputSize(LONG* width, LONG* height) = 0;

@@ -226,7 +226,8 @@ struct EncoderCase
     std::function<HRESULT(IBaseFilter*)> configure;
     WORD tag;
     WORD blockAlign;
-    // What the output type gives as average bytes per second.
+    // What the output type gives as average bytes per second; 0: not checked
+    // (by quality the rate is the encoder's guess).
     DWORD bytesPerSecond;
     // The mean bytes per second of the encoded stream, within a tolerance.
     double streamBytesPerSecond;
@@ -255,6 +256,13 @@ TEST_F(FfmpegAudioEncoders, EncodeTheToneAtTheAskedBitRateIntoTypesThatDecodeBac
          16000, 0.25, &AdtsFileOf, 1.0},
         {"AAC mono 48 kHz at 64 kbit/s", &CLSID_PwAacEncoder, 48000, 1,
          [](IBaseFilter* e) { return SetAacBitrate(e, 64000); }, 0x00FF, 1, 8000, 8000, 0.25, &AdtsFileOf, 1.0},
+        {"AAC stereo by quality", &CLSID_PwAacEncoder, 44100, 2,
+         [](IBaseFilter* e) {
+             ComPtr<IAacEncoderSettings> settings;
+             HRESULT hr = e->QueryInterface(IID_IAacEncoderSettings, settings.PutVoid());
+             return FAILED(hr) ? hr : settings->SetQuality(50);
+         },
+         0x00FF, 1, 0, 12000, 0.9, &AdtsFileOf, 1.0},
         {"IMA ADPCM stereo 44.1 kHz", &CLSID_PwG726Codec, 44100, 2, [](IBaseFilter*) { return S_OK; }, 0x0011, 2048,
          44251, 44251, 0.025, &WaveFileOf, 1.0},
         {"IMA ADPCM mono 8 kHz", &CLSID_PwG726Codec, 8000, 1,
@@ -289,7 +297,9 @@ TEST_F(FfmpegAudioEncoders, EncodeTheToneAtTheAskedBitRateIntoTypesThatDecodeBac
         EXPECT_EQ(c.rate, wave->nSamplesPerSec);
         EXPECT_EQ(c.channels, wave->nChannels);
         EXPECT_EQ(c.blockAlign, wave->nBlockAlign);
-        EXPECT_EQ(c.bytesPerSecond, wave->nAvgBytesPerSec);
+        if (c.bytesPerSecond) {
+            EXPECT_EQ(c.bytesPerSecond, wave->nAvgBytesPerSec);
+        }
 
         EXPECT_EQ(EC_COMPLETE, graph.Run(ToneSamples(input)));
         const std::string encoded = graph.sink->Bytes();

@@ -399,3 +399,32 @@ TEST(BlackBorder, PutsThePictureUnscaledInABlackFrame)
             EXPECT_EQ(p.colour, Rgb32At(picture, width, height, p.x, p.y)) << p.x << ", " << p.y;
     }
 }
+
+TEST(VideoResizer, TakesSizesRoundingOddSidesUp)
+{
+    static const struct
+    {
+        LONG width, height;
+        HRESULT result;
+        LONG outputWidth, outputHeight;
+    } kCases[] = {
+        {31, 23, S_OK, 32, 24},
+        {0, 0, S_OK, 64, 48},
+        {1, 10, E_INVALIDARG, 64, 48},
+        {320, 4098, E_INVALIDARG, 64, 48},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        VideoFilterGraph graph(CLSID_PwVideoResizer, L"Video Resizer");
+        ComPtr<IVideoResizer> resizer;
+        ASSERT_HRESULT_SUCCEEDED(graph.filter.As(IID_IVideoResizer, resizer));
+        ASSERT_EQ(S_OK, graph.ConnectInput(PictureType(MEDIASUBTYPE_RGB32, 64, 48, 400000)));
+        EXPECT_EQ(c.result, resizer->SetOutputSize(c.width, c.height));
+        ASSERT_EQ(S_OK, resizer->EnableResize(TRUE));
+        ASSERT_EQ(S_OK, graph.ConnectOutput());
+        const CMediaType output = graph.OutputType();
+        ASSERT_TRUE(VideoInfoOf(output));
+        EXPECT_EQ(c.outputWidth, VideoInfoOf(output)->bmiHeader.biWidth);
+        EXPECT_EQ(c.outputHeight, VideoInfoOf(output)->bmiHeader.biHeight);
+    }
+}
