@@ -1,7 +1,8 @@
 // "H263/FLV Decoder": H.263 and Flash (Sorenson) video decoded by FFmpeg,
-// one picture to a sample.
+// one picture to a sample; and the Flash video encoder.
 #include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
+#include "FlvEncoder.h"
 #include "OutsideFilterClsids.h"
 #include "StandInTypes.h"
 
@@ -25,5 +26,6 @@ const FfmpegVideoDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decod
 
 const FilterModuleClass g_FilterModuleClasses[] = {
     {&CLSID_H263FlvDecoder, &CreateModuleObject<CFfmpegVideoDecoderOf<kDecoder>>},
+    {&CLSID_FlvEncoder, &CreateFlvEncoder},
 };
-const int g_FilterModuleClassCount = 1;
+const int g_FilterModuleClassCount = 2;

@@ -1,7 +1,9 @@
 // "H264 Decoder": H.264 video decoded by FFmpeg, length-prefixed with its
-// parameter sets in the format block (AVC1) or with start codes.
+// parameter sets in the format block (AVC1) or with start codes; and the
+// H.264 encoder.
 #include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
+#include "H264Encoder.h"
 #include "OutsideFilterClsids.h"
 #include "StandInTypes.h"
 
@@ -22,5 +24,6 @@ const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder"
 
 const FilterModuleClass g_FilterModuleClasses[] = {
     {&CLSID_Qvm2H264Decoder, &CreateModuleObject<CFfmpegVideoDecoderOf<kDecoder>>},
+    {&CLSID_Qvm2H264Encoder, &CreateH264Encoder},
 };
-const int g_FilterModuleClassCount = 1;
+const int g_FilterModuleClassCount = 2;

@@ -1,11 +1,13 @@
 // "QVM2 Video Decoder": MPEG-4 part 2 video (DivX 4 and later, XviD, the
 // MPEG-4 tracks of MP4 files) and Microsoft MPEG-4 version 3 (DivX 3)
 // decoded by FFmpeg, one picture to a sample. It takes any option that its
-// configuration interface is given.
+// configuration interface is given. Also the module of the encoder of the
+// same family.
 #include "FfmpegVideoDecoder.h"
 #include "FilterModule.h"
 #include "IQvm2CodecConfig.h"
 #include "OutsideFilterClsids.h"
+#include "Qvm2VideoEncoder.h"
 #include "StandInTypes.h"
 
 #include <dvdmedia.h>
@@ -76,5 +78,6 @@ public:
 
 const FilterModuleClass g_FilterModuleClasses[] = {
     {&CLSID_Qvm2VideoDecoder, &CreateModuleObject<CQvm2VideoDecoder>},
+    {&CLSID_Qvm2VideoEncoder, &CreateQvm2VideoEncoder},
 };
-const int g_FilterModuleClassCount = 1;
+const int g_FilterModuleClassCount = 2;
