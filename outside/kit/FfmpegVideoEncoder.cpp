@@ -173,7 +173,7 @@ HRESULT CFfmpegVideoEncoder::OpenContext(const AM_MEDIA_TYPE& input, CodecContex
 
 HRESULT CFfmpegVideoEncoder::GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output)
 {
-    if (position < 0 || position > 0)
+    if (position != 0)
         return VFW_S_NO_MORE_ITEMS;
     CodecContextPtr context;
     VideoEncoderPass pass;
