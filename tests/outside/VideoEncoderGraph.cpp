@@ -63,22 +63,14 @@ CMediaType ConnectionTypeOf(IBaseFilter* filter)
     return type;
 }
 
-}  // namespace
-
-EncodedClip EncodeClip(REFCLSID encoder, const EncoderSetUp& setUp, const RawClip& clip)
+// One run into the connected sink, which forgets what came before.
+EncodedClip RunIntoSink(PushedEncoder& graph, const RawClip& clip)
 {
     EncodedClip encoded;
-    PushedEncoder graph;
-    HRESULT hr = graph.Build(encoder, setUp, clip);
-    if (SUCCEEDED(hr))
-        hr = graph.ConnectSink();
-    if (FAILED(hr)) {
-        encoded.code = hr;
-        return encoded;
-    }
+    CCollectingSink& sink = *graph.graph.source.sink;
+    sink.Clear();
     encoded.type = ConnectionTypeOf(graph.encoder.Get());
     encoded.code = graph.Run(clip);
-    CCollectingSink& sink = *graph.graph.source.sink;
     encoded.samples = sink.Samples();
     const std::string bytes = sink.Bytes();
     size_t at = 0;
@@ -87,6 +79,36 @@ EncodedClip EncodeClip(REFCLSID encoder, const EncoderSetUp& setUp, const RawCli
         at += sample.size;
     }
     return encoded;
+}
+
+}  // namespace
+
+EncodedClip EncodeClip(REFCLSID encoder, const EncoderSetUp& setUp, const RawClip& clip)
+{
+    PushedEncoder graph;
+    HRESULT hr = graph.Build(encoder, setUp, clip);
+    if (SUCCEEDED(hr))
+        hr = graph.ConnectSink();
+    if (FAILED(hr)) {
+        EncodedClip failed;
+        failed.code = hr;
+        return failed;
+    }
+    return RunIntoSink(graph, clip);
+}
+
+std::vector<EncodedClip> EncodeClipTwice(REFCLSID encoder, const EncoderSetUp& first, const EncoderSetUp& second,
+                                         const RawClip& clip)
+{
+    PushedEncoder graph;
+    if (FAILED(graph.Build(encoder, first, clip)) || FAILED(graph.ConnectSink()))
+        return {};
+    std::vector<EncodedClip> runs;
+    runs.push_back(RunIntoSink(graph, clip));
+    if (FAILED(second(graph.encoder.Get())))
+        return {};
+    runs.push_back(RunIntoSink(graph, clip));
+    return runs;
 }
 
 std::vector<GrabbedPicture> EncodeAndDecode(REFCLSID encoder, const EncoderSetUp& setUp, REFCLSID decoder,

@@ -23,6 +23,10 @@ using EncoderSetUp = std::function<HRESULT(IBaseFilter* encoder)>;
 
 // The clip through the encoder into a collecting sink.
 EncodedClip EncodeClip(REFCLSID encoder, const EncoderSetUp& setUp, const RawClip& clip);
+// The clip twice through one encoder, set up anew between the runs, as the
+// two passes of a job reuse their chain.
+std::vector<EncodedClip> EncodeClipTwice(REFCLSID encoder, const EncoderSetUp& first, const EncoderSetUp& second,
+                                         const RawClip& clip);
 // The clip through the encoder and the decoder: the grabbed pictures, or
 // none when the graph failed.
 std::vector<GrabbedPicture> EncodeAndDecode(REFCLSID encoder, const EncoderSetUp& setUp, REFCLSID decoder,

@@ -362,15 +362,21 @@ TEST_P(TwoPassEncoding, TheFirstPassWritesTheStatisticsThatTheSecondReads)
     const RawClip raw = MakeRawClip(MEDIASUBTYPE_YUY2, kPictures);
     TempFolder folder;
     const std::string stats = static_cast<LPCSTR>(folder / "video.log");
-    const EncodedClip first = EncodeClip(*c.encoder, SetUpWith(c, {c.lowKbps, 1, stats}), raw);
+    // The second pass reuses the first pass's encoder, set up anew.
+    const std::vector<EncodedClip> runs =
+        EncodeClipTwice(*c.encoder, SetUpWith(c, {c.lowKbps, 1, stats}), SetUpWith(c, {c.lowKbps, 2, stats}), raw);
+    ASSERT_EQ(2u, runs.size());
+    const EncodedClip& first = runs[0];
+    const EncodedClip& second = runs[1];
     ASSERT_EQ(EC_COMPLETE, first.code);
     EXPECT_EQ(static_cast<size_t>(kPictures), first.samples.size());
     ASSERT_TRUE(FileExistsAt(stats.c_str()));
     EXPECT_FALSE(ReadFileBytes(stats.c_str()).empty());
 
-    const EncodedClip second = EncodeClip(*c.encoder, SetUpWith(c, {c.lowKbps, 2, stats}), raw);
     ASSERT_EQ(EC_COMPLETE, second.code);
     EXPECT_EQ(static_cast<size_t>(kPictures), second.samples.size());
+    EXPECT_TRUE(second.samples.front().sync);
+    EXPECT_EQ(0, second.samples.front().start);
     EXPECT_GT(KbpsOf(second), c.lowKbps * kLeastBitrateShare);
     EXPECT_LT(KbpsOf(second), c.lowKbps * kMostBitrateShare);
 
