@@ -46,6 +46,7 @@ HRESULT ReadSettings(const std::wstring& text, FlvSettings& settings)
     settings.vbvMinBitrate = XmlLong(xml.RootAttribute(L"iVBVMinBitrate")).value_or(0);
     settings.vbvMaxBitrate = XmlLong(xml.RootAttribute(L"iVBVMaxBitrate")).value_or(0);
     settings.quality = XmlLong(xml.RootAttribute(L"iQuality")).value_or(settings.quality);
+    // sMotionEstimationMethod is not read: the codec's own motion search serves every method.
     const std::wstring mode = xml.RootAttribute(L"sEncodingMode").value_or(L"onepass_abr");
     if (mode == L"onepass_abr")
         settings.pass = 0;

@@ -54,6 +54,8 @@ HRESULT SetPrivate(AVCodecContext& context, const char* name, const char* value)
     return av_opt_set(context.priv_data, name, value, 0) < 0 ? E_FAIL : S_OK;
 }
 
+// The psychovisual level, content type and resize method have no
+// counterpart in the codec and are not read.
 HRESULT ApplyOptions(const Qvm2EncoderOptions& options, AVCodecContext& context, VideoEncoderPass& pass)
 {
     const bool simpleProfile = options.profile == kProfileHandheld || options.profile == kProfilePortable;
@@ -92,9 +94,8 @@ HRESULT ApplyOptions(const Qvm2EncoderOptions& options, AVCodecContext& context,
         hr = SetPrivate(context, "motion_est", "zero");
     if (SUCCEEDED(hr) && options.quantizationType == 1 && !simpleProfile)
         hr = SetPrivate(context, "mpeg_quant", "1");
-    if (simpleProfile) {
+    if (simpleProfile)
         context.profile = FF_PROFILE_MPEG4_SIMPLE;
-    }
     pass.pass = options.pass == 1 || options.pass == 2 ? options.pass : 0;
     pass.statsPath.assign(options.statsPath, strnlen(options.statsPath, sizeof(options.statsPath)));
     if (pass.pass != 0 && pass.statsPath.empty())
