@@ -13,6 +13,7 @@
 #include <dshow.h>
 
 #include <string>
+#include <vector>
 
 class CDSLibGraph;
 
@@ -70,6 +71,12 @@ protected:
     // Connects the output to the filter's first input pin (IGraphBuilder::Connect).
     HRESULT ConnectToFirstInput(IPin* output, IBaseFilter* filter);
     IGraphBuilder* GraphBuilder() const;
+    // Notes the graph's filters before a build step ...
+    void MarkGraphBeforeBuild();
+    // ... and lists what the step's connections inserted beside its own filters.
+    void ListInsertedFilters();
+    // Forgets the pins and takes the listed and inserted filters out of the graph.
+    void TakeOutOwnFilters();
 
     CCritSec m_lock;
     CDSLibGraph* const m_graph;
@@ -82,6 +89,12 @@ protected:
     long m_passState = 0;
     long m_aspectY = -1;
     long m_aspectX = -1;
+
+private:
+    std::vector<ComPtr<IBaseFilter>> m_graphBeforeBuild;
+    bool m_buildMarked = false;
+    // Everything in the graph that a build step brought in (its own filters too).
+    DSLibFilterList m_insertedFilters;
 };
 
 // One title of a DVD-Video folder: the maker's DVD source filter, the MPEG
@@ -172,6 +185,8 @@ private:
     HRESULT InsertDeinterlacer(ComPtr<IPin>& output);
     // The single-pass end of a builder: the audio stage.
     HRESULT FinishBuilder();
+    // Every builder needs the graph and a path.
+    HRESULT CheckBuilderFrame(LPCWSTR path) const;
 
     HRESULT BuildAviAudio(IPin* audioPin);
     HRESULT BuildMpegAudio(IPin* audioPin, bool configureAc3);
@@ -181,7 +196,6 @@ private:
     // Adds the decoder, connects the pin to it and publishes its output.
     HRESULT DecodeAudio(IPin* audioPin, IBaseFilter* decoder, LPCWSTR name);
 
-    unsigned long m_testRendererCount = 50;
     ComPtr<IBaseFilter> m_splitter;
     BESourceContainer m_containerType = BE_CONTAINER_NONE;
 };

@@ -1,0 +1,227 @@
+#include "BEBaseSource.h"
+
+#include "DSLibDecoderSelection.h"
+#include "DSLibGraph.h"
+#include "DSLibGraphHelpers.h"
+#include "DSLibSourceKind.h"
+
+namespace {
+
+// {6B6D0801-9ADA-11D0-A520-00A0D10129C0}: the other Windows Media kind.
+constexpr GUID kWindowsMediaKind = {0x6B6D0801, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
+
+bool IsAnyOf(REFGUID kind, std::initializer_list<const GUID*> kinds)
+{
+    for (const GUID* candidate : kinds)
+        if (kind == *candidate)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CDSLibBEUniFileSource::CDSLibBEUniFileSource(CDSLibGraph* graph) : CDSLibBEBaseSource(graph) {}
+
+CDSLibBEUniFileSource::~CDSLibBEUniFileSource()
+{
+    ClearPins();
+    m_splitter.Reset();
+}
+
+HRESULT CDSLibBEUniFileSource::Reset()
+{
+    CAutoLock lock(m_lock);
+    m_streamSelection.clear();
+    m_opened = false;
+    m_splitter.Reset();
+    TakeOutOwnFilters();
+    return S_OK;
+}
+
+HRESULT CDSLibBEUniFileSource::Connect()
+{
+    CAutoLock lock(m_lock);
+    return S_FALSE;
+}
+
+HRESULT CDSLibBEUniFileSource::SetSegment(REFERENCE_TIME start, REFERENCE_TIME stop)
+{
+    CAutoLock lock(m_lock);
+    if (!m_graph || !m_splitter)
+        return E_POINTER;
+    IMediaSeeking* seeking = m_graph->GetMediaSeeking();
+    if (!seeking)
+        return E_NOINTERFACE;
+    const HRESULT hr =
+        seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
+    if (FAILED(hr))
+        return hr;
+    for (int index = 0;; ++index) {
+        ComPtr<IPin> pin;
+        if (FAILED(DSLibGetOutputPin(m_splitter.Get(), index, pin.Put())))
+            break;
+        ComPtr<IMediaSeeking> pinSeeking;
+        if (SUCCEEDED(pin.As(IID_IMediaSeeking, pinSeeking)))
+            pinSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
+    }
+    return S_OK;
+}
+
+HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionList& selection, long track)
+{
+    CAutoLock lock(m_lock);
+    if (m_passState == 2)
+        return S_FALSE;
+    Reset();
+    HRESULT hr = CDSLibBEBaseSource::Open(path, selection, track);
+    if (FAILED(hr))
+        return hr;
+    wchar_t widePath[MAX_PATH];
+    hr = DSLibAnsiToWide(widePath, MAX_PATH, path);
+    if (FAILED(hr))
+        return hr;
+    DSLibSourceKind kind = GUID_NULL;
+    hr = GetFileMediaType(widePath, nullptr, &kind, 0);
+    if (FAILED(hr))
+        return hr;
+
+    MarkGraphBeforeBuild();
+    hr = BuildForKind(kind, widePath, track);
+    // A builder that publishes nothing for a whole file has not read it.
+    if (SUCCEEDED(hr) && hr != S_FALSE && (m_passState != 0 || GetPinCount(-1) > 0)) {
+        ListInsertedFilters();
+        m_opened = true;
+        return S_OK;
+    }
+    ListInsertedFilters();
+    TakeOutOwnFilters();
+    m_splitter.Reset();
+    m_containerType = BE_CONTAINER_GENERIC;
+    MarkGraphBeforeBuild();
+    hr = BuildGenericGraph(widePath);
+    ListInsertedFilters();
+    if (FAILED(hr)) {
+        TakeOutOwnFilters();
+        m_splitter.Reset();
+        return VFW_E_CANNOT_LOAD_SOURCE_FILTER;
+    }
+    m_opened = true;
+    return hr;
+}
+
+HRESULT CDSLibBEUniFileSource::BuildForKind(REFGUID kind, LPCWSTR path, long track)
+{
+    if (IsAnyOf(kind, {&MEDIASUBTYPE_MPEG1System, &MEDIASUBTYPE_MPEG1Video, &MEDIASUBTYPE_MPEG1Audio,
+                       &MEDIASUBTYPE_MPEG1VideoCD})) {
+        m_containerType = BE_CONTAINER_MPEG1;
+        return BuildMpegGraph(path, MpegNames::Mpeg1);
+    }
+    if (IsAnyOf(kind, {&MEDIASUBTYPE_MPEG2_PROGRAM, &MEDIASUBTYPE_MPEG2_TRANSPORT, &MEDIASUBTYPE_MPEG2_VIDEO})) {
+        m_containerType = BE_CONTAINER_MPEG2;
+        return BuildMpegGraph(path, MpegNames::Mpeg2);
+    }
+    if (kind == MEDIASUBTYPE_Avi) {
+        m_containerType = BE_CONTAINER_AVI;
+        return BuildAviGraph(path);
+    }
+    if (kind == MEDIASUBTYPE_Asf || kind == kWindowsMediaKind) {
+        m_containerType = BE_CONTAINER_ASF;
+        return BuildAsfGraph(path);
+    }
+    if (kind == DSLibSourceKindMp4) {
+        m_containerType = BE_CONTAINER_MP4;
+        return BuildMp4Graph(path);
+    }
+    if (kind == DSLibSourceKindFlv) {
+        m_containerType = BE_CONTAINER_FLV;
+        return BuildFlvGraph(path);
+    }
+    if (kind == MEDIASUBTYPE_WAVE) {
+        m_containerType = BE_CONTAINER_GENERIC;
+        return BuildGenericGraph(path);
+    }
+    if (kind == DSLibSourceKindAudioCd)
+        return BuildCdTrackGraph(path, track);
+    return S_FALSE;
+}
+
+HRESULT CDSLibBEUniFileSource::CheckBuilderFrame(LPCWSTR path) const
+{
+    return path && m_graph && m_graph->GraphBuilder() ? S_OK : E_POINTER;
+}
+
+HRESULT CDSLibBEUniFileSource::FinishBuilder()
+{
+    return m_passState == 0 ? BuildAudioStage() : S_OK;
+}
+
+HRESULT CDSLibBEUniFileSource::BuildGenericGraph(LPCWSTR path)
+{
+    HRESULT hr = CheckBuilderFrame(path);
+    if (FAILED(hr))
+        return hr;
+    DSLibDiscoveredSource found;
+    hr = DSLibDiscoverSource(path, found);
+    ComPtr<IBaseFilter> splitter;
+    if (SUCCEEDED(hr))
+        hr = DSLibAddDiscoveredSource(found, m_graph->FilterGraph2(), &m_filterList, splitter);
+    if (FAILED(hr))
+        return hr;
+    m_splitter = splitter;
+
+    ComPtr<IPin> video;
+    if (SUCCEEDED(DSLibFindOutputPinByType(video.Put(), splitter.Get(), 0, MEDIATYPE_Video, nullptr))) {
+        CMediaType first;
+        hr = DSLibGetFirstOutputMediaType(video.Get(), &first);
+        if (FAILED(hr))
+            return hr;
+        if (DSLibIsUncompressedSubtype(first.subtype)) {
+            ReadAspectRatio(video.Get());
+            hr = ExposePin(video.Get(), -1);
+        } else {
+            ComPtr<IBaseFilter> decoder;
+            hr = BuildVideoBranch(decoder.Put(), video.Get());
+            if (hr == S_FALSE)
+                hr = E_FAIL;
+            if (SUCCEEDED(hr))
+                hr = AddCreatedFilter(decoder.Get(), L"Video decoder");
+            if (SUCCEEDED(hr))
+                hr = DecodeVideo(video.Get(), decoder.Get(), true);
+        }
+        if (FAILED(hr))
+            return hr;
+    }
+    return FinishBuilder();
+}
+
+HRESULT CDSLibBEUniFileSource::DecodeVideo(IPin* videoPin, IBaseFilter* decoder, bool readAspect)
+{
+    HRESULT hr = ConnectToFirstInput(videoPin, decoder);
+    ComPtr<IPin> decoded;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetOutputPin(decoder, 0, decoded.Put());
+    if (FAILED(hr))
+        return hr;
+    if (readAspect)
+        ReadAspectRatio(decoded.Get());
+    return ExposePin(decoded.Get(), -1);
+}
+
+HRESULT CDSLibBEUniFileSource::AddReaderAndSplitter(LPCWSTR path, REFCLSID splitterClsid, LPCWSTR splitterName)
+{
+    ComPtr<IBaseFilter> reader;
+    HRESULT hr = AddListedFilter(CLSID_AsyncReader, L"File Source", reader);
+    if (SUCCEEDED(hr))
+        hr = DSLibLoadSourceFile(reader.Get(), path);
+    ComPtr<IPin> readerOutput;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetOutputPin(reader.Get(), 0, readerOutput.Put());
+    ComPtr<IBaseFilter> splitter;
+    if (SUCCEEDED(hr))
+        hr = AddListedFilter(splitterClsid, splitterName, splitter);
+    if (SUCCEEDED(hr))
+        hr = ConnectToFirstInput(readerOutput.Get(), splitter.Get());
+    if (SUCCEEDED(hr))
+        m_splitter = splitter;
+    return hr;
+}
