@@ -19,7 +19,7 @@ HRESULT CDSLibBEBaseSource::BuildAudioBranch(IBaseFilter** decoder, IPin* pin)
 {
     if (!GraphBuilder())
         return E_POINTER;
-    return DSLibBuildAudioBranch(GraphBuilder(), pin, decoder);
+    return DSLibSelectAudioDecoder(GraphBuilder(), pin, decoder);
 }
 
 HRESULT CDSLibBEBaseSource::BuildVideoBranch(IBaseFilter** decoder, IPin* pin)

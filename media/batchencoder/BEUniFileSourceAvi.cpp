@@ -159,6 +159,14 @@ HRESULT CDSLibBEUniFileSource::BuildAviGraph(LPCWSTR path)
 
     ComPtr<IPin> video;
     if (SUCCEEDED(DSLibFindOutputPinByType(video.Put(), m_splitter.Get(), 0, MEDIATYPE_Video, nullptr))) {
+        CMediaType offered;
+        if (dvKind == 0 && DSLibGetFirstOutputMediaType(video.Get(), &offered) == S_OK &&
+            DSLibIsUncompressedSubtype(offered.subtype)) {
+            // A picture that needs no decoder is published as it comes.
+            ReadAspectRatio(video.Get());
+            hr = ExposePin(video.Get(), -1);
+            return FAILED(hr) ? hr : FinishBuilder();
+        }
         ComPtr<IBaseFilter> decoder;
         hr = ChooseAviDecoder(video.Get(), dvKind, decoder);
         if (FAILED(hr))

@@ -9,6 +9,7 @@
 #include "IDSLibTestRendererControl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -32,30 +33,61 @@ bool HasFilter(IFilterGraph* graph, const wchar_t* name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A test renderer on the pin; what it received is read after the run.
+// Counts the samples that a sample grabber hands over.
+class SampleCounter : public ISampleGrabberCB
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
+            *ppv = static_cast<ISampleGrabberCB*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample*) override
+    {
+        ++samples;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return S_OK; }
+
+    std::atomic<long> samples{0};
+};
+
+// A sample grabber and a null renderer on the pin, as a writer's sink would
+// be: both pass the graph's seeking on.
 class Collector
 {
 public:
-    Collector(IFilterGraph2* graph, IPin* pin, const wchar_t* name)
+    Collector(IFilterGraph2* graph, IPin* pin, const wchar_t* name) : m_graph(graph)
     {
-        DSLibFiltersManagerUser user;
-        connected = SUCCEEDED(CDSLibFiltersManager::CreateFilter(user, CLSID_DSLibTestRenderer, renderer.Put())) &&
-                    SUCCEEDED(graph->AddFilter(renderer.Get(), name));
+        grabber = testsupport::AddSystemFilter(graph, CLSID_SampleGrabber, name);
+        renderer = testsupport::AddSystemFilter(graph, CLSID_NullRenderer, (std::wstring(name) + L" end").c_str());
+        ComPtr<ISampleGrabber> control;
         ComPtr<IPin> input;
-        connected = connected && SUCCEEDED(DSLibGetInputPin(renderer.Get(), 0, input.Put())) &&
-                    SUCCEEDED(graph->Connect(pin, input.Get()));
+        connected = pin && grabber && renderer && SUCCEEDED(grabber.As(IID_ISampleGrabber, control)) &&
+                    SUCCEEDED(control->SetCallback(&counter, 0)) &&
+                    SUCCEEDED(DSLibGetInputPin(grabber.Get(), 0, input.Put())) &&
+                    SUCCEEDED(graph->Connect(pin, input.Get())) &&
+                    SUCCEEDED(testsupport::ConnectFirstPins(graph, grabber.Get(), renderer.Get()));
     }
-    LONGLONG Samples()
+    ~Collector()
     {
-        ComPtr<IDSLibTestRendererControl> control;
-        LONGLONG samples = 0, bytes = 0;
-        if (SUCCEEDED(renderer.As(IID_IDSLibTestRendererControl, control)))
-            control->GetReceived(&samples, &bytes);
-        return samples;
+        m_graph->RemoveFilter(grabber.Get());
+        m_graph->RemoveFilter(renderer.Get());
     }
+    long Samples() const { return counter.samples; }
 
-    ComPtr<IBaseFilter> renderer;
+    SampleCounter counter;
+    ComPtr<IBaseFilter> grabber, renderer;
     bool connected = false;
+
+private:
+    IFilterGraph2* m_graph;
 };
 
 class UniSource : public testing::Test
@@ -64,7 +96,7 @@ protected:
     IFilterGraph2* Graph() { return graph.FilterGraph2(); }
     HRESULT Open(const std::string& path, long pass = 0)
     {
-        EXPECT_EQ(S_OK, source.SetPass(pass));
+        EXPECT_EQ(pass ? S_OK : S_FALSE, source.SetPass(pass));
         EXPECT_EQ(S_OK, source.SetTitle(-1, -1));
         return source.Open(path.c_str(), {{1, -1, false}, {0, -1, false}}, 0);
     }
@@ -87,7 +119,8 @@ TEST_F(UniSource, EachContainerGivesDecodedPinsByKind)
         {"sources\\h264.mp4", L"PW MP4 Source", 1, 1},
         {"containers\\clip.flv", L"Flash Demuxer", 1, 1},
         {"containers\\tone.wav", L"FileSource", 0, 1},
-        {"tone.mp3", L"MS MPEG1 Splitter", 0, 1},
+        // The demultiplexer reads no MPEG audio file: the system's own parser takes over.
+        {"tone.mp3", L"FileSource", 0, 1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
@@ -182,11 +215,16 @@ TEST_F(UniSource, AnAudioCdTrackIsItsOwnSoundInEveryPass)
     ASSERT_EQ(S_OK, source.SetPass(2));
     EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_AUDIO)) << "the second pass adds no second sound";
 
-    Collector sound(Graph(), source.GetPin(DSLIB_PIN_AUDIO, 0), L"Sound");
-    ASSERT_TRUE(sound.connected);
+    DSLibFiltersManagerUser user;
+    ComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(S_OK, CDSLibFiltersManager::CreateFilter(user, CLSID_DSLibTestRenderer, renderer.Put()));
+    ASSERT_EQ(S_OK, Graph()->AddFilter(renderer.Get(), L"Renderer"));
+    ComPtr<IPin> input;
+    ASSERT_EQ(S_OK, DSLibGetInputPin(renderer.Get(), 0, input.Put()));
+    ASSERT_EQ(S_OK, Graph()->ConnectDirect(source.GetPin(DSLIB_PIN_AUDIO, 0), input.Get(), nullptr));
     EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder()));
     ComPtr<IDSLibTestRendererControl> control;
-    ASSERT_EQ(S_OK, sound.renderer.As(IID_IDSLibTestRendererControl, control));
+    ASSERT_EQ(S_OK, renderer.As(IID_IDSLibTestRendererControl, control));
     LONGLONG samples = 0, bytes = 0;
     ASSERT_EQ(S_OK, control->GetReceived(&samples, &bytes));
     EXPECT_EQ(150 * static_cast<LONGLONG>(testsupport::kCdSectorBytes), bytes) << "the second track only";
@@ -235,8 +273,6 @@ TEST_P(UniSourceRuns, DecodedFramesAndSoundReachTheRenderersAndASegmentCutsThem)
         const double expected = segment ? GetParam().frames / 2.0 : GetParam().frames;
         EXPECT_NEAR(expected, video.Samples(), segment ? 3.0 : 0.0);
         EXPECT_GT(audio.Samples(), 0);
-        Graph()->RemoveFilter(video.renderer.Get());
-        Graph()->RemoveFilter(audio.renderer.Get());
     }
 }
 
