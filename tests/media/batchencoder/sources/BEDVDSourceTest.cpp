@@ -1,0 +1,139 @@
+#include "support/DShowTestGraph.h"
+
+#include "BEBaseSource.h"
+#include "DSLibGraph.h"
+#include "DSLibGraphHelpers.h"
+#include "DSLibStreamInfo.h"
+
+#include <string>
+
+using testsupport::BuildMediaPath;
+using testsupport::FilterNames;
+using Names = std::vector<std::wstring>;
+
+namespace {
+
+// The two-title-set disc: title 0 has AC-3 (0x80) and MP2 (0xC0) sound and
+// the sub-picture stream 0x20; title 1 has one MP2 stream.
+constexpr long kAc3 = 0x80;
+constexpr long kMp2 = 0xC0;
+constexpr long kSubpicture = 0x20;
+
+std::string MixedDvd()
+{
+    return std::string(BuildMediaPath("containers\\MixedDVD"));
+}
+
+class DvdSource : public testing::Test
+{
+protected:
+    HRESULT Open(const std::string& path, const BEStreamSelectionList& selection, long title = 0, long pass = 0)
+    {
+        if (pass) {
+            EXPECT_EQ(S_OK, source.SetPass(pass));
+        }
+        EXPECT_EQ(S_OK, source.SetTitle(title, -1));
+        return source.Open(path.c_str(), selection, 0);
+    }
+    CDSLibGraph graph;
+    CDSLibBEDVDSource source{&graph};
+};
+
+TEST_F(DvdSource, TheSelectionNamesTheSoundStreamsThatAreDecoded)
+{
+    struct Case
+    {
+        BEStreamSelectionList selection;
+        int audio;
+    } const cases[] = {
+        {{}, 0},
+        {{{1, kMp2, false}}, 1},
+        {{{1, kAc3, false}, {1, kMp2, false}}, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.audio);
+        CDSLibBEDVDSource fresh(&graph);
+        ASSERT_EQ(S_OK, fresh.SetTitle(0, -1));
+        ASSERT_EQ(S_OK, fresh.Open(MixedDvd().c_str(), test.selection, 0));
+        EXPECT_EQ(1, fresh.GetPinCount(DSLIB_PIN_VIDEO));
+        ASSERT_EQ(test.audio, fresh.GetPinCount(DSLIB_PIN_AUDIO));
+        for (int index = 0; index < test.audio; ++index) {
+            const AM_MEDIA_TYPE* type = fresh.GetPinMediaType(DSLIB_PIN_AUDIO, index);
+            ASSERT_TRUE(type);
+            EXPECT_EQ(MEDIASUBTYPE_PCM, type->subtype) << "decoded";
+        }
+        DSLibVideoHeader header;
+        ASSERT_EQ(S_OK, DSLibGetPinVideoHeader(fresh.GetPin(DSLIB_PIN_VIDEO, 0), &header));
+        ASSERT_GT(header.aspectX, 0u);
+        LONGLONG x = 0, y = 0;
+        EXPECT_EQ(S_OK, fresh.GetAspectRatio(&x, &y));
+        EXPECT_EQ(header.aspectX, x) << "the decoded picture's aspect";
+        EXPECT_EQ(header.aspectY, y);
+        EXPECT_EQ(S_FALSE, fresh.Connect());
+        EXPECT_EQ(S_OK, fresh.Reset());
+        EXPECT_EQ(Names{}, FilterNames(graph.FilterGraph2())) << "a reset takes out all the source put in";
+    }
+}
+
+TEST_F(DvdSource, ASelectedSoundStreamThatIsNotThereFailsTheOpen)
+{
+    EXPECT_EQ(VFW_E_NOT_FOUND, Open(MixedDvd(), {{1, kMp2, false}, {1, 0x81, false}}));
+}
+
+TEST_F(DvdSource, ASubpictureStreamIsMixedInOrPublishedOnItsOwn)
+{
+    ASSERT_EQ(S_OK, Open(MixedDvd(), {{3, kSubpicture, true}}));
+    ASSERT_EQ(1, source.GetPinCount(DSLIB_PIN_DVD_SUBPICTURE));
+    EXPECT_EQ(MEDIASUBTYPE_DVD_SUBPICTURE, source.GetPinMediaType(DSLIB_PIN_DVD_SUBPICTURE, 0)->subtype);
+
+    CDSLibGraph mixedGraph;
+    CDSLibBEDVDSource mixed(&mixedGraph);
+    ASSERT_EQ(S_OK, mixed.SetTitle(0, -1));
+    ASSERT_EQ(S_OK, mixed.Open(MixedDvd().c_str(), {{3, kSubpicture, false}}, 0));
+    EXPECT_EQ(0, mixed.GetPinCount(DSLIB_PIN_DVD_SUBPICTURE));
+    ComPtr<IBaseFilter> decoder;
+    ASSERT_EQ(S_OK, mixedGraph.FilterGraph2()->FindFilterByName(L"PW Mpeg Video decoder", decoder.Put()));
+    ComPtr<IPin> input, peer;
+    ASSERT_EQ(S_OK, DSLibGetInputPin(decoder.Get(), 1, input.Put()));
+    EXPECT_EQ(S_OK, input->ConnectedTo(peer.Put())) << "the sub-pictures go into the picture";
+}
+
+TEST_F(DvdSource, TitlesAndPathsThatOpen)
+{
+    const std::string dvd = MixedDvd();
+    for (const std::string& path : {dvd, dvd + "\\VIDEO_TS", dvd + "\\VIDEO_TS\\VTS_01_0.IFO"}) {
+        SCOPED_TRACE(path);
+        CDSLibBEDVDSource fresh(&graph);
+        ASSERT_EQ(S_OK, fresh.SetTitle(1, -1));
+        EXPECT_EQ(S_OK, fresh.Open(path.c_str(), {}, 0));
+        EXPECT_EQ(E_ACCESSDENIED, fresh.SetTitle(0, -1));
+    }
+    EXPECT_EQ(E_INVALIDARG, Open(dvd, {}, 2)) << "the title count";
+    EXPECT_EQ(0, source.GetPinCount(-1));
+}
+
+TEST_F(DvdSource, TheSecondPassAddsTheSoundToTheFirstPassGraph)
+{
+    ASSERT_EQ(S_OK, Open(MixedDvd(), {{1, kAc3, false}}, 0, 1));
+    EXPECT_EQ(0, source.GetPinCount(DSLIB_PIN_AUDIO));
+    ASSERT_EQ(S_OK, source.SetPass(2));
+    EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_AUDIO));
+    const Names built = FilterNames(graph.FilterGraph2());
+    EXPECT_EQ(S_OK, source.Open(MixedDvd().c_str(), {}, 0));
+    EXPECT_EQ(built, FilterNames(graph.FilterGraph2())) << "nothing is rebuilt in the second pass";
+}
+
+TEST_F(DvdSource, ATitleRunsToItsEndIntoRenderers)
+{
+    ASSERT_EQ(S_OK, Open(MixedDvd(), {{1, kMp2, false}}));
+    ComPtr<IBaseFilter> video = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Video");
+    ComPtr<IBaseFilter> audio = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Audio");
+    ComPtr<IPin> videoInput, audioInput;
+    ASSERT_EQ(S_OK, DSLibGetInputPin(video.Get(), 0, videoInput.Put()));
+    ASSERT_EQ(S_OK, DSLibGetInputPin(audio.Get(), 0, audioInput.Put()));
+    ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(source.GetPin(DSLIB_PIN_VIDEO, 0), videoInput.Get()));
+    ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(source.GetPin(DSLIB_PIN_AUDIO, 0), audioInput.Get()));
+    EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+}
+
+}  // namespace
