@@ -281,3 +281,36 @@ INSTANTIATE_TEST_SUITE_P(Containers, UniSourceRuns,
                                          RunCase{"sources\\h264.mp4", 50}, RunCase{"containers\\clip.flv", 50}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
+{
+    // Wine's AVI splitter offers no type for MJPEG or MPEG-4 video, and its
+    // Windows Media reader shows no streams; Ogg is read by its own parser.
+    struct Case
+    {
+        const char* file;
+        HRESULT opened;
+        int video, audio;
+        Names filters;
+    } const cases[] = {
+        {"containers\\mjpeg.avi", S_OK, 0, 1, {L"AVI Splitter", L"File Source"}},
+        {"containers\\xvid.avi", S_OK, 0, 1, {L"AVI Splitter", L"Audio Decoder", L"File Source"}},
+        {"containers\\system.mpg", S_OK, 1, 1,
+         {L"File Source", L"MS MPEG1 Decoder", L"MS MPEG1 Splitter", L"Mpeg decoder"}},
+        {"containers\\clip.wmv", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
+        {"sources\\tone.ogg", S_OK, 0, 1, {L"FileSource", L"Splitter"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        CDSLibBEUniFileSource fresh(&graph);
+        EXPECT_EQ(test.opened, fresh.Open(Media(test.file).c_str(), {}, 0));
+        EXPECT_EQ(test.video, fresh.GetPinCount(DSLIB_PIN_VIDEO));
+        EXPECT_EQ(test.audio, fresh.GetPinCount(DSLIB_PIN_AUDIO));
+        EXPECT_EQ(test.filters, FilterNames(Graph()));
+        EXPECT_EQ(S_OK, fresh.Reset());
+    }
+}
+
+}  // namespace
