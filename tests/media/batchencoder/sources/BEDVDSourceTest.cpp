@@ -4,6 +4,7 @@
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
+#include "IDvdSourceInfo.h"
 
 #include <string>
 
@@ -41,26 +42,30 @@ protected:
 
 TEST_F(DvdSource, TheSelectionNamesTheSoundStreamsThatAreDecoded)
 {
+    // A decoder's name tells the DVD source pin it decodes: AC-3 is pin 0, MP2 pin 1.
     struct Case
     {
         BEStreamSelectionList selection;
-        int audio;
+        Names decoders;
     } const cases[] = {
-        {{}, 0},
-        {{{1, kMp2, false}}, 1},
-        {{{1, kAc3, false}, {1, kMp2, false}}, 2},
+        {{}, {}},
+        {{{1, kMp2, false}, {0, -1, false}}, {L"ADecoder[001]"}},
+        {{{1, kAc3, false}, {1, kMp2, false}}, {L"ADecoder[000]", L"ADecoder[001]"}},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.audio);
+        SCOPED_TRACE(test.decoders.size());
         CDSLibBEDVDSource fresh(&graph);
         ASSERT_EQ(S_OK, fresh.SetTitle(0, -1));
         ASSERT_EQ(S_OK, fresh.Open(MixedDvd().c_str(), test.selection, 0));
         EXPECT_EQ(1, fresh.GetPinCount(DSLIB_PIN_VIDEO));
-        ASSERT_EQ(test.audio, fresh.GetPinCount(DSLIB_PIN_AUDIO));
-        for (int index = 0; index < test.audio; ++index) {
+        const int audio = static_cast<int>(test.decoders.size());
+        ASSERT_EQ(audio, fresh.GetPinCount(DSLIB_PIN_AUDIO));
+        for (int index = 0; index < audio; ++index) {
             const AM_MEDIA_TYPE* type = fresh.GetPinMediaType(DSLIB_PIN_AUDIO, index);
             ASSERT_TRUE(type);
             EXPECT_EQ(MEDIASUBTYPE_PCM, type->subtype) << "decoded";
+            ComPtr<IBaseFilter> decoder;
+            EXPECT_EQ(S_OK, graph.FilterGraph2()->FindFilterByName(test.decoders[index].c_str(), decoder.Put()));
         }
         DSLibVideoHeader header;
         ASSERT_EQ(S_OK, DSLibGetPinVideoHeader(fresh.GetPin(DSLIB_PIN_VIDEO, 0), &header));
@@ -101,12 +106,30 @@ TEST_F(DvdSource, ASubpictureStreamIsMixedInOrPublishedOnItsOwn)
 TEST_F(DvdSource, TitlesAndPathsThatOpen)
 {
     const std::string dvd = MixedDvd();
-    for (const std::string& path : {dvd, dvd + "\\VIDEO_TS", dvd + "\\VIDEO_TS\\VTS_01_0.IFO"}) {
-        SCOPED_TRACE(path);
+    struct Case
+    {
+        std::string path;
+        long title, opened;
+    } const cases[] = {
+        {dvd, -1, 0},  // an unset title is the first
+        {dvd, 1, 1},
+        {dvd + "\\VIDEO_TS", 1, 1},
+        {dvd + "\\VIDEO_TS\\VTS_01_0.IFO", 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path + " " + std::to_string(test.title));
         CDSLibBEDVDSource fresh(&graph);
-        ASSERT_EQ(S_OK, fresh.SetTitle(1, -1));
-        EXPECT_EQ(S_OK, fresh.Open(path.c_str(), {}, 0));
+        ASSERT_EQ(S_OK, fresh.SetTitle(test.title, -1));
+        ASSERT_EQ(S_OK, fresh.Open(test.path.c_str(), {}, 0));
         EXPECT_EQ(E_ACCESSDENIED, fresh.SetTitle(0, -1));
+        ComPtr<IBaseFilter> filter;
+        ComPtr<IDvdSourceInfo> info;
+        ASSERT_EQ(S_OK, graph.FilterGraph2()->FindFilterByName(L"PW DVD(Plus) Source Filter", filter.Put()));
+        ASSERT_EQ(S_OK, filter.As(IID_IDvdSourceInfo, info));
+        LONG current = -1;
+        ASSERT_EQ(S_OK, info->GetCurrentTitle(&current));
+        EXPECT_EQ(test.opened, current);
+        EXPECT_EQ(S_OK, fresh.Reset());
     }
     EXPECT_EQ(E_INVALIDARG, Open(dvd, {}, 2)) << "the title count";
     EXPECT_EQ(0, source.GetPinCount(-1));
