@@ -35,12 +35,7 @@ CDSLibBEDVDSource::CDSLibBEDVDSource(CDSLibGraph* graph)
 {
 }
 
-CDSLibBEDVDSource::~CDSLibBEDVDSource()
-{
-    ClearPins();
-    m_videoDecoder.Reset();
-    m_dvdSource.Reset();
-}
+CDSLibBEDVDSource::~CDSLibBEDVDSource() = default;
 
 HRESULT CDSLibBEDVDSource::Reset()
 {
@@ -196,12 +191,20 @@ HRESULT CDSLibBEDVDSource::Open(const char* path, const BEStreamSelectionList& s
                 mixed = SUCCEEDED(ConnectToSubpictureInput(m_videoDecoder.Get(), pin.Get()));
         }
         ListInsertedFilters();
-        if (FAILED(hr))
+        if (FAILED(hr)) {
+            // A failed open leaves nothing of itself in the graph.
+            Reset();
             return hr;
+        }
         m_opened = true;
     }
-    if (m_passState == 0)
-        return BuildAudioStage();
+    if (m_passState == 0) {
+        const HRESULT hr = BuildAudioStage();
+        if (FAILED(hr)) {
+            Reset();
+            return hr;
+        }
+    }
     return S_OK;
 }
 

@@ -22,11 +22,7 @@ bool IsAnyOf(REFGUID kind, std::initializer_list<const GUID*> kinds)
 
 CDSLibBEUniFileSource::CDSLibBEUniFileSource(CDSLibGraph* graph) : CDSLibBEBaseSource(graph) {}
 
-CDSLibBEUniFileSource::~CDSLibBEUniFileSource()
-{
-    ClearPins();
-    m_splitter.Reset();
-}
+CDSLibBEUniFileSource::~CDSLibBEUniFileSource() = default;
 
 HRESULT CDSLibBEUniFileSource::Reset()
 {
@@ -101,8 +97,8 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
     hr = BuildGenericGraph(widePath);
     ListInsertedFilters();
     if (FAILED(hr)) {
-        TakeOutOwnFilters();
-        m_splitter.Reset();
+        // A failed open leaves nothing of itself in the graph.
+        Reset();
         return VFW_E_CANNOT_LOAD_SOURCE_FILTER;
     }
     m_opened = true;

@@ -83,6 +83,9 @@ TEST_F(DvdSource, TheSelectionNamesTheSoundStreamsThatAreDecoded)
 TEST_F(DvdSource, ASelectedSoundStreamThatIsNotThereFailsTheOpen)
 {
     EXPECT_EQ(VFW_E_NOT_FOUND, Open(MixedDvd(), {{1, kMp2, false}, {1, 0x81, false}}));
+    EXPECT_EQ(0, source.GetPinCount(-1));
+    EXPECT_EQ(Names{}, FilterNames(graph.FilterGraph2())) << "a failed open leaves nothing";
+    EXPECT_EQ(S_OK, source.SetTitle(0, -1)) << "not opened";
 }
 
 TEST_F(DvdSource, ASubpictureStreamIsMixedInOrPublishedOnItsOwn)
@@ -133,6 +136,7 @@ TEST_F(DvdSource, TitlesAndPathsThatOpen)
     }
     EXPECT_EQ(E_INVALIDARG, Open(dvd, {}, 2)) << "the title count";
     EXPECT_EQ(0, source.GetPinCount(-1));
+    EXPECT_EQ(Names{}, FilterNames(graph.FilterGraph2()));
 }
 
 TEST_F(DvdSource, TheSecondPassAddsTheSoundToTheFirstPassGraph)
