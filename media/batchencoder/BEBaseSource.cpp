@@ -69,7 +69,8 @@ HRESULT CDSLibBEBaseSource::SetPass(long pass)
         return S_FALSE;
     switch (m_passState) {
     case 0:
-        if (!m_fileName.empty() || pass == 2)
+        // Only a first pass can follow, and only before a file is named.
+        if (!m_fileName.empty() || pass != 1)
             return E_INVALIDARG;
         m_passState = pass;
         return S_OK;

@@ -178,6 +178,7 @@ TEST_F(UniSource, TheFirstPassBuildsNoAudioAndTheSecondAddsIt)
 TEST_F(UniSource, PassAndTitleRules)
 {
     EXPECT_EQ(E_INVALIDARG, source.SetPass(2)) << "no second pass without a first";
+    EXPECT_EQ(E_INVALIDARG, source.SetPass(3));
     EXPECT_EQ(S_FALSE, source.SetPass(0));
     EXPECT_EQ(S_OK, source.SetPass(1));
     EXPECT_EQ(1, source.GetPass());
@@ -286,8 +287,9 @@ namespace {
 
 TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
 {
-    // Wine's AVI splitter offers no type for MJPEG or MPEG-4 video, and its
-    // Windows Media reader shows no streams; Ogg is read by its own parser.
+    // Wine's AVI splitter offers no type for MJPEG or MPEG-4 video, nor for
+    // FLAC or G.726 sound, and its Windows Media reader shows no streams; Ogg
+    // is read by the system's own parser.
     struct Case
     {
         const char* file;
@@ -301,6 +303,8 @@ TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
          {L"File Source", L"MS MPEG1 Decoder", L"MS MPEG1 Splitter", L"Mpeg decoder"}},
         {"containers\\clip.wmv", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
         {"sources\\tone.ogg", S_OK, 0, 1, {L"FileSource", L"Splitter"}},
+        {"sources\\raw-flac.avi", S_OK, 1, 0, {L"AVI Splitter", L"File Source"}},
+        {"sources\\raw-g726.avi", S_OK, 1, 0, {L"AVI Splitter", L"File Source"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
