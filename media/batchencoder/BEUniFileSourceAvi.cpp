@@ -18,8 +18,6 @@ namespace {
 
 // "DivX decoder filter": the FOURCC subtype of "divx".
 constexpr CLSID kDivxDecoder = {0x78766964, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
-// "Simple video deinterlacer".
-constexpr CLSID kDeinterlacer = {0x6998F0F6, 0x7903, 0x493A, {0xA1, 0x8D, 0x7F, 0xA1, 0x69, 0x5E, 0xEC, 0xAA}};
 
 // The DivX decoder shows no overlay, logo or deinterlacing of its own: the
 // values that exist are set, none is created.
@@ -77,7 +75,7 @@ HRESULT CDSLibBEUniFileSource::InsertDeinterlacer(ComPtr<IPin>& output)
     if (!FindInterlacedRgb32(output.Get(), interlaced))
         return S_FALSE;
     ComPtr<IBaseFilter> deinterlacer;
-    HRESULT hr = AddListedFilter(kDeinterlacer, nullptr, deinterlacer);
+    HRESULT hr = AddListedFilter(CLSID_PwDeinterlacer, nullptr, deinterlacer);
     if (FAILED(hr))
         return hr;
     ComPtr<IPin> input, deinterlaced;
