@@ -212,23 +212,19 @@ HRESULT CDSLibBEBaseSource::ConnectToFirstInput(IPin* output, IBaseFilter* filte
 
 void CDSLibBEBaseSource::MarkGraphBeforeBuild()
 {
-    if (!GraphBuilder())
-        return;
-    m_graphBeforeBuild = DSLibFiltersOf(GraphBuilder());
-    m_buildMarked = true;
+    if (m_buildDepth++ == 0 && GraphBuilder())
+        m_graphBeforeBuild = DSLibFiltersOf(GraphBuilder());
 }
 
 void CDSLibBEBaseSource::ListInsertedFilters()
 {
-    IGraphBuilder* graph = GraphBuilder();
-    if (!graph || !m_buildMarked)
+    if (m_buildDepth == 0 || --m_buildDepth > 0 || !GraphBuilder())
         return;
-    for (const ComPtr<IBaseFilter>& filter : DSLibFiltersAddedSince(graph, m_graphBeforeBuild)) {
+    for (const ComPtr<IBaseFilter>& filter : DSLibFiltersAddedSince(GraphBuilder(), m_graphBeforeBuild)) {
         filter.Get()->AddRef();
         m_insertedFilters.Add(filter.Get());
     }
     m_graphBeforeBuild.clear();
-    m_buildMarked = false;
 }
 
 void CDSLibBEBaseSource::TakeOutOwnFilters()

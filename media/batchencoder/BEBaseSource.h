@@ -73,7 +73,8 @@ protected:
     IGraphBuilder* GraphBuilder() const;
     // Notes the graph's filters before a build step ...
     void MarkGraphBeforeBuild();
-    // ... and lists what the step's connections inserted beside its own filters.
+    // ... and lists what the step's connections inserted beside its own
+    // filters. Steps nest: the outermost one lists.
     void ListInsertedFilters();
     // Forgets the pins and takes the listed and inserted filters out of the graph.
     void TakeOutOwnFilters();
@@ -92,7 +93,7 @@ protected:
 
 private:
     std::vector<ComPtr<IBaseFilter>> m_graphBeforeBuild;
-    bool m_buildMarked = false;
+    int m_buildDepth = 0;
     // Everything in the graph that a build step brought in (its own filters too).
     DSLibFilterList m_insertedFilters;
 };
