@@ -314,6 +314,7 @@ TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
         EXPECT_EQ(test.audio, fresh.GetPinCount(DSLIB_PIN_AUDIO));
         EXPECT_EQ(test.filters, FilterNames(Graph()));
         EXPECT_EQ(S_OK, fresh.Reset());
+        EXPECT_EQ(Names{}, FilterNames(Graph()));
     }
 }
 
