@@ -109,9 +109,9 @@ public:
 
     // Also takes the source's filters out of the graph.
     HRESULT Reset() override;
-    // A decoded pin for every selected audio stream and the selected
-    // sub-picture streams with encoders of their own; a selected audio
-    // stream that cannot be delivered fails the stage.
+    // A decoded pin for every selected audio stream (id -1: the first) and
+    // the selected sub-picture streams with encoders of their own; a
+    // selected audio stream that cannot be delivered fails the stage.
     HRESULT BuildAudioStage() override;
     // The path names the DVD folder, its parent or a title-set file.
     HRESULT Open(const char* path, const BEStreamSelectionList& selection, long track) override;

@@ -225,7 +225,10 @@ HRESULT CDSLibBEDVDSource::BuildAudioStage()
         info.size = sizeof(info);
         if (FAILED(control->GetAudioStreamInfo(&info)))
             break;
-        if (FindStreamSelection(kAudioKind, info.streamId, nullptr) != S_OK)
+        // A selection of any stream takes the first.
+        const bool wanted = FindStreamSelection(kAudioKind, info.streamId, nullptr) == S_OK ||
+                            (n == 0 && FindStreamSelection(kAudioKind, -1, nullptr) == S_OK);
+        if (!wanted)
             continue;
         ComPtr<IBaseFilter> decoder;
         hr = BuildAudioBranch(decoder.Put(), pin.Get());

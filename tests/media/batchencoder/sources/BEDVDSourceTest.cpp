@@ -51,6 +51,7 @@ TEST_F(DvdSource, TheSelectionNamesTheSoundStreamsThatAreDecoded)
         {{}, {}},
         {{{1, kMp2, false}, {0, -1, false}}, {L"ADecoder[001]"}},
         {{{1, kAc3, false}, {1, kMp2, false}}, {L"ADecoder[000]", L"ADecoder[001]"}},
+        {{{1, -1, false}}, {L"ADecoder[000]"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.decoders.size());
@@ -78,6 +79,13 @@ TEST_F(DvdSource, TheSelectionNamesTheSoundStreamsThatAreDecoded)
         EXPECT_EQ(S_OK, fresh.Reset());
         EXPECT_EQ(Names{}, FilterNames(graph.FilterGraph2())) << "a reset takes out all the source put in";
     }
+}
+
+TEST_F(DvdSource, ATitleWithoutSoundGivesNoneForAnyStream)
+{
+    ASSERT_EQ(S_OK, Open(std::string(BuildMediaPath("containers\\DVD-SILENT")), {{1, -1, false}}));
+    EXPECT_EQ(1, source.GetPinCount(DSLIB_PIN_VIDEO));
+    EXPECT_EQ(0, source.GetPinCount(DSLIB_PIN_AUDIO));
 }
 
 TEST_F(DvdSource, ASelectedSoundStreamThatIsNotThereFailsTheOpen)
