@@ -5,6 +5,7 @@
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
 #include "IDvdSourceInfo.h"
+#include "SampleCollector.h"
 
 #include <string>
 
@@ -158,17 +159,25 @@ TEST_F(DvdSource, TheSecondPassAddsTheSoundToTheFirstPassGraph)
     EXPECT_EQ(built, FilterNames(graph.FilterGraph2())) << "nothing is rebuilt in the second pass";
 }
 
-TEST_F(DvdSource, ATitleRunsToItsEndIntoRenderers)
+TEST_F(DvdSource, ATitleRunsToItsEndAndASegmentCutsIt)
 {
-    ASSERT_EQ(S_OK, Open(MixedDvd(), {{1, kMp2, false}}));
-    ComPtr<IBaseFilter> video = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Video");
-    ComPtr<IBaseFilter> audio = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Audio");
-    ComPtr<IPin> videoInput, audioInput;
-    ASSERT_EQ(S_OK, DSLibGetInputPin(video.Get(), 0, videoInput.Put()));
-    ASSERT_EQ(S_OK, DSLibGetInputPin(audio.Get(), 0, audioInput.Put()));
-    ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(source.GetPin(DSLIB_PIN_VIDEO, 0), videoInput.Get()));
-    ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(source.GetPin(DSLIB_PIN_AUDIO, 0), audioInput.Get()));
-    EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+    // Title 0 lasts 2 s at 25 frames a second.
+    for (const bool segment : {false, true}) {
+        SCOPED_TRACE(segment ? "segment" : "whole");
+        CDSLibBEDVDSource fresh(&graph);
+        ASSERT_EQ(S_OK, fresh.SetTitle(0, -1));
+        ASSERT_EQ(S_OK, fresh.Open(MixedDvd().c_str(), {{1, kMp2, false}}, 0));
+        SampleCollector video(graph.FilterGraph2(), fresh.GetPin(DSLIB_PIN_VIDEO, 0), L"Video");
+        SampleCollector audio(graph.FilterGraph2(), fresh.GetPin(DSLIB_PIN_AUDIO, 0), L"Audio");
+        ASSERT_TRUE(video.connected && audio.connected);
+        if (segment) {
+            ASSERT_EQ(S_OK, fresh.SetSegment(5000000, 15000000));
+        }
+        ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+        EXPECT_NEAR(segment ? 25 : 50, video.Samples(), segment ? 3 : 0);
+        EXPECT_GT(audio.Samples(), 0);
+        EXPECT_EQ(S_OK, fresh.Reset());
+    }
 }
 
 }  // namespace

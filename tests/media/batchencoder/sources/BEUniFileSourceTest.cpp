@@ -7,9 +7,9 @@
 #include "DSLibGraphHelpers.h"
 #include "DiscImages.h"
 #include "IDSLibTestRendererControl.h"
+#include "SampleCollector.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -32,63 +32,6 @@ bool HasFilter(IFilterGraph* graph, const wchar_t* name)
     const Names names = FilterNames(graph);
     return std::find(names.begin(), names.end(), name) != names.end();
 }
-
-// Counts the samples that a sample grabber hands over.
-class SampleCounter : public ISampleGrabberCB
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-            *ppv = static_cast<ISampleGrabberCB*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample*) override
-    {
-        ++samples;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return S_OK; }
-
-    std::atomic<long> samples{0};
-};
-
-// A sample grabber and a null renderer on the pin, as a writer's sink would
-// be: both pass the graph's seeking on.
-class Collector
-{
-public:
-    Collector(IFilterGraph2* graph, IPin* pin, const wchar_t* name) : m_graph(graph)
-    {
-        grabber = testsupport::AddSystemFilter(graph, CLSID_SampleGrabber, name);
-        renderer = testsupport::AddSystemFilter(graph, CLSID_NullRenderer, (std::wstring(name) + L" end").c_str());
-        ComPtr<ISampleGrabber> control;
-        ComPtr<IPin> input;
-        connected = pin && grabber && renderer && SUCCEEDED(grabber.As(IID_ISampleGrabber, control)) &&
-                    SUCCEEDED(control->SetCallback(&counter, 0)) &&
-                    SUCCEEDED(DSLibGetInputPin(grabber.Get(), 0, input.Put())) &&
-                    SUCCEEDED(graph->Connect(pin, input.Get())) &&
-                    SUCCEEDED(testsupport::ConnectFirstPins(graph, grabber.Get(), renderer.Get()));
-    }
-    ~Collector()
-    {
-        m_graph->RemoveFilter(grabber.Get());
-        m_graph->RemoveFilter(renderer.Get());
-    }
-    long Samples() const { return counter.samples; }
-
-    SampleCounter counter;
-    ComPtr<IBaseFilter> grabber, renderer;
-    bool connected = false;
-
-private:
-    IFilterGraph2* m_graph;
-};
 
 class UniSource : public testing::Test
 {
@@ -244,7 +187,7 @@ TEST_F(UniSource, ADirectPcmStreamKeepsTheSplitter)
     if (filter.pGraph)
         filter.pGraph->Release();
     EXPECT_STREQ(L"AVI Splitter", filter.achName) << "the PCM pin is the splitter's own";
-    Collector collector(Graph(), sound, L"Sound");
+    SampleCollector collector(Graph(), sound, L"Sound");
     EXPECT_TRUE(collector.connected);
 }
 
@@ -264,8 +207,8 @@ TEST_P(UniSourceRuns, DecodedFramesAndSoundReachTheRenderersAndASegmentCutsThem)
         SCOPED_TRACE(segment ? "segment" : "whole");
         ASSERT_EQ(S_OK, source.Reset());
         ASSERT_EQ(S_OK, source.Open(Media(GetParam().file).c_str(), {}, 0));
-        Collector video(Graph(), source.GetPin(DSLIB_PIN_VIDEO, 0), L"Video");
-        Collector audio(Graph(), source.GetPin(DSLIB_PIN_AUDIO, 0), L"Audio");
+        SampleCollector video(Graph(), source.GetPin(DSLIB_PIN_VIDEO, 0), L"Video");
+        SampleCollector audio(Graph(), source.GetPin(DSLIB_PIN_AUDIO, 0), L"Audio");
         ASSERT_TRUE(video.connected && audio.connected);
         if (segment) {
             ASSERT_EQ(S_OK, source.SetSegment(5000000, 15000000));
