@@ -17,9 +17,6 @@ using testsupport::BuildMediaPath;
 using testsupport::FilterNames;
 using Names = std::vector<std::wstring>;
 
-static testing::Environment* const g_comEnvironment =
-    testing::AddGlobalTestEnvironment(new testsupport::ComEnvironment);
-
 namespace {
 
 std::string Media(const char* name)
