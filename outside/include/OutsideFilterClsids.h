@@ -94,3 +94,13 @@ inline constexpr CLSID CLSID_Qvm2MjpegEncoder = {
 // "FLV Encoder" (QVM2H263Decoder.ax)
 inline constexpr CLSID CLSID_FlvEncoder = {
     0xBF496285, 0x29A0, 0x4F8F, {0x81, 0xDC, 0xA5, 0x40, 0xA8, 0xA5, 0xE3, 0xCD}};
+// "PW AVI WriterMs" (PwAviWriterMS.ax): AVI, ASF and WMV files
+inline constexpr CLSID CLSID_PwAviWriterMs = {
+    0xABD4F709, 0xDC6B, 0x484C, {0x84, 0x6B, 0x73, 0x00, 0x53, 0x7B, 0x73, 0x16}};
+// "PW Mp4 Writer" (QVM2mp4Writer.ax): MP4, PSP, 3GPP and 3GPP2 files
+inline constexpr CLSID CLSID_PwMp4Writer = {
+    0x360D0BFE, 0x216F, 0x4907, {0xA1, 0xD6, 0xF9, 0x9D, 0x33, 0xC6, 0xE1, 0x2D}};
+// "FLV File format muxer" (QVM2FLVMuxer.ax): Flash Video files, name through
+// IFileSinkFilter, input pin 0 video (FLV1 or H.264), pin 1 audio (MP3 or AAC)
+inline constexpr CLSID CLSID_FlvFileMuxer = {
+    0xE0E4E96E, 0x3AC0, 0x443B, {0xBF, 0x35, 0xCD, 0x71, 0x38, 0xAA, 0x0B, 0x10}};
