@@ -1,0 +1,543 @@
+#include "FfmpegFileMuxer.h"
+
+#include "AvioSeek.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kIoBufferBytes = 64 << 10;
+constexpr AVRational kUnits = {1, 10000000};
+
+bool SameType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b)
+{
+    return a.majortype == b.majortype && a.subtype == b.subtype && a.formattype == b.formattype &&
+           a.cbFormat == b.cbFormat && (a.cbFormat == 0 || std::memcmp(a.pbFormat, b.pbFormat, a.cbFormat) == 0);
+}
+
+}  // namespace
+
+std::wstring SplitPartName(const std::wstring& path, int part)
+{
+    const size_t slash = path.find_last_of(L"\\/:");
+    const size_t dot = path.find_last_of(L'.');
+    const size_t at = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash) ? dot : path.size();
+    return path.substr(0, at) + L"(" + std::to_wstring(part) + L")" + path.substr(at);
+}
+
+struct CFfmpegFileMuxer::Stream
+{
+    int pin = 0;
+    std::unique_ptr<CMuxInputStream> input;
+    AVRational timeBase{1, 1};  // of the input's packets
+    int64_t lastDts = 0;        // in the file stream's time base
+    bool wroteAny = false;
+};
+
+class CFfmpegFileMuxer::InputPin : public CBaseInputPin
+{
+public:
+    InputPin(CFfmpegFileMuxer* muxer, int index, LPCWSTR name)
+        : CBaseInputPin(muxer, muxer->m_filterLock, name), m_muxer(muxer), m_index(index)
+    {
+    }
+
+    HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override { return m_muxer->CheckInputType(m_index, type); }
+
+    HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override
+    {
+        // The stream lock first, so that Stop, once it holds it, sees no
+        // sample taken after the pin went inactive.
+        CAutoLock lock(m_muxer->m_streamLock);
+        const HRESULT hr = CBaseInputPin::Receive(sample);
+        if (hr != S_OK)
+            return hr;
+        return m_muxer->Receive(m_index, sample);
+    }
+
+    HRESULT STDMETHODCALLTYPE EndOfStream() override
+    {
+        const HRESULT hr = CBaseInputPin::EndOfStream();
+        {
+            CAutoLock lock(m_muxer->m_filterLock);
+            if (m_muxer->m_state != State_Stopped)
+                m_ended = true;
+        }
+        m_muxer->NotifyCompleteIfEnded();
+        return hr;
+    }
+
+    bool m_ended = false;  // under the filter lock
+    std::atomic<LONGLONG> m_samples{0};
+
+private:
+    CFfmpegFileMuxer* m_muxer;
+    int m_index;
+};
+
+CFfmpegFileMuxer::CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid,
+                                   std::initializer_list<LPCWSTR> pinNames)
+    : CBaseFilter(name, outer, m_filterLock, clsid)
+{
+    for (LPCWSTR pinName : pinNames)
+        m_pins.push_back(std::make_unique<InputPin>(this, static_cast<int>(m_pins.size()), pinName));
+    m_outputTypes.resize(m_pins.size());
+}
+
+CFfmpegFileMuxer::~CFfmpegFileMuxer()
+{
+    CAutoLock lock(m_filterLock);
+    CAutoLock stream(m_streamLock);
+    CloseOutputLocked();
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::NonDelegatingQueryInterface(REFIID riid, void** ppv)
+{
+    if (ppv && riid == IID_IFileSinkFilter)
+        return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+    if (ppv && riid == IID_IFileSinkFilter2)
+        return GetInterface(static_cast<IFileSinkFilter2*>(this), ppv);
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+ULONG STDMETHODCALLTYPE CFfmpegFileMuxer::GetMiscFlags()
+{
+    return AM_FILTER_MISC_FLAGS_IS_RENDERER;
+}
+
+int CFfmpegFileMuxer::GetPinCount()
+{
+    return static_cast<int>(m_pins.size());
+}
+
+CBasePin* CFfmpegFileMuxer::GetPin(int index)
+{
+    return index >= 0 && index < GetPinCount() ? m_pins[index].get() : nullptr;
+}
+
+bool CFfmpegFileMuxer::AnyInputConnected()
+{
+    CAutoLock lock(m_filterLock);
+    return std::any_of(m_pins.begin(), m_pins.end(), [](const auto& pin) { return pin->IsConnected(); });
+}
+
+bool CFfmpegFileMuxer::AllEndedLocked()
+{
+    return std::all_of(m_pins.begin(), m_pins.end(),
+                       [](const auto& pin) { return !pin->IsConnected() || pin->m_ended; });
+}
+
+void CFfmpegFileMuxer::NotifyCompleteIfEnded()
+{
+    {
+        CAutoLock lock(m_filterLock);
+        if (m_state != State_Running || m_completeSent || !AllEndedLocked())
+            return;
+        m_completeSent = true;
+    }
+    NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Stop()
+{
+    CAutoLock lock(m_filterLock);
+    if (m_state == State_Stopped)
+        return S_OK;
+    const bool reachedEnd = AllEndedLocked();
+    for (auto& pin : m_pins)
+        pin->m_ended = false;
+    m_completeSent = false;
+    const HRESULT hr = CBaseFilter::Stop();
+    CAutoLock stream(m_streamLock);
+    if (!reachedEnd || m_writeFailed)
+        AbandonOutputLocked();
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Pause()
+{
+    CAutoLock lock(m_filterLock);
+    if (m_state == State_Stopped && !m_aborted && std::any_of(m_pins.begin(), m_pins.end(), [](const auto& pin) {
+            return pin->IsConnected();
+        })) {
+        CAutoLock stream(m_streamLock);
+        const HRESULT hr = BeginOrContinueOutput();
+        // Failing the pause would leave the graph's other filters paused
+        // under a stopped graph: the graph hears of it as an error.
+        m_writeFailed = FAILED(hr);
+        if (m_writeFailed) {
+            AbandonOutputLocked();
+            NotifyEvent(EC_ERRORABORT, hr, 0);
+        }
+    }
+    return CBaseFilter::Pause();
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Run(REFERENCE_TIME start)
+{
+    {
+        CAutoLock lock(m_filterLock);
+        const HRESULT hr = CBaseFilter::Run(start);
+        if (FAILED(hr))
+            return hr;
+    }
+    NotifyCompleteIfEnded();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name)
+{
+    CAutoLock lock(m_filterLock);
+    if (!graph) {
+        CAutoLock stream(m_streamLock);
+        CloseOutputLocked();
+    }
+    return CBaseFilter::JoinFilterGraph(graph, name);
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE*)
+{
+    if (!fileName)
+        return E_POINTER;
+    CAutoLock lock(m_filterLock);
+    if (m_state != State_Stopped)
+        return VFW_E_NOT_STOPPED;
+    CAutoLock stream(m_streamLock);
+    if (m_file.IsOpen()) {
+        const HRESULT hr = CompleteOutputLocked();
+        if (FAILED(hr))
+            return hr;
+    }
+    // A name that cannot be written fails here already.
+    CPartFile probe;
+    const HRESULT hr = probe.Create(fileName);
+    if (FAILED(hr))
+        return hr;
+    m_fileName = fileName;
+    m_aborted = false;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type)
+{
+    if (!fileName)
+        return E_POINTER;
+    *fileName = nullptr;
+    CAutoLock lock(m_filterLock);
+    if (type)
+        std::memset(type, 0, sizeof(*type));
+    if (m_fileName.empty())
+        return E_FAIL;
+    const size_t bytes = (m_fileName.size() + 1) * sizeof(wchar_t);
+    *fileName = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+    if (!*fileName)
+        return E_OUTOFMEMORY;
+    std::memcpy(*fileName, m_fileName.c_str(), bytes);
+    if (type)
+        type->majortype = MEDIATYPE_Stream;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::SetMode(DWORD flags)
+{
+    if (flags & ~AM_FILE_OVERWRITE)
+        return E_INVALIDARG;
+    CAutoLock lock(m_filterLock);
+    m_mode = flags;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::GetMode(DWORD* flags)
+{
+    if (!flags)
+        return E_POINTER;
+    CAutoLock lock(m_filterLock);
+    *flags = m_mode;
+    return S_OK;
+}
+
+HRESULT CFfmpegFileMuxer::CompleteFile()
+{
+    CAutoLock lock(m_filterLock);
+    if (m_state != State_Stopped)
+        return VFW_E_NOT_STOPPED;
+    CAutoLock stream(m_streamLock);
+    return m_file.IsOpen() ? CompleteOutputLocked() : S_FALSE;
+}
+
+void CFfmpegFileMuxer::Abort()
+{
+    m_aborted = true;
+    {
+        CAutoLock stream(m_streamLock);
+        AbandonOutputLocked();
+    }
+    NotifyEvent(EC_ERRORABORT, E_ABORT, 0);
+}
+
+LONGLONG CFfmpegFileMuxer::BytesWritten() const
+{
+    return m_committedBytes + m_file.Size();
+}
+
+LONGLONG CFfmpegFileMuxer::SamplesWritten(int pin) const
+{
+    return pin >= 0 && pin < static_cast<int>(m_pins.size()) ? m_pins[pin]->m_samples.load() : 0;
+}
+
+HRESULT CFfmpegFileMuxer::BeginOrContinueOutput()
+{
+    if (m_file.IsOpen()) {
+        // The runs of one output have the same inputs with the same types.
+        for (size_t i = 0; i < m_pins.size(); ++i) {
+            const bool connected = m_pins[i]->IsConnected();
+            const bool inOutput = m_outputTypes[i].majortype != GUID_NULL;
+            if (connected != inOutput || (connected && !SameType(m_pins[i]->ConnectedType(), m_outputTypes[i])))
+                return VFW_E_TYPE_NOT_ACCEPTED;
+        }
+        m_runOffset = m_outputEnd;
+        return S_OK;
+    }
+    if (m_fileName.empty())
+        return E_FAIL;
+    m_streams.clear();
+    for (size_t i = 0; i < m_pins.size(); ++i) {
+        m_outputTypes[i] = CMediaType();
+        m_pins[i]->m_samples = 0;
+        if (!m_pins[i]->IsConnected())
+            continue;
+        auto stream = std::make_unique<Stream>();
+        stream->pin = static_cast<int>(i);
+        HRESULT hr = CreateStream(stream->pin, m_pins[i]->ConnectedType(), stream->input);
+        if (SUCCEEDED(hr))
+            hr = m_outputTypes[i].Set(m_pins[i]->ConnectedType());
+        if (FAILED(hr))
+            return hr;
+        m_streams.push_back(std::move(stream));
+    }
+    m_committedParts.clear();
+    m_committedBytes = 0;
+    m_partCount = 0;
+    m_runOffset = m_partOffset = m_outputEnd = 0;
+    return OpenPart();
+}
+
+HRESULT CFfmpegFileMuxer::OpenPart()
+{
+    const int part = m_partCount + 1;
+    HRESULT hr = m_file.Create(part == 1 ? m_fileName : SplitPartName(m_fileName, part));
+    if (FAILED(hr))
+        return hr;
+    m_partCount = part;
+    m_position = 0;
+    av_log_set_level(AV_LOG_QUIET);
+    if (avformat_alloc_output_context2(&m_format, nullptr, MuxerName(), nullptr) < 0)
+        return E_FAIL;
+    // Keep the FOURCCs that the inputs deliver even where the muxer knows another.
+    m_format->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+    for (auto& stream : m_streams) {
+        AVStream* fileStream = avformat_new_stream(m_format, nullptr);
+        if (!fileStream)
+            return E_OUTOFMEMORY;
+        hr = stream->input->Describe(*fileStream->codecpar, stream->timeBase);
+        if (FAILED(hr))
+            return hr;
+        fileStream->time_base = stream->timeBase;
+        if (stream->input->IsVideo() && stream->timeBase.num > 0)
+            fileStream->avg_frame_rate = av_inv_q(stream->timeBase);
+        stream->wroteAny = false;
+    }
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    m_io = buffer ? avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, &WriteCallback, &SeekCallback)
+                  : nullptr;
+    if (!m_io) {
+        av_free(buffer);
+        return E_OUTOFMEMORY;
+    }
+    m_format->pb = m_io;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary* options = nullptr;
+    hr = PrepareFile(*m_format, &options);
+    if (SUCCEEDED(hr) && avformat_write_header(m_format, &options) < 0)
+        hr = E_FAIL;
+    av_dict_free(&options);
+    return hr;
+}
+
+HRESULT CFfmpegFileMuxer::ClosePart()
+{
+    FinishPart(*m_format, m_outputEnd - m_partOffset);
+    HRESULT hr = av_write_trailer(m_format) < 0 ? E_FAIL : S_OK;
+    avio_flush(m_io);
+    if (m_io->error < 0)
+        hr = E_FAIL;
+    FreeFormat();
+    if (FAILED(hr)) {
+        m_file.Discard();
+        return hr;
+    }
+    const LONGLONG size = m_file.Size();
+    hr = m_file.Commit();
+    if (FAILED(hr))
+        return hr;
+    m_committedParts.push_back(m_partCount == 1 ? m_fileName : SplitPartName(m_fileName, m_partCount));
+    m_committedBytes += size;
+    return S_OK;
+}
+
+void CFfmpegFileMuxer::FreeFormat()
+{
+    avformat_free_context(m_format);
+    m_format = nullptr;
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+}
+
+HRESULT CFfmpegFileMuxer::CompleteOutputLocked()
+{
+    HRESULT hr = S_OK;
+    for (auto& stream : m_streams) {
+        std::vector<PacketPtr> packets;
+        hr = stream->input->Drain(packets);
+        for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
+            hr = WritePacket(*stream, std::move(packets[i]));
+        if (FAILED(hr))
+            break;
+    }
+    if (SUCCEEDED(hr))
+        hr = ClosePart();
+    if (FAILED(hr)) {
+        AbandonOutputLocked();
+        return hr;
+    }
+    m_streams.clear();
+    m_committedParts.clear();
+    return S_OK;
+}
+
+void CFfmpegFileMuxer::CloseOutputLocked()
+{
+    if (m_state != State_Stopped || m_writeFailed)
+        AbandonOutputLocked();
+    else if (m_file.IsOpen())
+        CompleteOutputLocked();
+}
+
+void CFfmpegFileMuxer::AbandonOutputLocked()
+{
+    FreeFormat();
+    m_file.Discard();
+    for (const std::wstring& part : m_committedParts)
+        DeleteFileW(part.c_str());
+    m_committedParts.clear();
+    m_committedBytes = 0;
+    m_streams.clear();
+}
+
+void CFfmpegFileMuxer::Fail(HRESULT hr)
+{
+    m_writeFailed = true;
+    NotifyEvent(EC_ERRORABORT, hr, 0);
+}
+
+HRESULT CFfmpegFileMuxer::Receive(int pin, IMediaSample* sample)
+{
+    if (m_aborted || m_writeFailed || !m_format)
+        return S_FALSE;
+    auto found = std::find_if(m_streams.begin(), m_streams.end(), [pin](const auto& s) { return s->pin == pin; });
+    if (found == m_streams.end())
+        return S_FALSE;
+    Stream& stream = **found;
+    REFERENCE_TIME start = m_outputEnd - m_runOffset;
+    REFERENCE_TIME stop = start;
+    const HRESULT timed = sample->GetTime(&start, &stop);
+    if (timed == VFW_E_SAMPLE_TIME_NOT_SET)
+        start = stop = m_outputEnd - m_runOffset;
+    else if (timed == VFW_S_NO_STOP_TIME || stop < start)
+        stop = start;
+    std::vector<PacketPtr> packets;
+    HRESULT hr = stream.input->Packets(sample, start + m_runOffset, stop + m_runOffset, packets);
+    for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
+        hr = WritePacket(stream, std::move(packets[i]));
+    if (FAILED(hr)) {
+        Fail(hr);
+        return hr;
+    }
+    ++m_pins[pin]->m_samples;
+    return S_OK;
+}
+
+HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
+{
+    const REFERENCE_TIME time = av_rescale_q(packet->pts, stream.timeBase, kUnits);
+    const REFERENCE_TIME end = time + av_rescale_q(packet->duration, stream.timeBase, kUnits);
+    m_outputEnd = std::max(m_outputEnd, end);
+    // The split stream: the first video stream, else the first stream.
+    const auto video = std::find_if(m_streams.begin(), m_streams.end(), [](const auto& s) { return s->input->IsVideo(); });
+    const Stream* splitStream = video != m_streams.end() ? video->get() : m_streams.front().get();
+    const LONGLONG split = m_splitSize;
+    if (&stream == splitStream && split > 0 && (packet->flags & AV_PKT_FLAG_KEY) && stream.wroteAny &&
+        m_file.Size() >= split) {
+        HRESULT hr = ClosePart();
+        if (SUCCEEDED(hr))
+            hr = OpenPart();
+        if (FAILED(hr))
+            return hr;
+        m_partOffset = time;
+    }
+    const int index = static_cast<int>(std::find_if(m_streams.begin(), m_streams.end(),
+                                                    [&stream](const auto& s) { return s.get() == &stream; }) -
+                                       m_streams.begin());
+    AVStream* fileStream = m_format->streams[index];
+    const int64_t offset = av_rescale_q(m_partOffset, kUnits, stream.timeBase);
+    packet->pts -= offset;
+    packet->dts -= offset;
+    // Samples from before the part's start belong to the part before.
+    if (packet->dts < 0)
+        return S_OK;
+    av_packet_rescale_ts(packet.get(), stream.timeBase, fileStream->time_base);
+    // The muxers need rising decoding times.
+    if (stream.wroteAny && packet->dts <= stream.lastDts)
+        packet->dts = stream.lastDts + 1;
+    packet->pts = std::max(packet->pts, packet->dts);
+    stream.lastDts = packet->dts;
+    stream.wroteAny = true;
+    packet->stream_index = index;
+    return av_interleaved_write_frame(m_format, packet.get()) < 0 ? E_FAIL : S_OK;
+}
+
+int CFfmpegFileMuxer::WriteCallback(void* opaque, uint8_t* buffer, int size)
+{
+    auto* self = static_cast<CFfmpegFileMuxer*>(opaque);
+    const DWORD bytes = static_cast<DWORD>(size);
+    const HRESULT hr = self->m_position == self->m_file.Size() ? self->m_file.Write(buffer, bytes)
+                                                               : self->m_file.WriteAt(self->m_position, buffer, bytes);
+    if (FAILED(hr))
+        return AVERROR(EIO);
+    self->m_position += size;
+    return size;
+}
+
+int64_t CFfmpegFileMuxer::SeekCallback(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<CFfmpegFileMuxer*>(opaque);
+    const LONGLONG size = self->m_file.Size();
+    if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE)
+        return size;
+    offset = AvioSeekTarget(offset, whence, self->m_position, size);
+    // The part file grows only at its end.
+    if (offset > size)
+        return AVERROR(EINVAL);
+    if (offset < 0)
+        return offset;
+    self->m_position = offset;
+    return offset;
+}

@@ -1,0 +1,139 @@
+// A sink filter that multiplexes the streams of its input pins into one file
+// with a libavformat muxer (IFileSinkFilter2 gives the name). Each connected
+// input becomes a stream of the file, in pin order. It counts as a renderer:
+// EC_COMPLETE comes once every connected input has reached its end.
+//
+// The file lives as name + ".part" while it is written. A run that ends with
+// the end of its streams keeps it open, so that the next run (the next
+// segment of the same output) continues it after the time written so far;
+// CompleteFile, a new file name, leaving the graph or going away completes it
+// and gives it its name. A run stopped before the end of its streams, a write
+// that failed, or Abort deletes the output: the part written and the split
+// parts before it.
+//
+// With a split size, a new part begins at the first key frame of the split
+// stream (the first video stream, else the first stream) once the part holds
+// that many bytes; part n > 1 is named by SplitPartName, its times start at 0.
+#pragma once
+
+#include "DShowFilter.h"
+#include "DShowPins.h"
+#include "MuxInputStream.h"
+#include "PartFile.h"
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" {
+struct AVDictionary;
+struct AVFormatContext;
+struct AVIOContext;
+}
+
+// "clip.avi", 3 -> "clip(3).avi"; a name without extension gets "(3)" at its end.
+std::wstring SplitPartName(const std::wstring& path, int part);
+
+class CFfmpegFileMuxer : public CBaseFilter, public IFileSinkFilter2
+{
+public:
+    CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid, std::initializer_list<LPCWSTR> pinNames);
+    ~CFfmpegFileMuxer() override;
+
+    DSHOW_FORWARD_IUNKNOWN
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    ULONG STDMETHODCALLTYPE GetMiscFlags() override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE Pause() override;
+    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
+    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
+
+    // IFileSinkFilter2: a new name first completes the file of the old one
+    // and ends an abort; it fails when no file can be created under it.
+    HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
+    // The mode is kept; files are always written anew (AM_FILE_OVERWRITE).
+    HRESULT STDMETHODCALLTYPE SetMode(DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetMode(DWORD* flags) override;
+
+    int GetPinCount() override;
+    CBasePin* GetPin(int index) override;
+
+protected:
+    // Whether input pin `pin` takes the type.
+    virtual HRESULT CheckInputType(int pin, const AM_MEDIA_TYPE& type) = 0;
+    // The stream of a connected input, made as the output begins.
+    virtual HRESULT CreateStream(int pin, const AM_MEDIA_TYPE& type, std::unique_ptr<CMuxInputStream>& stream) = 0;
+    // The libavformat muxer of the next output.
+    virtual const char* MuxerName() = 0;
+    // Before the header of each part: tags, chapters, muxer options.
+    virtual HRESULT PrepareFile(AVFormatContext&, AVDictionary**) { return S_OK; }
+    // Before the trailer of each part, with the time the part spans.
+    virtual void FinishPart(AVFormatContext&, REFERENCE_TIME) {}
+
+    // Completes the output: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
+    HRESULT CompleteFile();
+    // From any thread: the output is deleted, the samples still coming are
+    // refused and no output begins until the next SetFileName.
+    void Abort();
+    // The bytes of the output so far, all parts.
+    LONGLONG BytesWritten() const;
+    // The parts of the output so far (0 before it begins).
+    LONG PartCount() const { return m_partCount; }
+    // The samples input pin `pin` delivered into the output.
+    LONGLONG SamplesWritten(int pin) const;
+    void SetSplitSize(LONGLONG bytes) { m_splitSize = bytes; }
+    LONGLONG SplitSize() const { return m_splitSize; }
+    bool AnyInputConnected();
+
+private:
+    class InputPin;
+    struct Stream;
+
+    bool AllEndedLocked();
+    void NotifyCompleteIfEnded();
+    // Under both locks.
+    HRESULT BeginOrContinueOutput();
+    HRESULT OpenPart();
+    HRESULT ClosePart();
+    HRESULT WritePacket(Stream& stream, PacketPtr packet);
+    HRESULT CompleteOutputLocked();
+    void CloseOutputLocked();
+    void AbandonOutputLocked();
+    void FreeFormat();
+    // Streaming threads.
+    HRESULT Receive(int pin, IMediaSample* sample);
+    void Fail(HRESULT hr);
+    static int WriteCallback(void* opaque, uint8_t* buffer, int size);
+    static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
+
+    CCritSec m_filterLock;
+    // Taken by the streaming threads around each write, after the filter lock elsewhere.
+    CCritSec m_streamLock;
+    std::vector<std::unique_ptr<InputPin>> m_pins;
+    std::wstring m_fileName;
+    DWORD m_mode = AM_FILE_OVERWRITE;
+    std::atomic<LONGLONG> m_splitSize{0};
+    std::atomic<bool> m_aborted{false};
+
+    // Under the stream lock.
+    std::vector<std::unique_ptr<Stream>> m_streams;
+    std::vector<CMediaType> m_outputTypes;  // per pin; empty majortype when not in the output
+    CPartFile m_file;
+    AVFormatContext* m_format = nullptr;
+    AVIOContext* m_io = nullptr;
+    LONGLONG m_position = 0;
+    std::vector<std::wstring> m_committedParts;
+    std::atomic<LONG> m_partCount{0};
+    std::atomic<LONGLONG> m_committedBytes{0};
+    REFERENCE_TIME m_runOffset = 0;   // added to the times of this run
+    REFERENCE_TIME m_partOffset = 0;  // taken from the times of this part
+    REFERENCE_TIME m_outputEnd = 0;   // the end of the latest sample, output time
+    bool m_writeFailed = false;
+
+    // Under the filter lock.
+    bool m_completeSent = false;
+};

@@ -1,0 +1,100 @@
+#include "MuxWriterChecks.h"
+
+#include "support/DShowTestGraph.h"
+#include "support/NativeTool.h"
+
+#include "OutsideFilterClsids.h"
+
+#include <cmath>
+#include <sstream>
+
+CString MakeClip(const CString& folder, LPCSTR name, double seconds, const std::string& codecOptions)
+{
+    const CString path = folder + "\\" + name;
+    const std::string length = std::to_string(seconds);
+    const std::string command = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=160x120:rate=25:duration=" +
+                                length + " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" + length +
+                                " -ac 2 " + codecOptions + " " + testsupport::NativePathArgument(path);
+    std::string output;
+    EXPECT_EQ(0, testsupport::RunNativeTool(command, output)) << output;
+    return path;
+}
+
+std::map<std::string, std::string> ProbeFile(LPCSTR path)
+{
+    std::string output;
+    const std::string command =
+        "ffprobe -v error -show_entries "
+        "format=format_name,duration:format_tags=major_brand,artist,title,comment:"
+        "stream=codec_type,codec_name,codec_tag_string,width,height,avg_frame_rate,sample_rate,channels,nb_frames"
+        " -show_chapters -of flat " +
+        testsupport::NativePathArgument(path);
+    std::map<std::string, std::string> values;
+    if (testsupport::RunNativeTool(command, output) != 0)
+        return values;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string value = line.substr(equals + 1);
+        if (value.size() >= 2 && value.front() == '"')
+            value = value.substr(1, value.size() - 2);
+        values[line.substr(0, equals)] = value;
+    }
+    return values;
+}
+
+std::string ValueOf(const std::map<std::string, std::string>& probe, const std::string& key)
+{
+    const auto found = probe.find(key);
+    return found != probe.end() ? found->second : "";
+}
+
+double ProbeNumber(const std::map<std::string, std::string>& probe, const std::string& key)
+{
+    const auto found = probe.find(key);
+    if (found == probe.end() || found->second.empty())
+        return NAN;
+    const size_t slash = found->second.find('/');
+    if (slash != std::string::npos) {
+        const double denominator = std::atof(found->second.c_str() + slash + 1);
+        return denominator != 0 ? std::atof(found->second.c_str()) / denominator : NAN;
+    }
+    return std::atof(found->second.c_str());
+}
+
+HRESULT MuxWriterGraph::Build(bool mp4Source, LPCSTR clip, REFCLSID writerClsid, LPCSTR output)
+{
+    HRESULT hr = mp4Source ? source.AddFileSource(CLSID_PwMp4Source, clip) : source.AddDemuxer(CLSID_FlashDemuxer, clip);
+    if (SUCCEEDED(hr))
+        hr = source.graph.AddFilterByClsid(writerClsid, writer.Put(), L"Writer");
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IFileSinkFilter> sink;
+    hr = writer.As(IID_IFileSinkFilter, sink);
+    if (FAILED(hr))
+        return hr;
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, output, -1, wide, MAX_PATH);
+    return sink->SetFileName(wide, nullptr);
+}
+
+HRESULT MuxWriterGraph::Connect()
+{
+    IGraphBuilder* builder = source.graph.GraphBuilder();
+    ComPtr<IPin> video =
+        OutputPinOf(source.demuxer.Get(), 0, [](const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Video; });
+    ComPtr<IPin> audio = AudioPinOf(source.demuxer.Get(), 0);
+    if (!video || !audio)
+        return VFW_E_NOT_FOUND;
+    HRESULT hr = builder->ConnectDirect(video.Get(), testsupport::PinOf(writer.Get(), PINDIR_INPUT, 0).Get(), nullptr);
+    if (SUCCEEDED(hr))
+        hr = builder->ConnectDirect(audio.Get(), testsupport::PinOf(writer.Get(), PINDIR_INPUT, 1).Get(), nullptr);
+    return hr;
+}
+
+long MuxWriterGraph::Run()
+{
+    return source.Run();
+}
