@@ -104,8 +104,6 @@ public:
             m_sound = AudioStreamSetupOf(type, codec);
             const WAVEFORMATEX* wave = WaveOf(type);
             m_wave = *wave;
-            if (keepTag)
-                m_tag = wave->wFormatTag;
             // The wave format's extra bytes (IMA ADPCM: samples per block) where the codec takes no other.
             if (m_sound.extradata.empty() && wave->cbSize > 0 && type.cbFormat >= sizeof(WAVEFORMATEX) + wave->cbSize) {
                 const BYTE* extra = type.pbFormat + sizeof(WAVEFORMATEX);

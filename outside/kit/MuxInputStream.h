@@ -41,5 +41,6 @@ public:
 };
 
 // The stream of a type that MuxCodecOf knows, copied sample by sample; with
-// keepTag the FOURCC or wave tag of the type goes into the file.
+// keepTag the video FOURCC of the type goes into the file (audio always gets
+// the container's own tag of its codec).
 HRESULT MakePassThroughStream(const AM_MEDIA_TYPE& type, bool keepTag, std::unique_ptr<CMuxInputStream>& stream);

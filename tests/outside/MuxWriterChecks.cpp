@@ -20,6 +20,23 @@ CString MakeClip(const CString& folder, LPCSTR name, double seconds, const std::
     return path;
 }
 
+namespace {
+
+// "streams.stream.<n>" of the first stream of the kind.
+std::string FirstStreamOf(const std::map<std::string, std::string>& values, const std::string& kind)
+{
+    for (int index = 0;; ++index) {
+        const std::string stream = "streams.stream." + std::to_string(index);
+        const auto found = values.find(stream + ".codec_type");
+        if (found == values.end())
+            return {};
+        if (found->second == kind)
+            return stream;
+    }
+}
+
+}  // namespace
+
 std::map<std::string, std::string> ProbeFile(LPCSTR path)
 {
     std::string output;
@@ -42,6 +59,19 @@ std::map<std::string, std::string> ProbeFile(LPCSTR path)
             value = value.substr(1, value.size() - 2);
         values[line.substr(0, equals)] = value;
     }
+    // The first stream of each kind also as "video.<field>" and "audio.<field>".
+    std::map<std::string, std::string> kinds;
+    for (const auto& [key, value] : values) {
+        const std::string prefix = "streams.stream.";
+        const size_t dot = key.find('.', prefix.size());
+        if (key.compare(0, prefix.size(), prefix) != 0 || dot == std::string::npos)
+            continue;
+        const std::string kind = ValueOf(values, key.substr(0, dot) + ".codec_type");
+        const std::string named = kind + "." + key.substr(dot + 1);
+        if (!kind.empty() && !kinds.count(named) && key.substr(0, dot) == FirstStreamOf(values, kind))
+            kinds[named] = value;
+    }
+    values.insert(kinds.begin(), kinds.end());
     return values;
 }
 

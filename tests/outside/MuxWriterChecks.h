@@ -13,8 +13,9 @@
 // (44.1 kHz stereo) of the given seconds, written with the codec options.
 CString MakeClip(const CString& folder, LPCSTR name, double seconds, const std::string& codecOptions);
 
-// ffprobe's flat output ("streams.stream.0.codec_name" ...), quotes removed;
-// empty when ffprobe cannot read the file.
+// ffprobe's flat output ("streams.stream.0.codec_name" ...), quotes removed,
+// and the fields of the first video and audio stream as "video.codec_name",
+// "audio.sample_rate" ...; empty when ffprobe cannot read the file.
 std::map<std::string, std::string> ProbeFile(LPCSTR path);
 // A value of the probe; empty when it has none.
 std::string ValueOf(const std::map<std::string, std::string>& probe, const std::string& key);

@@ -92,14 +92,14 @@ TEST(MuxWritersTest, StoreTheCompressedStreamsOfTheSourceInTheirContainer)
         if (*test.brand) {
             EXPECT_EQ(test.brand, ValueOf(probe, "format.tags.major_brand"));
         }
-        EXPECT_EQ("video", ValueOf(probe, "streams.stream.0.codec_type"));
-        EXPECT_EQ(test.videoCodec, ValueOf(probe, "streams.stream.0.codec_name"));
-        EXPECT_EQ(test.audioCodec, ValueOf(probe, "streams.stream.1.codec_name"));
-        EXPECT_EQ(ProbeNumber(source, "streams.stream.0.width"), ProbeNumber(probe, "streams.stream.0.width"));
-        EXPECT_EQ(ProbeNumber(source, "streams.stream.0.height"), ProbeNumber(probe, "streams.stream.0.height"));
-        EXPECT_NEAR(25.0, ProbeNumber(probe, "streams.stream.0.avg_frame_rate"), 0.1);
-        EXPECT_EQ(ProbeNumber(source, "streams.stream.1.sample_rate"), ProbeNumber(probe, "streams.stream.1.sample_rate"));
-        EXPECT_EQ(2, ProbeNumber(probe, "streams.stream.1.channels"));
+        EXPECT_EQ("video", ValueOf(probe, "video.codec_type"));
+        EXPECT_EQ(test.videoCodec, ValueOf(probe, "video.codec_name"));
+        EXPECT_EQ(test.audioCodec, ValueOf(probe, "audio.codec_name"));
+        EXPECT_EQ(ProbeNumber(source, "video.width"), ProbeNumber(probe, "video.width"));
+        EXPECT_EQ(ProbeNumber(source, "video.height"), ProbeNumber(probe, "video.height"));
+        EXPECT_NEAR(25.0, ProbeNumber(probe, "video.avg_frame_rate"), 0.1);
+        EXPECT_EQ(ProbeNumber(source, "audio.sample_rate"), ProbeNumber(probe, "audio.sample_rate"));
+        EXPECT_EQ(2, ProbeNumber(probe, "audio.channels"));
         EXPECT_NEAR(ProbeNumber(source, "format.duration"), ProbeNumber(probe, "format.duration"), kFrameSeconds + 0.03);
     }
 }

@@ -201,14 +201,14 @@ TEST(WmWriterTest, EncodesPicturesAndPcmAsTheProfileDescribes)
         }
         const auto probe = ProbeFile(output);
         EXPECT_EQ("asf", ValueOf(probe, "format.format_name"));
-        EXPECT_EQ(test.videoCodec, ValueOf(probe, "streams.stream.0.codec_name"));
-        EXPECT_EQ(test.videoTag, ValueOf(probe, "streams.stream.0.codec_tag_string"));
+        EXPECT_EQ(test.videoCodec, ValueOf(probe, "video.codec_name"));
+        EXPECT_EQ(test.videoTag, ValueOf(probe, "video.codec_tag_string"));
         // The profile's size, not the input's.
-        EXPECT_EQ(80, ProbeNumber(probe, "streams.stream.0.width"));
-        EXPECT_EQ(60, ProbeNumber(probe, "streams.stream.0.height"));
-        EXPECT_EQ("wmav2", ValueOf(probe, "streams.stream.1.codec_name"));
-        EXPECT_EQ(kRate, ProbeNumber(probe, "streams.stream.1.sample_rate"));
-        EXPECT_EQ(2, ProbeNumber(probe, "streams.stream.1.channels"));
+        EXPECT_EQ(80, ProbeNumber(probe, "video.width"));
+        EXPECT_EQ(60, ProbeNumber(probe, "video.height"));
+        EXPECT_EQ("wmav2", ValueOf(probe, "audio.codec_name"));
+        EXPECT_EQ(kRate, ProbeNumber(probe, "audio.sample_rate"));
+        EXPECT_EQ(2, ProbeNumber(probe, "audio.channels"));
         EXPECT_NEAR(1.0, ProbeNumber(probe, "format.duration"), 0.15);
     }
 }
