@@ -8,12 +8,15 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 
 namespace {
 
 constexpr int kIoBufferBytes = 64 << 10;
 constexpr AVRational kUnits = {1, 10000000};
+// A stream that runs this far ahead of another no longer waits for it.
+constexpr size_t kMaxQueuedPackets = 2000;
 
 bool SameType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b)
 {
@@ -38,6 +41,12 @@ struct CFfmpegFileMuxer::Stream
     AVRational timeBase{1, 1};  // of the input's packets
     int64_t lastDts = 0;        // in the file stream's time base
     bool wroteAny = false;
+    // Packets waiting until every stream has one, so that they reach the file
+    // (and its parts) in time order.
+    std::deque<PacketPtr> queue;
+    bool ended = false;  // in this run
+
+    REFERENCE_TIME HeadTime() const { return av_rescale_q(queue.front()->dts, timeBase, kUnits); }
 };
 
 class CFfmpegFileMuxer::InputPin : public CBaseInputPin
@@ -64,6 +73,10 @@ public:
     HRESULT STDMETHODCALLTYPE EndOfStream() override
     {
         const HRESULT hr = CBaseInputPin::EndOfStream();
+        {
+            CAutoLock lock(m_muxer->m_streamLock);
+            m_muxer->StreamEnded(m_index);
+        }
         {
             CAutoLock lock(m_muxer->m_filterLock);
             if (m_muxer->m_state != State_Stopped)
@@ -302,6 +315,8 @@ HRESULT CFfmpegFileMuxer::BeginOrContinueOutput()
                 return VFW_E_TYPE_NOT_ACCEPTED;
         }
         m_runOffset = m_outputEnd;
+        for (auto& stream : m_streams)
+            stream->ended = false;
         return S_OK;
     }
     if (m_fileName.empty())
@@ -336,6 +351,7 @@ HRESULT CFfmpegFileMuxer::OpenPart()
         return hr;
     m_partCount = part;
     m_position = 0;
+    m_partPayload = 0;
     av_log_set_level(AV_LOG_QUIET);
     if (avformat_alloc_output_context2(&m_format, nullptr, MuxerName(), nullptr) < 0)
         return E_FAIL;
@@ -382,12 +398,10 @@ HRESULT CFfmpegFileMuxer::ClosePart()
         m_file.Discard();
         return hr;
     }
-    const LONGLONG size = m_file.Size();
     hr = m_file.Commit();
     if (FAILED(hr))
         return hr;
     m_committedParts.push_back(m_partCount == 1 ? m_fileName : SplitPartName(m_fileName, m_partCount));
-    m_committedBytes += size;
     return S_OK;
 }
 
@@ -407,11 +421,13 @@ HRESULT CFfmpegFileMuxer::CompleteOutputLocked()
     for (auto& stream : m_streams) {
         std::vector<PacketPtr> packets;
         hr = stream->input->Drain(packets);
-        for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
-            hr = WritePacket(*stream, std::move(packets[i]));
         if (FAILED(hr))
             break;
+        for (PacketPtr& packet : packets)
+            stream->queue.push_back(std::move(packet));
     }
+    if (SUCCEEDED(hr))
+        hr = WriteQueued(true);
     if (SUCCEEDED(hr))
         hr = ClosePart();
     if (FAILED(hr)) {
@@ -465,14 +481,54 @@ HRESULT CFfmpegFileMuxer::Receive(int pin, IMediaSample* sample)
         stop = start;
     std::vector<PacketPtr> packets;
     HRESULT hr = stream.input->Packets(sample, start + m_runOffset, stop + m_runOffset, packets);
-    for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
-        hr = WritePacket(stream, std::move(packets[i]));
+    if (SUCCEEDED(hr)) {
+        for (PacketPtr& packet : packets)
+            stream.queue.push_back(std::move(packet));
+        hr = WriteQueued(false);
+    }
     if (FAILED(hr)) {
         Fail(hr);
         return hr;
     }
     ++m_pins[pin]->m_samples;
     return S_OK;
+}
+
+void CFfmpegFileMuxer::StreamEnded(int pin)
+{
+    if (m_aborted || m_writeFailed || !m_format)
+        return;
+    for (auto& stream : m_streams)
+        if (stream->pin == pin)
+            stream->ended = true;
+    const HRESULT hr = WriteQueued(false);
+    if (FAILED(hr))
+        Fail(hr);
+}
+
+HRESULT CFfmpegFileMuxer::WriteQueued(bool all)
+{
+    for (;;) {
+        Stream* earliest = nullptr;
+        bool waiting = false;
+        bool overfull = false;
+        for (auto& stream : m_streams) {
+            if (stream->queue.empty()) {
+                waiting = waiting || !stream->ended;
+                continue;
+            }
+            overfull = overfull || stream->queue.size() > kMaxQueuedPackets;
+            if (!earliest || stream->HeadTime() < earliest->HeadTime())
+                earliest = stream.get();
+        }
+        if (!earliest || (waiting && !all && !overfull))
+            return S_OK;
+        PacketPtr packet = std::move(earliest->queue.front());
+        earliest->queue.pop_front();
+        const HRESULT hr = WritePacket(*earliest, std::move(packet));
+        if (FAILED(hr))
+            return hr;
+    }
 }
 
 HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
@@ -484,11 +540,15 @@ HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
     const auto video = std::find_if(m_streams.begin(), m_streams.end(), [](const auto& s) { return s->input->IsVideo(); });
     const Stream* splitStream = video != m_streams.end() ? video->get() : m_streams.front().get();
     const LONGLONG split = m_splitSize;
+    // The part's size counts the packets handed to the muxer, which may hold
+    // them back for a while to interleave the streams.
     if (&stream == splitStream && split > 0 && (packet->flags & AV_PKT_FLAG_KEY) && stream.wroteAny &&
-        m_file.Size() >= split) {
+        m_partPayload >= split) {
         HRESULT hr = ClosePart();
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
+            m_committedBytes += m_file.Size();
             hr = OpenPart();
+        }
         if (FAILED(hr))
             return hr;
         m_partOffset = time;
@@ -511,6 +571,7 @@ HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
     stream.lastDts = packet->dts;
     stream.wroteAny = true;
     packet->stream_index = index;
+    m_partPayload += packet->size;
     return av_interleaved_write_frame(m_format, packet.get()) < 0 ? E_FAIL : S_OK;
 }
 

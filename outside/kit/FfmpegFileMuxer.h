@@ -12,8 +12,8 @@
 // parts before it.
 //
 // With a split size, a new part begins at the first key frame of the split
-// stream (the first video stream, else the first stream) once the part holds
-// that many bytes; part n > 1 is named by SplitPartName, its times start at 0.
+// stream (the first video stream, else the first stream) once the packets of
+// the part hold that many bytes; part n > 1 is named by SplitPartName, its times start at 0.
 #pragma once
 
 #include "DShowFilter.h"
@@ -99,7 +99,11 @@ private:
     HRESULT BeginOrContinueOutput();
     HRESULT OpenPart();
     HRESULT ClosePart();
+    // Writes the queued packets in time order while every stream that has
+    // not ended has one (all: every packet).
+    HRESULT WriteQueued(bool all);
     HRESULT WritePacket(Stream& stream, PacketPtr packet);
+    void StreamEnded(int pin);
     HRESULT CompleteOutputLocked();
     void CloseOutputLocked();
     void AbandonOutputLocked();
@@ -126,9 +130,10 @@ private:
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;
     LONGLONG m_position = 0;
+    LONGLONG m_partPayload = 0;  // bytes of the packets written into the part
     std::vector<std::wstring> m_committedParts;
     std::atomic<LONG> m_partCount{0};
-    std::atomic<LONGLONG> m_committedBytes{0};
+    std::atomic<LONGLONG> m_committedBytes{0};  // of the parts before the current one
     REFERENCE_TIME m_runOffset = 0;   // added to the times of this run
     REFERENCE_TIME m_partOffset = 0;  // taken from the times of this part
     REFERENCE_TIME m_outputEnd = 0;   // the end of the latest sample, output time

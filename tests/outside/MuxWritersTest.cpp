@@ -103,3 +103,124 @@ TEST(MuxWritersTest, StoreTheCompressedStreamsOfTheSourceInTheirContainer)
         EXPECT_NEAR(ProbeNumber(source, "format.duration"), ProbeNumber(probe, "format.duration"), kFrameSeconds + 0.03);
     }
 }
+
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    const CLSID* writer;
+    HRESULT (*setSplit)(IBaseFilter* writer, LONGLONG bytes);
+    const char* stem;
+    const char* extension;
+    const char* formatName;
+};
+
+const SplitCase kSplitCases[] = {
+    {"avi", &CLSID_PwAviWriterMs,
+     [](IBaseFilter* w, LONGLONG bytes) {
+         ComPtr<IFileWriterSplit> split;
+         const HRESULT hr = w->QueryInterface(IID_IFileWriterSplit, split.PutVoid());
+         return FAILED(hr) ? hr : split->SetSplitSize(bytes);
+     },
+     "out", ".avi", "avi"},
+    {"mp4", &CLSID_PwMp4Writer,
+     [](IBaseFilter* w, LONGLONG bytes) {
+         ComPtr<IMp4WriterConfig> config;
+         const HRESULT hr = w->QueryInterface(IID_IMp4WriterConfig, config.PutVoid());
+         return FAILED(hr) ? hr : config->SetSplitSize(bytes);
+     },
+     "out", ".mp4", "mov,mp4,m4a,3gp,3g2,mj2"},
+};
+
+}  // namespace
+
+TEST(MuxWritersTest, SplitOutputsIntoNumberedPartsThatStartAtKeyFrames)
+{
+    for (const SplitCase& test : kSplitCases) {
+        SCOPED_TRACE(test.name);
+        testsupport::TempFolder folder;
+        const CString clip = MakeClip(folder.Path(), "clip.mp4", 2.0, "-c:v mpeg4 -b:v 400k -g 10 -c:a aac");
+        const CString output = folder / (CString(test.stem) + test.extension);
+        {
+            MuxWriterGraph graph;
+            ASSERT_EQ(S_OK, graph.Build(true, clip, *test.writer, output));
+            ASSERT_EQ(S_OK, test.setSplit(graph.writer.Get(), 30000));
+            ASSERT_EQ(S_OK, graph.Connect());
+            ASSERT_EQ(EC_COMPLETE, graph.Run());
+        }
+        double seconds = 0;
+        int parts = 0;
+        for (int part = 1;; ++part) {
+            const CString name =
+                part == 1 ? output : folder / (CString(test.stem) + "(" + std::to_string(part).c_str() + ")" + test.extension);
+            if (!testsupport::FileExistsAt(name))
+                break;
+            SCOPED_TRACE(part);
+            parts = part;
+            const auto probe = ProbeFile(name);
+            EXPECT_EQ(test.formatName, ValueOf(probe, "format.format_name"));
+            EXPECT_EQ("mpeg4", ValueOf(probe, "video.codec_name"));
+            EXPECT_EQ("aac", ValueOf(probe, "audio.codec_name"));
+            seconds += ProbeNumber(probe, "format.duration");
+            EXPECT_FALSE(testsupport::FileExistsAt(name + ".part"));
+        }
+        EXPECT_GE(parts, 2);
+        EXPECT_NEAR(2.0, seconds, 0.1 * parts);
+    }
+}
+
+TEST(MuxWritersTest, AviWriterFinishesOnRequestAndCountsItsBytes)
+{
+    testsupport::TempFolder folder;
+    const CString clip = MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
+    const CString output = folder / "out.avi";
+    MuxWriterGraph graph;
+    ASSERT_EQ(S_OK, graph.Build(true, clip, CLSID_PwAviWriterMs, output));
+    ASSERT_EQ(S_OK, graph.Connect());
+    ASSERT_EQ(EC_COMPLETE, graph.Run());
+    ComPtr<IFileWriterSplit> split;
+    ASSERT_EQ(S_OK, graph.writer.As(IID_IFileWriterSplit, split));
+    EXPECT_EQ(S_OK, split->FinishFile());
+    EXPECT_EQ(S_FALSE, split->FinishFile());
+    ASSERT_TRUE(testsupport::FileExistsAt(output));
+    ComPtr<IFileWriterCounters> counters;
+    ASSERT_EQ(S_OK, graph.writer.As(IID_IFileWriterCounters, counters));
+    LONGLONG bytes = 0;
+    EXPECT_EQ(S_OK, counters->GetBytesWritten(&bytes));
+    EXPECT_EQ(static_cast<LONGLONG>(testsupport::ReadFileBytes(output).size()), bytes);
+    EXPECT_EQ("avi", ValueOf(ProbeFile(output), "format.format_name"));
+}
+
+TEST(MuxWritersTest, Mp4WriterWritesChaptersInTimeOrderAndTags)
+{
+    testsupport::TempFolder folder;
+    const CString clip = MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v libx264 -bf 0 -c:a aac");
+    const CString output = folder / "out.mp4";
+    {
+        MuxWriterGraph graph;
+        ASSERT_EQ(S_OK, graph.Build(true, clip, CLSID_PwMp4Writer, output));
+        ComPtr<IMp4WriterConfig> config;
+        ASSERT_EQ(S_OK, graph.writer.As(IID_IMp4WriterConfig, config));
+        EXPECT_EQ(S_OK, config->AddChapter(5000000));
+        EXPECT_EQ(S_OK, config->AddChapter(0));
+        EXPECT_EQ(S_OK, config->AddChapter(5000000));
+        ComPtr<IMp4WriterMetadata> metadata;
+        ASSERT_EQ(S_OK, graph.writer.As(IID_IMp4WriterMetadata, metadata));
+        EXPECT_EQ(S_OK, metadata->SetArtist("First Artist"));
+        EXPECT_EQ(S_OK, metadata->SetArtist("The Artist"));
+        EXPECT_EQ(S_OK, metadata->SetTitle("The Title"));
+        EXPECT_EQ(S_OK, metadata->SetComment("A comment"));
+        ASSERT_EQ(S_OK, graph.Connect());
+        ASSERT_EQ(EC_COMPLETE, graph.Run());
+    }
+    const auto probe = ProbeFile(output);
+    EXPECT_EQ("The Artist", ValueOf(probe, "format.tags.artist"));
+    EXPECT_EQ("The Title", ValueOf(probe, "format.tags.title"));
+    EXPECT_EQ("A comment", ValueOf(probe, "format.tags.comment"));
+    EXPECT_EQ(0.0, ProbeNumber(probe, "chapters.chapter.0.start_time"));
+    EXPECT_NEAR(0.5, ProbeNumber(probe, "chapters.chapter.0.end_time"), 0.001);
+    EXPECT_NEAR(0.5, ProbeNumber(probe, "chapters.chapter.1.start_time"), 0.001);
+    EXPECT_NEAR(ProbeNumber(probe, "format.duration"), ProbeNumber(probe, "chapters.chapter.1.end_time"), kFrameSeconds);
+    EXPECT_EQ("", ValueOf(probe, "chapters.chapter.2.start_time"));
+}
