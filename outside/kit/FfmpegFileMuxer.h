@@ -1,7 +1,8 @@
 // A sink filter that multiplexes the streams of its input pins into one file
 // with a libavformat muxer (IFileSinkFilter2 gives the name). Each connected
 // input becomes a stream of the file, in pin order. It counts as a renderer:
-// EC_COMPLETE comes once every connected input has reached its end.
+// EC_COMPLETE comes once every connected input has reached its end. Its
+// IMediaSeeking answers with the source's positions upstream of pin 0.
 //
 // The file lives as name + ".part" while it is written. A run that ends with
 // the end of its streams keeps it open, so that the next run (the next
@@ -18,6 +19,7 @@
 
 #include "DShowFilter.h"
 #include "DShowPins.h"
+#include "DShowSeekingPassThrough.h"
 #include "MuxInputStream.h"
 #include "PartFile.h"
 
@@ -91,6 +93,7 @@ protected:
 
 private:
     class InputPin;
+    class Seeking;
     struct Stream;
 
     bool AllEndedLocked();
@@ -118,6 +121,7 @@ private:
     // Taken by the streaming threads around each write, after the filter lock elsewhere.
     CCritSec m_streamLock;
     std::vector<std::unique_ptr<InputPin>> m_pins;
+    std::unique_ptr<Seeking> m_seeking;
     std::wstring m_fileName;
     DWORD m_mode = AM_FILE_OVERWRITE;
     std::atomic<LONGLONG> m_splitSize{0};

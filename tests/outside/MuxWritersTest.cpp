@@ -170,7 +170,7 @@ TEST(MuxWritersTest, SplitOutputsIntoNumberedPartsThatStartAtKeyFrames)
     }
 }
 
-TEST(MuxWritersTest, AviWriterFinishesOnRequestAndCountsItsBytes)
+TEST(MuxWritersTest, AviWriterFinishesOnRequestAndReportsItsProgress)
 {
     testsupport::TempFolder folder;
     const CString clip = MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
@@ -179,6 +179,12 @@ TEST(MuxWritersTest, AviWriterFinishesOnRequestAndCountsItsBytes)
     ASSERT_EQ(S_OK, graph.Build(true, clip, CLSID_PwAviWriterMs, output));
     ASSERT_EQ(S_OK, graph.Connect());
     ASSERT_EQ(EC_COMPLETE, graph.Run());
+    // Progress: the source's duration through the writer.
+    ComPtr<IMediaSeeking> seeking;
+    ASSERT_EQ(S_OK, graph.writer.As(IID_IMediaSeeking, seeking));
+    LONGLONG duration = 0;
+    EXPECT_EQ(S_OK, seeking->GetDuration(&duration));
+    EXPECT_NEAR(10000000, duration, 500000);
     ComPtr<IFileWriterSplit> split;
     ASSERT_EQ(S_OK, graph.writer.As(IID_IFileWriterSplit, split));
     EXPECT_EQ(S_OK, split->FinishFile());
