@@ -1,6 +1,7 @@
 #include "AudioWriter.h"
 
 #include "FilterModule.h"
+#include "WmaFileLayout.h"
 #include "Mp3FileLayout.h"
 #include "OggFileLayout.h"
 #include "PcmFormat.h"
@@ -29,9 +30,8 @@ HRESULT STDMETHODCALLTYPE CAudioWriter::NonDelegatingQueryInterface(REFIID riid,
 
 HRESULT STDMETHODCALLTYPE CAudioWriter::SetOutputFormat(GUID format)
 {
-    if (format == AUDIO_FILE_TYPE_WMA)
-        return E_NOTIMPL;
-    if (format != AUDIO_FILE_TYPE_WAV && format != AUDIO_FILE_TYPE_MP3 && format != AUDIO_FILE_TYPE_OGG_VORBIS)
+    if (format != AUDIO_FILE_TYPE_WAV && format != AUDIO_FILE_TYPE_MP3 && format != AUDIO_FILE_TYPE_OGG_VORBIS &&
+        format != AUDIO_FILE_TYPE_WMA)
         return E_INVALIDARG;
     // The inputs take the types of the file type.
     if (AnyInputConnected())
@@ -88,6 +88,8 @@ HRESULT CAudioWriter::CheckInputType(int, const AM_MEDIA_TYPE& type)
         fits = IsMpegAudioType(type);
     else if (m_format == AUDIO_FILE_TYPE_OGG_VORBIS)
         fits = IsVorbisPacketType(type);
+    else if (m_format == AUDIO_FILE_TYPE_WMA)
+        fits = PcmFormatOf(type, pcm) && pcm.bitsPerSample == 16 && pcm.channels <= 2 && pcm.sampleRate <= 48000;
     else
         fits = PcmFormatOf(type, pcm);
     return fits ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -102,6 +104,8 @@ HRESULT CAudioWriter::CreateLayout(const AM_MEDIA_TYPE& type, std::unique_ptr<CA
             layout = std::make_unique<CMp3FileLayout>(m_tags);
         else if (m_format == AUDIO_FILE_TYPE_OGG_VORBIS)
             layout = std::make_unique<COggFileLayout>();
+        else if (m_format == AUDIO_FILE_TYPE_WMA && PcmFormatOf(type, pcm))
+            return CreateWmaLayout(pcm, m_tags, layout);
         else if (PcmFormatOf(type, pcm))
             layout = std::make_unique<CWaveFileLayout>(pcm, m_tags);
         else

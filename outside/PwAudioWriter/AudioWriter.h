@@ -1,7 +1,8 @@
 // "PW Audio Writer": writes the audio of its input into a WAV file (integer
-// PCM), an MP3 file (MPEG audio frames behind an ID3v2 tag) or an Ogg file
-// (Vorbis packets, whose encoder writes the tags), with the tags given before
-// the file begins. Its first input takes the encoded stream, its
+// PCM), an MP3 file (MPEG audio frames behind an ID3v2 tag), an Ogg file
+// (Vorbis packets, whose encoder writes the tags) or a WMA file (16-bit PCM
+// that it encodes to WMA version 2 itself), with the tags given before the
+// file begins. Its first input takes the encoded stream, its
 // second the source's stream taken over as it is; one of them is connected.
 #pragma once
 

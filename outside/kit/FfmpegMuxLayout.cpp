@@ -111,6 +111,29 @@ HRESULT CFfmpegMuxLayout::Create(const char* format, const AM_MEDIA_TYPE& type,
     return S_OK;
 }
 
+HRESULT CFfmpegMuxLayout::CreateEncoded(const char* format, std::unique_ptr<CMuxInputStream> input,
+                                        const std::vector<std::pair<std::string, std::string>>& metadata,
+                                        std::unique_ptr<CAudioFileLayout>& layout)
+{
+    std::unique_ptr<CFfmpegMuxLayout> mux(new CFfmpegMuxLayout);
+    av_log_set_level(AV_LOG_QUIET);
+    if (avformat_alloc_output_context2(&mux->m_format, nullptr, format, nullptr) < 0)
+        return E_FAIL;
+    AVStream* stream = avformat_new_stream(mux->m_format, nullptr);
+    if (!stream)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = input->Describe(*stream->codecpar, mux->m_inputTimeBase);
+    if (FAILED(hr))
+        return hr;
+    stream->time_base = mux->m_inputTimeBase;
+    for (const auto& [key, value] : metadata)
+        if (av_dict_set(&mux->m_format->metadata, key.c_str(), value.c_str(), 0) < 0)
+            return E_OUTOFMEMORY;
+    mux->m_input = std::move(input);
+    layout = std::move(mux);
+    return S_OK;
+}
+
 int CFfmpegMuxLayout::WriteCallback(void* opaque, uint8_t* buffer, int size)
 {
     auto* self = static_cast<CFfmpegMuxLayout*>(opaque);
@@ -185,6 +208,13 @@ HRESULT CFfmpegMuxLayout::Write(CPartFile&, IMediaSample* sample)
     } else if (hr == VFW_S_NO_STOP_TIME) {
         stop = start;
     }
+    if (m_input) {
+        std::vector<PacketPtr> packets;
+        hr = m_input->Packets(sample, start, stop, packets);
+        for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
+            hr = WritePacket(packets[i].get());
+        return hr;
+    }
     AVPacket* packet = av_packet_alloc();
     if (!packet || av_new_packet(packet, static_cast<int>(size)) < 0) {
         av_packet_free(&packet);
@@ -204,10 +234,25 @@ HRESULT CFfmpegMuxLayout::Write(CPartFile&, IMediaSample* sample)
     return result < 0 ? E_FAIL : S_OK;
 }
 
+HRESULT CFfmpegMuxLayout::WritePacket(AVPacket* packet)
+{
+    av_packet_rescale_ts(packet, m_inputTimeBase, m_format->streams[0]->time_base);
+    packet->stream_index = 0;
+    return av_write_frame(m_format, packet) < 0 ? E_FAIL : S_OK;
+}
+
 HRESULT CFfmpegMuxLayout::Complete(CPartFile&)
 {
     if (!m_headerWritten) {
         const HRESULT hr = WriteHeader();
+        if (FAILED(hr))
+            return hr;
+    }
+    if (m_input) {
+        std::vector<PacketPtr> packets;
+        HRESULT hr = m_input->Drain(packets);
+        for (size_t i = 0; SUCCEEDED(hr) && i < packets.size(); ++i)
+            hr = WritePacket(packets[i].get());
         if (FAILED(hr))
             return hr;
     }

@@ -203,6 +203,34 @@ TEST_F(AudioWriter, WritesTheTagsOfAWaveIntoItsInfoList)
     EXPECT_TRUE(audiocheck::DecodesCleanly(output));
 }
 
+TEST_F(AudioWriter, EncodesPcmIntoATaggedWmaFile)
+{
+    const CString output = folder / "tagged.wma";
+    {
+        WriterGraph writer;
+        ASSERT_EQ(S_OK, writer.control->SetOutputFormat(AUDIO_FILE_TYPE_WMA));
+        ComPtr<ITagWriter> tags;
+        ASSERT_HRESULT_SUCCEEDED(writer.writer.As(IID_ITagWriter, tags));
+        ASSERT_EQ(S_OK, tags->AddTag("title", "Odd"));
+        ASSERT_EQ(S_OK, tags->AddTag("artist", "Even Band"));
+        ASSERT_EQ(S_OK, writer.SetFile(output));
+        // 8-bit PCM is not what the encoder takes.
+        EXPECT_HRESULT_FAILED(writer.AddPushSource(PcmMediaType({44100, 2, 8, 0})));
+        ASSERT_HRESULT_SUCCEEDED(writer.AddPushSource(StereoPcm()));
+        // Half a second of sound in two samples.
+        EXPECT_EQ(EC_COMPLETE, writer.RunPushed({Pattern(44100, 5), Pattern(44100, 9)}));
+        EXPECT_EQ(S_OK, writer.control->FinishFile());
+    }
+    auto probed = audiocheck::Probe(output);
+    EXPECT_EQ("wmav2", probed["codec_name"]);
+    EXPECT_EQ("44100", probed["sample_rate"]);
+    EXPECT_EQ("2", probed["channels"]);
+    EXPECT_NEAR(0.5, std::atof(probed["duration"].c_str()), 0.1);
+    EXPECT_EQ("Odd", probed["TAG:title"]);
+    EXPECT_EQ("Even Band", probed["TAG:artist"]);
+    EXPECT_TRUE(audiocheck::DecodesCleanly(output));
+}
+
 TEST_F(AudioWriter, ContinuesOneFileOverRunsThatReachTheirEnd)
 {
     const CString output = folder / "segments.wav";
@@ -355,7 +383,7 @@ TEST_F(AudioWriter, TakesTheTypesOfItsFileTypeOnOneInputAtATime)
         {AUDIO_FILE_TYPE_WAV, S_OK},
         {AUDIO_FILE_TYPE_MP3, S_OK},
         {AUDIO_FILE_TYPE_OGG_VORBIS, S_OK},
-        {AUDIO_FILE_TYPE_WMA, E_NOTIMPL},
+        {AUDIO_FILE_TYPE_WMA, S_OK},
         {CLSID_PwAudioWriter, E_INVALIDARG},
     };
     WriterGraph writer;
