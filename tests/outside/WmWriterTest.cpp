@@ -213,6 +213,30 @@ TEST(WmWriterTest, EncodesPicturesAndPcmAsTheProfileDescribes)
     }
 }
 
+TEST(WmWriterTest, ContinuesOneFileOverRunsThatReachTheirEnd)
+{
+    testsupport::TempFolder folder;
+    const CString output = folder / "segments.wmv";
+    {
+        WmGraph graph(FILE_WRITER_WMV, BaseSubtype(FourccOf("WMV2")), output);
+        // Two segments, each timed from 0 by its source.
+        ASSERT_EQ(EC_COMPLETE, graph.RunToTheEnd());
+        ASSERT_EQ(EC_COMPLETE, graph.RunToTheEnd());
+        EXPECT_FALSE(testsupport::FileExistsAt(output));
+        ComPtr<IFileWriterSplit> split;
+        ASSERT_EQ(S_OK, graph.writer.As(IID_IFileWriterSplit, split));
+        ASSERT_EQ(S_OK, split->FinishFile());
+        ComPtr<IFileWriterSampleCounters> counters;
+        ASSERT_EQ(S_OK, graph.writer.As(IID_IFileWriterSampleCounters, counters));
+        LONGLONG pictures = 0;
+        EXPECT_EQ(S_OK, counters->GetSamplesWritten(&pictures, 0));
+        EXPECT_EQ(2 * kFrames, pictures);
+    }
+    const auto probe = ProbeFile(output);
+    EXPECT_EQ("wmv2", ValueOf(probe, "video.codec_name"));
+    EXPECT_NEAR(2.0, ProbeNumber(probe, "format.duration"), 0.15);
+}
+
 TEST(WmWriterTest, AbortFromAnotherThreadLeavesNoFile)
 {
     testsupport::TempFolder folder;
