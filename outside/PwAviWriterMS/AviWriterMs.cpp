@@ -103,8 +103,8 @@ HRESULT STDMETHODCALLTYPE CAviWriterMs::GetSamplesWritten(LONGLONG* samples, LON
 
 HRESULT STDMETHODCALLTYPE CAviWriterMs::ClearProfile()
 {
-    if (AnyInputConnected())
-        return VFW_E_ALREADY_CONNECTED;
+    if (!IsStopped())
+        return VFW_E_NOT_STOPPED;
     CAutoLock lock(m_settingsLock);
     m_profile = WmStreamProfile();
     return S_OK;
@@ -123,11 +123,10 @@ HRESULT STDMETHODCALLTYPE CAviWriterMs::AddVideoStream(const BEWmVideoStreamInfo
 {
     if (!info)
         return E_POINTER;
-    if (info->size != sizeof(BEWmVideoStreamInfo) || !IsEncodableVideoSubtype(info->subtype) || info->width < 0 ||
-        info->height < 0 || !(info->frameRate >= 0))
+    if (info->size != sizeof(BEWmVideoStreamInfo) || info->width < 0 || info->height < 0 || !(info->frameRate >= 0))
         return E_INVALIDARG;
-    if (AnyInputConnected())
-        return VFW_E_ALREADY_CONNECTED;
+    if (!IsStopped())
+        return VFW_E_NOT_STOPPED;
     CAutoLock lock(m_settingsLock);
     m_profile.video = VideoProfileOf(*info);
     return S_OK;
@@ -145,8 +144,8 @@ HRESULT STDMETHODCALLTYPE CAviWriterMs::AddAudioStream(const BEWmAudioStreamInfo
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    if (AnyInputConnected())
-        return VFW_E_ALREADY_CONNECTED;
+    if (!IsStopped())
+        return VFW_E_NOT_STOPPED;
     CAutoLock lock(m_settingsLock);
     m_profile.audio = std::move(audio);
     return S_OK;

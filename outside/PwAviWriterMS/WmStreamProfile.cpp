@@ -1,7 +1,5 @@
 #include "WmStreamProfile.h"
 
-#include "StandInTypes.h"
-
 #include <algorithm>
 
 WmVideoProfile VideoProfileOf(const BEWmVideoStreamInfo& info)
@@ -27,16 +25,6 @@ HRESULT AudioProfileOf(const BEWmAudioStreamInfo& info, WmAudioProfile& profile)
     profile.format.assign(bytes, bytes + 18 + info.format->cbSize);
     profile.format.resize(std::max<size_t>(profile.format.size(), sizeof(WAVEFORMATEX)));
     return S_OK;
-}
-
-bool IsEncodableVideoSubtype(REFGUID subtype)
-{
-    if (subtype == WM_SUBTYPE_MP4S)
-        return true;
-    for (const char* fourcc : {"WMV1", "WMV2", "WMV3", "WMVA", "WVC1"})
-        if (subtype == BaseSubtype(FourccOf(fourcc)))
-            return true;
-    return false;
 }
 
 bool IsWmaTag(WORD tag)

@@ -35,10 +35,6 @@ struct WmStreamProfile
 WmVideoProfile VideoProfileOf(const BEWmVideoStreamInfo& info);
 // E_INVALIDARG for a record of another size, a missing or short wave format.
 HRESULT AudioProfileOf(const BEWmAudioStreamInfo& info, WmAudioProfile& profile);
-// Whether the filter makes the subtype from uncompressed pictures: MP4S
-// (MPEG-4 part 2), and the Windows Media video subtypes (WMV1, WMV2, WMV3,
-// WMVA, WVC1), which it writes as WMV2.
-bool IsEncodableVideoSubtype(REFGUID subtype);
 // The Windows Media audio tags (0x0160 to 0x0163), which the filter writes as
 // WMA version 2 from 16-bit PCM.
 bool IsWmaTag(WORD tag);

@@ -3,9 +3,10 @@
 // runs. Slot positions count the three IUnknown methods first.
 //
 // The video input takes uncompressed pictures that the filter encodes itself
-// (WMV2, or MPEG-4 part 2 stored as "MP4S" when the record's subtype is
-// MP4S); the audio input takes 16-bit PCM that it encodes to WMA version 2,
-// or audio already compressed as the record's wave format says (IMA ADPCM,
+// (MPEG-4 part 2 stored as "MP4S" when the record's subtype is MP4S, WMV2 for
+// any other subtype), or compressed video that it stores as it is; the audio
+// input takes 16-bit PCM that it encodes to WMA version 2 when the record's
+// wave format is a WMA one, or audio already compressed (MP3, IMA ADPCM,
 // G.726), which it stores as it is.
 #pragma once
 
@@ -77,13 +78,13 @@ static_assert(offsetof(BEWmAudioStreamInfo, format) == 376);
 
 struct IWmProfileBuilder : public IUnknown
 {
-    // 3: forgets the streams given.
+    // 3: forgets the streams given (while stopped).
     virtual HRESULT STDMETHODCALLTYPE ClearProfile() = 0;
     // 4: the streams given (0 to 2).
     virtual HRESULT STDMETHODCALLTYPE GetStreamCount(LONG* streams) = 0;
-    // 5: the video stream (its record is copied); VFW_E_ALREADY_CONNECTED
-    // once the inputs are connected, E_INVALIDARG for a record of another size
-    // or an unknown subtype.
+    // 5: the video stream (its record is copied), while the filter is stopped
+    // (VFW_E_NOT_STOPPED otherwise; the streams begin as the graph pauses);
+    // E_INVALIDARG for a record of another size or a negative size.
     virtual HRESULT STDMETHODCALLTYPE AddVideoStream(const BEWmVideoStreamInfo* info) = 0;
     // 6: the audio stream (its record and wave format are copied); as above.
     virtual HRESULT STDMETHODCALLTYPE AddAudioStream(const BEWmAudioStreamInfo* info) = 0;

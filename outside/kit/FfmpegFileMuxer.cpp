@@ -157,6 +157,12 @@ bool CFfmpegFileMuxer::AnyInputConnected()
     return std::any_of(m_pins.begin(), m_pins.end(), [](const auto& pin) { return pin->IsConnected(); });
 }
 
+bool CFfmpegFileMuxer::IsStopped()
+{
+    CAutoLock lock(m_filterLock);
+    return m_state == State_Stopped;
+}
+
 bool CFfmpegFileMuxer::AllEndedLocked()
 {
     return std::all_of(m_pins.begin(), m_pins.end(),
@@ -276,8 +282,6 @@ HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::GetCurFile(LPOLESTR* fileName, AM_ME
 
 HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::SetMode(DWORD flags)
 {
-    if (flags & ~AM_FILE_OVERWRITE)
-        return E_INVALIDARG;
     CAutoLock lock(m_filterLock);
     m_mode = flags;
     return S_OK;

@@ -57,7 +57,7 @@ public:
     // and ends an abort; it fails when no file can be created under it.
     HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
     HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
-    // The mode is kept; files are always written anew (AM_FILE_OVERWRITE).
+    // The mode is kept; files are always written anew, as with AM_FILE_OVERWRITE.
     HRESULT STDMETHODCALLTYPE SetMode(DWORD flags) override;
     HRESULT STDMETHODCALLTYPE GetMode(DWORD* flags) override;
 
@@ -90,6 +90,7 @@ protected:
     void SetSplitSize(LONGLONG bytes) { m_splitSize = bytes; }
     LONGLONG SplitSize() const { return m_splitSize; }
     bool AnyInputConnected();
+    bool IsStopped();
 
 private:
     class InputPin;

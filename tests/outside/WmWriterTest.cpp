@@ -90,16 +90,6 @@ struct WmGraph
         ComPtr<IFileWriterType> type;
         EXPECT_EQ(S_OK, writer.As(IID_IFileWriterType, type));
         EXPECT_EQ(S_OK, type->SetContainer(container));
-        ComPtr<IWmProfileBuilder> profile;
-        EXPECT_EQ(S_OK, writer.As(IID_IWmProfileBuilder, profile));
-        EXPECT_EQ(S_OK, profile->ClearProfile());
-        const std::string video = VideoRecord(videoSubtype, 80, 60);
-        EXPECT_EQ(S_OK, profile->AddVideoStream(reinterpret_cast<const BEWmVideoStreamInfo*>(video.data())));
-        const std::string audio = AudioRecord(&wma);
-        EXPECT_EQ(S_OK, profile->AddAudioStream(reinterpret_cast<const BEWmAudioStreamInfo*>(audio.data())));
-        LONG streams = 0;
-        EXPECT_EQ(S_OK, profile->GetStreamCount(&streams));
-        EXPECT_EQ(2, streams);
         ComPtr<IFileSinkFilter2> sink;
         EXPECT_EQ(S_OK, writer.As(IID_IFileSinkFilter2, sink));
         wchar_t wide[MAX_PATH];
@@ -113,6 +103,17 @@ struct WmGraph
         const CMediaType sound = PcmMediaType(pcm);
         EXPECT_EQ(S_OK, AddSource(pictures, 0, &videoSource));
         EXPECT_EQ(S_OK, AddSource(sound, 1, &audioSource));
+        // The profile comes once the inputs are connected, as the program builds it.
+        ComPtr<IWmProfileBuilder> profile;
+        EXPECT_EQ(S_OK, writer.As(IID_IWmProfileBuilder, profile));
+        EXPECT_EQ(S_OK, profile->ClearProfile());
+        const std::string video = VideoRecord(videoSubtype, 80, 60);
+        EXPECT_EQ(S_OK, profile->AddVideoStream(reinterpret_cast<const BEWmVideoStreamInfo*>(video.data())));
+        const std::string audio = AudioRecord(&wma);
+        EXPECT_EQ(S_OK, profile->AddAudioStream(reinterpret_cast<const BEWmAudioStreamInfo*>(audio.data())));
+        LONG streams = 0;
+        EXPECT_EQ(S_OK, profile->GetStreamCount(&streams));
+        EXPECT_EQ(2, streams);
         ComPtr<IMediaFilter> filter;
         EXPECT_EQ(S_OK, graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid()));
         filter->SetSyncSource(nullptr);
