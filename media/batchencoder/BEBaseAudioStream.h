@@ -31,7 +31,8 @@ public:
     // Drops the chain, then keeps a copy of the settings: E_POINTER for null,
     // E_INVALIDARG for an object that is no CDSLibBECmAudioSettings.
     HRESULT SetSettings(CPSDOM* settings);
-    // Takes the encoder and the transformer out of the graph and forgets the settings.
+    // Takes the encoder, normaliser and transformer out of the graph and
+    // forgets the settings.
     void ReleaseChain();
 
     // Builds the chain from the source pin, whose current type is given.
@@ -52,9 +53,10 @@ private:
     enum class Codec { None, Lame, Amr, Aac, Ogg, G726, Wma, ImaAdpcm, Pcm };
 
     HRESULT ChooseEncoder(IPin* source);
-    HRESULT BuildChain(IPin* source, const AM_MEDIA_TYPE& sourceType);
-    HRESULT TargetFormat(const WAVEFORMATEX& source, WAVEFORMATEX& target);
+    HRESULT BuildChain(IPin* source, const AM_MEDIA_TYPE& type);
     HRESULT InsertNormalizer(IPin* source, ComPtr<IPin>& upstream);
+    HRESULT InsertTransformer(IPin* upstream, const CMediaType& sourceType, const CMediaType& targetType,
+                              LPCWSTR name);
     HRESULT ConfigureLame();
     HRESULT ConfigureAac();
     HRESULT ConfigureOgg();
@@ -70,6 +72,7 @@ private:
     ComPtr<IPin> m_passThroughPin;
     ComPtr<IBaseFilter> m_encoder;
     ComPtr<IBaseFilter> m_transformer;
+    ComPtr<IBaseFilter> m_normalizer;
     ComPtr<IPin> m_encoderInput;
     long m_volumeLevel = 100;
 };
