@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 class CDSLibGraph;
 class CPSDOM;
@@ -24,6 +23,7 @@ class CDSLibBECmVideoSettingWMV;
 class CDSLibBECmVideoSettingMJPEG;
 class CDSLibBECmVideoSettingFLV;
 class QVM2x2PropertyAVCProfile;
+struct Qvm2EncoderOptions;
 class CDSLibBECmFileFormatSettings;
 
 // The passes of Configure.
@@ -81,8 +81,10 @@ private:
     HRESULT ConfigureFlv(CDSLibBECmFileFormatSettings* format, int pass);
     HRESULT ConfigureMjpeg(CDSLibBECmFileFormatSettings* format, AM_MEDIA_TYPE* outputType);
     HRESULT ConfigureWmv(CDSLibBECmFileFormatSettings* format, int pass);
-    HRESULT FillQvm2Block(int pass, std::vector<BYTE>& block);
+    HRESULT FillQvm2Block(int pass, Qvm2EncoderOptions& block);
     HRESULT ReconnectEncoderOutput();
+    // A two-pass configuration without statistics file names one in the temporary folder.
+    HRESULT EnsureStatsFileName(int pass);
     HRESULT FillOutputType(AM_MEDIA_TYPE* outputType);
     void RemoveFromGraph(ComPtr<IBaseFilter>& filter);
 
@@ -97,7 +99,7 @@ private:
     ComPtr<IBaseFilter> m_frameRateCorrector;
     ComPtr<IBaseFilter> m_resizer;
     // The option block of the first pass, for the second.
-    std::vector<BYTE> m_savedBlock;
+    std::unique_ptr<Qvm2EncoderOptions> m_savedBlock;
     ComPtr<IPin> m_inputPin;
     LONGLONG m_aspectX = -1;
     LONGLONG m_aspectY = -1;
