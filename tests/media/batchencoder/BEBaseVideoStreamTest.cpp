@@ -1,0 +1,178 @@
+// The destination video stream: the Windows Media chain on the AVI
+// splitter's pin of a small uncompressed file, the refusals, and the
+// two-pass statistics file.
+#include "support/DShowTestGraph.h"
+#include "support/NativeTool.h"
+#include "support/TempFolder.h"
+
+#include "BEBaseVideoStream.h"
+
+#include "BECmAudioSettings.h"
+#include "BECmFormatSettings.h"
+#include "BECmVideoCodecSettings.h"
+#include "BECmVideoSettings.h"
+#include "DSLibGraph.h"
+#include "DSLibGraphHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <uuids.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+using testsupport::FilterNames;
+
+class VideoStream : public testing::Test
+{
+protected:
+    // The splitter's video pin of a 64 x 48 RGB24 AVI at 25 frames per second.
+    ComPtr<IPin> SourcePin()
+    {
+        const CString path = folder / "source.avi";
+        std::string output;
+        const std::string command = "ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=25 -frames:v 5 "
+                                    "-c:v rawvideo -pix_fmt bgr24 -y " +
+                                    testsupport::NativePathArgument(path);
+        EXPECT_EQ(0, testsupport::RunNativeTool(command, output)) << output;
+        IGraphBuilder* builder = graph.GraphBuilder();
+        ComPtr<IBaseFilter> file = testsupport::AddFileSource(builder, path);
+        ComPtr<IBaseFilter> splitter = testsupport::AddSystemFilter(builder, CLSID_AviSplitter, L"Splitter");
+        EXPECT_EQ(S_OK, testsupport::ConnectFirstPins(builder, file.Get(), splitter.Get()));
+        ComPtr<IPin> pin = testsupport::PinOf(splitter.Get(), PINDIR_OUTPUT);
+        EXPECT_TRUE(pin);
+        return pin;
+    }
+
+    // Windows Media settings asking for that size.
+    static CDSLibBECmVideoSettingWMV* ChooseWmv(CDSLibBECmVideoSettings& settings, int width, int height)
+    {
+        EXPECT_EQ(S_OK, settings.SelectItem("CDSLibBECmVideoSettingWMV", 0, 0));
+        auto* wmv = dynamic_cast<CDSLibBECmVideoSettingWMV*>(settings.GetItem(settings.GetChoice()));
+        EXPECT_NE(nullptr, wmv);
+        if (wmv) {
+            wmv->iResize_width.value = width;
+            wmv->iResize_height.value = height;
+        }
+        return wmv;
+    }
+
+    testsupport::TempFolder folder;
+    CDSLibGraph graph;
+};
+
+TEST_F(VideoStream, WindowsMediaWithoutStagesHandsOutTheSourcePin)
+{
+    ComPtr<IPin> source = SourcePin();
+    CDSLibBECmVideoSettings settings;
+    ChooseWmv(settings, 64, 48);
+    CDSLibBEBaseVideoStream stream(&graph);
+    ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+    ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+
+    // The asked rate is the source's: no corrector; the size is the picture's: no resizer.
+    CDSLibBECmFileFormatSettings format;
+    format.bChangeFrameRate.value = true;
+    format.dFrameRate.value = 25.005;
+    AM_MEDIA_TYPE delivered = {};
+    ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SINGLE, &delivered));
+    EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter"}), FilterNames(graph.FilterGraph2()));
+    EXPECT_EQ(MEDIATYPE_Video, delivered.majortype);
+    EXPECT_EQ(MEDIASUBTYPE_RGB24, delivered.subtype);
+    const VIDEOINFOHEADER* header = FormatBlockAs<VIDEOINFOHEADER>(delivered, FORMAT_VideoInfo);
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ(64, header->bmiHeader.biWidth);
+    EXPECT_EQ(48, std::abs(header->bmiHeader.biHeight));
+    FreeMediaType(delivered);
+
+    ComPtr<IPin> output;
+    ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
+    EXPECT_EQ(source.Get(), output.Get());
+}
+
+TEST_F(VideoStream, RefusesWhatItCannotBuild)
+{
+    ComPtr<IPin> source = SourcePin();
+    CDSLibBECmFileFormatSettings format;
+    CDSLibBEBaseVideoStream stream(&graph);
+    IPin* none = nullptr;
+
+    EXPECT_EQ(E_POINTER, stream.SetSettings(nullptr));
+    CDSLibBECmAudioSettings audio;
+    EXPECT_EQ(E_INVALIDARG, stream.SetSettings(&audio));
+    EXPECT_EQ(E_POINTER, stream.ConnectInput(source.Get(), nullptr));
+    EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_SINGLE, nullptr));
+    EXPECT_EQ(E_POINTER, stream.GetOutputPin(nullptr));
+    EXPECT_EQ(E_FAIL, stream.GetOutputPin(&none));
+
+    CDSLibBECmVideoSettings settings;
+    CDSLibBECmVideoSettingWMV* wmv = ChooseWmv(settings, 64, 48);
+    ASSERT_NE(nullptr, wmv);
+    wmv->bUseExternalEncoder = true;
+    ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+    EXPECT_EQ(E_INVALIDARG, stream.ConnectInput(source.Get(), nullptr));
+
+    wmv->bUseExternalEncoder = false;
+    ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+    EXPECT_EQ(E_POINTER, stream.ConnectInput(nullptr, nullptr));
+    ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+    EXPECT_EQ(E_POINTER, stream.Configure(nullptr, BE_PASS_SINGLE, nullptr));
+    // Windows Media encodes in one pass only.
+    EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_ANALYSE, nullptr));
+    EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_SECOND, nullptr));
+    // A rate change outside 0.1 to 120.1 for a source of known rate.
+    format.bChangeFrameRate.value = true;
+    format.dFrameRate.value = 150;
+    EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_SINGLE, nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter"}), FilterNames(graph.FilterGraph2()));
+}
+
+TEST(VideoStreamStatsFile, IsNamedOnceAndDeletedWithTheStream)
+{
+    testsupport::TempFolder folder;
+    CDSLibGraph graph;
+    std::string name;
+    {
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.BuildStatsFileName(std::string(folder.Path()) + "\\"));
+        name = stream.GetStatsFileName();
+        const std::regex pattern(std::regex_replace(std::string(folder.Path()), std::regex(R"([\\.$^()\[\]{}+*?|])"),
+                                                    R"(\$&)") +
+                                 R"(\\video[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\.log)");
+        EXPECT_TRUE(std::regex_match(name, pattern)) << name;
+        EXPECT_EQ(S_FALSE, stream.BuildStatsFileName(std::string(folder.Path())));
+        EXPECT_EQ(name, stream.GetStatsFileName());
+        ASSERT_TRUE(testsupport::WriteFileBytes(name.c_str(), "statistics"));
+    }
+    EXPECT_FALSE(testsupport::FileExistsAt(name.c_str()));
+}
+
+TEST(VideoStreamStatsFile, ATooLongFolderFallsBackToTheTemporaryFolder)
+{
+    CDSLibGraph graph;
+    char temp[MAX_PATH + 1] = {};
+    ASSERT_NE(0u, GetTempPathA(MAX_PATH + 1, temp));
+    struct Case
+    {
+        size_t folderLength;
+        HRESULT expected;
+        bool inTemp;
+    };
+    // "video" + 36 GUID characters + ".log" is 45 characters; with its
+    // terminator the name must fit into 260.
+    const Case cases[] = {{200, S_OK, false}, {214, S_OK, false}, {215, S_FALSE, true}, {400, S_FALSE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folderLength);
+        const std::string folder = "C:\\" + std::string(c.folderLength - 4, 'f') + "\\";
+        ASSERT_EQ(c.folderLength, folder.size());
+        CDSLibBEBaseVideoStream stream(&graph);
+        EXPECT_EQ(c.expected, stream.BuildStatsFileName(folder));
+        const std::string& name = stream.GetStatsFileName();
+        EXPECT_GT(size_t(MAX_PATH), name.size());
+        EXPECT_EQ(c.inTemp ? std::string(temp) : folder, name.substr(0, name.rfind('\\') + 1));
+    }
+}
+
+}  // namespace
