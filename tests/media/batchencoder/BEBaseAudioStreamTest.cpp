@@ -14,7 +14,8 @@
 #include "BECmVideoSettings.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
-#include "IAudioTransformControl.h"
+#include "IAacEncoderSettings.h"
+#include "IAdpcmCodecControl.h"
 #include "ILameWrapperConfig.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,9 @@ protected:
             rates = &pcm->vSampletrate;
             mode = &pcm->eStereoMode;
         }
+        settings.iVolumeLevel.value = volume;
+        if (dynamic_cast<CDSLibBECmAudioSpeechEncoderSettings*>(item))
+            return;
         ASSERT_NE(nullptr, rates);
         rates->SetValues(rate, {rate, CDSCDSLibBECmLongVector::kNoValue});
         if (stereo < 0) {
@@ -94,7 +98,6 @@ protected:
         } else {
             ASSERT_EQ(S_OK, mode->SelectValue(stereo));
         }
-        settings.iVolumeLevel.value = volume;
     }
 
     testsupport::TempFolder folder;
@@ -131,6 +134,14 @@ TEST_F(AudioStreamChain, BuildsTheFiltersThatTheFormatsAndTheVolumeAskFor)
          {L"Audio Encoder"}, 1, 44100, L"Audio Encoder"},
         {"Ogg Vorbis at 48000", "CDSLibBECmAudioSettingsOGGEncoder", 48000, 0, 100, 2, 44100,
          {L"Audio Encoder", L"AudioTransformer"}, 2, 48000, L"Audio Encoder"},
+        {"AMR takes 8000 Hz mono", "CDSLibBECmAudioSettingsAMREncoder", 0, 0, 100, 2, 44100,
+         {L"Audio Encoder", L"AudioTransformer"}, 1, 8000, L"Audio Encoder"},
+        {"G.726 takes 8000 Hz mono", "CDSLibBECmAudioSettingsG726Encoder", 0, 0, 100, 1, 22050,
+         {L"Audio Encoder", L"AudioTransformer"}, 1, 8000, L"Audio Encoder"},
+        {"AAC without stereo mode takes two channels", "CDSLibBECmAudioSettingsAACEncoder", 44100, -1, 100, 1,
+         44100, {L"Audio Encoder", L"AudioTransformer"}, 2, 44100, L"Audio Encoder"},
+        {"IMA ADPCM mono at 22050", "CDSLibBECmAudioSettingsIMAADPCMEncoder", 22050, 3, 100, 2, 44100,
+         {L"Audio Encoder", L"AudioTransformer"}, 1, 22050, L"Audio Encoder"},
         {"PCM, formats match", "CDSLibBECmAudioSettingsPCMEncoder", 44100, 0, 100, 2, 44100, {}, 2, 44100,
          L"Parser"},
         {"PCM, quieter", "CDSLibBECmAudioSettingsPCMEncoder", 44100, 0, 40, 2, 44100, {L"Audio Normalizer"}, 2,
@@ -188,6 +199,16 @@ TEST_F(AudioStreamChain, BuildsTheFiltersThatTheFormatsAndTheVolumeAskFor)
     }
 }
 
+// The encoder of the chain, through its output pin.
+ComPtr<IBaseFilter> EncoderOf(CDSLibBEBaseAudioStream& stream)
+{
+    ComPtr<IPin> output;
+    PIN_INFO info = {};
+    if (FAILED(stream.GetOutputPin(output.Put())) || FAILED(output->QueryPinInfo(&info)))
+        return ComPtr<IBaseFilter>();
+    return ComPtr<IBaseFilter>::Adopt(info.pFilter);
+}
+
 TEST_F(AudioStreamChain, TheLameEncoderReceivesRateBitrateAndMode)
 {
     ComPtr<IPin> source = SourcePin(2, 44100);
@@ -206,18 +227,80 @@ TEST_F(AudioStreamChain, TheLameEncoderReceivesRateBitrateAndMode)
     CDSLibBECmFileFormatSettings format;
     ASSERT_EQ(S_OK, stream.Configure(&format));
 
-    ComPtr<IPin> output;
-    ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
-    PIN_INFO info = {};
-    ASSERT_EQ(S_OK, output->QueryPinInfo(&info));
-    ComPtr<IBaseFilter> encoder = ComPtr<IBaseFilter>::Adopt(info.pFilter);
     ComPtr<ILameWrapperConfig> config;
-    ASSERT_EQ(S_OK, encoder->QueryInterface(IID_ILameWrapperConfig, config.PutVoid()));
+    ASSERT_EQ(S_OK, EncoderOf(stream)->QueryInterface(IID_ILameWrapperConfig, config.PutVoid()));
     LameWrapperConfigBlock block = BELameConfigRequest();
     ASSERT_EQ(S_OK, config->GetConfig(&block));
     EXPECT_EQ(22050u, block.sampleRate);
     EXPECT_EQ(64u, block.bitrate);
     EXPECT_EQ(LAME_MODE_MONO, block.mode);
+}
+
+TEST_F(AudioStreamChain, TheAdpcmCodecIsToldTheFormatToProduce)
+{
+    const struct
+    {
+        LPCSTR className;
+        WORD tag;
+    } cases[] = {{"CDSLibBECmAudioSettingsIMAADPCMEncoder", 0x0011}, {"CDSLibBECmAudioSettingsG726Encoder", 0x0045}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin(1, 8000);
+        AM_MEDIA_TYPE sourceType = {};
+        ASSERT_EQ(S_OK, DSLibGetFirstOutputMediaType(source.Get(), &sourceType));
+        CDSLibBECmAudioSettings settings;
+        Choose(settings, c.className, 8000, 3, 100);
+        CDSLibBEBaseAudioStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), &sourceType));
+        FreeMediaType(sourceType);
+        ComPtr<IAdpcmCodecControl> control;
+        ASSERT_EQ(S_OK, EncoderOf(stream)->QueryInterface(IID_IAdpcmCodecControl, control.PutVoid()));
+        WORD tag = 0;
+        ASSERT_EQ(S_OK, control->GetFormatTag(&tag));
+        EXPECT_EQ(c.tag, tag);
+    }
+}
+
+TEST_F(AudioStreamChain, TheAacEncoderGoesByBitrateOrByQuality)
+{
+    const struct
+    {
+        long mode;
+        int quality;
+        LONG bitrate;  // as the encoder reports it afterwards
+        LONG expectedQuality;
+    } cases[] = {{0, 50, 96000, 0}, {1, 50, 96000, 0}, {2, 50, 0, 100}, {3, 0, 0, 1}, {3, 150, 0, 100},
+                 {3, 40, 0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " quality " << c.quality);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin(2, 44100);
+        AM_MEDIA_TYPE sourceType = {};
+        ASSERT_EQ(S_OK, DSLibGetFirstOutputMediaType(source.Get(), &sourceType));
+        CDSLibBECmAudioSettings settings;
+        Choose(settings, "CDSLibBECmAudioSettingsAACEncoder", 44100, 0, 100);
+        auto* aac = dynamic_cast<CDSLibBECmAudioSettingsAACEncoder*>(settings.GetItem(settings.GetChoice()));
+        ASSERT_NE(nullptr, aac);
+        aac->vBitrate.SetValues(96, {64, 96, 128, CDSCDSLibBECmLongVector::kNoValue});
+        aac->eBitrateMode.dwUserChoice = static_cast<DWORD>(c.mode);
+        aac->nQuality.value = c.quality;
+        CDSLibBEBaseAudioStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), &sourceType));
+        FreeMediaType(sourceType);
+        CDSLibBECmFileFormatSettings format;
+        ASSERT_EQ(S_OK, stream.Configure(&format));
+        ComPtr<IAacEncoderSettings> control;
+        ASSERT_EQ(S_OK, EncoderOf(stream)->QueryInterface(IID_IAacEncoderSettings, control.PutVoid()));
+        LONG bitrate = -1;
+        LONG quality = -1;
+        ASSERT_EQ(S_OK, control->GetBitrate(&bitrate));
+        ASSERT_EQ(S_OK, control->GetQuality(&quality));
+        EXPECT_EQ(c.bitrate, bitrate);
+        EXPECT_EQ(c.expectedQuality, quality);
+    }
 }
 
 TEST_F(AudioStreamChain, RefusesWhatItCannotBuildAndBuildsOnlyOnce)
