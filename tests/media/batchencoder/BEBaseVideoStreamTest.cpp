@@ -13,11 +13,13 @@
 #include "BECmVideoSettings.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
+#include "DSLibStreamInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <uuids.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -90,6 +92,69 @@ TEST_F(VideoStream, WindowsMediaWithoutStagesHandsOutTheSourcePin)
     ComPtr<IPin> output;
     ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
     EXPECT_EQ(source.Get(), output.Get());
+}
+
+TEST_F(VideoStream, WindowsMediaGetsTheStagesThatRateAndSizeAskFor)
+{
+    const struct
+    {
+        const char* name;
+        bool change;
+        double rate;
+        int width, height;
+        std::vector<std::wstring> added;
+        std::wstring outputFilter;
+        REFERENCE_TIME frame;
+        LONG outWidth, outHeight;
+    } cases[] = {
+        {"a new rate", true, 15, 64, 48, {L"PWFrameRateCorrector"}, L"PWFrameRateCorrector", 666666, 64, 48},
+        {"a new size", false, 15, 32, 24, {L"Video Resizer"}, L"Video Resizer", 400000, 32, 24},
+        {"both", true, 10, 96, 72, {L"PWFrameRateCorrector", L"Video Resizer"}, L"Video Resizer", 1000000, 96, 72},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin();
+        CDSLibBECmVideoSettings settings;
+        ChooseWmv(settings, c.width, c.height);
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        CDSLibBECmFileFormatSettings format;
+        format.bChangeFrameRate.value = c.change;
+        format.dFrameRate.value = c.rate;
+        AM_MEDIA_TYPE delivered = {};
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SINGLE, &delivered));
+        std::vector<std::wstring> expected = c.added;
+        expected.push_back(L"File Source");
+        expected.push_back(L"Splitter");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, FilterNames(graph.FilterGraph2()));
+
+        ComPtr<IPin> output;
+        ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
+        PIN_INFO info = {};
+        ASSERT_EQ(S_OK, output->QueryPinInfo(&info));
+        FILTER_INFO filter = {};
+        info.pFilter->QueryFilterInfo(&filter);
+        if (filter.pGraph)
+            filter.pGraph->Release();
+        info.pFilter->Release();
+        EXPECT_EQ(c.outputFilter, filter.achName);
+
+        DSLibVideoHeader header;
+        ASSERT_EQ(S_OK, DSLibGetPinVideoHeader(output.Get(), &header));
+        EXPECT_EQ(c.outWidth, header.bitmap.biWidth);
+        EXPECT_EQ(c.outHeight, std::abs(header.bitmap.biHeight));
+        EXPECT_NEAR(c.frame, header.avgTimePerFrame, 1);
+        EXPECT_EQ(MEDIATYPE_Video, delivered.majortype);
+        FreeMediaType(delivered);
+
+        // The pictures reach the end of the chain.
+        ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
+        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+    }
 }
 
 TEST_F(VideoStream, RefusesWhatItCannotBuild)
