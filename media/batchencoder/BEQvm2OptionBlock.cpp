@@ -39,7 +39,7 @@ Qvm2EncoderOptions BEQvm2ResetBlock()
 HRESULT BEMakeQvm2OptionBlock(CDSLibBECmVideoSettingQVM2& item, int pass, const std::string& statsPath,
                               const BEEncoderResize& resize, Qvm2EncoderOptions& block)
 {
-    if (pass == 1 && statsPath.size() >= sizeof block.statsPath)
+    if (pass != 0 && statsPath.size() >= sizeof block.statsPath)
         return E_INVALIDARG;
     block = BEQvm2ResetBlock();
     block.profile = Selected(item.profile, 0);
@@ -50,7 +50,8 @@ HRESULT BEMakeQvm2OptionBlock(CDSLibBECmVideoSettingQVM2& item, int pass, const 
     block.useQuantizer = item.bUseQuant.value ? 1 : 0;
     block.bitrate = item.iBitrate.value;
     block.quantizer = Quantizer(item.dwQuant.value);
-    if (pass == 1)
+    // Both passes of two need the statistics file: the first writes it, the second reads it.
+    if (pass != 0)
         std::memcpy(block.statsPath, statsPath.c_str(), statsPath.size());
     block.quality = Selected(item.quality, 2);
     block.keyFrameInterval = item.iKFInterval.value;

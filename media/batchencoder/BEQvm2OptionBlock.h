@@ -14,7 +14,7 @@ class CDSLibBECmVideoSettingQVM2;
 bool BEQvm2ResizeAsked(CDSLibBECmVideoSettingQVM2& item);
 
 // The block for the pass (0 single, 1 first, 2 second); the statistics path
-// goes in for the first pass only. E_INVALIDARG when the path does not fit.
+// goes in for the passes of two. E_INVALIDARG when the path does not fit.
 HRESULT BEMakeQvm2OptionBlock(CDSLibBECmVideoSettingQVM2& item, int pass, const std::string& statsPath,
                               const BEEncoderResize& resize, Qvm2EncoderOptions& block);
 // A block that is zero but for its version 5: the reset of option 3.

@@ -7,6 +7,7 @@
 
 #include "BEBaseVideoStream.h"
 
+#include "BEQvm2OptionBlock.h"
 #include "BECmAudioSettings.h"
 #include "BECmFormatSettings.h"
 #include "BECmVideoCodecSettings.h"
@@ -14,12 +15,14 @@
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
+#include "FakeQvm2Encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <uuids.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -237,6 +240,154 @@ TEST(VideoStreamStatsFile, ATooLongFolderFallsBackToTheTemporaryFolder)
         const std::string& name = stream.GetStatsFileName();
         EXPECT_GT(size_t(MAX_PATH), name.size());
         EXPECT_EQ(c.inTemp ? std::string(temp) : folder, name.substr(0, name.rfind('\\') + 1));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class Qvm2VideoStream : public VideoStream
+{
+protected:
+    // QVM2 settings for the stand-in encoder, resizing by the normal method.
+    static CDSLibBECmVideoSettingQVM2* ChooseQvm2(CDSLibBECmVideoSettings& settings, int width, int height,
+                                                  bool keepAspect)
+    {
+        EXPECT_EQ(S_OK, settings.SelectItem("CDSLibBECmVideoSettingQVM2", 0, 0));
+        auto* qvm2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(settings.GetItem(settings.GetChoice()));
+        EXPECT_NE(nullptr, qvm2);
+        if (qvm2) {
+            qvm2->guidEncoder = CFakeQvm2Encoder::kClsid;
+            qvm2->iResize_width.value = width;
+            qvm2->iResize_height.value = height;
+            qvm2->bKeepAspectRatio.value = keepAspect;
+            qvm2->iBitrate.value = 700;
+            EXPECT_EQ(S_OK, qvm2->eResize_method.SelectValue(0));
+        }
+        return qvm2;
+    }
+
+    FakeQvm2EncoderClass encoderClass;
+};
+
+TEST_F(Qvm2VideoStream, TheEncoderIsResetThenGivenTheBlockAsOptionsFiveAndThree)
+{
+    ComPtr<IPin> source = SourcePin();
+    CDSLibBECmVideoSettings settings;
+    ChooseQvm2(settings, 64, 48, false);
+    CDSLibBEBaseVideoStream stream(&graph);
+    ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+    ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+    EXPECT_EQ(S_FALSE, stream.ConnectInput(source.Get(), nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter", L"Video Encoder"}),
+              FilterNames(graph.FilterGraph2()));
+    EXPECT_EQ(MEDIASUBTYPE_RGB24, stream.GetConnectionType().subtype);
+
+    CDSLibBECmFileFormatSettings format;
+    AM_MEDIA_TYPE delivered = {};
+    ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SINGLE, &delivered));
+    EXPECT_EQ(0x44495658u, delivered.subtype.Data1);
+    FreeMediaType(delivered);
+
+    CFakeQvm2Encoder* encoder = FakeQvm2EncoderClass::Last();
+    ASSERT_NE(nullptr, encoder);
+    ASSERT_EQ(3u, encoder->options.size());
+    EXPECT_EQ(3, encoder->options[0].first);
+    const Qvm2EncoderOptions reset = BEQvm2ResetBlock();
+    EXPECT_EQ(0, std::memcmp(&reset, &encoder->options[0].second, sizeof reset));
+    EXPECT_EQ(5, encoder->options[1].first);
+    EXPECT_EQ(3, encoder->options[2].first);
+    EXPECT_EQ(0, std::memcmp(&encoder->options[1].second, &encoder->options[2].second, sizeof(Qvm2EncoderOptions)));
+    const Qvm2EncoderOptions& block = encoder->options[1].second;
+    EXPECT_EQ(0, block.pass);
+    EXPECT_EQ(700, block.bitrate);
+    EXPECT_EQ('\0', block.statsPath[0]);
+    // The picture has the asked size already.
+    EXPECT_EQ(0, block.resize);
+    EXPECT_EQ(64, block.resizeWidth);
+    EXPECT_EQ(48, block.resizeHeight);
+}
+
+TEST_F(Qvm2VideoStream, TheSecondPassReceivesTheFirstPassesBlockWithoutNewStages)
+{
+    ComPtr<IPin> source = SourcePin();
+    CDSLibBECmVideoSettings settings;
+    ChooseQvm2(settings, 32, 24, false);
+    std::string statsFile;
+    {
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        ASSERT_EQ(S_OK, stream.BuildStatsFileName(std::string(folder.Path())));
+        statsFile = stream.GetStatsFileName();
+        CDSLibBECmFileFormatSettings format;
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_ANALYSE, nullptr));
+        const std::vector<std::wstring> firstPass = FilterNames(graph.FilterGraph2());
+        EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter", L"Video Encoder", L"Video Resizer"}),
+                  firstPass);
+        ASSERT_TRUE(testsupport::WriteFileBytes(statsFile.c_str(), "first pass"));
+
+        // The settings change between the passes; the second pass keeps the first's.
+        auto* qvm2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(settings.GetItem(settings.GetChoice()));
+        qvm2->iBitrate.value = 5000;
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SECOND, nullptr));
+        EXPECT_EQ(firstPass, FilterNames(graph.FilterGraph2()));
+
+        CFakeQvm2Encoder* encoder = FakeQvm2EncoderClass::Last();
+        ASSERT_NE(nullptr, encoder);
+        ASSERT_EQ(6u, encoder->options.size());
+        Qvm2EncoderOptions first = encoder->options[1].second;
+        const Qvm2EncoderOptions& second = encoder->options[4].second;
+        EXPECT_EQ(1, first.pass);
+        EXPECT_EQ(statsFile, first.statsPath);
+        EXPECT_EQ(2, second.pass);
+        EXPECT_EQ(700, second.bitrate);
+        first.pass = 2;
+        EXPECT_EQ(0, std::memcmp(&first, &second, sizeof first));
+        // The encoder's input comes from the resizer at the asked size.
+        EXPECT_EQ(0, second.resize);
+        EXPECT_EQ(32, second.resizeWidth);
+        EXPECT_EQ(24, second.resizeHeight);
+    }
+    EXPECT_FALSE(testsupport::FileExistsAt(statsFile.c_str()));
+}
+
+TEST_F(Qvm2VideoStream, TheEncodersOwnResizeFollowsTheStreamsAspect)
+{
+    const struct
+    {
+        const char* name;
+        int width;
+        bool keepAspect;
+        LONGLONG aspectX, aspectY;
+        int resize, outWidth, outHeight;
+    } cases[] = {
+        {"a 16:9 stream", 64, true, 16, 9, 1, 64, 36},
+        {"the picture's own 4:3", 64, true, -1, -1, 0, 64, 48},
+        {"no width asked", 0, true, 16, 9, 0, 0, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin();
+        CDSLibBECmVideoSettings settings;
+        ChooseQvm2(settings, c.width, 48, c.keepAspect);
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        stream.SetAspectRatio(c.aspectX, c.aspectY);
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        CDSLibBECmFileFormatSettings format;
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SINGLE, nullptr));
+        EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter", L"Video Encoder"}),
+                  FilterNames(graph.FilterGraph2()));
+        CFakeQvm2Encoder* encoder = FakeQvm2EncoderClass::Last();
+        ASSERT_NE(nullptr, encoder);
+        ASSERT_EQ(3u, encoder->options.size());
+        const Qvm2EncoderOptions& block = encoder->options[1].second;
+        EXPECT_EQ(c.resize, block.resize);
+        EXPECT_EQ(c.outWidth, block.resizeWidth);
+        EXPECT_EQ(c.outHeight, block.resizeHeight);
     }
 }
 

@@ -90,7 +90,7 @@ TEST(BEQvm2OptionBlock, HoldsTheSettingsAtTheirOffsets)
         EXPECT_EQ(c.expected, NonZeroFields(block));
         EXPECT_FLOAT_EQ(c.quantizer, block.quantizer);
         const std::string path(block.statsPath, sizeof block.statsPath);
-        EXPECT_EQ(c.pass == 1 ? std::string("C:\\stats\\video.log") + std::string(260 - 18, '\0')
+        EXPECT_EQ(c.pass != 0 ? std::string("C:\\stats\\video.log") + std::string(260 - 18, '\0')
                               : std::string(260, '\0'),
                   path);
     }
@@ -118,6 +118,7 @@ TEST(BEQvm2OptionBlock, UnchosenListsTakeTheirFallbacksAndALongPathIsRefused)
     EXPECT_FALSE(BEQvm2ResizeAsked(item));
 
     EXPECT_EQ(E_INVALIDARG, BEMakeQvm2OptionBlock(item, 1, std::string(260, 'x'), {false, 0, 0}, block));
+    EXPECT_EQ(E_INVALIDARG, BEMakeQvm2OptionBlock(item, 2, std::string(260, 'x'), {false, 0, 0}, block));
     EXPECT_EQ(S_OK, BEMakeQvm2OptionBlock(item, 0, std::string(260, 'x'), {false, 0, 0}, block));
 }
 
