@@ -1,17 +1,19 @@
-// The destination video stream: the Windows Media chain on the AVI
-// splitter's pin of a small uncompressed file, the refusals, and the
-// two-pass statistics file.
+// The destination video stream on the AVI splitter's pin of a small
+// uncompressed file: the Windows Media chain with its stages, each encoder's
+// chain in one and two passes, the QVM2 option blocks (through a stand-in
+// encoder), the refusals, and the two-pass statistics file.
 #include "support/DShowTestGraph.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
 #include "BEBaseVideoStream.h"
 
-#include "BEQvm2OptionBlock.h"
+#include "BEAVCSettings.h"
 #include "BECmAudioSettings.h"
 #include "BECmFormatSettings.h"
 #include "BECmVideoCodecSettings.h"
 #include "BECmVideoSettings.h"
+#include "BEQvm2OptionBlock.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
@@ -389,6 +391,130 @@ TEST_F(Qvm2VideoStream, TheEncodersOwnResizeFollowsTheStreamsAspect)
         EXPECT_EQ(c.outWidth, block.resizeWidth);
         EXPECT_EQ(c.outHeight, block.resizeHeight);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FourccText(const GUID& subtype)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[i] = static_cast<char>((subtype.Data1 >> (8 * i)) & 0xFF);
+    return text;
+}
+
+// Settings with the codec chosen at the source's size and a small bit rate.
+CPSDOM* ChooseCodec(CDSLibBECmVideoSettings& settings, LPCSTR className)
+{
+    if (FAILED(settings.SelectItem(className, 0, 0)))
+        return nullptr;
+    CPSDOM* item = settings.GetItem(settings.GetChoice());
+    if (auto* qvm2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(item)) {
+        qvm2->iResize_width.value = 64;
+        qvm2->iResize_height.value = 48;
+        qvm2->iBitrate.value = 300;
+    } else if (auto* avc = dynamic_cast<QVM2x2PropertyAVCProfile*>(item)) {
+        avc->iBitrate.value = 300;
+    } else if (auto* resizing = dynamic_cast<CDSLibBECmVideoResizingSettings*>(item)) {
+        resizing->iResize_width.value = 64;
+        resizing->iResize_height.value = 48;
+        resizing->iBitrate.value = 300;
+    }
+    return item;
+}
+
+TEST_F(VideoStream, EachEncoderClassBuildsAChainThatEncodesTheFile)
+{
+    const struct
+    {
+        LPCSTR className;
+        const char* fourcc;
+    } cases[] = {
+        {"CDSLibBECmVideoSettingQVM2", "DX50"},  // the settings' first FOURCC
+        {"QVM2x2PropertyAVCProfile", "AVC1"},
+        {"CDSLibBECmVideoSettingMJPEG", "MJPG"},
+        {"CDSLibBECmVideoSettingFLV", "FLV1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin();
+        CDSLibBECmVideoSettings settings;
+        ASSERT_NE(nullptr, ChooseCodec(settings, c.className));
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        CDSLibBECmFileFormatSettings format;
+        AM_MEDIA_TYPE delivered = {};
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SINGLE, &delivered));
+        EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Splitter", L"Video Encoder"}),
+                  FilterNames(graph.FilterGraph2()));
+        EXPECT_EQ(MEDIATYPE_Video, delivered.majortype);
+        EXPECT_EQ(c.fourcc, FourccText(delivered.subtype));
+        FreeMediaType(delivered);
+
+        ComPtr<IPin> output;
+        ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
+        ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
+        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+    }
+}
+
+TEST_F(VideoStream, TwoPassEncodersRunBothPassesOnOneChain)
+{
+    const LPCSTR classes[] = {"CDSLibBECmVideoSettingQVM2", "QVM2x2PropertyAVCProfile", "CDSLibBECmVideoSettingFLV"};
+    for (LPCSTR className : classes) {
+        SCOPED_TRACE(className);
+        ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
+        ComPtr<IPin> source = SourcePin();
+        CDSLibBECmVideoSettings settings;
+        ASSERT_NE(nullptr, ChooseCodec(settings, className));
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        ASSERT_EQ(S_OK, stream.BuildStatsFileName(std::string(folder.Path())));
+        CDSLibBECmFileFormatSettings format;
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_ANALYSE, nullptr));
+        ComPtr<IPin> output;
+        ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
+        ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
+        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+        EXPECT_TRUE(testsupport::FileExistsAt(stream.GetStatsFileName().c_str()));
+
+        // The second pass reconfigures the connected chain.
+        ASSERT_EQ(S_OK, stream.Configure(&format, BE_PASS_SECOND, nullptr));
+        EXPECT_EQ((std::vector<std::wstring>{L"File Source", L"Sink", L"Splitter", L"Video Encoder"}),
+                  FilterNames(graph.FilterGraph2()));
+        EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
+    }
+}
+
+TEST_F(VideoStream, RefusesPassesAndModesTheEncoderCannotTake)
+{
+    ComPtr<IPin> source = SourcePin();
+    CDSLibBECmFileFormatSettings format;
+    {
+        CDSLibBECmVideoSettings settings;
+        ASSERT_NE(nullptr, ChooseCodec(settings, "CDSLibBECmVideoSettingMJPEG"));
+        CDSLibBEBaseVideoStream stream(&graph);
+        ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+        ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+        AM_MEDIA_TYPE delivered = {};
+        EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_ANALYSE, &delivered));
+        EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_SINGLE, nullptr));
+    }
+    CDSLibBECmVideoSettings settings;
+    auto* avc = dynamic_cast<QVM2x2PropertyAVCProfile*>(ChooseCodec(settings, "QVM2x2PropertyAVCProfile"));
+    ASSERT_NE(nullptr, avc);
+    avc->eRateControlMode.lValue = 300;
+    CDSLibBEBaseVideoStream stream(&graph);
+    ASSERT_EQ(S_OK, stream.SetSettings(&settings));
+    ASSERT_EQ(S_OK, stream.ConnectInput(source.Get(), nullptr));
+    EXPECT_EQ(E_INVALIDARG, stream.Configure(&format, BE_PASS_SINGLE, nullptr));
 }
 
 }  // namespace
