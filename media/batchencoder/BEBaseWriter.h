@@ -100,8 +100,11 @@ protected:
     // The analysis pass's terminal: the writer filter leaves the graph and a
     // new test renderer takes the video stream's output.
     HRESULT ConnectAnalysisPass(CDSLibBEBaseVideoStream& video, IPin* sourcePin, const AM_MEDIA_TYPE* sourceType);
-    // The second pass: the test renderer goes, the writer filter comes back
-    // under name and takes the video stream's output.
+    // After an analysis pass: the test renderer goes and the writer filter
+    // comes back under name.
+    HRESULT ReturnWriter(LPCWSTR writerName);
+    // The second pass: ReturnWriter, and the writer takes the video stream's
+    // output.
     HRESULT ConnectSecondPass(CDSLibBEBaseVideoStream& video, LPCWSTR writerName);
     // The source's pin and its record, E_FAIL when it has none.
     static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,
