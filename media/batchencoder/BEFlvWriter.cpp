@@ -1,0 +1,38 @@
+#include "BEFlvWriter.h"
+
+#include "OutsideFilterClsids.h"
+
+CDSLibBEFlvWriter::CDSLibBEFlvWriter(CDSLibGraph* graph) : CDSLibBEMuxerPassesWriter(graph, CLSID_FlvFileMuxer) {}
+
+HRESULT CDSLibBEFlvWriter::SetFormatSettings(CPSDOM* settings)
+{
+    CAutoLock lock(m_lock);
+    return SetSettingsAndAddWriter(settings, L"FLV Muxer");
+}
+
+HRESULT CDSLibBEFlvWriter::SetChapters(CDSLibBEJobEntry* job)
+{
+    return job && m_writerFilter ? S_FALSE : E_POINTER;
+}
+
+HRESULT CDSLibBEFlvWriter::SetOutputFile(LPCSTR path, long)
+{
+    CAutoLock lock(m_lock);
+    if (!m_writerFilter || !path)
+        return E_POINTER;
+    const HRESULT hr = SetSinkFileName(path);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDSLibBEFlvWriter::GetOutputFile(std::string* path)
+{
+    CAutoLock lock(m_lock);
+    return GetSinkFileName(path);
+}
+
+HRESULT CDSLibBEFlvWriter::Validate()
+{
+    if (!m_writerFilter)
+        return E_POINTER;
+    return m_videoStreams.size() == 1 ? S_OK : E_FAIL;
+}
