@@ -7,13 +7,12 @@
 
 #include <mutex>
 
-struct IWmWriterAbort;
+struct IWmProfileBuilder;
 
 class CDSLibBEWmfWriter : public CDSLibBEBaseWriter
 {
 public:
     explicit CDSLibBEWmfWriter(CDSLibGraph* graph);
-    ~CDSLibBEWmfWriter() override;
 
     // Adds the writer filter as "ASF/WMF Writer" set to WMV or ASF with the
     // split size.
@@ -27,21 +26,25 @@ public:
     HRESULT Finish() override { return S_OK; }
     // Stops the filter's writing; safe from any thread while the writer lives.
     HRESULT Abort() override;
-    void Cleanup() override;
 
     const std::string& GetFileExtension() const { return m_fileExtension; }
     const std::string& GetActualOutputFile() const { return m_actualOutputFile; }
 
 private:
-    HRESULT ConnectVideo(IDSLibCnManager* source, long pass, long container, bool* passEnds);
+    // The video stream's chain for the pass, up to its output pin (null
+    // when the pass skips video); the analysis pass connects it all.
+    HRESULT PrepareVideo(IDSLibCnManager* source, long pass, ComPtr<IPin>& output);
     HRESULT ConnectAudio(IDSLibCnManager* source);
-    HRESULT BuildProfile(long container);
-    HRESULT BuildWmvProfile();
-    HRESULT BuildAsfProfile(bool nintendo);
+    // The profile is given before the writer's inputs are connected; the
+    // video's output pin tells the picture for the frame size.
+    HRESULT BuildProfile(long container, IPin* videoOutput);
+    HRESULT AddWmvStreams(IWmProfileBuilder* profile, IPin* videoOutput);
+    HRESULT AddAsfStreams(IWmProfileBuilder* profile, IPin* videoOutput, bool nintendo);
 
     std::string m_fileExtension;
     std::string m_actualOutputFile;
-    // Kept apart from the writer's lock, so Abort never waits for a build.
+    // The writer filter for Abort, kept apart from the writer's lock so
+    // Abort never waits for a build.
     std::mutex m_abortLock;
-    ComPtr<IWmWriterAbort> m_abort;
+    ComPtr<IBaseFilter> m_abortFilter;
 };
