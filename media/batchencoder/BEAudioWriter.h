@@ -12,8 +12,8 @@ public:
     // Adds the writer filter as "QVM2 Audio Writer" with the file type of
     // the container; E_NOTIMPL for a container it cannot write.
     HRESULT SetFormatSettings(CPSDOM* settings) override;
-    // Connects the source's one audio pin; with no audio pin or several,
-    // E_FAIL when the job has an audio stream, else nothing to do.
+    // Connects the source's one audio pin; E_FAIL for a source with no
+    // audio pin or several, whose sound would be lost.
     HRESULT BuildPass(IDSLibCnManager* source, long pass) override;
     HRESULT SetChapters(CDSLibBEJobEntry* job) override;
     // The job's media comment as tags: S_OK, S_FALSE when there is none.

@@ -1,0 +1,134 @@
+#include "BEAudioWriter.h"
+
+#include "BEBaseAudioStream.h"
+#include "BECmFormatSettings.h"
+#include "BEJobEntry.h"
+#include "DSLibGraph.h"
+#include "IAudioWriterControl.h"
+
+CDSLibBEAudioWriter::CDSLibBEAudioWriter(CDSLibGraph* graph) : CDSLibBEBaseWriter(graph, CLSID_PwAudioWriter) {}
+
+bool BEAudioFileType(long container, GUID* type)
+{
+    switch (container) {
+    case eCONTAINERFORMAT_AUDIO_MP3:
+    case eCONTAINERFORMAT_AUDIO_MPA:
+        *type = AUDIO_FILE_TYPE_MP3;
+        return true;
+    case eCONTAINERFORMAT_AUDIO_OGG:
+        *type = AUDIO_FILE_TYPE_OGG_VORBIS;
+        return true;
+    case eCONTAINERFORMAT_AUDIO_WMA:
+        *type = AUDIO_FILE_TYPE_WMA;
+        return true;
+    case eCONTAINERFORMAT_AUDIO_WAVE:
+        *type = AUDIO_FILE_TYPE_WAV;
+        return true;
+    default:
+        return false;
+    }
+}
+
+HRESULT CDSLibBEAudioWriter::SetFormatSettings(CPSDOM* settings)
+{
+    CAutoLock lock(m_lock);
+    HRESULT hr = SetSettingsAndAddWriter(settings, L"QVM2 Audio Writer");
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IAudioWriterControl> config;
+    hr = m_writerFilter.As(IID_IAudioWriterControl, config);
+    if (FAILED(hr))
+        return hr;
+    long container = 0;
+    if (!SelectedContainer(&container))
+        return E_INVALIDARG;
+    GUID type = GUID_NULL;
+    if (!BEAudioFileType(container, &type))
+        return E_NOTIMPL;
+    hr = config->SetOutputFormat(type);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDSLibBEAudioWriter::BuildPass(IDSLibCnManager* source, long)
+{
+    CAutoLock lock(m_lock);
+    if (!m_writerFilter || !source)
+        return E_POINTER;
+    if (Validate() != S_OK)
+        return E_INVALIDARG;
+    if (m_built)
+        return S_FALSE;
+    // The writer takes one sound: a source with none or several would lose
+    // the job's audio.
+    if (source->GetPinCount(1) != 1)
+        return E_FAIL;
+    BEWriterAudioStream& audio = m_audioStreams.front();
+    IPin* sourcePin = nullptr;
+    const AM_MEDIA_TYPE* sourceType = nullptr;
+    HRESULT hr = SourcePin(source, 1, 0, &sourcePin, &sourceType);
+    if (FAILED(hr))
+        return hr;
+    if (IsDirect(audio)) {
+        hr = ConnectToWriter(sourcePin, 1, nullptr);
+    } else {
+        hr = audio.object->ConnectInput(sourcePin, sourceType);
+        if (SUCCEEDED(hr))
+            hr = audio.object->Configure(m_formatSettings.get());
+        ComPtr<IPin> output;
+        if (SUCCEEDED(hr))
+            hr = audio.object->GetOutputPin(output.Put());
+        if (SUCCEEDED(hr))
+            hr = ConnectToWriter(output.Get(), 0, nullptr);
+    }
+    if (FAILED(hr))
+        return hr;
+    m_built = true;
+    return S_OK;
+}
+
+HRESULT CDSLibBEAudioWriter::SetChapters(CDSLibBEJobEntry* job)
+{
+    return job && m_writerFilter ? S_FALSE : E_POINTER;
+}
+
+HRESULT CDSLibBEAudioWriter::SetMetadata(CDSLibBEJobEntry* job)
+{
+    CAutoLock lock(m_lock);
+    if (!m_writerFilter || !job)
+        return E_POINTER;
+    CDSLibMediaComment comment = job->GetMediaComment();
+    LONG count = 0;
+    comment.GetCount(&count);
+    ComPtr<ITagWriter> tags;
+    if (count <= 0 || FAILED(m_writerFilter.As(IID_ITagWriter, tags)))
+        return S_FALSE;
+    for (LONG i = 0; i < count; ++i) {
+        char key[CDSLibMediaComment::kKeyBufferSize] = {};
+        char value[CDSLibMediaComment::kValueBufferSize] = {};
+        if (SUCCEEDED(comment.GetAt(key, i, value)))
+            tags->AddTag(key, value);
+    }
+    return S_OK;
+}
+
+HRESULT CDSLibBEAudioWriter::SetOutputFile(LPCSTR path, long)
+{
+    CAutoLock lock(m_lock);
+    if (!m_writerFilter || !path)
+        return E_POINTER;
+    const HRESULT hr = SetSinkFileName(path);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDSLibBEAudioWriter::GetOutputFile(std::string* path)
+{
+    CAutoLock lock(m_lock);
+    return GetSinkFileName(path);
+}
+
+HRESULT CDSLibBEAudioWriter::Validate()
+{
+    if (!m_writerFilter)
+        return E_POINTER;
+    return m_audioStreams.size() == 1 ? S_OK : E_FAIL;
+}
