@@ -1,6 +1,5 @@
 #include "BEAudioWriter.h"
 
-#include "BEBaseAudioStream.h"
 #include "BECmFormatSettings.h"
 #include "BEJobEntry.h"
 #include "DSLibGraph.h"
@@ -60,26 +59,9 @@ HRESULT CDSLibBEAudioWriter::BuildPass(IDSLibCnManager* source, long)
         return S_FALSE;
     // The writer takes one sound: a source with none or several would lose
     // the job's audio.
-    if (source->GetPinCount(1) != 1)
+    if (source->GetPinCount(DSLIB_PIN_AUDIO) != 1)
         return E_FAIL;
-    BEWriterAudioStream& audio = m_audioStreams.front();
-    IPin* sourcePin = nullptr;
-    const AM_MEDIA_TYPE* sourceType = nullptr;
-    HRESULT hr = SourcePin(source, 1, 0, &sourcePin, &sourceType);
-    if (FAILED(hr))
-        return hr;
-    if (IsDirect(audio)) {
-        hr = ConnectToWriter(sourcePin, 1, nullptr);
-    } else {
-        hr = audio.object->ConnectInput(sourcePin, sourceType);
-        if (SUCCEEDED(hr))
-            hr = audio.object->Configure(m_formatSettings.get());
-        ComPtr<IPin> output;
-        if (SUCCEEDED(hr))
-            hr = audio.object->GetOutputPin(output.Put());
-        if (SUCCEEDED(hr))
-            hr = ConnectToWriter(output.Get(), 0, nullptr);
-    }
+    const HRESULT hr = ConnectAudioStreams(source, 0, false);
     if (FAILED(hr))
         return hr;
     m_built = true;

@@ -1,9 +1,9 @@
 // Writes AVI files through the multi-format writer filter, split by size.
 #pragma once
 
-#include "BEBaseWriter.h"
+#include "BEMuxerPasses.h"
 
-class CDSLibBEAviWriter : public CDSLibBEBaseWriter
+class CDSLibBEAviWriter : public CDSLibBEMuxerPassesWriter
 {
 public:
     explicit CDSLibBEAviWriter(CDSLibGraph* graph);
@@ -12,7 +12,6 @@ public:
 
     // Adds the writer filter as "PW AviWriter", set to AVI with the split size.
     HRESULT SetFormatSettings(CPSDOM* settings) override;
-    HRESULT BuildPass(IDSLibCnManager* source, long pass) override;
     HRESULT SetOutputFile(LPCSTR path, long mode) override;
     HRESULT GetOutputFile(std::string* path) override;
     // The writer filter's count; 0 when it cannot tell.
@@ -22,8 +21,4 @@ public:
     // Completes the file of a built job.
     HRESULT Finish() override;
     HRESULT Abort() override { return S_FALSE; }
-
-private:
-    HRESULT ConnectVideo(IDSLibCnManager* source, long pass);
-    HRESULT ConnectAudio(IDSLibCnManager* source);
 };

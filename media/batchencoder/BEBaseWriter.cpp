@@ -7,6 +7,7 @@
 #include "BECmFormatSettings.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
+#include "DSLibPinOwner.h"
 #include "DSLibStreamInfo.h"
 #include "IDSLibTestRendererControl.h"
 #include "PSClassRegistry.h"
@@ -295,6 +296,55 @@ HRESULT CDSLibBEBaseWriter::SetSettingsAndAddWriter(CPSDOM* settings, LPCWSTR na
     if (FAILED(hr))
         Cleanup();
     return hr;
+}
+
+HRESULT CDSLibBEBaseWriter::ConnectAudioStreams(IDSLibCnManager* source, int encodedOffset, bool directBeforeDecoder)
+{
+    if (source->GetPinCount(DSLIB_PIN_AUDIO) <= 0)
+        return S_OK;
+    for (size_t i = 0; i < m_audioStreams.size(); ++i) {
+        BEWriterAudioStream& audio = m_audioStreams[i];
+        const int index = static_cast<int>(i);
+        IPin* sourcePin = nullptr;
+        const AM_MEDIA_TYPE* sourceType = nullptr;
+        HRESULT hr = SourcePin(source, DSLIB_PIN_AUDIO, index, &sourcePin, &sourceType);
+        if (IsDirect(audio) && !directBeforeDecoder) {
+            if (SUCCEEDED(hr))
+                hr = ConnectToWriter(sourcePin, index + 1, nullptr);
+        } else if (IsDirect(audio)) {
+            // The compressed sound before the decoder that the source placed
+            // behind its pin.
+            ComPtr<IBaseFilter> decoder;
+            ComPtr<IPin> decoderInput, upstream;
+            if (SUCCEEDED(hr))
+                decoder = DSLibPinOwner(sourcePin);
+            if (SUCCEEDED(hr) && !decoder)
+                hr = E_FAIL;
+            if (SUCCEEDED(hr))
+                hr = DSLibGetInputPin(decoder.Get(), 0, decoderInput.Put());
+            if (SUCCEEDED(hr))
+                hr = decoderInput->ConnectedTo(upstream.Put());
+            if (SUCCEEDED(hr))
+                hr = m_graph->GraphBuilder()->RemoveFilter(decoder.Get());
+            if (SUCCEEDED(hr))
+                hr = ConnectToWriter(upstream.Get(), index + 1, nullptr);
+        } else if (FAILED(hr)) {
+            // The source has no stream for this one.
+            break;
+        } else {
+            hr = audio.object->ConnectInput(sourcePin, sourceType);
+            if (SUCCEEDED(hr))
+                hr = audio.object->Configure(m_formatSettings.get());
+            ComPtr<IPin> output;
+            if (SUCCEEDED(hr))
+                hr = audio.object->GetOutputPin(output.Put());
+            if (SUCCEEDED(hr))
+                hr = ConnectToWriter(output.Get(), index + encodedOffset, nullptr);
+        }
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
 }
 
 HRESULT CDSLibBEBaseWriter::SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,

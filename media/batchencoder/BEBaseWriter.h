@@ -106,6 +106,11 @@ protected:
     // The second pass: ReturnWriter, and the writer takes the video stream's
     // output.
     HRESULT ConnectSecondPass(CDSLibBEBaseVideoStream& video, LPCWSTR writerName);
+    // Each audio stream i from the source's audio pin i: encoded into the
+    // writer's input i + encodedOffset, or (direct) the source's sound into
+    // input i + 1, taken before the decoder behind the pin when asked. An
+    // encoded stream without a source pin ends the walk.
+    HRESULT ConnectAudioStreams(IDSLibCnManager* source, int encodedOffset, bool directBeforeDecoder);
     // The source's pin and its record, E_FAIL when it has none.
     static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,
                              const AM_MEDIA_TYPE** type);

@@ -2,7 +2,10 @@
 
 #include "OutsideFilterClsids.h"
 
-CDSLibBEFlvWriter::CDSLibBEFlvWriter(CDSLibGraph* graph) : CDSLibBEMuxerPassesWriter(graph, CLSID_FlvFileMuxer) {}
+CDSLibBEFlvWriter::CDSLibBEFlvWriter(CDSLibGraph* graph)
+    : CDSLibBEMuxerPassesWriter(graph, CLSID_FlvFileMuxer, BE_MP4_PASSES)
+{
+}
 
 HRESULT CDSLibBEFlvWriter::SetFormatSettings(CPSDOM* settings)
 {

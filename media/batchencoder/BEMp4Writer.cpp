@@ -6,7 +6,10 @@
 #include "IMp4WriterConfig.h"
 #include "OutsideFilterClsids.h"
 
-CDSLibBEMp4Writer::CDSLibBEMp4Writer(CDSLibGraph* graph) : CDSLibBEMuxerPassesWriter(graph, CLSID_PwMp4Writer) {}
+CDSLibBEMp4Writer::CDSLibBEMp4Writer(CDSLibGraph* graph)
+    : CDSLibBEMuxerPassesWriter(graph, CLSID_PwMp4Writer, BE_MP4_PASSES)
+{
+}
 
 HRESULT CDSLibBEMp4Writer::SetFormatSettings(CPSDOM* settings)
 {

@@ -1,10 +1,11 @@
 #include "BEMuxerPasses.h"
 
-#include "BEBaseAudioStream.h"
 #include "BEBaseVideoStream.h"
 #include "BECmFormatSettings.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
+
+const BEPassRules BE_MP4_PASSES = {L"Mp4 Writer", false, false, false};
 
 HRESULT CDSLibBEMuxerPassesWriter::BuildPass(IDSLibCnManager* source, long pass)
 {
@@ -15,12 +16,14 @@ HRESULT CDSLibBEMuxerPassesWriter::BuildPass(IDSLibCnManager* source, long pass)
         return E_INVALIDARG;
     if (m_built)
         return S_FALSE;
-    if (source->GetPinCount(0) > 0) {
+    if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
         const HRESULT hr = ConnectVideo(source, pass);
         if (FAILED(hr) || pass == BE_PASS_ANALYSE)
             return hr;
     }
-    const HRESULT hr = ConnectAudio(source);
+    // The writer's first input is the video's.
+    const bool afterVideo = m_rules.soundAfterVideoInput || source->GetPinCount(DSLIB_PIN_VIDEO) > 0;
+    const HRESULT hr = ConnectAudioStreams(source, afterVideo ? 1 : 0, m_rules.directSoundBeforeDecoder);
     if (FAILED(hr))
         return hr;
     m_built = true;
@@ -34,7 +37,7 @@ HRESULT CDSLibBEMuxerPassesWriter::ConnectVideo(IDSLibCnManager* source, long pa
     BEWriterVideoStream& video = m_videoStreams.front();
     IPin* sourcePin = nullptr;
     const AM_MEDIA_TYPE* sourceType = nullptr;
-    HRESULT hr = SourcePin(source, 0, 0, &sourcePin, &sourceType);
+    HRESULT hr = SourcePin(source, DSLIB_PIN_VIDEO, 0, &sourcePin, &sourceType);
     if (FAILED(hr))
         return hr;
     if (IsDirect(video))
@@ -42,56 +45,23 @@ HRESULT CDSLibBEMuxerPassesWriter::ConnectVideo(IDSLibCnManager* source, long pa
     switch (pass) {
     case BE_PASS_SINGLE: {
         hr = video.object->ConnectInput(sourcePin, sourceType);
+        CMediaType delivered;
+        AM_MEDIA_TYPE* type = m_rules.connectDeliveredType ? &delivered : nullptr;
         if (SUCCEEDED(hr))
-            hr = video.object->Configure(m_formatSettings.get(), BE_PASS_SINGLE, nullptr);
+            hr = video.object->Configure(m_formatSettings.get(), BE_PASS_SINGLE, type);
         ComPtr<IPin> output;
         if (SUCCEEDED(hr))
             hr = video.object->GetOutputPin(output.Put());
         if (SUCCEEDED(hr))
-            hr = ConnectToWriter(output.Get(), 0, nullptr);
+            hr = ConnectToWriter(output.Get(), 0, type);
         return hr;
     }
     case BE_PASS_ANALYSE:
         return ConnectAnalysisPass(*video.object, sourcePin, sourceType);
     case BE_PASS_SECOND:
-        return ConnectSecondPass(*video.object, L"Mp4 Writer");
+        return ConnectSecondPass(*video.object, m_rules.secondPassName);
     default:
         return S_OK;
     }
 }
 
-HRESULT CDSLibBEMuxerPassesWriter::ConnectAudio(IDSLibCnManager* source)
-{
-    const int audioPins = source->GetPinCount(1);
-    if (audioPins <= 0)
-        return S_OK;
-    // The multiplexer's first input is the video's; encoded sound of a
-    // source without video takes it.
-    const int encodedInput = source->GetPinCount(0) > 0 ? 1 : 0;
-    for (size_t i = 0; i < m_audioStreams.size(); ++i) {
-        BEWriterAudioStream& audio = m_audioStreams[i];
-        const int index = static_cast<int>(i);
-        IPin* sourcePin = nullptr;
-        const AM_MEDIA_TYPE* sourceType = nullptr;
-        HRESULT hr = SourcePin(source, 1, index, &sourcePin, &sourceType);
-        if (IsDirect(audio)) {
-            if (SUCCEEDED(hr))
-                hr = ConnectToWriter(sourcePin, index + 1, nullptr);
-        } else if (FAILED(hr)) {
-            // The source has no stream for this one.
-            break;
-        } else {
-            hr = audio.object->ConnectInput(sourcePin, sourceType);
-            if (SUCCEEDED(hr))
-                hr = audio.object->Configure(m_formatSettings.get());
-            ComPtr<IPin> output;
-            if (SUCCEEDED(hr))
-                hr = audio.object->GetOutputPin(output.Put());
-            if (SUCCEEDED(hr))
-                hr = ConnectToWriter(output.Get(), index + encodedInput, nullptr);
-        }
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
-}

@@ -124,7 +124,7 @@ HRESULT BEWmAudioRecord::FromImaAdpcm(CDSLibBECmAudioSettingsIMAADPCMEncoder& se
 {
     if (!codec)
         return E_POINTER;
-    WAVEFORMATEX& format = Begin(WAVE_FORMAT_IMA_ADPCM, 2, nullptr, false, nullptr);
+    WAVEFORMATEX& format = Begin(ADPCM_CODEC_TAG_IMA, 2, nullptr, false, nullptr);
     format.nChannels = Channels(settings.eStereoMode);
     format.nSamplesPerSec = Selected(settings.vSampletrate);
     format.nAvgBytesPerSec = Selected(settings.vBitrate);
@@ -147,7 +147,7 @@ HRESULT BEWmAudioRecord::FromG726(CDSLibBECmAudioSettingsG726Encoder& settings)
     const DWORD bytesPerSecond = Selected(settings.vBitrate) * 1000 / 8;
     if (bytesPerSecond < 2000 || bytesPerSecond > 5000 || bytesPerSecond % 1000 != 0)
         return E_INVALIDARG;
-    WAVEFORMATEX& format = Begin(WAVE_FORMAT_G726_ADPCM, 0, nullptr, false, L"g726");
+    WAVEFORMATEX& format = Begin(ADPCM_CODEC_TAG_G726, 0, nullptr, false, L"g726");
     format.nChannels = 1;
     format.nSamplesPerSec = 8000;
     format.nAvgBytesPerSec = bytesPerSecond;

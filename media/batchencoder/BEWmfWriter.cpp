@@ -127,7 +127,7 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     if (m_built)
         return S_FALSE;
     ComPtr<IPin> videoOutput;
-    if (source->GetPinCount(0) > 0) {
+    if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
         const HRESULT hr = PrepareVideo(source, pass, videoOutput);
         if (FAILED(hr) || pass == BE_PASS_ANALYSE)
             return hr;
@@ -138,7 +138,7 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     if (SUCCEEDED(hr) && videoOutput)
         hr = ConnectToWriter(videoOutput.Get(), 0, nullptr);
     if (SUCCEEDED(hr))
-        hr = ConnectAudio(source);
+        hr = ConnectAudioStreams(source, 1, false);
     if (FAILED(hr))
         return hr;
     m_built = true;
@@ -151,7 +151,7 @@ HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, ComP
         return E_INVALIDARG;
     BEWriterVideoStream& video = m_videoStreams.front();
     IPin* sourcePin = nullptr;
-    HRESULT hr = SourcePin(source, 0, 0, &sourcePin, nullptr);
+    HRESULT hr = SourcePin(source, DSLIB_PIN_VIDEO, 0, &sourcePin, nullptr);
     if (FAILED(hr))
         return hr;
     if (IsDirect(video)) {
@@ -180,38 +180,6 @@ HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, ComP
     if (SUCCEEDED(hr))
         hr = video.object->GetOutputPin(output.Put());
     return hr;
-}
-
-HRESULT CDSLibBEWmfWriter::ConnectAudio(IDSLibCnManager* source)
-{
-    if (source->GetPinCount(1) <= 0)
-        return S_OK;
-    for (size_t i = 0; i < m_audioStreams.size(); ++i) {
-        BEWriterAudioStream& audio = m_audioStreams[i];
-        const int index = static_cast<int>(i);
-        IPin* sourcePin = nullptr;
-        const AM_MEDIA_TYPE* sourceType = nullptr;
-        HRESULT hr = SourcePin(source, 1, index, &sourcePin, &sourceType);
-        if (IsDirect(audio)) {
-            if (SUCCEEDED(hr))
-                hr = ConnectToWriter(sourcePin, index + 1, nullptr);
-        } else if (FAILED(hr)) {
-            // The source has no stream for this one.
-            break;
-        } else {
-            hr = audio.object->ConnectInput(sourcePin, sourceType);
-            if (SUCCEEDED(hr))
-                hr = audio.object->Configure(m_formatSettings.get());
-            ComPtr<IPin> output;
-            if (SUCCEEDED(hr))
-                hr = audio.object->GetOutputPin(output.Put());
-            if (SUCCEEDED(hr))
-                hr = ConnectToWriter(output.Get(), index + 1, nullptr);
-        }
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
 }
 
 HRESULT CDSLibBEWmfWriter::BuildProfile(long container, IPin* videoOutput)
