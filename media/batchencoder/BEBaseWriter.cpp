@@ -384,8 +384,7 @@ HRESULT CDSLibBEBaseWriter::ConnectToWriter(IPin* output, int writerInput, const
     return m_graph->GraphBuilder()->Connect(output, input.Get());
 }
 
-HRESULT CDSLibBEBaseWriter::ConnectAnalysisPass(CDSLibBEBaseVideoStream& video, IPin* sourcePin,
-                                                const AM_MEDIA_TYPE* sourceType)
+HRESULT CDSLibBEBaseWriter::StartAnalysisPass()
 {
     DropSeeking();
     HRESULT hr = S_OK;
@@ -398,20 +397,33 @@ HRESULT CDSLibBEBaseWriter::ConnectAnalysisPass(CDSLibBEBaseVideoStream& video, 
         m_graph->GraphBuilder()->RemoveFilter(m_passFilter.Get());
         m_passFilter.Reset();
     }
-    hr = AddFilter(CLSID_DSLibTestRenderer, L"PW TRnd", m_passFilter);
+    return AddFilter(CLSID_DSLibTestRenderer, L"PW TRnd", m_passFilter);
+}
+
+HRESULT CDSLibBEBaseWriter::ConnectToTestRenderer(IPin* output)
+{
+    ComPtr<IPin> input;
+    HRESULT hr = DSLibGetInputPin(m_passFilter.Get(), 0, input.Put());
+    if (SUCCEEDED(hr))
+        hr = m_graph->GraphBuilder()->Connect(output, input.Get());
+    return hr;
+}
+
+HRESULT CDSLibBEBaseWriter::ConnectAnalysisPass(CDSLibBEBaseVideoStream& video, IPin* sourcePin,
+                                                const AM_MEDIA_TYPE* sourceType)
+{
+    HRESULT hr = StartAnalysisPass();
     if (SUCCEEDED(hr))
         hr = video.ConnectInput(sourcePin, sourceType);
     if (SUCCEEDED(hr))
         hr = video.BuildStatsFileName(m_tempFolder);
     if (SUCCEEDED(hr))
         hr = video.Configure(m_formatSettings.get(), BE_PASS_ANALYSE, nullptr);
-    ComPtr<IPin> output, input;
+    ComPtr<IPin> output;
     if (SUCCEEDED(hr))
         hr = video.GetOutputPin(output.Put());
     if (SUCCEEDED(hr))
-        hr = DSLibGetInputPin(m_passFilter.Get(), 0, input.Put());
-    if (SUCCEEDED(hr))
-        hr = m_graph->GraphBuilder()->Connect(output.Get(), input.Get());
+        hr = ConnectToTestRenderer(output.Get());
     return hr;
 }
 

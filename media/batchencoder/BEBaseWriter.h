@@ -98,7 +98,11 @@ protected:
     // type when it has a format block, else by the graph's Connect.
     HRESULT ConnectToWriter(IPin* output, int writerInput, const AM_MEDIA_TYPE* type);
     // The analysis pass's terminal: the writer filter leaves the graph and a
-    // new test renderer takes the video stream's output.
+    // new test renderer "PW TRnd" comes in.
+    HRESULT StartAnalysisPass();
+    HRESULT ConnectToTestRenderer(IPin* output);
+    // StartAnalysisPass, and the test renderer takes the video stream's
+    // output, which writes its statistics file into the temporary folder.
     HRESULT ConnectAnalysisPass(CDSLibBEBaseVideoStream& video, IPin* sourcePin, const AM_MEDIA_TYPE* sourceType);
     // After an analysis pass: the test renderer goes and the writer filter
     // comes back under name.

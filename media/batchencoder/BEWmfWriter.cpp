@@ -126,14 +126,14 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
         return E_INVALIDARG;
     if (m_built)
         return S_FALSE;
+    long container = 0;
+    SelectedContainer(&container);
     ComPtr<IPin> videoOutput;
     if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
-        const HRESULT hr = PrepareVideo(source, pass, videoOutput);
+        const HRESULT hr = PrepareVideo(source, pass, container, videoOutput);
         if (FAILED(hr) || pass == BE_PASS_ANALYSE)
             return hr;
     }
-    long container = 0;
-    SelectedContainer(&container);
     HRESULT hr = BuildProfile(container, videoOutput.Get());
     if (SUCCEEDED(hr) && videoOutput)
         hr = ConnectToWriter(videoOutput.Get(), 0, nullptr);
@@ -145,7 +145,7 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     return S_OK;
 }
 
-HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, ComPtr<IPin>& output)
+HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, long container, ComPtr<IPin>& output)
 {
     if (m_videoStreams.empty())
         return E_INVALIDARG;
@@ -167,16 +167,23 @@ HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, ComP
     hr = DSLibSelectOutputMediaType(sourcePin, &type, DSLIB_VIDEO_ANY_FORMAT, pictures);
     if (FAILED(hr))
         return hr;
-    // Windows Media video is encoded in the writer filter: its analysis pass
-    // only runs the pictures into the test renderer.
-    if (pass == BE_PASS_ANALYSE)
+    // The stream object encodes ASF video; Windows Media video is encoded in
+    // the writer filter, so its analysis pass only runs the pictures into
+    // the test renderer and its second pass is built as a single one.
+    const bool encodedBefore = container != eCONTAINERFORMAT_WMV;
+    if (pass == BE_PASS_ANALYSE && encodedBefore)
         return ConnectAnalysisPass(*video.object, sourcePin, &type);
+    if (pass == BE_PASS_ANALYSE) {
+        hr = StartAnalysisPass();
+        return SUCCEEDED(hr) ? ConnectToTestRenderer(sourcePin) : hr;
+    }
     if (pass == BE_PASS_SECOND)
         hr = ReturnWriter(L"Mp4 Writer");
-    else
-        hr = video.object->ConnectInput(sourcePin, &type);
     if (SUCCEEDED(hr))
-        hr = video.object->Configure(m_formatSettings.get(), static_cast<int>(pass), nullptr);
+        hr = video.object->ConnectInput(sourcePin, &type);
+    const int configured = encodedBefore ? static_cast<int>(pass) : BE_PASS_SINGLE;
+    if (SUCCEEDED(hr))
+        hr = video.object->Configure(m_formatSettings.get(), configured, nullptr);
     if (SUCCEEDED(hr))
         hr = video.object->GetOutputPin(output.Put());
     return hr;
