@@ -358,6 +358,11 @@ HRESULT CDSLibBEBaseWriter::SourcePin(IDSLibCnManager* source, int kind, int ind
     return S_OK;
 }
 
+bool CDSLibBEBaseWriter::IsAnalysisPass(long pass)
+{
+    return pass == BE_PASS_ANALYSE && !m_videoStreams.empty() && !IsDirect(m_videoStreams.front());
+}
+
 bool CDSLibBEBaseWriter::IsDirect(BEWriterVideoStream& video)
 {
     return video.settings->bDirectStream.GetValue();

@@ -118,6 +118,9 @@ protected:
     // The source's pin and its record, E_FAIL when it has none.
     static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,
                              const AM_MEDIA_TYPE** type);
+    // Whether the pass only analyses the video: the analysis pass of an
+    // encoded video stream. Direct video has none, so its passes build all.
+    bool IsAnalysisPass(long pass);
     // Whether the stream's settings ask for the source's stream itself.
     static bool IsDirect(BEWriterVideoStream& video);
     static bool IsDirect(BEWriterAudioStream& audio);

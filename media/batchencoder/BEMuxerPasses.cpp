@@ -18,7 +18,7 @@ HRESULT CDSLibBEMuxerPassesWriter::BuildPass(IDSLibCnManager* source, long pass)
         return S_FALSE;
     if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
         const HRESULT hr = ConnectVideo(source, pass);
-        if (FAILED(hr) || pass == BE_PASS_ANALYSE)
+        if (FAILED(hr) || IsAnalysisPass(pass))
             return hr;
     }
     // The writer's first input is the video's.

@@ -131,7 +131,7 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     ComPtr<IPin> videoOutput;
     if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
         const HRESULT hr = PrepareVideo(source, pass, container, videoOutput);
-        if (FAILED(hr) || pass == BE_PASS_ANALYSE)
+        if (FAILED(hr) || IsAnalysisPass(pass))
             return hr;
     }
     HRESULT hr = BuildProfile(container, videoOutput.Get());

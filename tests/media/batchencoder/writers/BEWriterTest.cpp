@@ -3,13 +3,16 @@
 
 #include "BEAudioWriter.h"
 #include "BEBaseSource.h"
+#include "BEBaseVideoStream.h"
 #include "BECmFormatSettings.h"
 #include "BEJobEntry.h"
+#include "BEFlvWriter.h"
 #include "BEWmfWriter.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 
 #include <shlobj.h>
+#include <uuids.h>
 
 #include <string>
 #include <vector>
@@ -257,4 +260,41 @@ TEST_F(Writers, TheAudioWriterRefusesASourceWithoutSound)
     ASSERT_EQ(0, source.GetPinCount(DSLIB_PIN_AUDIO));
     EXPECT_EQ(E_FAIL, writer.BuildPass(&source, 0)) << "the job's sound would be lost";
     EXPECT_EQ(E_FAIL, writer.BuildPass(&source, 0)) << "and is not built";
+}
+
+namespace {
+
+// The FLV writer over the system's AVI multiplexer, whose inputs take any
+// stream and which adds an input for each one connected.
+class FlvWriterOverAviMux : public CDSLibBEFlvWriter
+{
+public:
+    explicit FlvWriterOverAviMux(CDSLibGraph* graph) : CDSLibBEFlvWriter(graph) { m_clsidWriter = CLSID_AviDest; }
+};
+
+}  // namespace
+
+// Wine's AVI multiplexer takes no sound from these chains (VFW_E_CANNOT_CONNECT),
+// so the pass is shown with the video alone.
+TEST_F(Writers, DirectVideoGoesStraightIntoTheMultiplexerInEveryPass)
+{
+    FlvWriterOverAviMux writer(&graph);
+    CDSLibBEDestStream video;
+    MakeStream<CDSLibBECmVideoSettings>(video, "CDSLibBECmVideoSettingWMV", true);
+    ASSERT_EQ(S_OK, writer.SetFormatSettings(Format(eCONTAINERFORMAT_FLV).get()));
+    EXPECT_EQ(E_INVALIDARG, writer.BuildPass(&source, BE_PASS_SINGLE)) << "no video stream object";
+    ASSERT_EQ(S_OK, writer.AddStream(&video));
+    EXPECT_EQ(E_POINTER, writer.BuildPass(nullptr, BE_PASS_SINGLE));
+    ASSERT_EQ(S_OK, OpenSource("containers\\raw.avi"));
+    ASSERT_EQ(1, source.GetPinCount(DSLIB_PIN_VIDEO));
+
+    ASSERT_EQ(S_OK, writer.BuildPass(&source, BE_PASS_ANALYSE)) << "direct video has no analysis: all is built";
+    ComPtr<IBaseFilter> muxer = FindFilter(Graph(), L"FLV Muxer");
+    ASSERT_TRUE(muxer);
+    EXPECT_EQ(L"AVI Splitter", UpstreamOf(muxer.Get(), 0)) << "the source's pictures as they are";
+    EXPECT_FALSE(FindFilter(Graph(), L"PW TRnd"));
+    EXPECT_EQ(S_FALSE, writer.BuildPass(&source, BE_PASS_SECOND)) << "built once";
+    LONGLONG current = -1;
+    EXPECT_EQ(S_OK, writer.GetPositions(&current, nullptr)) << "the multiplexer tells the position";
+    EXPECT_EQ(-1, writer.GetBytesWritten());
 }
