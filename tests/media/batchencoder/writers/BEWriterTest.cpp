@@ -298,3 +298,45 @@ TEST_F(Writers, DirectVideoGoesStraightIntoTheMultiplexerInEveryPass)
     EXPECT_EQ(S_OK, writer.GetPositions(&current, nullptr)) << "the multiplexer tells the position";
     EXPECT_EQ(-1, writer.GetBytesWritten());
 }
+
+namespace {
+
+// The analysis and second-pass steps of a writer, driven one by one.
+class PassSteps : public FlvWriterOverAviMux
+{
+public:
+    using FlvWriterOverAviMux::FlvWriterOverAviMux;
+    HRESULT Analyse(IPin* pictures)
+    {
+        const HRESULT hr = StartAnalysisPass();
+        return SUCCEEDED(hr) ? ConnectToTestRenderer(pictures) : hr;
+    }
+    HRESULT Return() { return ReturnWriter(L"Mp4 Writer"); }
+};
+
+}  // namespace
+
+TEST_F(Writers, TheAnalysisPassSwapsTheWriterForATestRendererAndBack)
+{
+    PassSteps writer(&graph);
+    ASSERT_EQ(S_OK, writer.SetFormatSettings(Format(eCONTAINERFORMAT_FLV).get()));
+    ASSERT_EQ(S_OK, OpenSource("containers\\raw.avi"));
+    IPin* pictures = source.GetPin(DSLIB_PIN_VIDEO, 0);
+    ASSERT_TRUE(pictures);
+
+    for (int sourceIndex = 0; sourceIndex < 2; ++sourceIndex) {
+        SCOPED_TRACE(sourceIndex);
+        if (sourceIndex == 1)
+            pictures->Disconnect();
+        ASSERT_EQ(S_OK, writer.Analyse(pictures)) << "a later source finds the writer out already";
+        EXPECT_FALSE(FindFilter(Graph(), L"FLV Muxer"));
+        ComPtr<IBaseFilter> renderer = FindFilter(Graph(), L"PW TRnd");
+        ASSERT_TRUE(renderer);
+        EXPECT_EQ(L"AVI Splitter", UpstreamOf(renderer.Get(), 0));
+    }
+    ASSERT_EQ(S_OK, writer.Return());
+    EXPECT_FALSE(FindFilter(Graph(), L"PW TRnd"));
+    EXPECT_TRUE(FindFilter(Graph(), L"Mp4 Writer"));
+    EXPECT_EQ(S_OK, writer.Return()) << "the writer stays in the graph";
+    EXPECT_EQ(S_OK, writer.GetPositions(nullptr, nullptr)) << "the writer's seeking again";
+}
