@@ -9,6 +9,7 @@
 #include "DSLibGraphHelpers.h"
 #include "DSLibPinOwner.h"
 #include "DSLibStreamInfo.h"
+#include "DShowMediaType.h"
 #include "IDSLibTestRendererControl.h"
 #include "PSClassRegistry.h"
 
@@ -312,22 +313,11 @@ HRESULT CDSLibBEBaseWriter::ConnectAudioStreams(IDSLibCnManager* source, int enc
             if (SUCCEEDED(hr))
                 hr = ConnectToWriter(sourcePin, index + 1, nullptr);
         } else if (IsDirect(audio)) {
-            // The compressed sound before the decoder that the source placed
-            // behind its pin.
-            ComPtr<IBaseFilter> decoder;
-            ComPtr<IPin> decoderInput, upstream;
+            ComPtr<IPin> compressed;
             if (SUCCEEDED(hr))
-                decoder = DSLibPinOwner(sourcePin);
-            if (SUCCEEDED(hr) && !decoder)
-                hr = E_FAIL;
+                hr = TakeOutAudioDecoder(sourcePin, compressed);
             if (SUCCEEDED(hr))
-                hr = DSLibGetInputPin(decoder.Get(), 0, decoderInput.Put());
-            if (SUCCEEDED(hr))
-                hr = decoderInput->ConnectedTo(upstream.Put());
-            if (SUCCEEDED(hr))
-                hr = m_graph->GraphBuilder()->RemoveFilter(decoder.Get());
-            if (SUCCEEDED(hr))
-                hr = ConnectToWriter(upstream.Get(), index + 1, nullptr);
+                hr = ConnectToWriter(compressed.Get(), index + 1, nullptr);
         } else if (FAILED(hr)) {
             // The source has no stream for this one.
             break;
@@ -345,6 +335,34 @@ HRESULT CDSLibBEBaseWriter::ConnectAudioStreams(IDSLibCnManager* source, int enc
             return hr;
     }
     return S_OK;
+}
+
+HRESULT CDSLibBEBaseWriter::TakeOutAudioDecoder(IPin* sourcePin, ComPtr<IPin>& compressed)
+{
+    ComPtr<IBaseFilter> owner = DSLibPinOwner(sourcePin);
+    if (!owner)
+        return E_FAIL;
+    ComPtr<IPin> ownerInput, upstream;
+    AM_MEDIA_TYPE type = {};
+    // A decoder takes sound; a splitter or parser that gives the sound
+    // itself takes a byte stream and stays.
+    if (FAILED(DSLibGetInputPin(owner.Get(), 0, ownerInput.Put())) ||
+        FAILED(ownerInput->ConnectionMediaType(&type))) {
+        compressed = sourcePin;
+        return S_OK;
+    }
+    const bool decoder = type.majortype == MEDIATYPE_Audio;
+    FreeMediaType(type);
+    if (!decoder) {
+        compressed = sourcePin;
+        return S_OK;
+    }
+    HRESULT hr = ownerInput->ConnectedTo(upstream.Put());
+    if (SUCCEEDED(hr))
+        hr = m_graph->GraphBuilder()->RemoveFilter(owner.Get());
+    if (SUCCEEDED(hr))
+        compressed = upstream;
+    return hr;
 }
 
 HRESULT CDSLibBEBaseWriter::SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,

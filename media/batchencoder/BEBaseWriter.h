@@ -115,6 +115,10 @@ protected:
     // input i + 1, taken before the decoder behind the pin when asked. An
     // encoded stream without a source pin ends the walk.
     HRESULT ConnectAudioStreams(IDSLibCnManager* source, int encodedOffset, bool directBeforeDecoder);
+    // The compressed sound of a source's audio pin: the decoder behind the
+    // pin leaves the graph and its upstream pin is handed out; a pin of a
+    // splitter or parser is the compressed sound itself.
+    HRESULT TakeOutAudioDecoder(IPin* sourcePin, ComPtr<IPin>& compressed);
     // The source's pin and its record, E_FAIL when it has none.
     static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,
                              const AM_MEDIA_TYPE** type);

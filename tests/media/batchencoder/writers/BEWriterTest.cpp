@@ -7,6 +7,7 @@
 #include "BECmFormatSettings.h"
 #include "BEJobEntry.h"
 #include "BEFlvWriter.h"
+#include "BEMuxerPasses.h"
 #include "BEWmfWriter.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
@@ -339,4 +340,37 @@ TEST_F(Writers, TheAnalysisPassSwapsTheWriterForATestRendererAndBack)
     EXPECT_TRUE(FindFilter(Graph(), L"Mp4 Writer"));
     EXPECT_EQ(S_OK, writer.Return()) << "the writer stays in the graph";
     EXPECT_EQ(S_OK, writer.GetPositions(nullptr, nullptr)) << "the writer's seeking again";
+}
+
+namespace {
+
+// A writer with the AVI writer's pass rules over the system's AVI multiplexer.
+class AviRulesOverAviMux : public CDSLibBEMuxerPassesWriter
+{
+public:
+    explicit AviRulesOverAviMux(CDSLibGraph* graph)
+        : CDSLibBEMuxerPassesWriter(graph, CLSID_AviDest, {L"Avi writer MS", true, true, true})
+    {
+    }
+    HRESULT SetFormatSettings(CPSDOM* settings) override { return SetSettingsAndAddWriter(settings, L"PW AviWriter"); }
+    HRESULT Validate() override { return m_videoStreams.size() == 1 ? S_OK : E_FAIL; }
+};
+
+}  // namespace
+
+TEST_F(Writers, DirectSoundKeepsASplitterThatGivesItAsItIs)
+{
+    AviRulesOverAviMux writer(&graph);
+    CDSLibBEDestStream video, sound;
+    MakeStream<CDSLibBECmVideoSettings>(video, "CDSLibBECmVideoSettingWMV", true);
+    AudioStream(sound, "CDSLibBECmAudioSettingsPCMEncoder", true);
+    ASSERT_EQ(S_OK, writer.SetFormatSettings(Format(eCONTAINERFORMAT_AVI).get()));
+    ASSERT_EQ(S_OK, writer.AddStream(&video));
+    ASSERT_EQ(S_OK, writer.AddStream(&sound));
+    ASSERT_EQ(S_OK, OpenSource("containers\\raw.avi"));
+    // Wine's multiplexer refuses the sound, but the splitter that gives it
+    // must not be taken for a decoder and leave the graph.
+    writer.BuildPass(&source, BE_PASS_SINGLE);
+    EXPECT_TRUE(FindFilter(Graph(), L"AVI Splitter"));
+    EXPECT_EQ(L"AVI Splitter", UpstreamOf(FindFilter(Graph(), L"PW AviWriter").Get(), 0));
 }
