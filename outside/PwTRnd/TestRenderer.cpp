@@ -8,7 +8,8 @@ const FilterModuleClass g_FilterModuleClasses[] = {
 const int g_FilterModuleClassCount = 1;
 
 CTestRenderer::CTestRenderer(IUnknown* outer)
-    : CBaseRenderer(L"PW Test Renderer", outer, CLSID_DSLibTestRenderer)
+    : CBaseRenderer(L"PW Test Renderer", outer, CLSID_DSLibTestRenderer),
+      m_seeking(std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), *GetPin(0)))
 {
 }
 
@@ -16,6 +17,8 @@ HRESULT STDMETHODCALLTYPE CTestRenderer::NonDelegatingQueryInterface(REFIID riid
 {
     if (ppv && riid == IID_IDSLibTestRendererControl)
         return GetInterface(static_cast<IDSLibTestRendererControl*>(this), ppv);
+    if (ppv && riid == IID_IMediaSeeking)
+        return GetInterface(static_cast<IMediaSeeking*>(m_seeking.get()), ppv);
     return CBaseRenderer::NonDelegatingQueryInterface(riid, ppv);
 }
 

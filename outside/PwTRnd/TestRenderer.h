@@ -1,12 +1,15 @@
 // "PW Test Renderer": a renderer that takes the types it is told to take
 // (any type but a file's raw byte stream until it is told) and counts what
-// it receives.
+// it receives. Seeking it seeks its source, so a graph that ends in it can
+// play a segment.
 #pragma once
 
 #include "DShowRenderer.h"
+#include "DShowSeekingPassThrough.h"
 #include "IDSLibTestRendererControl.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class CTestRenderer : public CBaseRenderer, public IDSLibTestRendererControl
@@ -29,4 +32,5 @@ private:
     std::vector<CMediaType> m_acceptedTypes;
     std::atomic<LONGLONG> m_samples{0};
     std::atomic<LONGLONG> m_bytes{0};
+    std::unique_ptr<CFilterSeekingPassThrough> m_seeking;
 };

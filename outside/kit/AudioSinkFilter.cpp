@@ -54,7 +54,10 @@ CAudioSinkFilter::CAudioSinkFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid
     : CBaseFilter(name, outer, m_filterLock, clsid)
 {
     for (LPCWSTR pinName : pinNames)
+    {
         m_pins.push_back(std::make_unique<InputPin>(this, static_cast<int>(m_pins.size()), pinName));
+        m_seeking.push_back(std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), *m_pins.back()));
+    }
 }
 
 CAudioSinkFilter::~CAudioSinkFilter()
@@ -68,6 +71,14 @@ HRESULT STDMETHODCALLTYPE CAudioSinkFilter::NonDelegatingQueryInterface(REFIID r
 {
     if (ppv && riid == IID_IFileSinkFilter)
         return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+    // The graph seeks a sink through it: the positions of the connected input's source.
+    if (ppv && riid == IID_IMediaSeeking)
+    {
+        size_t index = 0;
+        while (index + 1 < m_pins.size() && !m_pins[index]->IsConnected())
+            ++index;
+        return GetInterface(static_cast<IMediaSeeking*>(m_seeking[index].get()), ppv);
+    }
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 

@@ -14,6 +14,7 @@
 #include "DShowFilter.h"
 #include "DShowPins.h"
 #include "DShowRenderer.h"
+#include "DShowSeekingPassThrough.h"
 #include "PartFile.h"
 
 #include <initializer_list>
@@ -92,6 +93,8 @@ private:
     // Taken by the streaming thread around each write, after the filter lock elsewhere.
     CCritSec m_streamLock;
     std::vector<std::unique_ptr<InputPin>> m_pins;
+    // Per pin: the source's positions through that pin.
+    std::vector<std::unique_ptr<CFilterSeekingPassThrough>> m_seeking;
     std::wstring m_fileName;
 
     // Under the stream lock.

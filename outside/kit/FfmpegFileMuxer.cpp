@@ -94,20 +94,6 @@ private:
     int m_index;
 };
 
-// The filter's IMediaSeeking: the source's positions, asked through input pin 0.
-class CFfmpegFileMuxer::Seeking : public CSeekingPassThrough
-{
-public:
-    Seeking(IUnknown& owner, CBasePin& input) : CSeekingPassThrough(input), m_owner(owner) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return m_owner.QueryInterface(riid, ppv); }
-    ULONG STDMETHODCALLTYPE AddRef() override { return m_owner.AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return m_owner.Release(); }
-
-private:
-    IUnknown& m_owner;
-};
-
 CFfmpegFileMuxer::CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid,
                                    std::initializer_list<LPCWSTR> pinNames)
     : CBaseFilter(name, outer, m_filterLock, clsid)
@@ -115,7 +101,8 @@ CFfmpegFileMuxer::CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid
     for (LPCWSTR pinName : pinNames)
         m_pins.push_back(std::make_unique<InputPin>(this, static_cast<int>(m_pins.size()), pinName));
     m_outputTypes.resize(m_pins.size());
-    m_seeking = std::make_unique<Seeking>(*GetOwner(), *m_pins.front());
+    // The source's positions, asked through input pin 0.
+    m_seeking = std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), *m_pins.front());
 }
 
 CFfmpegFileMuxer::~CFfmpegFileMuxer()

@@ -94,7 +94,6 @@ protected:
 
 private:
     class InputPin;
-    class Seeking;
     struct Stream;
 
     bool AllEndedLocked();
@@ -122,7 +121,7 @@ private:
     // Taken by the streaming threads around each write, after the filter lock elsewhere.
     CCritSec m_streamLock;
     std::vector<std::unique_ptr<InputPin>> m_pins;
-    std::unique_ptr<Seeking> m_seeking;
+    std::unique_ptr<CFilterSeekingPassThrough> m_seeking;
     std::wstring m_fileName;
     DWORD m_mode = AM_FILE_OVERWRITE;
     std::atomic<LONGLONG> m_splitSize{0};

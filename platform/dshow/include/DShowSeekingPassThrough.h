@@ -41,3 +41,18 @@ private:
 
     CBasePin& m_input;
 };
+
+// A filter's own IMediaSeeking over one of its input pins, for sinks whose
+// position is their source's; its IUnknown is the filter's.
+class CFilterSeekingPassThrough : public CSeekingPassThrough
+{
+public:
+    CFilterSeekingPassThrough(IUnknown& filter, CBasePin& input) : CSeekingPassThrough(input), m_filter(filter) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return m_filter.QueryInterface(riid, ppv); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return m_filter.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return m_filter.Release(); }
+
+private:
+    IUnknown& m_filter;
+};
