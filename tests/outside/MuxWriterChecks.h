@@ -1,26 +1,16 @@
-// Clips made by the native ffmpeg, the multiplexing writers in a graph behind
-// the stand-in demultiplexers, and the native ffprobe's view of their files.
+// The multiplexing writers in a graph behind the stand-in demultiplexers,
+// with the clips and ffprobe's view of the files from the test support.
 #pragma once
 
 #include <afx.h>
 
 #include "DemuxTestGraph.h"
+#include "support/MediaProbe.h"
 
-#include <map>
-#include <string>
-
-// A clip of a test picture (160 x 120, 25 frames a second) and a 440 Hz tone
-// (44.1 kHz stereo) of the given seconds, written with the codec options.
-CString MakeClip(const CString& folder, LPCSTR name, double seconds, const std::string& codecOptions);
-
-// ffprobe's flat output ("streams.stream.0.codec_name" ...), quotes removed,
-// and the fields of the first video and audio stream as "video.codec_name",
-// "audio.sample_rate" ...; empty when ffprobe cannot read the file.
-std::map<std::string, std::string> ProbeFile(LPCSTR path);
-// A value of the probe; empty when it has none.
-std::string ValueOf(const std::map<std::string, std::string>& probe, const std::string& key);
-// A value of the probe as a number; NaN when it has none.
-double ProbeNumber(const std::map<std::string, std::string>& probe, const std::string& key);
+using testsupport::MakeClip;
+using testsupport::ProbeFile;
+using testsupport::ProbeNumber;
+using testsupport::ValueOf;
 
 // A writer filter behind a demultiplexer or source of the clip, the first
 // video pin to writer pin 0, the first audio pin to writer pin 1.
