@@ -87,12 +87,15 @@ void CDSLibDvdAudioEncoder::ReportProgress(LONG jobIndex, LONG itemIndex, bool i
         const DSLibDvdAudioItem* item = job.GetItem(itemIndex);
         CopyName(progress.itemName, item ? item->sourcePath : std::string());
         // Without a writer that seeks, the graph knows no duration: the item's span.
-        if (duration <= 0 && item)
-            duration = item->end - item->begin;
+        const LONGLONG span = item ? item->end - item->begin : 0;
+        if (duration <= 0)
+            duration = span;
         if (itemComplete && duration > 0)
             current = duration;
 
-        LONGLONG done = current;
+        // A complete item counts its whole span, as the earlier items do,
+        // however much shorter its media is.
+        LONGLONG done = itemComplete && span > 0 ? span : current;
         for (LONG index = 0; index < itemIndex; ++index) {
             const DSLibDvdAudioItem& earlier = job.items[index];
             if (earlier.end - earlier.begin > 0)
