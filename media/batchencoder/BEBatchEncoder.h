@@ -74,6 +74,7 @@ public:
     // only cancels.
     HRESULT Stop();
     BEState GetState() const { return state; }
+    DWORD GetProgressPeriodMs() const { return progressPeriodMs; }
 
     // How long Stop waits for the worker.
     static constexpr DWORD kStopTimeoutMs = 30000;

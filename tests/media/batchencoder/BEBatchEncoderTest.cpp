@@ -313,6 +313,51 @@ TEST_F(BatchEncoderRun, ProgressCountsEarlierJobsAndHalvesTwoPasses)
     EXPECT_EQ(2, script.Count("Finish"));
 }
 
+TEST_F(BatchEncoderRun, TheProgressIntervalIsAtLeastATenth)
+{
+    const struct
+    {
+        long tenths;
+        DWORD periodMs;
+    } cases[] = {{3, 300}, {1, 100}, {0, 100}, {-4, 100}};
+    for (const auto& test : cases)
+    {
+        EXPECT_EQ(S_OK, encoder.SetProgressInterval(test.tenths));
+        EXPECT_EQ(test.periodMs, encoder.GetProgressPeriodMs()) << test.tenths;
+    }
+}
+
+TEST_F(BatchEncoderRun, TheProgressRecordHasItsFixedLayout)
+{
+    encoder.SetProgressInterval(1);
+    observer.progressAnswer = E_ABORT;
+    script.segmentEvents.push_back({});
+    script.position = kSecond / 2;
+    script.bytesWritten = 0x0102030405LL;
+    CDSLibBEJobEntry job = MakeJob(0, "C:\\out\\a.avi", kSecond);
+    ASSERT_EQ(S_OK, encoder.AddJob(job));
+    RunToEnd();
+    ASSERT_EQ(1u, observer.reports.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&observer.reports[0]);
+    auto int32At = [&](size_t offset) {
+        int32_t value;
+        std::memcpy(&value, bytes + offset, 4);
+        return value;
+    };
+    ASSERT_EQ(608u, sizeof(BEProgressInfo));
+    EXPECT_EQ(500, int32At(0));  // the run's thousandths
+    EXPECT_EQ(500, int32At(4));  // the job's
+    EXPECT_EQ(1, int32At(20));  // jobs in the run
+    EXPECT_EQ(0, std::memcmp(bytes + 24, "\x05\x04\x03\x02\x01\x00\x00\x00", 8));  // the job's bytes
+    EXPECT_STREQ("C:\\out\\a.avi", reinterpret_cast<const char*>(bytes + 40));
+    EXPECT_STREQ("C:\\clips\\in.avi", reinterpret_cast<const char*>(bytes + 300));
+    EXPECT_EQ(1, int32At(560));  // a media file
+    EXPECT_EQ(-1, int32At(572));
+    EXPECT_EQ(-1, int32At(580));
+    EXPECT_EQ(-1, int32At(596));  // one pass
+    EXPECT_EQ(1, int32At(600));
+}
+
 TEST_F(BatchEncoderRun, StopAbortsTheWriterAndServesTheCallbacksMessages)
 {
     // A progress callback that sends a message to the stopping thread.
