@@ -39,13 +39,13 @@ HRESULT CDSLibBEMp4Writer::SetFormatSettings(CPSDOM* settings)
             break;
         case eCONTAINERFORMAT_3GPP: {
             BOOL usedDefault = FALSE;
-            const long specification = format.e3GPPSpecification.GetSelectedValue(&usedDefault);
+            const long variant = format.e3GPPSpecification.GetSelectedValue(&usedDefault);
             if (usedDefault == E_FAIL) {
                 hr = E_INVALIDARG;
                 break;
             }
-            m_fileExtension = specification == MP4_FILE_3GPP2 ? ".3g2" : ".3gp";
-            hr = config->SetFileType(specification);
+            m_fileExtension = variant == MP4_FILE_3GPP2 ? ".3g2" : ".3gp";
+            hr = config->SetFileType(variant);
             break;
         }
         default:
