@@ -2,6 +2,8 @@
 // (".pmz") or profile file (".pmf") beside the program, else the built-in set.
 #pragma once
 
+#include <afx.h>
+
 #include "BEProfilesManager.h"
 #include "ProfileStorePrompts.h"
 
@@ -32,12 +34,13 @@ public:
     long GetVersion();
 
 private:
+    // The readers and the built-in set run under the lock, each replacing the held set.
     HRESULT ReadArchive(LPCSTR path);
     HRESULT ReadXmlFile(LPCSTR path);
     HRESULT HoldXmlText(const std::string& text);
     HRESULT MakeBuiltInSet();
 
     IProfileStorePrompts& m_prompts;
-    std::recursive_mutex m_lock;
+    std::mutex m_lock;
     std::unique_ptr<CDSLibBEProfilesManager> m_profiles;
 };

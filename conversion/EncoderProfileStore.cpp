@@ -1,0 +1,128 @@
+#include "EncoderProfileStore.h"
+
+#include "KorAppHelpers.h"
+#include "KorPath.h"
+#include "KorProcessPath.h"
+#include "PSRegisterBatchEncoderClasses.h"
+#include "PSXml.h"
+#include "ProfileArchive.h"
+#include "ProfileStoreResource.h"
+
+#include <afxwin.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The built-in set: every device profile.
+constexpr DWORD kBuiltInFormatFlag = 1;
+constexpr long kBuiltInKind = 3;
+constexpr char kArchiveEntryName[] = "ProfileV03";
+constexpr long kValidSchemaVersion = 3;
+constexpr char kProfileSetClass[] = "CDSLibBEProfilesManager";
+
+std::string ArchivePassword()
+{
+    const char kDefault[] = "tolvar";
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return kDefault;
+    return static_cast<LPCSTR>(app->GetProfileString("Settings", "ProfileArchivePassword", kDefault));
+}
+
+}  // namespace
+
+EncoderProfileStore::EncoderProfileStore() : EncoderProfileStore(GetSystemProfileStorePrompts())
+{
+}
+
+EncoderProfileStore::EncoderProfileStore(IProfileStorePrompts& prompts) : m_prompts(prompts)
+{
+}
+
+EncoderProfileStore::~EncoderProfileStore() = default;
+
+HRESULT EncoderProfileStore::Load()
+{
+    return Load(KorGetCurrentProcessPath());
+}
+
+HRESULT EncoderProfileStore::Load(LPCSTR exePath)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    PSRegisterBatchEncoderClasses();
+    m_profiles.reset();
+
+    HRESULT hr = S_OK;
+    bool fileRead = false;
+    bool loaded = false;
+    CString path = exePath;
+    KorPathRenameExtension(path, ".pmz");
+    if (FileExists(path)) {
+        hr = ReadArchive(path);
+        fileRead = true;
+        loaded = SUCCEEDED(hr);
+    }
+    KorPathRenameExtension(path, ".pmf");
+    if (FileExists(path)) {
+        hr = ReadXmlFile(path);
+        fileRead = true;
+        loaded = loaded || SUCCEEDED(hr);
+    }
+    if (!loaded || !m_profiles) {
+        const HRESULT builtIn = MakeBuiltInSet();
+        if (!fileRead)
+            hr = builtIn;
+    }
+    return hr;
+}
+
+CDSLibBEProfile* EncoderProfileStore::FindDeviceProfile(long number)
+{
+    return m_profiles ? m_profiles->FindDeviceProfile(number) : nullptr;
+}
+
+long EncoderProfileStore::GetVersion()
+{
+    return m_profiles ? m_profiles->GetSchemaVersion() : 0;
+}
+
+HRESULT EncoderProfileStore::ReadArchive(LPCSTR path)
+{
+    m_profiles.reset();
+    std::string text;
+    const HRESULT hr = ReadProfileArchiveEntry(path, kArchiveEntryName, ArchivePassword(), text);
+    return FAILED(hr) ? hr : HoldXmlText(text);
+}
+
+HRESULT EncoderProfileStore::ReadXmlFile(LPCSTR path)
+{
+    m_profiles.reset();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return E_FAIL;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return file.bad() ? E_FAIL : HoldXmlText(text);
+}
+
+HRESULT EncoderProfileStore::HoldXmlText(const std::string& text)
+{
+    // The text ends at its first zero, as a C string does.
+    std::unique_ptr<CPSDOM> object(PSLoadFromXml(text.c_str()));
+    // Only a profile set is held; a file of another class is refused.
+    if (!object || object->GetClassName() != kProfileSetClass)
+        return E_FAIL;
+    m_profiles.reset(static_cast<CDSLibBEProfilesManager*>(object.release()));
+    return m_profiles->GetSchemaVersion() == kValidSchemaVersion ? S_OK : E_INVALIDARG;
+}
+
+HRESULT EncoderProfileStore::MakeBuiltInSet()
+{
+    HRESULT hr = S_OK;
+    m_profiles = std::make_unique<CDSLibBEProfilesManager>(&hr, kBuiltInFormatFlag, kBuiltInKind);
+    // Writing the set is the test of the XML engine.
+    if (PSSaveToXml(m_profiles.get()).empty() && m_prompts.AskYesNo(LoadModuleString(IDS_PROFILE_STORE_ASK_MSXML)))
+        m_prompts.OpenAddress(LoadModuleString(IDS_PROFILE_STORE_MSXML_ADDRESS));
+    return hr;
+}
