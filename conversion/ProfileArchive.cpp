@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -118,10 +119,11 @@ private:
     bool m_ended = false;
 };
 
+// An entry without encryption is read as it stands, as the zip reader does.
 bool ReadEntry(void* archive, const unz_file_info64& info, const std::string& password, std::string& text)
 {
-    if ((info.flag & kEncryptedFlag) == 0 || info.uncompressed_size > kMaxProfileEntrySize ||
-        info.compressed_size < kEncryptionHeaderSize)
+    const bool encrypted = (info.flag & kEncryptedFlag) != 0;
+    if (info.uncompressed_size > kMaxProfileEntrySize || (encrypted && info.compressed_size < kEncryptionHeaderSize))
         return false;
     int method = 0;
     int level = 0;
@@ -130,15 +132,18 @@ bool ReadEntry(void* archive, const unz_file_info64& info, const std::string& pa
     if (method != kStored && method != Z_DEFLATED)
         return false;
 
-    ZipDecrypter decrypter(password);
-    unsigned char header[kEncryptionHeaderSize];
-    if (unzReadCurrentFile(archive, header, sizeof(header)) != static_cast<int>(sizeof(header)))
-        return false;
-    decrypter.Decrypt(header, sizeof(header));
-    // The header's last byte is a check of the password.
-    const uLong check = (info.flag & kDataDescriptorFlag) != 0 ? info.dosDate >> 8 : info.crc >> 24;
-    if (header[kEncryptionHeaderSize - 1] != static_cast<unsigned char>(check & 0xFF))
-        return false;
+    std::optional<ZipDecrypter> decrypter;
+    if (encrypted) {
+        decrypter.emplace(password);
+        unsigned char header[kEncryptionHeaderSize];
+        if (unzReadCurrentFile(archive, header, sizeof(header)) != static_cast<int>(sizeof(header)))
+            return false;
+        decrypter->Decrypt(header, sizeof(header));
+        // The header's last byte is a check of the password.
+        const uLong check = (info.flag & kDataDescriptorFlag) != 0 ? info.dosDate >> 8 : info.crc >> 24;
+        if (header[kEncryptionHeaderSize - 1] != static_cast<unsigned char>(check & 0xFF))
+            return false;
+    }
 
     text.assign(static_cast<size_t>(info.uncompressed_size), '\0');
     EntrySink sink(text, method == kStored);
@@ -151,7 +156,8 @@ bool ReadEntry(void* archive, const unz_file_info64& info, const std::string& pa
             return false;
         if (count == 0)
             break;
-        decrypter.Decrypt(chunk, static_cast<size_t>(count));
+        if (decrypter)
+            decrypter->Decrypt(chunk, static_cast<size_t>(count));
         if (!sink.Put(chunk, static_cast<uInt>(count)))
             return false;
     }

@@ -10,8 +10,8 @@
 constexpr unsigned long long kMaxProfileEntrySize = 4ull * 1024 * 1024;
 
 // The text of the archive's first entry. That entry must have exactly the
-// name entryName, be encrypted under password (traditional zip encryption),
-// stored or deflated, declare at most kMaxProfileEntrySize bytes and deliver
+// name entryName, be stored or deflated, encrypted under password
+// (traditional zip encryption) or not encrypted at all, declare at most kMaxProfileEntrySize bytes and deliver
 // exactly the declared bytes with the declared checksum. S_OK, else E_FAIL
 // and text empty.
 HRESULT ReadProfileArchiveEntry(LPCSTR path, LPCSTR entryName, const std::string& password, std::string& text);
