@@ -4,6 +4,7 @@
 #pragma once
 
 #include <KorArrays.h>
+#include <DSLibAvEncConfig.h>
 #include <DSLibStreamInfo.h>
 #include <IDvdSourceInfo.h>
 
@@ -79,6 +80,7 @@ public:
     explicit CConvertInfo(LPCSTR path = "", long kind = ConvertKindFile);
     ~CConvertInfo() override = default;
 
+    // A load that fails throws an archive exception and leaves the entry as it was.
     void Serialize(CArchive& ar) override;
 
     CString name;       // display name of a DVD entry; empty for files
@@ -103,9 +105,11 @@ public:
     CConvertInfoList(const CConvertInfoList&) = delete;
     CConvertInfoList& operator=(const CConvertInfoList&) = delete;
 
+    // Loading appends the stored entries only when all of them load.
     void Serialize(CArchive& ar) override;
 
-    // Analyses the files into file entries (with the analysing dialog).
+    // Analyses the files into file entries (with the analysing dialog); the
+    // files that cannot be analysed are listed in that dialog.
     void AddFiles(const CStringArray& paths);
     // Empties the list and loads the DVD at the path as one entry; messages
     // tell the user why a disc cannot be read.
@@ -126,10 +130,12 @@ public:
     CAvEncConfList(const CAvEncConfList&) = delete;
     CAvEncConfList& operator=(const CAvEncConfList&) = delete;
 
+    // Loading replaces the records; a record that cannot be right fails the
+    // load with an archive exception and leaves the list empty.
     void Serialize(CArchive& ar) override;
     void RemoveAll();
 
-    std::vector<std::vector<BYTE>> records;  // 180 bytes each
+    std::vector<DSLibAvEncConfig> records;
 };
 
 // KorFormatDuration into a string.

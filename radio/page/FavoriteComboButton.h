@@ -10,7 +10,7 @@ class CStationList;
 
 class CFavoriteComboButton : public CBCGToolbarComboBoxButton
 {
-    DECLARE_DYNCREATE(CFavoriteComboButton)
+    DECLARE_SERIAL(CFavoriteComboButton)
 public:
     // For command 32826 with the image of command 32823 (ReplaceButton copies it).
     CFavoriteComboButton();
