@@ -12,6 +12,11 @@
 #include <afxcoll.h>
 #include <afxtempl.h>
 
+// The DirectShow headers bring windowsx.h, whose macros would hide members of
+// the window and region classes.
+#undef SubclassWindow
+#undef CopyRgn
+
 #include <cstdint>
 #include <vector>
 
