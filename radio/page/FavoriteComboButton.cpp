@@ -10,7 +10,7 @@
 
 #include <memory>
 
-IMPLEMENT_DYNCREATE(CFavoriteComboButton, CBCGToolbarComboBoxButton)
+IMPLEMENT_SERIAL(CFavoriteComboButton, CBCGToolbarComboBoxButton, 1)
 
 namespace {
 const int kComboWidth = 150;
