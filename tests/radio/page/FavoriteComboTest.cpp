@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -191,4 +192,14 @@ TEST_F(FavoriteComboTest, RefillingKeepsTheItemOfTheCurrentName)
     EXPECT_EQ(1, m_button->GetCurSel());
     m_button->SelectFavorite(0x10);
     EXPECT_EQ(0, m_button->GetCurSel());
+}
+
+TEST_F(FavoriteComboTest, ToolbarArchivesCreateItByName)
+{
+    const CRuntimeClass* runtimeClass = CRuntimeClass::FromName("CFavoriteComboButton");
+    ASSERT_EQ(RUNTIME_CLASS(CFavoriteComboButton), runtimeClass);
+    EXPECT_EQ(1u, runtimeClass->m_wSchema);
+    std::unique_ptr<CObject> created(CRuntimeClass::CreateObject("CFavoriteComboButton"));
+    ASSERT_NE(nullptr, created);
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CBCGToolbarComboBoxButton)));
 }
