@@ -141,6 +141,7 @@ HRESULT CConvertInfoList::LoadDisc(LPCSTR path)
     hr = detector.QueryInterface(IID_IPlayerDVDInfo, disc.PutVoid());
     if (FAILED(hr))
         return TraceHResult(kSource, 238, hr);
+    // The disc's information (its number of title sets) tells that the disc can be read.
     LONG titleSets = 0;
     hr = disc->GetDiscValue(&titleSets);
     if (FAILED(hr))
