@@ -210,6 +210,14 @@ long CDSLibBatchEncoder::GetJobCount()
     return static_cast<long>(jobs.size());
 }
 
+CDSLibBEJobEntry* CDSLibBatchEncoder::GetJob(long index)
+{
+    Lock hold(lock);
+    if (index < 0 || index >= static_cast<long>(jobs.size()))
+        return nullptr;
+    return jobs[index]->GetJob();
+}
+
 HRESULT CDSLibBatchEncoder::Start()
 {
     Lock hold(lock);

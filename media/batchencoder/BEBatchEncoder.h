@@ -64,6 +64,9 @@ public:
     // copy. Every job has one source with one segment of positive span.
     HRESULT AddJob(CDSLibBEJobEntry& job);
     long GetJobCount();
+    // The held copy of a job, valid while the job list is unchanged; null
+    // beyond the count.
+    CDSLibBEJobEntry* GetJob(long index);
     // E_ACCESSDENIED while a run lasts, E_INVALIDARG without jobs, E_FAIL
     // when the worker cannot start.
     HRESULT Start();
