@@ -4,11 +4,10 @@
 // own copy of the settings and an output name inside the destination folder.
 #pragma once
 
-#include "BEBatchEncoder.h"
-#include "BEProfile.h"
 #include "ConvertInfo.h"
 
-#include <afx.h>
+#include "BEBatchEncoder.h"
+#include "BEProfile.h"
 
 #include <vector>
 
