@@ -3,9 +3,9 @@
 // ".THM" thumbnails beside them.
 #pragma once
 
-#include "BEProfile.h"
-
 #include <afx.h>
+
+#include "BEProfile.h"
 
 // The player's video folder under the destination when the profile is the
 // portable player's; empty otherwise.
