@@ -300,3 +300,30 @@ TEST_F(ConversionJobs, JobsTheEncoderRefusesAreReported)
     ASSERT_EQ(1u, notAdded.size());
     EXPECT_EQ(destination / "missing.mp4", notAdded[0]);
 }
+
+TEST_F(ConversionJobs, AnEntryWithoutTitlesIsMeasuredByTheEncoder)
+{
+    // As an entry read back from a saved list: archives keep no titles.
+    list.entries.AddTail(new CConvertInfo(testsupport::ProgramFolder() + "media\\sine440.wav", ConvertKindFile));
+    ASSERT_EQ(S_OK, Build());
+    ASSERT_EQ((NameList{"sine440.m4a"}), Names());
+    CDSLibBESourceSegment* segment = Job(0)->GetSource(0)->GetSegment(0);
+    ASSERT_NE(nullptr, segment);
+    EXPECT_GT(segment->GetSpan(), 0);
+    ASSERT_NE(nullptr, Job(0)->GetAudioStream(0));
+    EXPECT_EQ(-1, Job(0)->GetAudioStream(0)->GetStreamID());
+}
+
+TEST_F(ConversionJobs, NoJobOverwritesAFileWhenNoUniqueNameIsFree)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(destination / "clip.mp4", "kept"));
+    for (int n = 1; n <= 1000; ++n) {
+        CString name;
+        name.Format("clip(%d).mp4", n);
+        ASSERT_TRUE(testsupport::WriteFileBytes(destination / name, "kept"));
+    }
+    list.entries.AddTail(FileEntry("C:\\clips\\clip.avi"));
+    ASSERT_EQ(S_OK, Build());
+    EXPECT_EQ(0, encoder.GetJobCount());
+    EXPECT_EQ(std::vector<CString>{destination / "clip.mp4"}, notAdded);
+}
