@@ -64,8 +64,8 @@ CDSLibBESourceSegment Segment(LONGLONG start, LONGLONG end, const CString& artis
     return segment;
 }
 
-// Gives the job its destination, the thumbnail beside it and its own copy of
-// the run's settings, and hands it to the encoder.
+// Gives the job its destination and its own copy of the run's settings,
+// hands it to the encoder and puts the thumbnail beside its output.
 void AddJob(JobRun& run, CDSLibBEJobEntry& job, CDSLibBEOneFileSource& source, const CString& fileName,
             const CString& thumbnail, const EntryOutput& output)
 {
@@ -74,7 +74,6 @@ void AddJob(JobRun& run, CDSLibBEJobEntry& job, CDSLibBEOneFileSource& source, c
         ReportNotAdded(run, name);
         return;
     }
-    CopyThumbnailBeside(thumbnail, name);
     job.SetFileName(name);
     job.AddSource(source);
     job.AddVideoStream(run.video);
@@ -86,6 +85,8 @@ void AddJob(JobRun& run, CDSLibBEJobEntry& job, CDSLibBEOneFileSource& source, c
     }
     if (FAILED(run.encoder.AddJob(job)))
         ReportNotAdded(run, name);
+    else
+        CopyThumbnailBeside(thumbnail, name);
 }
 
 // The file name of a DVD job: the disc's name, the suffix and the

@@ -293,12 +293,16 @@ TEST_F(ConversionJobs, NamesStayInsideTheDestination)
 TEST_F(ConversionJobs, JobsTheEncoderRefusesAreReported)
 {
     // A span of zero makes the encoder measure the file, which is not there.
-    list.entries.AddTail(FileEntry("C:\\nowhere\\missing.avi", 0));
+    CConvertInfo* missing = FileEntry("C:\\nowhere\\missing.avi", 0);
+    missing->thumbnail = destination / "preview.jpg";
+    ASSERT_TRUE(testsupport::WriteFileBytes(missing->thumbnail, "picture"));
+    list.entries.AddTail(missing);
     list.entries.AddTail(FileEntry("C:\\clips\\fine.avi"));
     ASSERT_EQ(S_OK, Build());
     EXPECT_EQ((NameList{"fine.mp4"}), Names());
     ASSERT_EQ(1u, notAdded.size());
     EXPECT_EQ(destination / "missing.mp4", notAdded[0]);
+    EXPECT_FALSE(testsupport::FileExistsAt(destination / "missing.THM")) << "no thumbnail without its video";
 }
 
 TEST_F(ConversionJobs, AnEntryWithoutTitlesIsMeasuredByTheEncoder)
