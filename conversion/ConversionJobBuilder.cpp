@@ -54,6 +54,18 @@ CString OutputFolder(CDSLibBECmFileFormatSettings& format, const CString& destin
     return folder;
 }
 
+// The entry's source with one span of it.
+void SetSource(CDSLibBEOneFileSource& source, const CConvertInfo& entry, long title, long chapter,
+               CDSLibBESourceSegment* segment)
+{
+    source.sFileName = static_cast<LPCSTR>(entry.path);
+    source.SetFileType(entry.sourceKind);
+    source.lTitle = title;
+    source.lChapter = chapter;
+    if (segment)
+        source.AddSegment(*segment);
+}
+
 CDSLibBESourceSegment Segment(LONGLONG start, LONGLONG end, const CString& artist, const CString& title,
                               const CString& comment)
 {
@@ -136,10 +148,7 @@ void AddDvdJobs(JobRun& run, const CConvertInfo& entry, const EntryOutput& outpu
                 }
             }
             CDSLibBEOneFileSource source;
-            source.sFileName = static_cast<LPCSTR>(entry.path);
-            source.SetFileType(entry.sourceKind);
-            source.lTitle = static_cast<long>(i);
-            source.AddSegment(segment);
+            SetSource(source, entry, static_cast<long>(i), -1, &segment);
             const CString suffix = run.encoder.GetJobCount() > 0 ? titleSuffix : CString();
             AddJob(run, job, source, DvdJobName(discName, suffix, output), title.thumbnail, output);
             continue;
@@ -148,14 +157,10 @@ void AddDvdJobs(JobRun& run, const CConvertInfo& entry, const EntryOutput& outpu
             const ConvertChapter& chapter = title.chapters[j];
             if (!chapter.enabled)
                 continue;
-            CDSLibBEOneFileSource source;
-            source.sFileName = static_cast<LPCSTR>(entry.path);
-            source.SetFileType(entry.sourceKind);
-            source.lTitle = static_cast<long>(i);
-            source.lChapter = static_cast<long>(j);
             CDSLibBESourceSegment segment =
                 Segment(chapter.start, chapter.end, chapter.artist, chapter.title, chapter.comment);
-            source.AddSegment(segment);
+            CDSLibBEOneFileSource source;
+            SetSource(source, entry, static_cast<long>(i), static_cast<long>(j), &segment);
             CString suffix;
             suffix.Format("%s-%s%d", static_cast<LPCSTR>(titleSuffix), static_cast<LPCSTR>(chapterText),
                           static_cast<int>(j + 1));
@@ -174,18 +179,17 @@ void AddFileJob(JobRun& run, const CConvertInfo& entry, const EntryOutput& outpu
     }
     CDSLibBEJobEntry job;
     CDSLibBEOneFileSource source;
-    source.sFileName = static_cast<LPCSTR>(entry.path);
-    source.SetFileType(entry.sourceKind);
-    source.lTitle = 0;
     // An entry read back from an archive has no title: the encoder measures the file.
     const ConvertTitle* title = entry.titles.empty() ? nullptr : &entry.titles[0];
+    if (title) {
+        CDSLibBESourceSegment segment = Segment(title->start, title->end, title->artist, title->title, title->comment);
+        SetSource(source, entry, 0, -1, &segment);
+    } else {
+        SetSource(source, entry, 0, -1, nullptr);
+    }
     if (!title || title->audioIndex == 0) {
         run.audio.lStreamID = -1;
         job.AddAudioStream(run.audio);
-    }
-    if (title) {
-        CDSLibBESourceSegment segment = Segment(title->start, title->end, title->artist, title->title, title->comment);
-        source.AddSegment(segment);
     }
     AddJob(run, job, source, name + output.extension, entry.thumbnail, output);
 }
