@@ -9,10 +9,10 @@ void CKorTextLog::SetFileName(LPCSTR name)
     m_strPath = GetExeFolder() + name;
 }
 
-void CKorTextLog::WriteLine(LPCSTR text)
+BOOL CKorTextLog::WriteLine(LPCSTR text)
 {
     if (!m_bEnabled || m_strPath.IsEmpty())
-        return;
+        return TRUE;
     try {
         CStdioFile file(m_strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeText);
         file.SeekToEnd();
@@ -26,5 +26,7 @@ void CKorTextLog::WriteLine(LPCSTR text)
         file.Close();
     } catch (CException* e) {
         e->Delete();
+        return FALSE;
     }
+    return TRUE;
 }

@@ -10,7 +10,8 @@ public:
     void SetFileName(LPCSTR name);
     // Appends the text as a line, after the date and time and a tab when the
     // time stamp is on. Does nothing while disabled or without a file.
-    void WriteLine(LPCSTR text);
+    // FALSE when the line could not be written.
+    BOOL WriteLine(LPCSTR text);
 
     BOOL m_bEnabled = FALSE;
     CString m_strPath;

@@ -19,7 +19,7 @@ TEST(KorTextLog, LinesAreAppendedBesideTheProgram)
     EXPECT_FALSE(testsupport::FileExistsAt(path));
 
     log.m_bEnabled = TRUE;
-    log.WriteLine("first");
+    EXPECT_TRUE(log.WriteLine("first"));
     log.m_bTimeStamp = TRUE;
     log.WriteLine("second");
     std::string text = testsupport::ReadFileBytes(path);
@@ -33,6 +33,6 @@ TEST(KorTextLog, UnwritableFileIsIgnored)
     CKorTextLog log;
     log.m_bEnabled = TRUE;
     log.m_strPath = folder / "missing\\sub\\x.log";
-    log.WriteLine("nothing happens");
+    EXPECT_FALSE(log.WriteLine("nothing happens"));
     EXPECT_FALSE(testsupport::FileExistsAt(log.m_strPath));
 }
