@@ -3,11 +3,12 @@
 // report lines, progress and error questions, and writes the encoding log.
 #pragma once
 
+// The framework's headers go before the media headers.
+#include <afxwin.h>
+
 #include "BEBatchEncoder.h"
 #include "EncodingLog.h"
 #include "KorTask.h"
-
-#include <afx.h>
 
 #include <mutex>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     int GetLastPass() const;
     bool IsFinished() const;
     const CEncodingLog& GetLog() const { return m_log; }
+    // The number of jobs and the 1-based number of the job in progress.
+    int GetJobCount() const { return m_nJobCount; }
+    int GetJobNumber() const;
 
     // Encoder errors of the current run, counted for the whole process.
     static int GetErrorCount();
@@ -66,11 +70,13 @@ private:
     DSGTaskLogSettings m_logSettings;
     CEncodingLog m_log;
     bool m_bLogFailureReported = false;
+    int m_nJobCount = 0;
 
     mutable std::recursive_mutex m_lock;  // the encoder's callbacks and the state below
     CString m_strCurrentFile;
     CString m_strIncompleteFile;  // the destination of the job in progress
     int m_nLastPass = 0;
+    int m_nJobNumber = 1;
     bool m_bFinished = false;
     FILETIME m_ftFileStart = {};
 };
