@@ -3,7 +3,7 @@
 // that the user can still stop.
 #pragma once
 
-#include <windows.h>
+#include <afx.h>
 
 class IDSGPowerOff
 {

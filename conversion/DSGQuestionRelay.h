@@ -19,8 +19,9 @@ public:
     // message); false when it cannot be reached.
     explicit CDSGQuestionRelay(std::function<bool()> wake);
 
-    // From any thread but the user-interface one: waits for the answer.
-    int Ask(LPCSTR text, UINT type);
+    // From any thread but the user-interface one: waits for the answer;
+    // IDCANCEL as soon as abandon (checked now and then) says so.
+    int Ask(LPCSTR text, UINT type, const std::function<bool()>& abandon = {});
     // On the user-interface thread: shows every waiting question through show.
     void Serve(const std::function<int(LPCSTR text, UINT type)>& show);
     // Answers IDCANCEL to what waits and to what comes later.

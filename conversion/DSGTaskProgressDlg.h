@@ -5,6 +5,9 @@
 // cancels on request and may switch the computer off after a countdown.
 #pragma once
 
+// The framework's headers go before the media headers.
+#include <afxwin.h>
+
 #include "BEEncoderRecords.h"
 #include "DSGPowerOff.h"
 #include "DSGQuestionRelay.h"
@@ -19,18 +22,24 @@
 #include <KORTextProgressCtrl.h>
 #include <KorTaskManager.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 // The task-manager part: its workers' questions go through the relay.
 class CDSGTaskManager : public KOR::TaskManager
 {
 public:
-    explicit CDSGTaskManager(std::function<bool()> wake);
+    // Questions of other threads are shown on the thread that makes the manager.
+    CDSGTaskManager(CWnd* pOwner, std::function<bool()> wake);
 
     int MessageBox(LPCSTR lpszText, UINT nType) override;
 
 protected:
     CDSGQuestionRelay m_Questions;
+
+private:
+    DWORD m_dwUiThread;
 };
 
 class CDSGTaskProgressDlg : public CKORResizeableDialog, public CDSGTaskManager
@@ -64,6 +73,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // Every message box of the dialog, on its own thread: the system's over the dialog.
+    virtual int ShowMessage(LPCSTR lpszText, UINT nType);
 
     afx_msg void OnCancelOrClose();
     afx_msg void OnSaveLog();
@@ -85,7 +96,10 @@ private:
     void EndWith(int nResult);
 
     CWnd* m_pOwner;
-    HWND m_hWndSafe = nullptr;  // read by workers; cleared when the window goes
+    std::atomic<HWND> m_hWndSafe{nullptr};  // read by workers; cleared when the window goes
+    std::atomic<bool> m_bRefreshPosted{false};
+    int m_nShownState = DSG_STATE_RUNNING;
+    bool m_bBitmapCaption = false;
     CString m_strTitle;
     CString m_strTargetFolder;
     bool m_bIconInsteadOfHeader = false;
@@ -95,8 +109,8 @@ private:
     int m_nCountdownSeconds = 30;
     CDSGPowerOffCountdown m_Countdown;
     CString m_strPowerOffText;
-    CString m_strLastDestination;  // of the direct encoder slots
-    FILETIME m_ftFileStart = {};
+    std::mutex m_directLock;  // the direct encoder slots' destination
+    CString m_strLastDestination;
 
     CKORDialogHeader m_Header;
     CStatic m_TopBitmap;
