@@ -132,6 +132,8 @@ int CDSGTask::Execute()
         Sleep(kPollMs);
         if (IsCancelRequested()) {
             Sleep(kAfterCancelMs);
+            // A cancel that came before the encoder's worker ran was not seen by it.
+            m_pEncoder->Stop();
             const DWORD begin = GetTickCount();
             while (m_pEncoder->GetState() != BE_STATE_ENDED && GetTickCount() - begin < kCancelWaitMs)
                 Sleep(50);
