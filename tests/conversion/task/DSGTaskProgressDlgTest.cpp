@@ -335,3 +335,31 @@ TEST(TaskProgressDialog, ACancelBeforeAnyOutputOffersNothingForDeletion)
     EXPECT_EQ(std::vector<std::string>{LoadText(IDS_DSG_CANCEL_QUESTION)}, dialog.shown);
     EXPECT_TRUE(testsupport::FileExistsAt(outputs / "earlier.avi"));
 }
+
+TEST(TaskProgressDialog, ADirectlyConnectedEncodersErrorIsReportedAndAskedOnTheDialogsThread)
+{
+    TestDialog dialog;
+    auto* task = new ScriptedTask;
+    ASSERT_EQ(S_OK, dialog.AddTask(task, 100, "", ""));
+    dialog.answers = {IDOK};
+    std::atomic<bool> done{false};
+    int rows = 0;
+    std::string lastRow;
+    RunModal(dialog, [&](CDialog& d) {
+        task->Do([&](ScriptedTask&) {
+            dialog.OnEncoderError(BEErrorInfo());
+            done = true;
+        });
+        PumpUntil([&] { return done.load(); });
+        PumpFor(100);
+        CListCtrl* list = static_cast<CListCtrl*>(d.GetDlgItem(IDC_DSG_LOG_LIST));
+        rows = list->GetItemCount();
+        lastRow = static_cast<LPCSTR>(list->GetItemText(rows - 1, 2));
+        task->Finish();
+        PumpUntil([&] { return dialog.GetModel().GetState() == DSG_STATE_COMPLETED; });
+    });
+    EXPECT_EQ(std::vector<std::string>{"Error occured!!!\nPress OK to proceed."}, dialog.shown);
+    ASSERT_EQ(1u, dialog.shownOn.size());
+    EXPECT_EQ(GetCurrentThreadId(), dialog.shownOn[0]);
+    EXPECT_EQ(LoadText(IDS_DSG_ENCODING_ERROR), lastRow);
+}

@@ -94,6 +94,8 @@ TEST_F(ConversionTask, ReportsEachPassAndTheFileItWrites)
         SegmentTimes caseTimes;
         caseTimes.milliseconds.assign(test.segmentMs.begin(), test.segmentMs.end());
         CDSLibBatchEncoder caseEncoder(std::make_unique<TimedParts>(caseScript, caseTimes));
+        // A finished file is never offered for deletion.
+        ASSERT_TRUE(MakeFileOfSize(Output("clip.avi"), 10));
         CDSLibBEJobEntry job = MakeJob(Output("clip.avi"), test.twoPass);
         ASSERT_EQ(S_OK, caseEncoder.AddJob(job));
         RecordingManager caseManager;
