@@ -353,17 +353,23 @@ TEST(KorTaskManager, DestroyingTheManagerEndsAWorkerThatIgnoresTheCancel)
 TEST(KorTaskManager, TheReportLogHasOneLinePerEntry)
 {
     RecordingManager manager;
-    manager.AddTask(Returning(KOR::TaskCompleted), 100, "Copy", "files");
+    manager.AddTask(new FunctionTask([](FunctionTask& task) {
+                        task.AddReport("Copied a.txt", KOR::ReportInformation);
+                        return KOR::TaskCompleted;
+                    }),
+                    100, "Copy", "files");
     ASSERT_EQ(S_OK, manager.Start());
     ASSERT_EQ(S_OK, manager.WaitForCompletion(5000));
     testsupport::TempFolder folder;
     manager.SaveReportLog(folder / "run.log");
     std::string log = testsupport::ReadFileBytes(folder / "run.log");
     size_t first = log.find(" Starting Copy: files\r\n");
+    size_t task = log.find(" Copied a.txt\r\n");
     size_t second = log.find(" Copy completed!\r\n");
     EXPECT_NE(std::string::npos, first) << log;
     EXPECT_NE(std::string::npos, second) << log;
-    EXPECT_LT(first, second);
+    EXPECT_LT(first, task);
+    EXPECT_LT(task, second);
 }
 
 }  // namespace
