@@ -11,15 +11,12 @@
 // EC_ERRORABORT.
 #pragma once
 
-#include "DShowFilter.h"
-#include "DShowPins.h"
 #include "DShowRenderer.h"
 #include "DShowSeekingPassThrough.h"
-#include "PartFile.h"
+#include "FileSinkFilter.h"
 
 #include <initializer_list>
 #include <memory>
-#include <string>
 #include <vector>
 
 // How one file type lays out its file.
@@ -38,7 +35,7 @@ public:
 // Appends the sample's data to the file.
 HRESULT AppendSampleData(CPartFile& file, IMediaSample* sample);
 
-class CAudioSinkFilter : public CBaseFilter, public IFileSinkFilter
+class CAudioSinkFilter : public CFileSinkFilter, public IFileSinkFilter
 {
 public:
     CAudioSinkFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid, std::initializer_list<LPCWSTR> pinNames);
@@ -47,61 +44,41 @@ public:
     DSHOW_FORWARD_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    ULONG STDMETHODCALLTYPE GetMiscFlags() override;
-    HRESULT STDMETHODCALLTYPE Stop() override;
-    HRESULT STDMETHODCALLTYPE Pause() override;
-    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
-    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
-
-    // IFileSinkFilter: a new name first completes the file of the old one;
-    // it fails when no file can be created under it.
-    HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
-    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
-
-    int GetPinCount() override;
-    CBasePin* GetPin(int index) override;
+    // IFileSinkFilter
+    HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE*) override
+    {
+        return SetOutputName(fileName);
+    }
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override
+    {
+        return GetOutputName(fileName, type);
+    }
 
 protected:
-    // Whether input pin `pin` takes the type.
-    virtual HRESULT CheckInputType(int pin, const AM_MEDIA_TYPE& type) = 0;
     // The layout of a new file for the type of the connected input.
     virtual HRESULT CreateLayout(const AM_MEDIA_TYPE& type, std::unique_ptr<CAudioFileLayout>& layout) = 0;
 
-    // Completes the open file: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
-    HRESULT CompleteFile();
     // Deletes the open file: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
     HRESULT AbandonFile();
     // The bytes in the open file (0 without one).
     LONGLONG FileSize() const;
-    // Whether any input is connected.
-    bool AnyInputConnected();
 
 private:
-    class InputPin;
+    HRESULT AcceptInput(int pin, const AM_MEDIA_TYPE& type) override;
+    HRESULT BeginOrContinueOutput() override;
+    HRESULT CompleteOutputLocked() override;
+    void AbandonOutputLocked() override;
+    bool RunEnded() override;
+    void Running() override;
+    HRESULT ReceiveSample(int pin, IMediaSample* sample) override;
+    void InputEnded(int pin) override;
 
-    InputPin* ConnectedInput();
-    // Under both locks.
-    HRESULT BeginOrContinueFile(const AM_MEDIA_TYPE& type);
-    HRESULT CompleteFileLocked();
-    // Completes a file that holds whole runs, deletes any other.
-    void CloseFileLocked();
-    void AbandonFileLocked();
-    // Streaming thread.
-    HRESULT Receive(IMediaSample* sample);
-
-    CCritSec m_filterLock;
-    // Taken by the streaming thread around each write, after the filter lock elsewhere.
-    CCritSec m_streamLock;
-    std::vector<std::unique_ptr<InputPin>> m_pins;
     // Per pin: the source's positions through that pin.
     std::vector<std::unique_ptr<CFilterSeekingPassThrough>> m_seeking;
-    std::wstring m_fileName;
 
     // Under the stream lock.
-    CPartFile m_file;
     std::unique_ptr<CAudioFileLayout> m_layout;
     CMediaType m_fileType;
-    bool m_writeFailed = false;
 
     // Under the filter lock.
     CRendererCompletion m_completion{*this};

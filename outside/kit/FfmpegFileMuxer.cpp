@@ -18,12 +18,6 @@ constexpr AVRational kUnits = {1, 10000000};
 // A stream that runs this far ahead of another no longer waits for it.
 constexpr size_t kMaxQueuedPackets = 2000;
 
-bool SameType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b)
-{
-    return a.majortype == b.majortype && a.subtype == b.subtype && a.formattype == b.formattype &&
-           a.cbFormat == b.cbFormat && (a.cbFormat == 0 || std::memcmp(a.pbFormat, b.pbFormat, a.cbFormat) == 0);
-}
-
 }  // namespace
 
 std::wstring SplitPartName(const std::wstring& path, int part)
@@ -49,67 +43,18 @@ struct CFfmpegFileMuxer::Stream
     REFERENCE_TIME HeadTime() const { return av_rescale_q(queue.front()->dts, timeBase, kUnits); }
 };
 
-class CFfmpegFileMuxer::InputPin : public CBaseInputPin
-{
-public:
-    InputPin(CFfmpegFileMuxer* muxer, int index, LPCWSTR name)
-        : CBaseInputPin(muxer, muxer->m_filterLock, name), m_muxer(muxer), m_index(index)
-    {
-    }
-
-    HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override { return m_muxer->CheckInputType(m_index, type); }
-
-    HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override
-    {
-        // The stream lock first, so that Stop, once it holds it, sees no
-        // sample taken after the pin went inactive.
-        CAutoLock lock(m_muxer->m_streamLock);
-        const HRESULT hr = CBaseInputPin::Receive(sample);
-        if (hr != S_OK)
-            return hr;
-        return m_muxer->Receive(m_index, sample);
-    }
-
-    HRESULT STDMETHODCALLTYPE EndOfStream() override
-    {
-        const HRESULT hr = CBaseInputPin::EndOfStream();
-        {
-            CAutoLock lock(m_muxer->m_streamLock);
-            m_muxer->StreamEnded(m_index);
-        }
-        {
-            CAutoLock lock(m_muxer->m_filterLock);
-            if (m_muxer->m_state != State_Stopped)
-                m_ended = true;
-        }
-        m_muxer->NotifyCompleteIfEnded();
-        return hr;
-    }
-
-    bool m_ended = false;  // under the filter lock
-    std::atomic<LONGLONG> m_samples{0};
-
-private:
-    CFfmpegFileMuxer* m_muxer;
-    int m_index;
-};
-
 CFfmpegFileMuxer::CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid,
                                    std::initializer_list<LPCWSTR> pinNames)
-    : CBaseFilter(name, outer, m_filterLock, clsid)
+    : CFileSinkFilter(name, outer, clsid, pinNames), m_pinRuns(pinNames.size())
 {
-    for (LPCWSTR pinName : pinNames)
-        m_pins.push_back(std::make_unique<InputPin>(this, static_cast<int>(m_pins.size()), pinName));
-    m_outputTypes.resize(m_pins.size());
+    m_outputTypes.resize(pinNames.size());
     // The source's positions, asked through input pin 0.
-    m_seeking = std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), *m_pins.front());
+    m_seeking = std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), Input(0));
 }
 
 CFfmpegFileMuxer::~CFfmpegFileMuxer()
 {
-    CAutoLock lock(m_filterLock);
-    CAutoLock stream(m_streamLock);
-    CloseOutputLocked();
+    CloseOutput();
 }
 
 HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -120,40 +65,15 @@ HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::NonDelegatingQueryInterface(REFIID r
         return GetInterface(static_cast<IFileSinkFilter2*>(this), ppv);
     if (ppv && riid == IID_IMediaSeeking)
         return GetInterface(static_cast<IMediaSeeking*>(m_seeking.get()), ppv);
-    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
-}
-
-ULONG STDMETHODCALLTYPE CFfmpegFileMuxer::GetMiscFlags()
-{
-    return AM_FILTER_MISC_FLAGS_IS_RENDERER;
-}
-
-int CFfmpegFileMuxer::GetPinCount()
-{
-    return static_cast<int>(m_pins.size());
-}
-
-CBasePin* CFfmpegFileMuxer::GetPin(int index)
-{
-    return index >= 0 && index < GetPinCount() ? m_pins[index].get() : nullptr;
-}
-
-bool CFfmpegFileMuxer::AnyInputConnected()
-{
-    CAutoLock lock(m_filterLock);
-    return std::any_of(m_pins.begin(), m_pins.end(), [](const auto& pin) { return pin->IsConnected(); });
-}
-
-bool CFfmpegFileMuxer::IsStopped()
-{
-    CAutoLock lock(m_filterLock);
-    return m_state == State_Stopped;
+    return CFileSinkFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 bool CFfmpegFileMuxer::AllEndedLocked()
 {
-    return std::all_of(m_pins.begin(), m_pins.end(),
-                       [](const auto& pin) { return !pin->IsConnected() || pin->m_ended; });
+    for (int pin = 0; pin < GetPinCount(); ++pin)
+        if (Input(pin).IsConnected() && !m_pinRuns[pin].ended)
+            return false;
+    return true;
 }
 
 void CFfmpegFileMuxer::NotifyCompleteIfEnded()
@@ -167,104 +87,41 @@ void CFfmpegFileMuxer::NotifyCompleteIfEnded()
     NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
 }
 
-HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Stop()
+bool CFfmpegFileMuxer::RunEnded()
 {
-    CAutoLock lock(m_filterLock);
-    if (m_state == State_Stopped)
-        return S_OK;
     const bool reachedEnd = AllEndedLocked();
-    for (auto& pin : m_pins)
-        pin->m_ended = false;
+    for (PinRun& run : m_pinRuns)
+        run.ended = false;
     m_completeSent = false;
-    const HRESULT hr = CBaseFilter::Stop();
-    CAutoLock stream(m_streamLock);
-    if (!reachedEnd || m_writeFailed)
-        AbandonOutputLocked();
-    return hr;
+    return reachedEnd;
 }
 
-HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Pause()
+void CFfmpegFileMuxer::Running()
 {
-    CAutoLock lock(m_filterLock);
-    if (m_state == State_Stopped && !m_aborted && std::any_of(m_pins.begin(), m_pins.end(), [](const auto& pin) {
-            return pin->IsConnected();
-        })) {
-        CAutoLock stream(m_streamLock);
-        const HRESULT hr = BeginOrContinueOutput();
-        // Failing the pause would leave the graph's other filters paused
-        // under a stopped graph: the graph hears of it as an error.
-        m_writeFailed = FAILED(hr);
-        if (m_writeFailed) {
-            AbandonOutputLocked();
-            NotifyEvent(EC_ERRORABORT, hr, 0);
-        }
-    }
-    return CBaseFilter::Pause();
+    NotifyCompleteIfEnded();
 }
 
-HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::Run(REFERENCE_TIME start)
+void CFfmpegFileMuxer::InputEnded(int pin)
 {
     {
+        CAutoLock lock(m_streamLock);
+        StreamEnded(pin);
+    }
+    {
         CAutoLock lock(m_filterLock);
-        const HRESULT hr = CBaseFilter::Run(start);
-        if (FAILED(hr))
-            return hr;
+        if (m_state != State_Stopped)
+            m_pinRuns[pin].ended = true;
     }
     NotifyCompleteIfEnded();
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name)
-{
-    CAutoLock lock(m_filterLock);
-    if (!graph) {
-        CAutoLock stream(m_streamLock);
-        CloseOutputLocked();
-    }
-    return CBaseFilter::JoinFilterGraph(graph, name);
 }
 
 HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE*)
 {
-    if (!fileName)
-        return E_POINTER;
     CAutoLock lock(m_filterLock);
-    if (m_state != State_Stopped)
-        return VFW_E_NOT_STOPPED;
-    CAutoLock stream(m_streamLock);
-    if (m_file.IsOpen()) {
-        const HRESULT hr = CompleteOutputLocked();
-        if (FAILED(hr))
-            return hr;
-    }
-    // A name that cannot be written fails here already.
-    CPartFile probe;
-    const HRESULT hr = probe.Create(fileName);
-    if (FAILED(hr))
-        return hr;
-    m_fileName = fileName;
-    m_aborted = false;
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type)
-{
-    if (!fileName)
-        return E_POINTER;
-    *fileName = nullptr;
-    CAutoLock lock(m_filterLock);
-    if (type)
-        std::memset(type, 0, sizeof(*type));
-    if (m_fileName.empty())
-        return E_FAIL;
-    const size_t bytes = (m_fileName.size() + 1) * sizeof(wchar_t);
-    *fileName = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    std::memcpy(*fileName, m_fileName.c_str(), bytes);
-    if (type)
-        type->majortype = MEDIATYPE_Stream;
-    return S_OK;
+    const HRESULT hr = SetOutputName(fileName);
+    if (SUCCEEDED(hr))
+        m_aborted = false;
+    return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::SetMode(DWORD flags)
@@ -281,15 +138,6 @@ HRESULT STDMETHODCALLTYPE CFfmpegFileMuxer::GetMode(DWORD* flags)
     CAutoLock lock(m_filterLock);
     *flags = m_mode;
     return S_OK;
-}
-
-HRESULT CFfmpegFileMuxer::CompleteFile()
-{
-    CAutoLock lock(m_filterLock);
-    if (m_state != State_Stopped)
-        return VFW_E_NOT_STOPPED;
-    CAutoLock stream(m_streamLock);
-    return m_file.IsOpen() ? CompleteOutputLocked() : S_FALSE;
 }
 
 void CFfmpegFileMuxer::Abort()
@@ -309,17 +157,27 @@ LONGLONG CFfmpegFileMuxer::BytesWritten() const
 
 LONGLONG CFfmpegFileMuxer::SamplesWritten(int pin) const
 {
-    return pin >= 0 && pin < static_cast<int>(m_pins.size()) ? m_pins[pin]->m_samples.load() : 0;
+    return pin >= 0 && pin < static_cast<int>(m_pinRuns.size()) ? m_pinRuns[pin].samples.load() : 0;
 }
 
 HRESULT CFfmpegFileMuxer::BeginOrContinueOutput()
 {
+    if (m_aborted)
+        return S_FALSE;
+    const HRESULT hr = BeginOrContinueStreams();
+    if (FAILED(hr))
+        AbandonOutputLocked();
+    return hr;
+}
+
+HRESULT CFfmpegFileMuxer::BeginOrContinueStreams()
+{
     if (m_file.IsOpen()) {
         // The runs of one output have the same inputs with the same types.
-        for (size_t i = 0; i < m_pins.size(); ++i) {
-            const bool connected = m_pins[i]->IsConnected();
+        for (int i = 0; i < GetPinCount(); ++i) {
+            const bool connected = Input(i).IsConnected();
             const bool inOutput = m_outputTypes[i].majortype != GUID_NULL;
-            if (connected != inOutput || (connected && !SameType(m_pins[i]->ConnectedType(), m_outputTypes[i])))
+            if (connected != inOutput || (connected && !SameMediaType(Input(i).ConnectedType(), m_outputTypes[i])))
                 return VFW_E_TYPE_NOT_ACCEPTED;
         }
         m_runOffset = m_outputEnd;
@@ -327,19 +185,19 @@ HRESULT CFfmpegFileMuxer::BeginOrContinueOutput()
             stream->ended = false;
         return S_OK;
     }
-    if (m_fileName.empty())
+    if (OutputName().empty())
         return E_FAIL;
     m_streams.clear();
-    for (size_t i = 0; i < m_pins.size(); ++i) {
+    for (int i = 0; i < GetPinCount(); ++i) {
         m_outputTypes[i] = CMediaType();
-        m_pins[i]->m_samples = 0;
-        if (!m_pins[i]->IsConnected())
+        m_pinRuns[i].samples = 0;
+        if (!Input(i).IsConnected())
             continue;
         auto stream = std::make_unique<Stream>();
-        stream->pin = static_cast<int>(i);
-        HRESULT hr = CreateStream(stream->pin, m_pins[i]->ConnectedType(), stream->input);
+        stream->pin = i;
+        HRESULT hr = CreateStream(stream->pin, Input(i).ConnectedType(), stream->input);
         if (SUCCEEDED(hr))
-            hr = m_outputTypes[i].Set(m_pins[i]->ConnectedType());
+            hr = m_outputTypes[i].Set(Input(i).ConnectedType());
         if (FAILED(hr))
             return hr;
         m_streams.push_back(std::move(stream));
@@ -354,7 +212,7 @@ HRESULT CFfmpegFileMuxer::BeginOrContinueOutput()
 HRESULT CFfmpegFileMuxer::OpenPart()
 {
     const int part = m_partCount + 1;
-    HRESULT hr = m_file.Create(part == 1 ? m_fileName : SplitPartName(m_fileName, part));
+    HRESULT hr = m_file.Create(part == 1 ? OutputName() : SplitPartName(OutputName(), part));
     if (FAILED(hr))
         return hr;
     m_partCount = part;
@@ -409,7 +267,7 @@ HRESULT CFfmpegFileMuxer::ClosePart()
     hr = m_file.Commit();
     if (FAILED(hr))
         return hr;
-    m_committedParts.push_back(m_partCount == 1 ? m_fileName : SplitPartName(m_fileName, m_partCount));
+    m_committedParts.push_back(m_partCount == 1 ? OutputName() : SplitPartName(OutputName(), m_partCount));
     return S_OK;
 }
 
@@ -447,14 +305,6 @@ HRESULT CFfmpegFileMuxer::CompleteOutputLocked()
     return S_OK;
 }
 
-void CFfmpegFileMuxer::CloseOutputLocked()
-{
-    if (m_state != State_Stopped || m_writeFailed)
-        AbandonOutputLocked();
-    else if (m_file.IsOpen())
-        CompleteOutputLocked();
-}
-
 void CFfmpegFileMuxer::AbandonOutputLocked()
 {
     FreeFormat();
@@ -472,7 +322,7 @@ void CFfmpegFileMuxer::Fail(HRESULT hr)
     NotifyEvent(EC_ERRORABORT, hr, 0);
 }
 
-HRESULT CFfmpegFileMuxer::Receive(int pin, IMediaSample* sample)
+HRESULT CFfmpegFileMuxer::ReceiveSample(int pin, IMediaSample* sample)
 {
     if (m_aborted || m_writeFailed || !m_format)
         return S_FALSE;
@@ -498,7 +348,7 @@ HRESULT CFfmpegFileMuxer::Receive(int pin, IMediaSample* sample)
         Fail(hr);
         return hr;
     }
-    ++m_pins[pin]->m_samples;
+    ++m_pinRuns[pin].samples;
     return S_OK;
 }
 

@@ -17,11 +17,9 @@
 // the part hold that many bytes; part n > 1 is named by SplitPartName, its times start at 0.
 #pragma once
 
-#include "DShowFilter.h"
-#include "DShowPins.h"
 #include "DShowSeekingPassThrough.h"
+#include "FileSinkFilter.h"
 #include "MuxInputStream.h"
-#include "PartFile.h"
 
 #include <atomic>
 #include <initializer_list>
@@ -38,7 +36,7 @@ struct AVIOContext;
 // "clip.avi", 3 -> "clip(3).avi"; a name without extension gets "(3)" at its end.
 std::wstring SplitPartName(const std::wstring& path, int part);
 
-class CFfmpegFileMuxer : public CBaseFilter, public IFileSinkFilter2
+class CFfmpegFileMuxer : public CFileSinkFilter, public IFileSinkFilter2
 {
 public:
     CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid, std::initializer_list<LPCWSTR> pinNames);
@@ -47,26 +45,17 @@ public:
     DSHOW_FORWARD_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    ULONG STDMETHODCALLTYPE GetMiscFlags() override;
-    HRESULT STDMETHODCALLTYPE Stop() override;
-    HRESULT STDMETHODCALLTYPE Pause() override;
-    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
-    HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
-
-    // IFileSinkFilter2: a new name first completes the file of the old one
-    // and ends an abort; it fails when no file can be created under it.
+    // IFileSinkFilter2: a new name also ends an abort.
     HRESULT STDMETHODCALLTYPE SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
-    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
+    HRESULT STDMETHODCALLTYPE GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override
+    {
+        return GetOutputName(fileName, type);
+    }
     // The mode is kept; files are always written anew, as with AM_FILE_OVERWRITE.
     HRESULT STDMETHODCALLTYPE SetMode(DWORD flags) override;
     HRESULT STDMETHODCALLTYPE GetMode(DWORD* flags) override;
 
-    int GetPinCount() override;
-    CBasePin* GetPin(int index) override;
-
 protected:
-    // Whether input pin `pin` takes the type.
-    virtual HRESULT CheckInputType(int pin, const AM_MEDIA_TYPE& type) = 0;
     // The stream of a connected input, made as the output begins.
     virtual HRESULT CreateStream(int pin, const AM_MEDIA_TYPE& type, std::unique_ptr<CMuxInputStream>& stream) = 0;
     // The libavformat muxer of the next output.
@@ -76,8 +65,6 @@ protected:
     // Before the trailer of each part, with the time the part spans.
     virtual void FinishPart(AVFormatContext&, REFERENCE_TIME) {}
 
-    // Completes the output: S_FALSE without one, VFW_E_NOT_STOPPED unless stopped.
-    HRESULT CompleteFile();
     // From any thread: the output is deleted, the samples still coming are
     // refused and no output begins until the next SetFileName.
     void Abort();
@@ -89,17 +76,27 @@ protected:
     LONGLONG SamplesWritten(int pin) const;
     void SetSplitSize(LONGLONG bytes) { m_splitSize = bytes; }
     LONGLONG SplitSize() const { return m_splitSize; }
-    bool AnyInputConnected();
-    bool IsStopped();
 
 private:
-    class InputPin;
     struct Stream;
+    struct PinRun
+    {
+        bool ended = false;  // under the filter lock
+        std::atomic<LONGLONG> samples{0};
+    };
+
+    HRESULT BeginOrContinueOutput() override;
+    HRESULT CompleteOutputLocked() override;
+    void AbandonOutputLocked() override;
+    bool RunEnded() override;
+    void Running() override;
+    HRESULT ReceiveSample(int pin, IMediaSample* sample) override;
+    void InputEnded(int pin) override;
 
     bool AllEndedLocked();
     void NotifyCompleteIfEnded();
     // Under both locks.
-    HRESULT BeginOrContinueOutput();
+    HRESULT BeginOrContinueStreams();
     HRESULT OpenPart();
     HRESULT ClosePart();
     // Writes the queued packets in time order while every stream that has
@@ -107,22 +104,14 @@ private:
     HRESULT WriteQueued(bool all);
     HRESULT WritePacket(Stream& stream, PacketPtr packet);
     void StreamEnded(int pin);
-    HRESULT CompleteOutputLocked();
-    void CloseOutputLocked();
-    void AbandonOutputLocked();
     void FreeFormat();
     // Streaming threads.
-    HRESULT Receive(int pin, IMediaSample* sample);
     void Fail(HRESULT hr);
     static int WriteCallback(void* opaque, uint8_t* buffer, int size);
     static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
 
-    CCritSec m_filterLock;
-    // Taken by the streaming threads around each write, after the filter lock elsewhere.
-    CCritSec m_streamLock;
-    std::vector<std::unique_ptr<InputPin>> m_pins;
+    std::vector<PinRun> m_pinRuns;
     std::unique_ptr<CFilterSeekingPassThrough> m_seeking;
-    std::wstring m_fileName;
     DWORD m_mode = AM_FILE_OVERWRITE;
     std::atomic<LONGLONG> m_splitSize{0};
     std::atomic<bool> m_aborted{false};
@@ -130,7 +119,6 @@ private:
     // Under the stream lock.
     std::vector<std::unique_ptr<Stream>> m_streams;
     std::vector<CMediaType> m_outputTypes;  // per pin; empty majortype when not in the output
-    CPartFile m_file;
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;
     LONGLONG m_position = 0;
@@ -141,7 +129,6 @@ private:
     REFERENCE_TIME m_runOffset = 0;   // added to the times of this run
     REFERENCE_TIME m_partOffset = 0;  // taken from the times of this part
     REFERENCE_TIME m_outputEnd = 0;   // the end of the latest sample, output time
-    bool m_writeFailed = false;
 
     // Under the filter lock.
     bool m_completeSent = false;
