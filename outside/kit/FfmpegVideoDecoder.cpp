@@ -8,7 +8,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include <new>
 
 namespace {
 
@@ -32,24 +31,11 @@ VideoStreamSetup OutputPictureOf(const AM_MEDIA_TYPE& input, AVCodecID codec)
 }  // namespace
 
 CFfmpegVideoDecoder::CFfmpegVideoDecoder(IUnknown* outer, const FfmpegVideoDecoderKind& kind)
-    : CTransformFilter(kind.name, outer, *kind.clsid), m_kind(kind)
+    : CStreamTransformFilter(kind.name, outer, *kind.clsid), m_kind(kind)
 {
 }
 
 CFfmpegVideoDecoder::~CFfmpegVideoDecoder() = default;
-
-HRESULT STDMETHODCALLTYPE CFfmpegVideoDecoder::Pause()
-{
-    {
-        CAutoLock lock(m_lock);
-        if (m_state == State_Stopped) {
-            CAutoLock stream(m_streamLock);
-            m_stream.reset();
-            m_reported = false;
-        }
-    }
-    return CTransformFilter::Pause();
-}
 
 HRESULT CFfmpegVideoDecoder::CheckInputType(const AM_MEDIA_TYPE& type)
 {
@@ -86,11 +72,6 @@ HRESULT CFfmpegVideoDecoder::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemA
     return RequestBuffers(allocator, request, layout.Bytes(), 3, layout.Bytes());
 }
 
-HRESULT CFfmpegVideoDecoder::Transform(IMediaSample*, IMediaSample*)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT CFfmpegVideoDecoder::StartIfNeeded()
 {
     if (m_stream)
@@ -110,34 +91,23 @@ HRESULT CFfmpegVideoDecoder::StartIfNeeded()
     return S_OK;
 }
 
-HRESULT CFfmpegVideoDecoder::ReceiveSample(IMediaSample* input)
+HRESULT CFfmpegVideoDecoder::ProcessSample(IMediaSample* input)
 {
-    if (!OutputConnected())
-        return S_OK;
-    CAutoLock lock(m_streamLock);
-    m_deliveryFailed = false;
-    HRESULT hr;
-    try {
-        hr = StartIfNeeded();
-        BYTE* data = nullptr;
-        if (SUCCEEDED(hr))
-            hr = input->GetPointer(&data);
-        const long size = input->GetActualDataLength();
-        if (SUCCEEDED(hr) && size > 0) {
-            REFERENCE_TIME start = 0, stop = 0;
-            const bool timed = SUCCEEDED(input->GetTime(&start, &stop));
-            m_receivedData = true;
-            const BYTE* payload = data;
-            size_t payloadSize = static_cast<size_t>(size);
-            if (TakePayload(payload, payloadSize) && payloadSize > 0)
-                hr = m_stream->Decode(payload, payloadSize, timed ? start : AV_NOPTS_VALUE,
-                                      [this](const AVFrame& picture) { return DeliverPicture(picture); });
-        }
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
+    HRESULT hr = StartIfNeeded();
+    BYTE* data = nullptr;
+    if (SUCCEEDED(hr))
+        hr = input->GetPointer(&data);
+    const long size = input->GetActualDataLength();
+    if (SUCCEEDED(hr) && size > 0) {
+        REFERENCE_TIME start = 0, stop = 0;
+        const bool timed = SUCCEEDED(input->GetTime(&start, &stop));
+        m_receivedData = true;
+        const BYTE* payload = data;
+        size_t payloadSize = static_cast<size_t>(size);
+        if (TakePayload(payload, payloadSize) && payloadSize > 0)
+            hr = m_stream->Decode(payload, payloadSize, timed ? start : AV_NOPTS_VALUE,
+                                  [this](const AVFrame& picture) { return DeliverPicture(picture); });
     }
-    if (FAILED(hr) && !m_deliveryFailed)
-        ReportFailure(hr);
     return hr;
 }
 
@@ -152,10 +122,8 @@ HRESULT CFfmpegVideoDecoder::DeliverPicture(const AVFrame& picture)
         return S_OK;
     ComPtr<IMediaSample> sample;
     HRESULT hr = GetDeliveryBuffer(sample.Put());
-    if (FAILED(hr)) {
-        m_deliveryFailed = true;
-        return hr;
-    }
+    if (FAILED(hr))
+        return FromDownstream(hr);
     // The renderer may ask for another layout (a wider stride) with a sample.
     AM_MEDIA_TYPE* changed = nullptr;
     if (sample->GetMediaType(&changed) == S_OK && changed) {
@@ -179,44 +147,13 @@ HRESULT CFfmpegVideoDecoder::DeliverPicture(const AVFrame& picture)
     sample->SetSyncPoint(TRUE);
     sample->SetDiscontinuity(m_discontinuity ? TRUE : FALSE);
     m_discontinuity = false;
-    hr = Deliver(sample.Get());
+    return FromDownstream(Deliver(sample.Get()));
+}
+
+HRESULT CFfmpegVideoDecoder::DrainStream()
+{
+    const HRESULT hr = m_stream->Drain([this](const AVFrame& picture) { return DeliverPicture(picture); });
     if (FAILED(hr))
-        m_deliveryFailed = true;
-    return hr;
-}
-
-HRESULT CFfmpegVideoDecoder::EndOfStreamReached()
-{
-    CAutoLock lock(m_streamLock);
-    if (!m_stream || !OutputConnected())
-        return S_OK;
-    m_deliveryFailed = false;
-    HRESULT hr;
-    try {
-        hr = m_stream->Drain([this](const AVFrame& picture) { return DeliverPicture(picture); });
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
-    }
-    if (FAILED(hr) && !m_deliveryFailed)
-        ReportFailure(hr);
-    else if (m_receivedData && !m_stream->DecodedPictures())
-        ReportFailure(VFW_E_INVALID_FILE_FORMAT);
-    // The next run starts a new stream.
-    m_stream.reset();
-    return S_OK;
-}
-
-void CFfmpegVideoDecoder::FlushEnded()
-{
-    CAutoLock lock(m_streamLock);
-    m_stream.reset();
-    m_reported = false;
-}
-
-void CFfmpegVideoDecoder::ReportFailure(HRESULT hr)
-{
-    if (m_reported)
-        return;
-    m_reported = true;
-    NotifyEvent(EC_ERRORABORT, hr, 0);
+        return hr;
+    return m_receivedData && !m_stream->DecodedPictures() ? VFW_E_INVALID_FILE_FORMAT : S_OK;
 }

@@ -11,9 +11,9 @@
 // with EC_ERRORABORT.
 #pragma once
 
-#include "DShowTransform.h"
 #include "FfmpegVideoStream.h"
 #include "PictureFormat.h"
+#include "StreamTransformFilter.h"
 
 #include <memory>
 
@@ -25,21 +25,17 @@ struct FfmpegVideoDecoderKind
     AVCodecID (*codecOf)(const AM_MEDIA_TYPE& type);
 };
 
-class CFfmpegVideoDecoder : public CTransformFilter
+class CFfmpegVideoDecoder : public CStreamTransformFilter
 {
 public:
     CFfmpegVideoDecoder(IUnknown* outer, const FfmpegVideoDecoderKind& kind);
     ~CFfmpegVideoDecoder() override;
-
-    HRESULT STDMETHODCALLTYPE Pause() override;
 
     HRESULT CheckInputType(const AM_MEDIA_TYPE& type) override;
     HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) override;
     HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) override;
     HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
                              ALLOCATOR_PROPERTIES* request) override;
-    // Not used: samples go through ReceiveSample.
-    HRESULT Transform(IMediaSample* input, IMediaSample* output) final;
 
 protected:
     // On the streaming thread: draws over a picture of the layout that
@@ -49,18 +45,17 @@ protected:
     // the codec (by default all); false drops the sample.
     virtual bool TakePayload(const BYTE*& /*data*/, size_t& /*size*/) { return true; }
 
-    HRESULT ReceiveSample(IMediaSample* input) final;
-    HRESULT EndOfStreamReached() final;
-    void FlushEnded() override;
+    HRESULT ProcessSample(IMediaSample* input) final;
+    HRESULT DrainStream() final;
+    bool StreamRunning() const final { return m_stream != nullptr; }
+    void DropStream() final { m_stream.reset(); }
 
 private:
     // Under the stream lock.
     HRESULT StartIfNeeded();
     HRESULT DeliverPicture(const AVFrame& picture);
-    void ReportFailure(HRESULT hr);
 
     const FfmpegVideoDecoderKind& m_kind;
-    CCritSec m_streamLock;
     std::unique_ptr<CFfmpegVideoStream> m_stream;
     CPictureConverter m_converter;
     PictureLayout m_layout;
@@ -68,8 +63,6 @@ private:
     REFERENCE_TIME m_nextStart = 0;
     bool m_receivedData = false;
     bool m_discontinuity = false;
-    bool m_deliveryFailed = false;
-    bool m_reported = false;
 };
 
 // A module's class for one kind: constructed with the outer unknown only.

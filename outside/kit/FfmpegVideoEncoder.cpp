@@ -15,7 +15,6 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <new>
 #include <sstream>
 
 namespace {
@@ -107,24 +106,11 @@ struct CFfmpegVideoEncoder::Stream
 };
 
 CFfmpegVideoEncoder::CFfmpegVideoEncoder(LPCWSTR name, IUnknown* outer, REFCLSID clsid)
-    : CTransformFilter(name, outer, clsid)
+    : CStreamTransformFilter(name, outer, clsid)
 {
 }
 
 CFfmpegVideoEncoder::~CFfmpegVideoEncoder() = default;
-
-HRESULT STDMETHODCALLTYPE CFfmpegVideoEncoder::Pause()
-{
-    {
-        CAutoLock lock(m_lock);
-        if (m_state == State_Stopped) {
-            CAutoLock stream(m_streamLock);
-            m_stream.reset();
-            m_reported = false;
-        }
-    }
-    return CTransformFilter::Pause();
-}
 
 HRESULT CFfmpegVideoEncoder::CheckInputType(const AM_MEDIA_TYPE& type)
 {
@@ -208,11 +194,6 @@ HRESULT CFfmpegVideoEncoder::DecideBufferSize(const AM_MEDIA_TYPE& output, IMemA
     return RequestBuffers(allocator, request, bytes, 4, bytes);
 }
 
-HRESULT CFfmpegVideoEncoder::Transform(IMediaSample*, IMediaSample*)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT CFfmpegVideoEncoder::StartIfNeeded()
 {
     if (m_stream)
@@ -238,46 +219,34 @@ HRESULT CFfmpegVideoEncoder::StartIfNeeded()
     return S_OK;
 }
 
-HRESULT CFfmpegVideoEncoder::ReceiveSample(IMediaSample* input)
+HRESULT CFfmpegVideoEncoder::ProcessSample(IMediaSample* input)
 {
-    if (!OutputConnected())
-        return S_OK;
-    CAutoLock lock(m_streamLock);
-    m_deliveryFailed = false;
-    HRESULT hr;
-    try {
-        hr = StartIfNeeded();
-        BYTE* data = nullptr;
-        if (SUCCEEDED(hr))
-            hr = input->GetPointer(&data);
-        if (SUCCEEDED(hr) && input->GetActualDataLength() < m_stream->layout.Bytes())
-            hr = E_INVALIDARG;
-        if (SUCCEEDED(hr)) {
-            Stream& stream = *m_stream;
-            REFERENCE_TIME start = 0, stop = 0;
-            int64_t pts = stream.lastPts + 1;
-            if (SUCCEEDED(input->GetTime(&start, &stop))) {
-                if (!stream.timed) {
-                    stream.timed = true;
-                    stream.origin = start - (stream.lastPts + 1) * stream.frameTime;
-                }
-                pts = std::max<int64_t>(pts, std::llround(static_cast<double>(start - stream.origin) / stream.frameTime));
-            }
-            stream.lastPts = pts;
-            hr = Checked(av_frame_make_writable(stream.frame.get()));
-            if (SUCCEEDED(hr))
-                hr = stream.converter.Convert(data, stream.layout, *stream.frame);
-            if (SUCCEEDED(hr)) {
-                stream.frame->pts = pts;
-                hr = Encode(stream.frame.get());
-            }
+    HRESULT hr = StartIfNeeded();
+    BYTE* data = nullptr;
+    if (SUCCEEDED(hr))
+        hr = input->GetPointer(&data);
+    if (SUCCEEDED(hr) && input->GetActualDataLength() < m_stream->layout.Bytes())
+        hr = E_INVALIDARG;
+    if (FAILED(hr))
+        return hr;
+    Stream& stream = *m_stream;
+    REFERENCE_TIME start = 0, stop = 0;
+    int64_t pts = stream.lastPts + 1;
+    if (SUCCEEDED(input->GetTime(&start, &stop))) {
+        if (!stream.timed) {
+            stream.timed = true;
+            stream.origin = start - (stream.lastPts + 1) * stream.frameTime;
         }
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
+        pts = std::max<int64_t>(pts, std::llround(static_cast<double>(start - stream.origin) / stream.frameTime));
     }
-    if (FAILED(hr) && !m_deliveryFailed)
-        ReportFailure(hr);
-    return hr;
+    stream.lastPts = pts;
+    hr = Checked(av_frame_make_writable(stream.frame.get()));
+    if (SUCCEEDED(hr))
+        hr = stream.converter.Convert(data, stream.layout, *stream.frame);
+    if (FAILED(hr))
+        return hr;
+    stream.frame->pts = pts;
+    return Encode(stream.frame.get());
 }
 
 HRESULT CFfmpegVideoEncoder::Encode(const AVFrame* picture)
@@ -313,10 +282,8 @@ HRESULT CFfmpegVideoEncoder::DeliverPacket(const AVPacket& packet)
         hr = sample->GetPointer(&out);
     if (SUCCEEDED(hr) && static_cast<size_t>(sample->GetSize()) < payload.size())
         hr = VFW_E_BUFFER_OVERFLOW;
-    if (FAILED(hr)) {
-        m_deliveryFailed = true;
-        return hr;
-    }
+    if (FAILED(hr))
+        return FromDownstream(hr);
     std::memcpy(out, payload.data(), payload.size());
     sample->SetActualDataLength(static_cast<long>(payload.size()));
     const int64_t number = packet.pts != AV_NOPTS_VALUE ? packet.pts : stream.picturesOut;
@@ -328,10 +295,7 @@ HRESULT CFfmpegVideoEncoder::DeliverPacket(const AVPacket& packet)
     stream.discontinuity = false;
     stream.bytesOut += static_cast<long long>(payload.size());
     ++stream.picturesOut;
-    hr = Deliver(sample.Get());
-    if (FAILED(hr))
-        m_deliveryFailed = true;
-    return hr;
+    return FromDownstream(Deliver(sample.Get()));
 }
 
 HRESULT CFfmpegVideoEncoder::FinishStatistics()
@@ -349,38 +313,13 @@ HRESULT CFfmpegVideoEncoder::FinishStatistics()
     return WriteFile(stream.pass.statsPath, text) ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
 }
 
-HRESULT CFfmpegVideoEncoder::EndOfStreamReached()
+HRESULT CFfmpegVideoEncoder::DrainStream()
 {
-    CAutoLock lock(m_streamLock);
-    if (!m_stream || !OutputConnected())
-        return S_OK;
-    m_deliveryFailed = false;
-    HRESULT hr;
-    try {
-        hr = Encode(nullptr);
-        if (SUCCEEDED(hr))
-            hr = FinishStatistics();
-    } catch (const std::bad_alloc&) {
-        hr = E_OUTOFMEMORY;
-    }
-    if (FAILED(hr) && !m_deliveryFailed)
-        ReportFailure(hr);
-    // The next run starts a new stream.
-    m_stream.reset();
-    return S_OK;
+    const HRESULT hr = Encode(nullptr);
+    return SUCCEEDED(hr) ? FinishStatistics() : hr;
 }
 
-void CFfmpegVideoEncoder::FlushEnded()
+void CFfmpegVideoEncoder::DropStream()
 {
-    CAutoLock lock(m_streamLock);
     m_stream.reset();
-    m_reported = false;
-}
-
-void CFfmpegVideoEncoder::ReportFailure(HRESULT hr)
-{
-    if (m_reported)
-        return;
-    m_reported = true;
-    NotifyEvent(EC_ERRORABORT, hr, 0);
 }

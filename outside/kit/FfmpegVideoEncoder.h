@@ -12,9 +12,9 @@
 // statistics cannot be written or read is reported with EC_ERRORABORT.
 #pragma once
 
-#include "DShowTransform.h"
 #include "EncoderInput.h"
 #include "FfmpegCodecStream.h"
+#include "StreamTransformFilter.h"
 
 #include <memory>
 #include <string>
@@ -34,21 +34,17 @@ struct VideoEncoderPass
 // when the file holds none.
 bool MeasuredBitrate(const std::string& statsPath, double& bitsPerSecond);
 
-class CFfmpegVideoEncoder : public CTransformFilter
+class CFfmpegVideoEncoder : public CStreamTransformFilter
 {
 public:
     CFfmpegVideoEncoder(LPCWSTR name, IUnknown* outer, REFCLSID clsid);
     ~CFfmpegVideoEncoder() override;
-
-    HRESULT STDMETHODCALLTYPE Pause() override;
 
     HRESULT CheckInputType(const AM_MEDIA_TYPE& type) override;
     HRESULT GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output) override;
     HRESULT CheckOutputType(const AM_MEDIA_TYPE& input, const AM_MEDIA_TYPE& output) override;
     HRESULT DecideBufferSize(const AM_MEDIA_TYPE& output, IMemAllocator* allocator,
                              ALLOCATOR_PROPERTIES* request) override;
-    // Not used: samples go through ReceiveSample.
-    HRESULT Transform(IMediaSample* input, IMediaSample* output) final;
 
 protected:
     // The FFmpeg encoder's name.
@@ -64,9 +60,10 @@ protected:
         return std::string(reinterpret_cast<const char*>(data), size);
     }
 
-    HRESULT ReceiveSample(IMediaSample* input) final;
-    HRESULT EndOfStreamReached() final;
-    void FlushEnded() override;
+    HRESULT ProcessSample(IMediaSample* input) final;
+    HRESULT DrainStream() final;
+    bool StreamRunning() const final { return m_stream != nullptr; }
+    void DropStream() final;
 
 private:
     struct Stream;
@@ -80,10 +77,6 @@ private:
     HRESULT Encode(const AVFrame* picture);
     HRESULT DeliverPacket(const AVPacket& packet);
     HRESULT FinishStatistics();
-    void ReportFailure(HRESULT hr);
 
-    CCritSec m_streamLock;
     std::unique_ptr<Stream> m_stream;
-    bool m_deliveryFailed = false;
-    bool m_reported = false;
 };
