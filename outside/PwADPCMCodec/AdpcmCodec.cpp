@@ -5,6 +5,7 @@
 #include "AdpcmFormats.h"
 #include "FfmpegAudioEncoder.h"
 #include "FilterModule.h"
+#include "FilterWithInterface.h"
 #include "IAdpcmCodecControl.h"
 #include "OutsideFilterClsids.h"
 #include "StandInTypes.h"
@@ -19,18 +20,10 @@ extern "C" {
 
 namespace {
 
-class CAdpcmCodec : public CFfmpegAudioEncoder, public IAdpcmCodecControl
+class CAdpcmCodec : public CFilterWithInterface<CFfmpegAudioEncoder, IAdpcmCodecControl, IID_IAdpcmCodecControl>
 {
 public:
-    explicit CAdpcmCodec(IUnknown* outer) : CFfmpegAudioEncoder(L"PW G726 codec", outer, CLSID_PwG726Codec) {}
-
-    DSHOW_FORWARD_IUNKNOWN
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && riid == IID_IAdpcmCodecControl)
-            return GetInterface(static_cast<IAdpcmCodecControl*>(this), ppv);
-        return CFfmpegAudioEncoder::NonDelegatingQueryInterface(riid, ppv);
-    }
+    explicit CAdpcmCodec(IUnknown* outer) : CFilterWithInterface(L"PW G726 codec", outer, CLSID_PwG726Codec) {}
 
     // IAdpcmCodecControl
     HRESULT STDMETHODCALLTYPE SetFormatTag(WORD tag) override

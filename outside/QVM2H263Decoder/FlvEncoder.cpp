@@ -2,10 +2,12 @@
 
 #include "AnsiPath.h"
 #include "FfmpegVideoEncoder.h"
+#include "FilterWithInterface.h"
 #include "IFlvEncoderConfig.h"
 #include "OutsideFilterClsids.h"
 #include "SettingsXml.h"
 #include "StandInTypes.h"
+#include "XmlSettings.h"
 
 #include <cstdint>
 
@@ -14,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cwchar>
 #include <new>
 
 namespace {
@@ -85,36 +88,14 @@ void ApplySettings(const FlvSettings& settings, AVCodecContext& context, VideoEn
     pass.statsPath = settings.statsPath;
 }
 
-class CFlvEncoder : public CFfmpegVideoEncoder, public IFlvEncoderConfig
+class CFlvEncoder : public CFilterWithInterface<CFfmpegVideoEncoder, IFlvEncoderConfig, IID_IFlvEncoderConfig>
 {
 public:
-    explicit CFlvEncoder(IUnknown* outer) : CFfmpegVideoEncoder(L"FLV Encoder", outer, CLSID_FlvEncoder) {}
-
-    DSHOW_FORWARD_IUNKNOWN
-
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && riid == IID_IFlvEncoderConfig)
-            return GetInterface(static_cast<IFlvEncoderConfig*>(this), ppv);
-        return CFfmpegVideoEncoder::NonDelegatingQueryInterface(riid, ppv);
-    }
+    explicit CFlvEncoder(IUnknown* outer) : CFilterWithInterface(L"FLV Encoder", outer, CLSID_FlvEncoder) {}
 
     HRESULT STDMETHODCALLTYPE SetConfiguration(LPCWSTR xml) override
     {
-        if (!xml)
-            return E_POINTER;
-        FlvSettings settings;
-        HRESULT hr;
-        try {
-            hr = ReadSettings(xml, settings);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        if (FAILED(hr))
-            return hr;
-        CAutoLock lock(m_settingsLock);
-        m_settings = std::move(settings);
-        return S_OK;
+        return m_settings.Set(xml, xml ? std::wcslen(xml) : 0);
     }
 
 protected:
@@ -122,8 +103,7 @@ protected:
 
     HRESULT SetUp(AVCodecContext& context, VideoEncoderPass& pass) override
     {
-        CAutoLock lock(m_settingsLock);
-        ApplySettings(m_settings, context, pass);
+        ApplySettings(m_settings.Get(), context, pass);
         return S_OK;
     }
 
@@ -134,8 +114,7 @@ protected:
     }
 
 private:
-    CCritSec m_settingsLock;
-    FlvSettings m_settings;
+    CXmlSettings<FlvSettings, ReadSettings> m_settings;
 };
 
 }  // namespace

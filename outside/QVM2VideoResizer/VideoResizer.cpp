@@ -3,6 +3,7 @@
 // mode says; with resizing off they pass at their own size.
 #include "FfmpegDeleter.h"
 #include "FilterModule.h"
+#include "FilterWithInterface.h"
 #include "IVideoResizer.h"
 #include "OutsideFilterClsids.h"
 #include "ResizeGeometry.h"
@@ -31,18 +32,10 @@ int ScalingFlags(LONG enhancement)
     }
 }
 
-class CVideoResizer : public CVideoTransformFilter, public IVideoResizer
+class CVideoResizer : public CFilterWithInterface<CVideoTransformFilter, IVideoResizer, IID_IVideoResizer>
 {
 public:
-    explicit CVideoResizer(IUnknown* outer) : CVideoTransformFilter(L"PW Video Resizer", outer, CLSID_PwVideoResizer) {}
-
-    DSHOW_FORWARD_IUNKNOWN
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && riid == IID_IVideoResizer)
-            return GetInterface(static_cast<IVideoResizer*>(this), ppv);
-        return CVideoTransformFilter::NonDelegatingQueryInterface(riid, ppv);
-    }
+    explicit CVideoResizer(IUnknown* outer) : CFilterWithInterface(L"PW Video Resizer", outer, CLSID_PwVideoResizer) {}
 
     // IVideoResizer
     HRESULT STDMETHODCALLTYPE SetEnhancementMode(LONG mode) override

@@ -3,10 +3,12 @@
 #include "AnsiPath.h"
 #include "AvcBitstream.h"
 #include "FfmpegVideoEncoder.h"
+#include "FilterWithInterface.h"
 #include "IH264EncoderConfig.h"
 #include "OutsideFilterClsids.h"
 #include "SettingsXml.h"
 #include "StandInTypes.h"
+#include "XmlSettings.h"
 
 #include <cstdint>
 
@@ -155,36 +157,14 @@ HRESULT ApplySettings(const AvcSettings& settings, AVCodecContext& context, Vide
     return av_opt_set(context.priv_data, "rc_mode", mode, 0) < 0 ? E_FAIL : S_OK;
 }
 
-class CH264Encoder : public CFfmpegVideoEncoder, public IH264EncoderConfig
+class CH264Encoder : public CFilterWithInterface<CFfmpegVideoEncoder, IH264EncoderConfig, IID_IH264EncoderConfig>
 {
 public:
-    explicit CH264Encoder(IUnknown* outer) : CFfmpegVideoEncoder(L"H264 Encoder", outer, CLSID_Qvm2H264Encoder) {}
-
-    DSHOW_FORWARD_IUNKNOWN
-
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && riid == IID_IH264EncoderConfig)
-            return GetInterface(static_cast<IH264EncoderConfig*>(this), ppv);
-        return CFfmpegVideoEncoder::NonDelegatingQueryInterface(riid, ppv);
-    }
+    explicit CH264Encoder(IUnknown* outer) : CFilterWithInterface(L"H264 Encoder", outer, CLSID_Qvm2H264Encoder) {}
 
     HRESULT STDMETHODCALLTYPE SetConfiguration(BSTR xml) override
     {
-        if (!xml)
-            return E_POINTER;
-        AvcSettings settings;
-        HRESULT hr;
-        try {
-            hr = ReadSettings(std::wstring(xml, SysStringLen(xml)), settings);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        if (FAILED(hr))
-            return hr;
-        CAutoLock lock(m_settingsLock);
-        m_settings = std::move(settings);
-        return S_OK;
+        return m_settings.Set(xml, xml ? SysStringLen(xml) : 0);
     }
 
 protected:
@@ -192,8 +172,7 @@ protected:
 
     HRESULT SetUp(AVCodecContext& context, VideoEncoderPass& pass) override
     {
-        CAutoLock lock(m_settingsLock);
-        return ApplySettings(m_settings, context, pass);
+        return ApplySettings(m_settings.Get(), context, pass);
     }
 
     CMediaType OutputTypeOf(const AVCodecContext& context, REFERENCE_TIME frameTime) override
@@ -208,8 +187,7 @@ protected:
     }
 
 private:
-    CCritSec m_settingsLock;
-    AvcSettings m_settings;
+    CXmlSettings<AvcSettings, ReadSettings> m_settings;
 };
 
 }  // namespace
