@@ -76,6 +76,12 @@ private:
     HRESULT AddFrameRateCorrector(bool change, double rate);
     HRESULT AddResizer(CDSLibBECmFileFormatSettings* format, int width, int height);
     HRESULT RunStages(CDSLibBECmFileFormatSettings* format, int width, int height);
+    // The type a stage takes from the upstream pin.
+    HRESULT ChooseStageInput(IPin* upstream, CMediaType& chosen);
+    // Connects a stage's output to the encoder, or makes it the stream's input pin.
+    HRESULT ConnectStageOutput(IBaseFilter* stage, IPin* encoderInput);
+    // With an encoder: the statistics file name, and the stages unless the pass is the second.
+    HRESULT PrepareEncoderPass(CDSLibBECmFileFormatSettings* format, int pass, int width, int height);
     HRESULT ConfigureQvm2(CDSLibBECmFileFormatSettings* format, int pass);
     HRESULT ConfigureAvc(CDSLibBECmFileFormatSettings* format, int pass);
     HRESULT ConfigureFlv(CDSLibBECmFileFormatSettings* format, int pass);

@@ -47,20 +47,24 @@ HRESULT CDSLibBEBaseVideoStream::FillQvm2Block(int pass, Qvm2EncoderOptions& blo
     return BEMakeQvm2OptionBlock(item, pass, m_statsFileName, resize, block);
 }
 
-HRESULT CDSLibBEBaseVideoStream::ConfigureQvm2(CDSLibBECmFileFormatSettings* format, int pass)
+HRESULT CDSLibBEBaseVideoStream::PrepareEncoderPass(CDSLibBECmFileFormatSettings* format, int pass, int width,
+                                                    int height)
 {
     if (!m_encoder)
         return E_POINTER;
-    auto& item = *static_cast<CDSLibBECmVideoSettingQVM2*>(m_chosen);
     HRESULT hr = EnsureStatsFileName(pass);
+    if (FAILED(hr) || pass == BE_PASS_SECOND)
+        return hr;
+    m_savedBlock.reset();
+    return RunStages(format, width, height);
+}
+
+HRESULT CDSLibBEBaseVideoStream::ConfigureQvm2(CDSLibBECmFileFormatSettings* format, int pass)
+{
+    auto& item = *static_cast<CDSLibBECmVideoSettingQVM2*>(m_chosen);
+    HRESULT hr = PrepareEncoderPass(format, pass, item.iResize_width.value, item.iResize_height.value);
     if (FAILED(hr))
         return hr;
-    if (pass != BE_PASS_SECOND) {
-        m_savedBlock.reset();
-        hr = RunStages(format, item.iResize_width.value, item.iResize_height.value);
-        if (FAILED(hr))
-            return hr;
-    }
     ComPtr<IQvm2CodecConfig> config;
     hr = m_encoder->QueryInterface(IID_IQvm2CodecConfig, config.PutVoid());
     if (FAILED(hr))
@@ -91,18 +95,10 @@ HRESULT CDSLibBEBaseVideoStream::ConfigureQvm2(CDSLibBECmFileFormatSettings* for
 
 HRESULT CDSLibBEBaseVideoStream::ConfigureAvc(CDSLibBECmFileFormatSettings* format, int pass)
 {
-    if (!m_encoder)
-        return E_POINTER;
     auto& item = *static_cast<QVM2x2PropertyAVCProfile*>(m_chosen);
-    HRESULT hr = EnsureStatsFileName(pass);
+    HRESULT hr = PrepareEncoderPass(format, pass, item.iResize_width.value, item.iResize_height.value);
     if (FAILED(hr))
         return hr;
-    if (pass != BE_PASS_SECOND) {
-        m_savedBlock.reset();
-        hr = RunStages(format, item.iResize_width.value, item.iResize_height.value);
-        if (FAILED(hr))
-            return hr;
-    }
     ComPtr<IH264EncoderConfig> config;
     hr = m_encoder->QueryInterface(IID_IH264EncoderConfig, config.PutVoid());
     if (FAILED(hr))

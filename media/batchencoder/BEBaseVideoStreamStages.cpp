@@ -110,28 +110,19 @@ HRESULT CDSLibBEBaseVideoStream::AddFrameRateCorrector(bool change, double rate)
     hr = m_frameRateCorrector->QueryInterface(IID_IFrameRateCorrector, control.PutVoid());
     if (FAILED(hr))
         return hr;
-    const GUID* subtypes = m_codec == Codec::Mjpeg && m_encoder ? kRgbSubtypes : kStageSubtypes;
     CMediaType chosen;
-    hr = DSLibSelectOutputMediaType(upstream.Get(), &chosen, DSLIB_VIDEO_VIDEOINFO2_PROGRESSIVE, subtypes);
-    if (FAILED(hr))
-        hr = DSLibSelectOutputMediaType(upstream.Get(), &chosen, DSLIB_VIDEO_VIDEOINFO, subtypes);
+    hr = ChooseStageInput(upstream.Get(), chosen);
     if (FAILED(hr))
         return hr;
     ComPtr<IPin> input;
-    ComPtr<IPin> output;
     hr = DSLibGetInputPin(m_frameRateCorrector.Get(), 0, input.Put());
     if (SUCCEEDED(hr) && FAILED(graph->ConnectDirect(upstream.Get(), input.Get(), &chosen)))
         hr = graph->Connect(upstream.Get(), input.Get());
     if (SUCCEEDED(hr))
         hr = control->SetFrameRate(target);
-    if (SUCCEEDED(hr))
-        hr = DSLibGetOutputPin(m_frameRateCorrector.Get(), 0, output.Put());
     if (FAILED(hr))
         return hr;
-    if (m_encoder)
-        return graph->Connect(output.Get(), encoderInput.Get());
-    m_inputPin = output;
-    return S_OK;
+    return ConnectStageOutput(m_frameRateCorrector.Get(), encoderInput.Get());
 }
 
 HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format, int width, int height)
@@ -177,11 +168,8 @@ HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format
     hr = m_graph->AddFilterByClsid(CLSID_PwVideoResizer, m_resizer.Put(), L"Video Resizer");
     if (FAILED(hr))
         return hr;
-    const GUID* subtypes = m_codec == Codec::Mjpeg && m_encoder ? kRgbSubtypes : kStageSubtypes;
     CMediaType chosen;
-    hr = DSLibSelectOutputMediaType(upstream.Get(), &chosen, DSLIB_VIDEO_VIDEOINFO2_PROGRESSIVE, subtypes);
-    if (FAILED(hr))
-        hr = DSLibSelectOutputMediaType(upstream.Get(), &chosen, DSLIB_VIDEO_VIDEOINFO, subtypes);
+    hr = ChooseStageInput(upstream.Get(), chosen);
     ComPtr<IPin> input;
     if (SUCCEEDED(hr))
         hr = DSLibGetInputPin(m_resizer.Get(), 0, input.Put());
@@ -198,13 +186,28 @@ HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format
         hr = control->SetResizeMode(mode);
     if (SUCCEEDED(hr))
         hr = control->EnableResize(TRUE);
+    if (FAILED(hr))
+        return hr;
+    return ConnectStageOutput(m_resizer.Get(), encoderInput.Get());
+}
+
+HRESULT CDSLibBEBaseVideoStream::ChooseStageInput(IPin* upstream, CMediaType& chosen)
+{
+    const GUID* subtypes = m_codec == Codec::Mjpeg && m_encoder ? kRgbSubtypes : kStageSubtypes;
+    HRESULT hr = DSLibSelectOutputMediaType(upstream, &chosen, DSLIB_VIDEO_VIDEOINFO2_PROGRESSIVE, subtypes);
+    if (FAILED(hr))
+        hr = DSLibSelectOutputMediaType(upstream, &chosen, DSLIB_VIDEO_VIDEOINFO, subtypes);
+    return hr;
+}
+
+HRESULT CDSLibBEBaseVideoStream::ConnectStageOutput(IBaseFilter* stage, IPin* encoderInput)
+{
     ComPtr<IPin> output;
-    if (SUCCEEDED(hr))
-        hr = DSLibGetOutputPin(m_resizer.Get(), 0, output.Put());
+    const HRESULT hr = DSLibGetOutputPin(stage, 0, output.Put());
     if (FAILED(hr))
         return hr;
     if (m_encoder)
-        return graph->Connect(output.Get(), encoderInput.Get());
+        return m_graph->GraphBuilder()->Connect(output.Get(), encoderInput);
     m_inputPin = output;
     return S_OK;
 }
