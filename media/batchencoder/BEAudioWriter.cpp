@@ -51,12 +51,9 @@ HRESULT CDSLibBEAudioWriter::SetFormatSettings(CPSDOM* settings)
 HRESULT CDSLibBEAudioWriter::BuildPass(IDSLibCnManager* source, long)
 {
     CAutoLock lock(m_lock);
-    if (!m_writerFilter || !source)
-        return E_POINTER;
-    if (Validate() != S_OK)
-        return E_INVALIDARG;
-    if (m_built)
-        return S_FALSE;
+    const HRESULT ready = ReadyToBuild(source);
+    if (ready != S_OK)
+        return ready;
     // The writer takes one sound: a source with none or several would lose
     // the job's audio.
     if (source->GetPinCount(DSLIB_PIN_AUDIO) != 1)
@@ -91,21 +88,6 @@ HRESULT CDSLibBEAudioWriter::SetMetadata(CDSLibBEJobEntry* job)
             tags->AddTag(key, value);
     }
     return S_OK;
-}
-
-HRESULT CDSLibBEAudioWriter::SetOutputFile(LPCSTR path, long)
-{
-    CAutoLock lock(m_lock);
-    if (!m_writerFilter || !path)
-        return E_POINTER;
-    const HRESULT hr = SetSinkFileName(path);
-    return FAILED(hr) ? hr : S_OK;
-}
-
-HRESULT CDSLibBEAudioWriter::GetOutputFile(std::string* path)
-{
-    CAutoLock lock(m_lock);
-    return GetSinkFileName(path);
 }
 
 HRESULT CDSLibBEAudioWriter::Validate()

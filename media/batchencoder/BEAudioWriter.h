@@ -18,8 +18,8 @@ public:
     HRESULT SetChapters(CDSLibBEJobEntry* job) override;
     // The job's media comment as tags: S_OK, S_FALSE when there is none.
     HRESULT SetMetadata(CDSLibBEJobEntry* job) override;
-    HRESULT SetOutputFile(LPCSTR path, long mode) override;
-    HRESULT GetOutputFile(std::string* path) override;
+    HRESULT SetOutputFile(LPCSTR path, long) override { return SetWriterOutputFile(path); }
+    HRESULT GetOutputFile(std::string* path) override { return GetWriterOutputFile(path); }
     LONGLONG GetBytesWritten() override { return -1; }
     HRESULT Validate() override;
     HRESULT Finish() override { return S_OK; }

@@ -67,12 +67,6 @@ HRESULT CDSLibBEAviWriter::SetOutputFile(LPCSTR path, long mode)
     return S_OK;
 }
 
-HRESULT CDSLibBEAviWriter::GetOutputFile(std::string* path)
-{
-    CAutoLock lock(m_lock);
-    return GetSinkFileName(path);
-}
-
 LONGLONG CDSLibBEAviWriter::GetBytesWritten()
 {
     CAutoLock lock(m_lock);

@@ -13,7 +13,7 @@ public:
     // Adds the writer filter as "PW AviWriter", set to AVI with the split size.
     HRESULT SetFormatSettings(CPSDOM* settings) override;
     HRESULT SetOutputFile(LPCSTR path, long mode) override;
-    HRESULT GetOutputFile(std::string* path) override;
+    HRESULT GetOutputFile(std::string* path) override { return GetWriterOutputFile(path); }
     // The writer filter's count; 0 when it cannot tell.
     LONGLONG GetBytesWritten() override;
     // One video stream and a file name.

@@ -4,6 +4,7 @@
 #include "BEBaseVideoStream.h"
 #include "BEDestStream.h"
 #include "BEFrameSize.h"
+#include "BEOutputName.h"
 #include "BECmFormatSettings.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
@@ -515,4 +516,41 @@ HRESULT CDSLibBEBaseWriter::GetSinkFileName(std::string* path)
     if (SUCCEEDED(hr))
         *path = narrow;
     return hr;
+}
+
+HRESULT CDSLibBEBaseWriter::SetSinkFileNameWithExtension(const std::string& path, const std::string& extension,
+                                                         std::string& actual)
+{
+    std::string named;
+    HRESULT hr = BEReplaceExtension(path, extension, &named);
+    if (SUCCEEDED(hr))
+        hr = SetSinkFileName(named);
+    if (FAILED(hr))
+        return hr;
+    actual = named;
+    return S_OK;
+}
+
+HRESULT CDSLibBEBaseWriter::SetWriterOutputFile(LPCSTR path)
+{
+    CAutoLock lock(m_lock);
+    if (!m_writerFilter || !path)
+        return E_POINTER;
+    const HRESULT hr = SetSinkFileName(path);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CDSLibBEBaseWriter::GetWriterOutputFile(std::string* path)
+{
+    CAutoLock lock(m_lock);
+    return GetSinkFileName(path);
+}
+
+HRESULT CDSLibBEBaseWriter::ReadyToBuild(IDSLibCnManager* source)
+{
+    if (!m_writerFilter || !source)
+        return E_POINTER;
+    if (Validate() != S_OK)
+        return E_INVALIDARG;
+    return m_built ? S_FALSE : S_OK;
 }

@@ -136,6 +136,16 @@ protected:
     // The writer filter's output file name through IFileSinkFilter.
     HRESULT SetSinkFileName(const std::string& path);
     HRESULT GetSinkFileName(std::string* path);
+    // The sink's file name with the extension given; the name given to the
+    // sink goes into actual.
+    HRESULT SetSinkFileNameWithExtension(const std::string& path, const std::string& extension, std::string& actual);
+    // A writer's SetOutputFile and GetOutputFile: the writer filter's file name.
+    HRESULT SetWriterOutputFile(LPCSTR path);
+    HRESULT GetWriterOutputFile(std::string* path);
+    // Under the lock, before a writer's BuildPass builds: S_OK to build, else
+    // what BuildPass answers (E_POINTER, E_INVALIDARG when the writer is not
+    // valid, S_FALSE when built already).
+    HRESULT ReadyToBuild(IDSLibCnManager* source);
 
     CDSLibGraph* m_graph;
     std::unique_ptr<CDSLibBECmFileFormatSettings> m_formatSettings;

@@ -18,21 +18,6 @@ HRESULT CDSLibBEFlvWriter::SetChapters(CDSLibBEJobEntry* job)
     return job && m_writerFilter ? S_FALSE : E_POINTER;
 }
 
-HRESULT CDSLibBEFlvWriter::SetOutputFile(LPCSTR path, long)
-{
-    CAutoLock lock(m_lock);
-    if (!m_writerFilter || !path)
-        return E_POINTER;
-    const HRESULT hr = SetSinkFileName(path);
-    return FAILED(hr) ? hr : S_OK;
-}
-
-HRESULT CDSLibBEFlvWriter::GetOutputFile(std::string* path)
-{
-    CAutoLock lock(m_lock);
-    return GetSinkFileName(path);
-}
-
 HRESULT CDSLibBEFlvWriter::Validate()
 {
     if (!m_writerFilter)

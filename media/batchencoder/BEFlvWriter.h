@@ -14,8 +14,8 @@ public:
     HRESULT SetChapters(CDSLibBEJobEntry* job) override;
     HRESULT SetMetadata(CDSLibBEJobEntry*) override { return S_OK; }
     // The path as it is.
-    HRESULT SetOutputFile(LPCSTR path, long mode) override;
-    HRESULT GetOutputFile(std::string* path) override;
+    HRESULT SetOutputFile(LPCSTR path, long) override { return SetWriterOutputFile(path); }
+    HRESULT GetOutputFile(std::string* path) override { return GetWriterOutputFile(path); }
     HRESULT Validate() override;
     HRESULT Finish() override { return S_OK; }
     HRESULT Abort() override { return S_FALSE; }

@@ -2,7 +2,6 @@
 
 #include "BECmFormatSettings.h"
 #include "BEJobEntry.h"
-#include "BEOutputName.h"
 #include "IMp4WriterConfig.h"
 #include "OutsideFilterClsids.h"
 
@@ -109,20 +108,7 @@ HRESULT CDSLibBEMp4Writer::SetOutputFile(LPCSTR path, long)
     CAutoLock lock(m_lock);
     if (!m_writerFilter || !path)
         return E_POINTER;
-    std::string actual;
-    HRESULT hr = BEReplaceExtension(path, m_fileExtension, &actual);
-    if (SUCCEEDED(hr))
-        hr = SetSinkFileName(actual);
-    if (FAILED(hr))
-        return hr;
-    m_actualOutputFile = actual;
-    return S_OK;
-}
-
-HRESULT CDSLibBEMp4Writer::GetOutputFile(std::string* path)
-{
-    CAutoLock lock(m_lock);
-    return GetSinkFileName(path);
+    return SetSinkFileNameWithExtension(path, m_fileExtension, m_actualOutputFile);
 }
 
 HRESULT CDSLibBEMp4Writer::Validate()

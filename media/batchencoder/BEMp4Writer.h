@@ -18,7 +18,7 @@ public:
     HRESULT SetMetadata(CDSLibBEJobEntry* job) override;
     // The path with the container's extension.
     HRESULT SetOutputFile(LPCSTR path, long mode) override;
-    HRESULT GetOutputFile(std::string* path) override;
+    HRESULT GetOutputFile(std::string* path) override { return GetWriterOutputFile(path); }
     HRESULT Validate() override;
     HRESULT Finish() override { return S_OK; }
     HRESULT Abort() override { return S_FALSE; }

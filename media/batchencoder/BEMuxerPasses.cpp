@@ -10,12 +10,9 @@ const BEPassRules BE_MP4_PASSES = {L"Mp4 Writer", false, false, false};
 HRESULT CDSLibBEMuxerPassesWriter::BuildPass(IDSLibCnManager* source, long pass)
 {
     CAutoLock lock(m_lock);
-    if (!m_writerFilter || !source)
-        return E_POINTER;
-    if (Validate() != S_OK)
-        return E_INVALIDARG;
-    if (m_built)
-        return S_FALSE;
+    const HRESULT ready = ReadyToBuild(source);
+    if (ready != S_OK)
+        return ready;
     if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
         const HRESULT hr = ConnectVideo(source, pass);
         if (FAILED(hr) || IsAnalysisPass(pass))

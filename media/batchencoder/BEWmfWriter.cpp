@@ -5,7 +5,6 @@
 #include "BECmAudioEncoderSettings.h"
 #include "BECmFormatSettings.h"
 #include "BECmVideoCodecSettings.h"
-#include "BEOutputName.h"
 #include "BEWmStreamRecords.h"
 #include "DSLibFiltersManager.h"
 #include "DSLibGraph.h"
@@ -92,22 +91,10 @@ HRESULT CDSLibBEWmfWriter::SetOutputFile(LPCSTR path, long)
     if (!m_writerFilter || !path)
         return E_POINTER;
     ComPtr<IFileSinkFilter2> sink;
-    std::string actual;
-    HRESULT hr = m_writerFilter.As(IID_IFileSinkFilter2, sink);
-    if (SUCCEEDED(hr))
-        hr = BEReplaceExtension(path, m_fileExtension, &actual);
-    if (SUCCEEDED(hr))
-        hr = SetSinkFileName(actual);
+    const HRESULT hr = m_writerFilter.As(IID_IFileSinkFilter2, sink);
     if (FAILED(hr))
         return hr;
-    m_actualOutputFile = actual;
-    return S_OK;
-}
-
-HRESULT CDSLibBEWmfWriter::GetOutputFile(std::string* path)
-{
-    CAutoLock lock(m_lock);
-    return GetSinkFileName(path);
+    return SetSinkFileNameWithExtension(path, m_fileExtension, m_actualOutputFile);
 }
 
 HRESULT CDSLibBEWmfWriter::Validate()
@@ -120,12 +107,9 @@ HRESULT CDSLibBEWmfWriter::Validate()
 HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
 {
     CAutoLock lock(m_lock);
-    if (!m_writerFilter || !source)
-        return E_POINTER;
-    if (Validate() != S_OK)
-        return E_INVALIDARG;
-    if (m_built)
-        return S_FALSE;
+    const HRESULT ready = ReadyToBuild(source);
+    if (ready != S_OK)
+        return ready;
     long container = 0;
     SelectedContainer(&container);
     ComPtr<IPin> videoOutput;

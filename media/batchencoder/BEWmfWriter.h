@@ -20,7 +20,7 @@ public:
     HRESULT BuildPass(IDSLibCnManager* source, long pass) override;
     // The path with ".wmv" or ".asf".
     HRESULT SetOutputFile(LPCSTR path, long mode) override;
-    HRESULT GetOutputFile(std::string* path) override;
+    HRESULT GetOutputFile(std::string* path) override { return GetWriterOutputFile(path); }
     LONGLONG GetBytesWritten() override { return -1; }
     HRESULT Validate() override;
     HRESULT Finish() override { return S_OK; }
