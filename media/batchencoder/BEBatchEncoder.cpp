@@ -14,15 +14,6 @@ bool IsBusy(BEState state)
     return state == BE_STATE_BUSY || state == BE_STATE_RUNNING;
 }
 
-template <class Pair, class Function>
-HRESULT StoreCallback(std::mutex& callbackLock, Pair& pair, Function function, LONG_PTR user)
-{
-    std::lock_guard<std::mutex> hold(callbackLock);
-    pair.function = function;
-    pair.user = user;
-    return S_OK;
-}
-
 }  // namespace
 
 CDSLibBatchEncoder::CDSLibBatchEncoder(std::unique_ptr<BEPartsFactory> partsFactory)
@@ -63,22 +54,26 @@ HRESULT CDSLibBatchEncoder::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 
 HRESULT CDSLibBatchEncoder::SetStartedCallback(BEResultCallback callback, LONG_PTR user)
 {
-    return StoreCallback(callbackLock, started, callback, user);
+    started.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibBatchEncoder::SetFinishedCallback(BEResultCallback callback, LONG_PTR user)
 {
-    return StoreCallback(callbackLock, finished, callback, user);
+    finished.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibBatchEncoder::SetProgressCallback(BEProgressCallback callback, LONG_PTR user)
 {
-    return StoreCallback(callbackLock, progressCallback, callback, user);
+    progressCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibBatchEncoder::SetErrorCallback(BEErrorCallback callback, LONG_PTR user)
 {
-    return StoreCallback(callbackLock, errorCallback, callback, user);
+    errorCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibBatchEncoder::SetProgressInterval(long tenths)
@@ -271,11 +266,7 @@ HRESULT CDSLibBatchEncoder::Stop()
 HRESULT CDSLibBatchEncoder::OnThreadStart()
 {
     state = BE_STATE_RUNNING;
-    Callback<BEResultCallback> call;
-    {
-        std::lock_guard<std::mutex> hold(callbackLock);
-        call = started;
-    }
+    const auto call = started.Get();
     const HRESULT hr = call.function ? call.function(S_OK, call.user) : S_FALSE;
     // Refused: the worker ends without Run and OnThreadEnd, and the encoder
     // takes jobs again.
@@ -293,11 +284,7 @@ HRESULT CDSLibBatchEncoder::OnThreadEnd(HRESULT result)
         jobs.clear();
         state = BE_STATE_ENDED;
     }
-    Callback<BEResultCallback> call;
-    {
-        std::lock_guard<std::mutex> hold(callbackLock);
-        call = finished;
-    }
+    const auto call = finished.Get();
     if (call.function)
         hr = call.function(result, call.user);
     return hr;

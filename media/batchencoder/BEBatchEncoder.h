@@ -13,6 +13,7 @@
 #include "BEStreamSelection.h"
 #include "BEVideoEncoderEnumerator.h"
 #include "DSLibBaseObject.h"
+#include "DSLibCallback.h"
 #include "DSLibBaseThread.h"
 #include "DSLibGraph.h"
 #include "DShowUnknown.h"
@@ -88,13 +89,6 @@ protected:
     HRESULT OnThreadStart() override;
 
 private:
-    template <class Function>
-    struct Callback
-    {
-        Function function = nullptr;
-        LONG_PTR user = 0;
-    };
-
     // BEBatchEncoderJobs.cpp
     // The copy's one source gets the span [0, length) of its media.
     static HRESULT MeasureSource(CDSLibBEOneFileSource& source);
@@ -130,10 +124,10 @@ private:
     std::atomic<DWORD> progressPeriodMs{500};
     BEProgressInfo progress = {};
     LONGLONG totalLength = 0;
-    Callback<BEResultCallback> started;
-    Callback<BEResultCallback> finished;
-    Callback<BEProgressCallback> progressCallback;
-    Callback<BEErrorCallback> errorCallback;
+    CDSLibCallback<BEResultCallback> started;
+    CDSLibCallback<BEResultCallback> finished;
+    CDSLibCallback<BEProgressCallback> progressCallback;
+    CDSLibCallback<BEErrorCallback> errorCallback;
     // The worker replaces and deletes the writer under writerLock; Stop aborts
     // it under the same lock, so it never aborts a deleted writer.
     std::mutex writerLock;

@@ -34,11 +34,7 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
 {
     if (!writer)
         return E_FAIL;
-    Callback<BEProgressCallback> call;
-    {
-        std::lock_guard<std::mutex> hold(callbackLock);
-        call = progressCallback;
-    }
+    const auto call = progressCallback.Get();
     if (!call.function)
         return S_FALSE;
     if (jobIndex < 0 || static_cast<size_t>(jobIndex) >= jobs.size())
@@ -126,10 +122,6 @@ HRESULT CDSLibBatchEncoder::ReportError(CDSLibBEJobEntry* job, LPCSTR message, H
         CopyCut(info.message, message);
     if (job && job->GetFileName())
         CopyCut(info.destinationFile, job->GetFileName());
-    Callback<BEErrorCallback> call;
-    {
-        std::lock_guard<std::mutex> hold(callbackLock);
-        call = errorCallback;
-    }
+    const auto call = errorCallback.Get();
     return call.function ? call.function(info, call.user) : S_OK;
 }

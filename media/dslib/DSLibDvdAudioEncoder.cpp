@@ -17,15 +17,6 @@ bool IsBusy(LONG state)
     return state == DSLIB_JOB_BUSY || state == DSLIB_JOB_RUNNING;
 }
 
-template <class Callback, class Function>
-HRESULT SetCallback(CCritSec& lock, Callback& callback, Function function, LONG_PTR user)
-{
-    CAutoLock hold(lock);
-    callback.function = function;
-    callback.user = user;
-    return S_OK;
-}
-
 }  // namespace
 
 HRESULT CDSLibDvdAudioEncoder::AddJob(DSLibDvdAudioJob job)
@@ -126,22 +117,26 @@ HRESULT CDSLibDvdAudioEncoder::GetState(LONG* state)
 
 HRESULT CDSLibDvdAudioEncoder::SetStartCallback(DSLibDvdAudioResultCallback callback, LONG_PTR user)
 {
-    return SetCallback(m_lockA, m_startCallback, callback, user);
+    m_startCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibDvdAudioEncoder::SetEndCallback(DSLibDvdAudioResultCallback callback, LONG_PTR user)
 {
-    return SetCallback(m_lockA, m_endCallback, callback, user);
+    m_endCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibDvdAudioEncoder::SetProgressCallback(DSLibDvdAudioProgressCallback callback, LONG_PTR user)
 {
-    return SetCallback(m_lockA, m_progressCallback, callback, user);
+    m_progressCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibDvdAudioEncoder::SetErrorCallback(DSLibDvdAudioErrorCallback callback, LONG_PTR user)
 {
-    return SetCallback(m_lockA, m_errorCallback, callback, user);
+    m_errorCallback.Set(callback, user);
+    return S_OK;
 }
 
 HRESULT CDSLibDvdAudioEncoder::SetProgressPeriod(LONG tenths)
@@ -153,11 +148,7 @@ HRESULT CDSLibDvdAudioEncoder::SetProgressPeriod(LONG tenths)
 HRESULT CDSLibDvdAudioEncoder::OnThreadStart()
 {
     m_state = DSLIB_JOB_RUNNING;
-    Callback<DSLibDvdAudioResultCallback> start;
-    {
-        CAutoLock lock(m_lockA);
-        start = m_startCallback;
-    }
+    const auto start = m_startCallback.Get();
     const HRESULT hr = start.function ? start.function(0, start.user) : S_OK;
     // A refused start skips the run and its end, but the run is over.
     if (FAILED(hr))
@@ -169,11 +160,7 @@ HRESULT CDSLibDvdAudioEncoder::OnThreadEnd(HRESULT result)
 {
     m_state = DSLIB_JOB_ENDED;
     TearDown();
-    Callback<DSLibDvdAudioResultCallback> end;
-    {
-        CAutoLock lock(m_lockA);
-        end = m_endCallback;
-    }
+    const auto end = m_endCallback.Get();
     return end.function ? end.function(result, end.user) : result;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DSLibBaseThread.h"
+#include "DSLibCallback.h"
 #include "DSLibDvdAudioJob.h"
 #include "DSLibDvdAudioRecords.h"
 #include "DSLibGraph.h"
@@ -82,13 +83,6 @@ protected:
     HRESULT OnThreadEnd(HRESULT result) override;
 
 private:
-    template <class Function>
-    struct Callback
-    {
-        Function function = nullptr;
-        LONG_PTR user = 0;
-    };
-
     // One job of a run, from its output side to its file; failures are reported.
     void ConvertJob(LONG jobIndex, DSLibDvdAudioJob& job);
     // One item; a failure was reported already.
@@ -139,10 +133,10 @@ private:
     std::atomic<LONG> m_periodMs{500};
     LONGLONG m_overallLength = 0;
     DSLibDvdAudioProgress m_progress = {};
-    Callback<DSLibDvdAudioResultCallback> m_startCallback;
-    Callback<DSLibDvdAudioResultCallback> m_endCallback;
-    Callback<DSLibDvdAudioProgressCallback> m_progressCallback;
-    Callback<DSLibDvdAudioErrorCallback> m_errorCallback;
+    CDSLibCallback<DSLibDvdAudioResultCallback> m_startCallback;
+    CDSLibCallback<DSLibDvdAudioResultCallback> m_endCallback;
+    CDSLibCallback<DSLibDvdAudioProgressCallback> m_progressCallback;
+    CDSLibCallback<DSLibDvdAudioErrorCallback> m_errorCallback;
     std::vector<DSLibDvdAudioJob> m_jobs;
     CCritSec m_lockB;
     // Worker only: the first failure of the run, and a failure that ends it.

@@ -29,11 +29,7 @@ void CopyName(char (&field)[N], const std::string& text)
 HRESULT CDSLibDvdAudioEncoder::ReportError(HRESULT error, LPCSTR message, LONG jobIndex, const DSLibDvdAudioJob& job,
                                            LONG itemIndex)
 {
-    Callback<DSLibDvdAudioErrorCallback> callback;
-    {
-        CAutoLock lock(m_lockA);
-        callback = m_errorCallback;
-    }
+    const auto callback = m_errorCallback.Get();
     if (!FAILED(error) || !callback.function)
         return S_OK;
     DSLibDvdAudioError record = {};
@@ -69,7 +65,7 @@ void CDSLibDvdAudioEncoder::ReportProgress(LONG jobIndex, LONG itemIndex, bool i
         control->GetOutputSize(&outputSize);
 
     DSLibDvdAudioProgress record;
-    Callback<DSLibDvdAudioProgressCallback> callback;
+    CDSLibCallback<DSLibDvdAudioProgressCallback>::Call callback;
     {
         CAutoLock lock(m_lockA);
         DSLibDvdAudioProgress& progress = m_progress;
@@ -107,7 +103,7 @@ void CDSLibDvdAudioEncoder::ReportProgress(LONG jobIndex, LONG itemIndex, bool i
         progress.itemProgress = Thousandths(current, duration);
         progress.overallProgress = Thousandths(done, m_overallLength);
         record = progress;
-        callback = m_progressCallback;
+        callback = m_progressCallback.Get();
     }
     if (callback.function)
         callback.function(record, callback.user);
