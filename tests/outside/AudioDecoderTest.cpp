@@ -1,6 +1,7 @@
 #include "AdtsAccessUnits.h"
 #include "AudioFileChecks.h"
 #include "AudioWriterGraph.h"
+#include "GraphRun.h"
 #include "Mpeg1Packets.h"
 #include "TestPushSource.h"
 #include "support/DShowTestGraph.h"
@@ -91,42 +92,6 @@ struct DecodeCase
     size_t frameLength;
 };
 
-// The first of EC_COMPLETE, EC_ERRORABORT and EC_USERABORT, or E_ABORT when none comes.
-long WaitForEnd(IMediaEvent* events)
-{
-    long code = 0;
-    LONG_PTR first = 0, second = 0;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
-        if (FAILED(events->GetEvent(&code, &first, &second, 100)))
-            continue;
-        events->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
-            return code;
-    }
-    return E_ABORT;
-}
-
-// Runs without a clock, hands over the samples (the first with the start time
-// when it is not negative) and the end of the stream, and stops: the event
-// that ended the stream, or the failure.
-long RunPushed(CDSLibGraph& graph, CTestPushSource* source, const std::vector<std::string>& samples,
-               REFERENCE_TIME start = -1)
-{
-    ComPtr<IMediaFilter> filter;
-    HRESULT hr = graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid());
-    if (SUCCEEDED(hr))
-        hr = filter->SetSyncSource(nullptr);
-    if (SUCCEEDED(hr))
-        hr = graph.MediaControl()->Run();
-    for (size_t i = 0; SUCCEEDED(hr) && i < samples.size(); ++i)
-        hr = source->Deliver(samples[i], -1, i == 0 ? start : -1);
-    if (SUCCEEDED(hr))
-        hr = source->DeliverEndOfStream();
-    const long code = FAILED(hr) ? hr : WaitForEnd(graph.MediaEvent());
-    graph.MediaControl()->Stop();
-    return code;
-}
-
 // push source -> decoder -> audio writer into a WAV file.
 struct DecoderGraph
 {
@@ -152,7 +117,7 @@ struct DecoderGraph
     // Runs the samples through and finishes the file.
     long Run(const std::vector<std::string>& samples)
     {
-        const long code = RunPushed(writer.graph, writer.source, samples);
+        const long code = RunPushedSamples(writer.graph, *writer.source, samples);
         EXPECT_EQ(S_OK, writer.control->FinishFile());
         return code;
     }
@@ -334,7 +299,7 @@ TEST_F(AudioDecoders, TimeTheOutputFromTheFirstInputSampleByTheDecodedCount)
     for (REFERENCE_TIME first : {5 * kUnitsPerSecond, REFERENCE_TIME{0}}) {
         SCOPED_TRACE(first);
         recorder.times.clear();
-        EXPECT_EQ(EC_COMPLETE, RunPushed(graph, source, CutAnywhere(Stream("mp2.mp2")), first));
+        EXPECT_EQ(EC_COMPLETE, RunPushedSamples(graph, *source, CutAnywhere(Stream("mp2.mp2")), {first}));
         ASSERT_FALSE(recorder.times.empty());
         long bytes = 0;
         for (size_t i = 0; i < recorder.times.size(); ++i) {

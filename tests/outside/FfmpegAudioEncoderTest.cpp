@@ -4,6 +4,7 @@
 // program's own decoder filters.
 #include "AudioFileChecks.h"
 #include "CollectingSink.h"
+#include "GraphRun.h"
 #include "TestPushSource.h"
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
@@ -65,20 +66,6 @@ double Db(double ratio)
     return 20 * std::log10(ratio);
 }
 
-long WaitForEnd(IMediaEvent* events)
-{
-    long code = 0;
-    LONG_PTR first = 0, second = 0;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
-        if (FAILED(events->GetEvent(&code, &first, &second, 100)))
-            continue;
-        events->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
-            return code;
-    }
-    return E_ABORT;
-}
-
 // push source -> encoder [-> decoder] -> collecting sink.
 struct EncodeGraph
 {
@@ -112,33 +99,9 @@ struct EncodeGraph
     }
 
     // The encoder's output type.
-    CMediaType EncodedType()
-    {
-        AM_MEDIA_TYPE type = {};
-        CMediaType copy;
-        if (SUCCEEDED(PinOf(encoder.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&type))) {
-            copy = type;
-            FreeMediaType(type);
-        }
-        return copy;
-    }
+    CMediaType EncodedType() { return ConnectionTypeOf(encoder.Get()); }
 
-    long Run(const std::vector<std::string>& samples)
-    {
-        ComPtr<IMediaFilter> filter;
-        HRESULT hr = graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, filter.PutVoid());
-        if (SUCCEEDED(hr))
-            hr = filter->SetSyncSource(nullptr);
-        if (SUCCEEDED(hr))
-            hr = graph.MediaControl()->Run();
-        for (size_t i = 0; SUCCEEDED(hr) && i < samples.size(); ++i)
-            hr = source->Deliver(samples[i]);
-        if (SUCCEEDED(hr))
-            hr = source->DeliverEndOfStream();
-        const long code = FAILED(hr) ? hr : WaitForEnd(graph.MediaEvent());
-        graph.MediaControl()->Stop();
-        return code;
-    }
+    long Run(const std::vector<std::string>& samples) { return RunPushedSamples(graph, *source, samples); }
 
     CDSLibGraph graph;
     ComPtr<IBaseFilter> encoder;

@@ -1,5 +1,6 @@
 #include "VideoEncoderGraph.h"
 
+#include "GraphRun.h"
 #include "support/DShowTestGraph.h"
 
 using testsupport::PinOf;
@@ -51,17 +52,6 @@ struct PushedEncoder
     CTestPushSource* source = nullptr;
     ComPtr<IBaseFilter> encoder;
 };
-
-CMediaType ConnectionTypeOf(IBaseFilter* filter)
-{
-    CMediaType type;
-    AM_MEDIA_TYPE connected = {};
-    if (SUCCEEDED(PinOf(filter, PINDIR_OUTPUT)->ConnectionMediaType(&connected))) {
-        type.Set(connected);
-        FreeMediaType(connected);
-    }
-    return type;
-}
 
 // One run into the connected sink, which forgets what came before.
 EncodedClip RunIntoSink(PushedEncoder& graph, const RawClip& clip)

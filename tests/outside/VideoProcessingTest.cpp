@@ -4,6 +4,7 @@
 // picture without a comb.
 #include "support/DShowTestGraph.h"
 #include "CollectingSink.h"
+#include "GraphRun.h"
 #include "TestPushSource.h"
 
 #include "DSLibGraph.h"
@@ -73,20 +74,6 @@ DWORD Rgb32At(const std::string& picture, LONG width, LONG height, LONG x, LONG 
     return value & 0xFFFFFF;
 }
 
-long WaitForEnd(IMediaEvent* events)
-{
-    long code = 0;
-    LONG_PTR first = 0, second = 0;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000;) {
-        if (FAILED(events->GetEvent(&code, &first, &second, 100)))
-            continue;
-        events->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
-            return code;
-    }
-    return E_ABORT;
-}
-
 // push source -> filter -> collecting sink.
 struct VideoFilterGraph
 {
@@ -114,33 +101,12 @@ struct VideoFilterGraph
     }
 
     // The filter's output type.
-    CMediaType OutputType()
-    {
-        AM_MEDIA_TYPE type = {};
-        CMediaType copy;
-        if (SUCCEEDED(PinOf(filter.Get(), PINDIR_OUTPUT)->ConnectionMediaType(&type))) {
-            copy = type;
-            FreeMediaType(type);
-        }
-        return copy;
-    }
+    CMediaType OutputType() { return ConnectionTypeOf(filter.Get()); }
 
     // Each picture with its start time (none when negative), then the end.
     long Run(const std::vector<std::string>& pictures, const std::vector<REFERENCE_TIME>& starts)
     {
-        ComPtr<IMediaFilter> mediaFilter;
-        HRESULT hr = graph.GraphBuilder()->QueryInterface(IID_IMediaFilter, mediaFilter.PutVoid());
-        if (SUCCEEDED(hr))
-            hr = mediaFilter->SetSyncSource(nullptr);
-        if (SUCCEEDED(hr))
-            hr = graph.MediaControl()->Run();
-        for (size_t i = 0; SUCCEEDED(hr) && i < pictures.size(); ++i)
-            hr = source->Deliver(pictures[i], -1, starts[i]);
-        if (SUCCEEDED(hr))
-            hr = source->DeliverEndOfStream();
-        const long code = FAILED(hr) ? hr : WaitForEnd(graph.MediaEvent());
-        graph.MediaControl()->Stop();
-        return code;
+        return RunPushedSamples(graph, *source, pictures, starts);
     }
 
     CDSLibGraph graph;

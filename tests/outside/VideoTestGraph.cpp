@@ -1,5 +1,6 @@
 #include "VideoTestGraph.h"
 
+#include "GraphRun.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
@@ -105,16 +106,7 @@ HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from)
 
 long VideoTestGraph::WaitForEnd()
 {
-    long result = E_ABORT;
-    for (DWORD start = GetTickCount(); result == E_ABORT && GetTickCount() - start < 30000;) {
-        long code = 0;
-        LONG_PTR first = 0, second = 0;
-        if (FAILED(source.graph.MediaEvent()->GetEvent(&code, &first, &second, 100)))
-            continue;
-        source.graph.MediaEvent()->FreeEventParams(code, first, second);
-        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
-            result = code;
-    }
+    const long result = WaitForGraphEnd(source.graph.MediaEvent());
     source.graph.MediaControl()->Stop();
     return result;
 }
