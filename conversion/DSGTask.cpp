@@ -189,6 +189,7 @@ HRESULT CDSGTask::OnEncoderProgress(BEProgressInfo info)
                 m_nJobNumber = info.jobIndex + 1;
             m_strCurrentFile = info.destinationFile;
             m_strIncompleteFile = m_strCurrentFile;
+            m_nIncompleteJob = info.jobIndex;
         }
         // The writing line names the file this record is about.
         if ((passChanged || fileChanged) && (info.pass == info.passCount || info.pass == -1))
@@ -233,12 +234,15 @@ HRESULT CDSGTask::OnEncoderError(BEErrorInfo info)
 std::vector<CString> CDSGTask::GetIncompleteFiles() const
 {
     CString file;
+    long job = -1;
     {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         file = m_strIncompleteFile;
+        job = m_nIncompleteJob;
     }
     std::vector<CString> files;
-    if (file.IsEmpty())
+    // Between two jobs the last reported file may already be whole.
+    if (file.IsEmpty() || (m_pEncoder != nullptr && m_pEncoder->GetFinishedJobCount() > job))
         return files;
     if (FileExists(file))
         files.push_back(file);

@@ -75,6 +75,7 @@ private:
     mutable std::recursive_mutex m_lock;  // the encoder's callbacks and the state below
     CString m_strCurrentFile;
     CString m_strIncompleteFile;  // the destination of the job in progress
+    long m_nIncompleteJob = -1;   // that job's index
     int m_nLastPass = 0;
     int m_nJobNumber = 1;
     bool m_bFinished = false;

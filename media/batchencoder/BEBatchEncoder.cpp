@@ -226,6 +226,7 @@ HRESULT CDSLibBatchEncoder::Start()
     progress = BEProgressInfo();
     progress.jobCount = static_cast<int32_t>(jobs.size());
     cancel = false;
+    finishedJobs = 0;
     SetComModel(2);
     return StartThread() ? S_OK : E_FAIL;
 }

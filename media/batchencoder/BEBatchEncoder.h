@@ -79,6 +79,10 @@ public:
     HRESULT Stop();
     BEState GetState() const { return state; }
     DWORD GetProgressPeriodMs() const { return progressPeriodMs; }
+    // How many jobs of the current or last run, from the first on, were
+    // written to their end: a job that a stop or a failure interrupted is
+    // not among them.
+    long GetFinishedJobCount() const { return finishedJobs; }
 
     // How long Stop waits for the worker.
     static constexpr DWORD kStopTimeoutMs = 30000;
@@ -98,7 +102,8 @@ private:
     HRESULT EncodeJob(long jobIndex, BEJobHolder& holder);
     // One source of a pass: S_OK when it was encoded, S_FALSE when the pass
     // failed (reported); a failure that ends the run is returned.
-    HRESULT EncodeSource(long jobIndex, BEJobHolder& holder, long sourceIndex, bool* passFailed);
+    // Each segment that ran to its end counts in *segmentsEnded.
+    HRESULT EncodeSource(long jobIndex, BEJobHolder& holder, long sourceIndex, bool* passFailed, long* segmentsEnded);
     // Waits for the end of the segment with progress reports: S_OK when it
     // completed, S_FALSE when cancelled, else why the graph aborted.
     HRESULT WaitForSegment(long jobIndex, long sourceIndex, long segmentIndex, long pass);
@@ -120,6 +125,7 @@ private:
     std::vector<std::unique_ptr<BEJobHolder>> jobs;
     std::atomic<BEState> state{BE_STATE_IDLE};
     std::atomic<bool> cancel{false};
+    std::atomic<long> finishedJobs{0};
     std::mutex callbackLock;
     std::atomic<DWORD> progressPeriodMs{500};
     BEProgressInfo progress = {};

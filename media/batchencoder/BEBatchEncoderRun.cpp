@@ -55,16 +55,22 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
     // file that misses a part is not finished as if it were whole.
     bool failed = false;
     const long passCount = holder.IsTwoPass() ? 2 : 1;
+    long segmentsEnded = 0;
+    long segmentCount = 0;
     for (long passIndex = 0; passIndex < passCount && !failed; ++passIndex)
     {
         control->Stop();
         if (passIndex == 1)
             holder.SetPass(2);
-        for (long sourceIndex = 0; !cancel && !failed; ++sourceIndex)
+        for (long sourceIndex = 0; !failed; ++sourceIndex)
         {
-            if (!job->GetSource(sourceIndex))
+            CDSLibBEOneFileSource* item = job->GetSource(sourceIndex);
+            if (!item)
                 break;
-            hr = EncodeSource(jobIndex, holder, sourceIndex, &failed);
+            segmentCount += item->GetSegmentCount();
+            if (cancel)
+                continue;
+            hr = EncodeSource(jobIndex, holder, sourceIndex, &failed, &segmentsEnded);
             if (FAILED(hr))
                 return hr;
         }
@@ -74,11 +80,14 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
         hr = writer->Finish();
         if (FAILED(hr))
             return hr;
+        if (segmentsEnded == segmentCount)
+            finishedJobs = jobIndex + 1;
     }
     return ReleaseGraph();
 }
 
-HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, long sourceIndex, bool* passFailed)
+HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, long sourceIndex, bool* passFailed,
+                                         long* segmentsEnded)
 {
     CDSLibBEJobEntry* job = holder.GetJob();
     CDSLibBEOneFileSource* item = job->GetSource(sourceIndex);
@@ -135,6 +144,8 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
             return hr;
         if (FAILED(ended))
             return fail(kBEConversionAborted, ended);
+        if (ended == S_OK)
+            ++*segmentsEnded;
     }
     return S_OK;
 }

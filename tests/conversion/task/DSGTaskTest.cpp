@@ -262,3 +262,66 @@ TEST_F(ConversionTask, ACancelledRunLogsNoRowForTheFileInProgressAndOffersOnlyIt
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(0u, lines[1].find("\"" + std::string(Output("done.avi")) + "\""));
 }
+
+namespace {
+
+// Holds the second job's writer back until released, so that a cancel
+// arrives after the first job ended and before the second one reports.
+class GatedParts : public TimedParts
+{
+public:
+    using TimedParts::TimedParts;
+    ~GatedParts() override
+    {
+        CloseHandle(entered);
+        CloseHandle(release);
+    }
+    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override
+    {
+        if (++created == 2) {
+            SetEvent(entered);
+            WaitForSingleObject(release, 10000);
+        }
+        return TimedParts::CreateWriter(container, graph);
+    }
+
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+private:
+    int created = 0;
+};
+
+}  // namespace
+
+TEST(ConversionTaskBetweenJobs, ACancelAfterAJobEndedOffersNoFileForDeletion)
+{
+    testsupport::TempFolder outputs;
+    betest::Script script;
+    SegmentTimes times;
+    times.milliseconds = {700, -1};
+    auto owned = std::make_unique<GatedParts>(script, times);
+    GatedParts& parts = *owned;
+    CDSLibBatchEncoder encoder(std::move(owned));
+    for (LPCSTR name : {"done.avi", "next.avi"}) {
+        ASSERT_TRUE(MakeFileOfSize(outputs / name, 100));
+        CDSLibBEJobEntry job = MakeJob(outputs / name);
+        ASSERT_EQ(S_OK, encoder.AddJob(job));
+    }
+    RecordingManager manager;
+    auto* task = new CDSGTask(&encoder, DSGTaskLogSettings());
+    ASSERT_EQ(S_OK, manager.AddTask(task, 100, "", ""));
+    ASSERT_EQ(S_OK, manager.Start());
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(parts.entered, 10000));
+    ASSERT_STREQ(outputs / "done.avi", task->GetCurrentFile());
+
+    std::thread releaser([&parts] {
+        Sleep(300);
+        SetEvent(parts.release);
+    });
+    manager.Cancel();
+    releaser.join();
+    ASSERT_EQ(S_OK, manager.WaitForCompletion(20000));
+    EXPECT_EQ(1, encoder.GetFinishedJobCount());
+    EXPECT_TRUE(task->GetIncompleteFiles().empty());
+}
