@@ -24,16 +24,6 @@ LONGLONG Ticks(const FILETIME& time)
     return static_cast<LONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
 
-CString Formatted(UINT nID, ...)
-{
-    va_list args;
-    va_start(args, nID);
-    CString text;
-    text.FormatV(LoadModuleString(nID), args);
-    va_end(args);
-    return text;
-}
-
 // "name(n).ext" beside "name.ext".
 CString PartName(const CString& path, int part)
 {
@@ -138,7 +128,7 @@ int CDSGTask::Execute()
             while (m_pEncoder->GetState() != BE_STATE_ENDED && GetTickCount() - begin < kCancelWaitMs)
                 Sleep(50);
             if (m_pEncoder->GetState() != BE_STATE_ENDED)
-                AddReport(Formatted(IDS_DSG_ENCODER_NOT_STOPPED, static_cast<int>(kCancelWaitMs / 1000)),
+                AddReport(FormatModuleString(IDS_DSG_ENCODER_NOT_STOPPED, static_cast<int>(kCancelWaitMs / 1000)),
                           KOR::ReportError);
             return KOR::TaskCompletedWithErrors;
         }
@@ -170,9 +160,9 @@ HRESULT CDSGTask::OnEncoderProgress(BEProgressInfo info)
         const bool fileChanged = m_strCurrentFile != info.destinationFile;
         if (passChanged) {
             if (info.pass == -1)
-                AddReport(Formatted(IDS_DSG_ENCODING_PASS, 1, 1), KOR::ReportInformation);
+                AddReport(FormatModuleString(IDS_DSG_ENCODING_PASS, 1, 1), KOR::ReportInformation);
             else
-                AddReport(Formatted(IDS_DSG_ENCODING_PASS, info.pass, info.passCount), KOR::ReportInformation);
+                AddReport(FormatModuleString(IDS_DSG_ENCODING_PASS, info.pass, info.passCount), KOR::ReportInformation);
             m_nLastPass = info.pass;
         }
         if (fileChanged) {
@@ -193,7 +183,7 @@ HRESULT CDSGTask::OnEncoderProgress(BEProgressInfo info)
         }
         // The writing line names the file this record is about.
         if ((passChanged || fileChanged) && (info.pass == info.passCount || info.pass == -1))
-            AddReport(Formatted(IDS_DSG_WRITING_TO, static_cast<LPCSTR>(m_strCurrentFile)), KOR::ReportInformation);
+            AddReport(FormatModuleString(IDS_DSG_WRITING_TO, static_cast<LPCSTR>(m_strCurrentFile)), KOR::ReportInformation);
     }
     BroadcastProgress(info.overallPermille / 10.0, info.jobPermille / 10.0);
     return S_OK;
@@ -226,7 +216,7 @@ HRESULT CDSGTask::OnEncoderError(BEErrorInfo info)
         WriteLogLine(info.errorText);
     }
     // Asked without the lock: the user-interface thread may need it meanwhile.
-    const int answer = MessageBox(Formatted(IDS_DSG_ERROR_QUESTION, info.errorText), MB_ICONWARNING | MB_OKCANCEL);
+    const int answer = MessageBox(FormatModuleString(IDS_DSG_ERROR_QUESTION, info.errorText), MB_ICONWARNING | MB_OKCANCEL);
     AddReport(info.message, KOR::ReportError);
     return answer == IDCANCEL ? E_ABORT : S_OK;
 }
@@ -293,5 +283,5 @@ void CDSGTask::ReportLogFailure()
         return;
     m_bLogFailureReported = true;
     const CString path = m_log.IsOpen() ? m_log.GetPath() : CString(m_logSettings.folder);
-    AddReport(Formatted(IDS_DSG_LOG_WRITE_FAILED, static_cast<LPCSTR>(path)), KOR::ReportError);
+    AddReport(FormatModuleString(IDS_DSG_LOG_WRITE_FAILED, static_cast<LPCSTR>(path)), KOR::ReportError);
 }

@@ -32,16 +32,6 @@ LONGLONG NowTicks()
     return Ticks(now);
 }
 
-CString Formatted(UINT nID, ...)
-{
-    va_list args;
-    va_start(args, nID);
-    CString text;
-    text.FormatV(LoadModuleString(nID), args);
-    va_end(args);
-    return text;
-}
-
 }  // namespace
 
 CDSGTaskManager::CDSGTaskManager(CWnd* pOwner, std::function<bool()> wake)
@@ -344,7 +334,7 @@ void CDSGTaskProgressDlg::StopPowerOffCountdown()
 
 void CDSGTaskProgressDlg::ShowCountdown()
 {
-    m_PowerOffCheck.SetWindowText(Formatted(IDS_DSG_POWER_OFF_COUNTDOWN, m_Countdown.GetSecondsLeft()));
+    m_PowerOffCheck.SetWindowText(FormatModuleString(IDS_DSG_POWER_OFF_COUNTDOWN, m_Countdown.GetSecondsLeft()));
 }
 
 void CDSGTaskProgressDlg::OnTimer(UINT_PTR nIDEvent)
@@ -397,7 +387,7 @@ void CDSGTaskProgressDlg::OnEncoderProgress(BEProgressInfo info)
         m_strLastDestination = info.destinationFile;
     }
     if (newFile)
-        AddReport(Formatted(IDS_DSG_WRITING_TO, info.destinationFile), KOR::ReportInformation);
+        AddReport(FormatModuleString(IDS_DSG_WRITING_TO, info.destinationFile), KOR::ReportInformation);
     const double overall = info.overallPermille / 10.0;
     LONGLONG remaining = KOR::TaskManager::RemainingTime(NowTicks() - Ticks(GetStartTime()), overall);
     OnProgress(info.jobPermille / 10.0, overall, &remaining);

@@ -3,6 +3,8 @@
 #include "KORFileTool.h"
 #include "KorProcessPath.h"
 
+#include <cstdarg>
+
 CString LoadModuleString(UINT nID)
 {
     // The module is found from a code address, so a resource library set for
@@ -12,6 +14,16 @@ CString LoadModuleString(UINT nID)
                        reinterpret_cast<LPCSTR>(&LoadModuleString), &module);
     CString text;
     text.LoadString(module, nID);
+    return text;
+}
+
+CString FormatModuleString(UINT nID, ...)
+{
+    va_list args;
+    va_start(args, nID);
+    CString text;
+    text.FormatV(LoadModuleString(nID), args);
+    va_end(args);
     return text;
 }
 

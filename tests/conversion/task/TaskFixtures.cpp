@@ -78,24 +78,7 @@ std::unique_ptr<CDSLibBEBaseWriter> TimedParts::CreateWriter(long container, CDS
 
 CDSLibBEJobEntry MakeJob(LPCSTR destination, bool twoPass, long container)
 {
-    CDSLibBEJobEntry job;
-    job.SetFileName(destination);
-    CDSLibBECmFileFormatSettings settings;
-    settings.eContainerFormat.SelectValue(container);
-    settings.bTwoPassEncoding.SetValue(twoPass);
-    job.SetFormatSettings(&settings);
-    CDSLibBEOneFileSource item;
-    item.sFileName = "C:\\clips\\in.avi";
-    item.lTitle = 0;
-    CDSLibBESourceSegment segment;
-    segment.rtStart = 0;
-    segment.rtStop = 10 * kSecond;
-    item.AddSegment(segment);
-    job.AddSource(item);
-    CDSLibBEDestStream video;
-    video.SetStreamSettings(&settings.m_CmVideo);
-    job.AddVideoStream(video);
-    return job;
+    return betest::MakeJob(container, destination, 10 * kSecond, twoPass);
 }
 
 void RecordingManager::OnReport(const KOR::ReportEntry& entry)

@@ -20,36 +20,6 @@ namespace {
 
 constexpr LONGLONG kSecond = 10000000;
 
-CDSLibBEJobEntry MakeJob(long container, LPCSTR destination, LONGLONG span, bool twoPass = false,
-                         bool withAudio = false)
-{
-    CDSLibBEJobEntry job;
-    job.SetFileName(destination);
-    CDSLibBECmFileFormatSettings settings;
-    settings.eContainerFormat.SelectValue(container);
-    settings.bTwoPassEncoding.SetValue(twoPass);
-    job.SetFormatSettings(&settings);
-    CDSLibBEOneFileSource item;
-    item.sFileName = "C:\\clips\\in.avi";
-    item.lTitle = 0;
-    CDSLibBESourceSegment segment;
-    segment.rtStart = span > 0 ? 0 : -1;
-    segment.rtStop = span > 0 ? span : -1;
-    item.AddSegment(segment);
-    job.AddSource(item);
-    CDSLibBEDestStream video;
-    video.SetStreamSettings(&settings.m_CmVideo);
-    job.AddVideoStream(video);
-    if (withAudio)
-    {
-        CDSLibBEDestStream audio;
-        audio.lStreamID = 128;
-        audio.SetStreamSettings(&settings.m_CmAudio);
-        job.AddAudioStream(audio);
-    }
-    return job;
-}
-
 // What the callbacks saw, and what they answer.
 struct Observer
 {

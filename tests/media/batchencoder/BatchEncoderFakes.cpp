@@ -165,4 +165,33 @@ std::unique_ptr<CDSLibBEBaseSource> FakeParts::CreateSource(bool, CDSLibGraph* g
     return std::make_unique<FakeSource>(graph, m_script);
 }
 
+CDSLibBEJobEntry MakeJob(long container, LPCSTR destination, LONGLONG span, bool twoPass, bool withAudio)
+{
+    CDSLibBEJobEntry job;
+    job.SetFileName(destination);
+    CDSLibBECmFileFormatSettings settings;
+    settings.eContainerFormat.SelectValue(container);
+    settings.bTwoPassEncoding.SetValue(twoPass);
+    job.SetFormatSettings(&settings);
+    CDSLibBEOneFileSource item;
+    item.sFileName = "C:\\clips\\in.avi";
+    item.lTitle = 0;
+    CDSLibBESourceSegment segment;
+    segment.rtStart = span > 0 ? 0 : -1;
+    segment.rtStop = span > 0 ? span : -1;
+    item.AddSegment(segment);
+    job.AddSource(item);
+    CDSLibBEDestStream video;
+    video.SetStreamSettings(&settings.m_CmVideo);
+    job.AddVideoStream(video);
+    if (withAudio)
+    {
+        CDSLibBEDestStream audio;
+        audio.lStreamID = 128;
+        audio.SetStreamSettings(&settings.m_CmAudio);
+        job.AddAudioStream(audio);
+    }
+    return job;
+}
+
 }  // namespace betest

@@ -79,4 +79,9 @@ private:
     Script& m_script;
 };
 
+// A job of one source "C:\\clips\\in.avi" into destination with a video
+// stream; a span of 0 or less leaves the segment for the encoder to measure.
+CDSLibBEJobEntry MakeJob(long container, LPCSTR destination, LONGLONG span, bool twoPass = false,
+                         bool withAudio = false);
+
 }  // namespace betest
