@@ -1,11 +1,145 @@
-// The audio/video conversion page (view 3). For now the page shows its header only.
+// The audio/video conversion page (view 3): a list of media files, or of one
+// DVD's titles and chapters, or of a VCD/SVCD's files; a preview player; the
+// screen size, quality and destination of the conversion; Start runs one
+// encoding job per file, checked title or enabled chapter behind the
+// conversion progress dialog. The list's rows and the page's rules are
+// plain classes (ConvertListRows.h, ConvertPageRules.h, VideoCdFolder.h).
 #pragma once
 
+#include "ConvertInfo.h"
+#include "ConvertListRows.h"
+#include "DSGMediaPlayer.h"
+
+#include <KORDriveSizesCombo.h>
+#include <KOREditFileOrFolder.h>
+#include <KORFileDropTarget.h>
+#include <KORLabel.h>
+#include <KORSkinButton.h>
 #include <WharfFormView.h>
+#include <XListCtrl.h>
+
+#include <memory>
+
+class CDSLibBatchEncoder;
+class CDSLibBEProfile;
+class EncoderProfileStore;
+
+// Posted to the page by the preview callback when it comes from another
+// thread: lParam a DSGPlayerNotification on the heap that the page deletes.
+#define WM_CONVERT_PREVIEW_NOTIFY (WM_USER + 14)
+// Posted by the DVD button: the chosen folder is read.
+#define WM_CONVERT_READ_DISC_FOLDER (WM_USER + 13)
 
 class CAudioVideoConvertForm : public CWharfFormView
 {
     DECLARE_DYNCREATE(CAudioVideoConvertForm)
 public:
     CAudioVideoConvertForm();
+    ~CAudioVideoConvertForm() override;
+
+    void OnInitialUpdate() override;
+
+    // Rebuilds the list from the entries; E_FAIL on an entry of unknown kind.
+    HRESULT FillList();
+    void UpdateDeleteButton();
+    // The drop filter: the extension is one of "SupportedFormats".
+    static BOOL IsSupportedMediaFile(LPVOID pContext, LPCSTR lpszPath);
+    // The player's callback (any thread): pUserData is the page.
+    static int OnPreviewNotify(void* pUserData, const DSGPlayerNotification* pNotification);
+
+    // Analyses the files into entries (replacing a listed disc) and refills the list.
+    void AddFiles(const CStringArray& paths);
+    // Reads a VCD/SVCD or DVD folder into the list as the DVD button does.
+    void ReadDiscFolder(const CString& folder);
+
+    // Start: 0 after a run, 1 when no job was built, E_FAIL without a profile.
+    HRESULT StartConversion();
+    CDSLibBEProfile* BuildFormatSettings();
+    HRESULT BuildEncoderJobs(CDSLibBEProfile* pSettings);
+
+    CConvertInfoList& GetEntries() { return m_entries; }
+    CXListCtrl& GetList() { return m_list; }
+    CDSGMediaPlayer& GetPlayer() { return m_player; }
+    CDSLibBatchEncoder& GetEncoder() { return *m_encoder; }
+    bool ListHoldsDisc() const { return m_listHoldsDisc; }
+    CConvertInfo* GetCurrentEntry() const { return m_currentEntry; }
+    const CString& GetDestinationFolder() const { return m_destinationFolder; }
+    int GetVideoCodec() const { return m_videoCodec; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+
+    afx_msg void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnAddFiles();
+    afx_msg void OnDelete();
+    afx_msg void OnProperties();
+    afx_msg void OnPlay();
+    afx_msg void OnAddMetaInformation();
+    afx_msg void OnChooseDvdFolder();
+    afx_msg void OnStart();
+    afx_msg void OnFitToCloseUp();
+    afx_msg LRESULT OnReadDiscFolder(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListComboSelection(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListCheckboxClicked(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPostedPreviewNotify(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InitColumns();
+    void BindLayout();
+    void SetUpLooks();
+    void ReadSettings();
+    // The analysed files replace a listed disc; the list is refilled.
+    void AddAnalysedFiles(const CStringArray& paths);
+    void ForgetDisc();
+    void EnableFitTo(int maxChecked);
+    // The row's entry, title (-1 for a file) and chapter (-1 for a title).
+    CConvertInfo* RowItem(int row, int& title, int& chapter) const;
+    // Start, end and the texts of the item that a row stands for.
+    void ShowItemTimes(LONGLONG start, LONGLONG end);
+    void OpenRowInPlayer(int row, CConvertInfo* entry, int title, int chapter);
+    int HandlePreviewNotify(const DSGPlayerNotification& notification);
+    CString ThumbnailFolder() const;
+
+    DSGPlayerAppearance m_playerAppearance;
+    CDSGMediaPlayer m_player;
+    bool m_stretchBorders = false;
+    int m_videoCodec = 0;
+    CConvertInfoList m_entries;
+    CConvertInfo* m_currentEntry = nullptr;
+    ConvertDefaultChoices m_defaults;
+    ConvertListContent m_rows;
+    CXListCtrl m_list;
+    CImageList m_images;
+    CKOREditFileOrFolder m_destinationEdit;
+    CKORLabel m_infoLabel;
+    CKORLabel m_destinationLabel;
+    CKORLabel m_sourceLabel;
+    CKORSkinButton m_addButton;
+    CKORSkinButton m_deleteButton;
+    CKORSkinButton m_dvdButton;
+    CKORSkinButton m_startButton;
+    CComboBox m_screenSizeCombo;
+    CComboBox m_qualityCombo;
+    CButton m_renameCheck;
+    CString m_dvdFolder;
+    CString m_destinationFolder;
+    int m_previewTitle = -1;
+    int m_previewChapter = 0;
+    bool m_listHoldsDisc = false;
+    bool m_uniqueNames = true;
+    CKORDriveSizesCombo m_fitToCombo;
+    CKORDriveSizesCombo m_splitSizeCombo;
+    std::unique_ptr<CKORFileDropTarget> m_dropTarget;
+    std::unique_ptr<CDSLibBatchEncoder> m_encoder;
+    std::unique_ptr<EncoderProfileStore> m_profileStore;
+    DWORD m_uiThreadId;
 };

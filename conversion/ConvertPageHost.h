@@ -1,0 +1,19 @@
+// What the conversion page asks of the application: the metadata dialog
+// that the shell owns. The application object answers; without one the
+// page's metadata command does nothing.
+#pragma once
+
+#include <afxwin.h>
+
+class IConvertPageHost
+{
+public:
+    // Shows the artist, title and comment modally; true and the edited texts on OK.
+    virtual bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) = 0;
+
+protected:
+    ~IConvertPageHost() = default;
+};
+
+// The running application's conversion page host, or null.
+IConvertPageHost* ConvertGetPageHost();
