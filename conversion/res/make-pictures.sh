@@ -59,3 +59,26 @@ convert -size 54x16 xc:magenta +antialias \
     -fill none -stroke '#F0F0F0' \
     -draw 'rectangle 4,4 13,11' -draw 'rectangle 22,4 31,11' -draw 'rectangle 40,4 49,11' \
     -type TrueColor PNG24:player_fullscreen.png
+
+# The conversion page: its DVD, Add and Del buttons (normal, hot and pressed,
+# 18 x 18 each, side by side, magenta transparent), the list's collapsed and
+# expanded images (16 x 16 each, magenta the mask) and the heading picture
+# of "Source Files".
+page_button() { # file glyph
+    convert -size 54x18 xc:magenta +antialias \
+        -fill '#F2F2F2' -stroke '#707070' -draw 'roundrectangle 0,0 17,17 3,3' \
+        -fill '#E3EEFA' -stroke '#3C7FB1' -draw 'roundrectangle 18,0 35,17 3,3' \
+        -fill '#C4D9EF' -stroke '#2C628B' -draw 'roundrectangle 36,0 53,17 3,3' \
+        -fill '#24466A' -stroke '#24466A' \
+        -draw "$2" -draw "translate 18,0 $2" -draw "translate 36,0 $2" \
+        -type TrueColor "PNG24:$1"
+}
+page_button convert_dvd.png 'fill none circle 9,9 9,3 fill #24466A circle 9,9 9,8'
+page_button convert_add.png 'rectangle 8,4 9,13 rectangle 4,8 13,9'
+page_button convert_delete.png 'rectangle 4,8 13,9'
+convert -size 32x16 xc:magenta +antialias -fill white -stroke '#707070' \
+    -draw 'rectangle 3,3 12,12' -draw 'rectangle 19,3 28,12' -stroke '#24466A' \
+    -draw 'line 5,7 10,7 line 7,5 7,10' -draw 'line 21,7 26,7' \
+    -type TrueColor BMP3:convert_list_images.bmp
+convert -size 16x16 xc:none +antialias -fill '#3A6EA5' -stroke '#24466A' \
+    -draw 'rectangle 2,3 13,13' -fill white -draw 'rectangle 4,5 11,7' PNG32:convert_heading_source.png
