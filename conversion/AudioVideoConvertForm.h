@@ -6,23 +6,25 @@
 // plain classes (ConvertListRows.h, ConvertPageRules.h, VideoCdFolder.h).
 #pragma once
 
-#include "ConvertInfo.h"
-#include "ConvertListRows.h"
-#include "DSGMediaPlayer.h"
-
+#include <WharfFormView.h>
 #include <KORDriveSizesCombo.h>
 #include <KOREditFileOrFolder.h>
 #include <KORFileDropTarget.h>
 #include <KORLabel.h>
 #include <KORSkinButton.h>
-#include <WharfFormView.h>
-#include <XListCtrl.h>
+
+#include "ConvertInfo.h"
+#include "ConvertListCtrl.h"
+#include "ConvertListRows.h"
+#include "DSGMediaPlayer.h"
 
 #include <memory>
+#include <vector>
 
 class CDSLibBatchEncoder;
 class CDSLibBEProfile;
 class EncoderProfileStore;
+struct ConversionChoices;
 
 // Posted to the page by the preview callback when it comes from another
 // thread: lParam a DSGPlayerNotification on the heap that the page deletes.
@@ -38,6 +40,8 @@ public:
     ~CAudioVideoConvertForm() override;
 
     void OnInitialUpdate() override;
+    // On activation the settings are read again; H.264 fixes the screen size at 320 x 240.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     // Rebuilds the list from the entries; E_FAIL on an entry of unknown kind.
     HRESULT FillList();
@@ -54,8 +58,12 @@ public:
 
     // Start: 0 after a run, 1 when no job was built, E_FAIL without a profile.
     HRESULT StartConversion();
+    // Device profile 9 turned into the run's settings by the page's choices.
     CDSLibBEProfile* BuildFormatSettings();
+    // The jobs of the list added to the page's encoder; the refused ones are remembered.
     HRESULT BuildEncoderJobs(CDSLibBEProfile* pSettings);
+    // The output names that the last build could not add as jobs.
+    const std::vector<CString>& GetRefusedJobs() const { return m_refusedJobs; }
 
     CConvertInfoList& GetEntries() { return m_entries; }
     CXListCtrl& GetList() { return m_list; }
@@ -68,7 +76,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     afx_msg void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
@@ -96,11 +103,11 @@ private:
     void InitColumns();
     void BindLayout();
     void SetUpLooks();
+    void FillCombos();
     void ReadSettings();
-    // The analysed files replace a listed disc; the list is refilled.
-    void AddAnalysedFiles(const CStringArray& paths);
     void ForgetDisc();
-    void EnableFitTo(int maxChecked);
+    // The fit-to chooser is enabled while at most one row is checked.
+    void EnableFitTo();
     // The row's entry, title (-1 for a file) and chapter (-1 for a title).
     CConvertInfo* RowItem(int row, int& title, int& chapter) const;
     // Start, end and the texts of the item that a row stands for.
@@ -108,6 +115,7 @@ private:
     void OpenRowInPlayer(int row, CConvertInfo* entry, int title, int chapter);
     int HandlePreviewNotify(const DSGPlayerNotification& notification);
     CString ThumbnailFolder() const;
+    ConversionChoices Choices();
 
     DSGPlayerAppearance m_playerAppearance;
     CDSGMediaPlayer m_player;
@@ -117,7 +125,7 @@ private:
     CConvertInfo* m_currentEntry = nullptr;
     ConvertDefaultChoices m_defaults;
     ConvertListContent m_rows;
-    CXListCtrl m_list;
+    CConvertListCtrl m_list;
     CImageList m_images;
     CKOREditFileOrFolder m_destinationEdit;
     CKORLabel m_infoLabel;
@@ -141,5 +149,5 @@ private:
     std::unique_ptr<CKORFileDropTarget> m_dropTarget;
     std::unique_ptr<CDSLibBatchEncoder> m_encoder;
     std::unique_ptr<EncoderProfileStore> m_profileStore;
-    DWORD m_uiThreadId;
+    std::vector<CString> m_refusedJobs;
 };

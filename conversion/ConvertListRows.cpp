@@ -1,5 +1,6 @@
 #include "ConvertListRows.h"
 
+#include "ConversionListResource.h"
 #include "ConversionResource.h"
 
 #include <KorAppHelpers.h>
@@ -83,7 +84,7 @@ void AddDvdRows(CConvertInfo& entry, std::vector<ConvertListRow>& rows)
         name.image = title.expanded ? 1 : 0;
         row.cells[2] = DurationCell(title.duration);
         row.cells[3] = title.audioNames.GetSize() > 0 ? ChoiceCell(title.audioNames, title.audioIndex)
-                                                      : TextCell(IDS_CONVERT_NO_AUDIO_DETECTED);
+                                                      : TextCell(IDS_CONVERT_NO_AUDIO);
         row.cells[4] = title.subtitleNames.GetSize() > 0 ? ChoiceCell(title.subtitleNames, title.subtitleIndex)
                                                          : TextCell(IDS_CONVERT_NO_SUBTITLE);
         row.hasCellData = true;
@@ -111,14 +112,14 @@ void AddDvdRows(CConvertInfo& entry, std::vector<ConvertListRow>& rows)
 
 ConvertDefaultChoices::ConvertDefaultChoices()
 {
-    const CString noAudio = LoadModuleString(IDS_CONVERT_NO_AUDIO);
+    const CString noAudio = LoadModuleString(IDS_CONVERT_NO_AUDIO_STREAM);
     audioNames.Add(LoadModuleString(IDS_CONVERT_FIRST_AUDIO));
     audioIds.Add(0);
     audioNames.Add(noAudio);
     audioIds.Add(static_cast<DWORD>(-1));
     noAudioNames.Add(noAudio);
     noAudioIds.Add(static_cast<DWORD>(-1));
-    noSubtitleNames.Add(LoadModuleString(IDS_CONVERT_NO_SUBTITLES));
+    noSubtitleNames.Add(LoadModuleString(IDS_CONVERT_NO_SUBTITLE_CHOICE));
 }
 
 HRESULT BuildConvertListRows(CConvertInfoList& entries, const ConvertDefaultChoices& defaults,

@@ -2,7 +2,7 @@
 // "Marrowby.dll" beside the program.
 #pragma once
 
-#include <windows.h>
+#include <afx.h>
 
 namespace Cutlane {
 // 1 when the disc in the CD-ROM drive whose root is given is protected;

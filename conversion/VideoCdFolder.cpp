@@ -1,6 +1,6 @@
 #include "VideoCdFolder.h"
 
-#include <windows.h>
+#include <afx.h>
 
 namespace {
 

@@ -213,6 +213,15 @@ CDSLibBEJobEntry* CDSLibBatchEncoder::GetJob(long index)
     return jobs[index]->GetJob();
 }
 
+HRESULT CDSLibBatchEncoder::RemoveAllJobs()
+{
+    Lock hold(lock);
+    if (state == BE_STATE_BUSY || state == BE_STATE_RUNNING)
+        return E_ACCESSDENIED;
+    jobs.clear();
+    return S_OK;
+}
+
 HRESULT CDSLibBatchEncoder::Start()
 {
     Lock hold(lock);

@@ -68,6 +68,8 @@ public:
     // The held copy of a job, valid while the job list is unchanged; null
     // beyond the count.
     CDSLibBEJobEntry* GetJob(long index);
+    // Empties the job list; E_ACCESSDENIED while a run lasts.
+    HRESULT RemoveAllJobs();
     // E_ACCESSDENIED while a run lasts, E_INVALIDARG without jobs, E_FAIL
     // when the worker cannot start.
     HRESULT Start();
