@@ -6,6 +6,7 @@
 
 #include "AcmCodecDriver.h"
 
+#include <ConvertPageHost.h>
 #include <KORWinApp.h>
 #include <RadioPageHost.h>
 #include <WharfPageHost.h>
@@ -21,7 +22,7 @@ enum : int {
     RADIO_RECORDING = 2,
 };
 
-class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost
+class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost
 {
 public:
     CTonwharfApp();
@@ -62,6 +63,9 @@ public:
     void ShowPageAbout(CWnd* pParent) override;
     void ShowHelp() override { OnHelp(); }
     bool IsStarting() const override { return m_bStarting; }
+
+    // What the conversion page asks of the application: the metadata dialog.
+    bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;
