@@ -69,7 +69,7 @@ std::vector<SplitSizeEntry> SplitSizeEntries(DWORD fitToMB)
 
 int ReselectSplitSize(const std::vector<DWORD>& values, DWORD previous)
 {
-    for (int i = static_cast<int>(values.size()) - 2; i >= 1; --i) {
+    for (int i = static_cast<int>(values.size()) - 1; i >= 1; --i) {
         if (values[i] == previous)
             return i;
     }

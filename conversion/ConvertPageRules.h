@@ -28,5 +28,5 @@ struct SplitSizeEntry
 std::vector<SplitSizeEntry> SplitSizeEntries(DWORD fitToMB);
 
 // The entry to select again after a refill: the one with the previous
-// value, looked for from the second-to-last entry down to the second; else 0.
+// value, looked for from the last entry down to the second; else 0.
 int ReselectSplitSize(const std::vector<DWORD>& values, DWORD previous);

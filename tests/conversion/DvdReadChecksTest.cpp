@@ -1,0 +1,30 @@
+// Whether the page may read a DVD: the title reader beside the program and
+// the protection probe, which answers only for a CD-ROM drive's root.
+#include "DvdProtection.h"
+#include "DvdTitleReader.h"
+
+#include "support/MappedDrive.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(DvdReadChecks, TheTitleReaderCountsWhenItLiesBesideTheProgram)
+{
+    const CString reader = testsupport::ProgramFolder() + "varnock.ax";
+    DeleteFileA(reader);
+    EXPECT_FALSE(IsDvdTitleReaderPresent());
+    ASSERT_TRUE(testsupport::WriteFileBytes(reader, "MZ"));
+    EXPECT_TRUE(IsDvdTitleReaderPresent());
+    DeleteFileA(reader);
+}
+
+TEST(DvdReadChecks, NoPathIsProtectedWithoutTheProbeModule)
+{
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "VIDEO_TS.IFO", "DVDVIDEO-VMG"));
+    testsupport::MappedDrive drive(folder.Path());
+    ASSERT_TRUE(drive.IsMapped());
+    DeleteFileA(testsupport::ProgramFolder() + "Marrowby.dll");
+    for (const CString& path : {folder.Path(), drive.Root(), drive.Letter() + ":", drive.Root() + "VIDEO_TS", CString()})
+        EXPECT_EQ(0, Cutlane::CheckDvdProtection(path)) << path.GetString();
+}
