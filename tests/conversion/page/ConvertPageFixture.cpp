@@ -1,0 +1,158 @@
+#include "ConvertPageFixture.h"
+
+#include "ConversionResource.h"
+
+#include "support/DShowTestGraph.h"
+
+#include <shlwapi.h>
+
+ConvertPageTestApp::ConvertPageTestApp() : CWinApp("Bravik Convert Page Test")
+{
+    m_strCompany.Format("BravikConvertPageTest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    SetRegistryKey(m_strCompany);
+}
+
+ConvertPageTestApp::~ConvertPageTestApp()
+{
+    SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\" + m_strCompany);
+}
+
+int ConvertPageTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT nIDPrompt)
+{
+    messages.push_back(nIDPrompt);
+    messageTexts.push_back(lpszPrompt);
+    if (answers.empty())
+        return IDOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool ConvertPageTestApp::EditMetaInformation(CWnd*, CString& artist, CString& title, CString& comment)
+{
+    metaShown.push_back(artist + "|" + title + "|" + comment);
+    if (!metaOk)
+        return false;
+    artist = metaArtist;
+    title = metaTitle;
+    comment = metaComment;
+    return true;
+}
+
+ConvertPageTest::~ConvertPageTest()
+{
+    if (frame.GetSafeHwnd())
+        frame.DestroyWindow();
+}
+
+CAudioVideoConvertForm& ConvertPageTest::MakePage(int videoCodec)
+{
+    app.WriteProfileInt("Settings", "VideoCodec", videoCodec);
+    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr,
+                               nullptr));
+    page = new CAudioVideoConvertForm;
+    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &frame,
+                             AFX_IDW_PANE_FIRST));
+    page->OnInitialUpdate();
+    page->OnActivateView(TRUE, page, nullptr);
+    Pump();
+    return *page;
+}
+
+CString ConvertPageTest::Media(LPCSTR name)
+{
+    return testsupport::BuildMediaPath(CString("containers\\") + name);
+}
+
+void ConvertPageTest::Pump()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void ConvertPageTest::SendListNotify(UINT code, int row, int column, CPoint point)
+{
+    NMITEMACTIVATE notify = {};
+    notify.hdr.hwndFrom = page->GetList().GetSafeHwnd();
+    notify.hdr.idFrom = IDC_CONVERT_LIST;
+    notify.hdr.code = code;
+    notify.iItem = row;
+    notify.iSubItem = column;
+    notify.ptAction = point;
+    page->SendMessage(WM_NOTIFY, IDC_CONVERT_LIST, reinterpret_cast<LPARAM>(&notify));
+}
+
+void ConvertPageTest::SendListKey(WORD key)
+{
+    NMLVKEYDOWN notify = {};
+    notify.hdr.hwndFrom = page->GetList().GetSafeHwnd();
+    notify.hdr.idFrom = IDC_CONVERT_LIST;
+    notify.hdr.code = LVN_KEYDOWN;
+    notify.wVKey = key;
+    page->SendMessage(WM_NOTIFY, IDC_CONVERT_LIST, reinterpret_cast<LPARAM>(&notify));
+}
+
+void ConvertPageTest::SelectRows(const std::vector<int>& rows)
+{
+    CXListCtrl& list = page->GetList();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        list.SetItemState(row, 0, LVIS_SELECTED);
+    for (int row : rows)
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void ConvertPageTest::Command(UINT id)
+{
+    page->SendMessage(WM_COMMAND, id);
+}
+
+CConvertInfo* ConvertPageTest::Entry(size_t index)
+{
+    POSITION pos = page->GetEntries().entries.FindIndex(static_cast<INT_PTR>(index));
+    return pos != nullptr ? page->GetEntries().entries.GetAt(pos) : nullptr;
+}
+
+namespace {
+
+const std::function<void(CWnd&)>* g_drive = nullptr;
+HWND g_page = nullptr;
+bool g_dialogSeen = false;
+
+// The visible dialog of this thread other than the page's own windows.
+BOOL CALLBACK FindProgressDialog(HWND window, LPARAM result)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (IsWindowVisible(window) && strcmp(name, "#32770") == 0 && window != g_page && !IsChild(g_page, window)) {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+VOID CALLBACK DriveProgressDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindProgressDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr || g_drive == nullptr)
+        return;
+    g_dialogSeen = true;
+    (*g_drive)(*CWnd::FromHandle(dialog));
+}
+
+}  // namespace
+
+bool ConvertPageTest::StartAndDrive(const std::function<void(CWnd& dialog)>& drive)
+{
+    g_drive = &drive;
+    g_page = page->GetSafeHwnd();
+    g_dialogSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveProgressDialog);
+    Command(IDC_CONVERT_START);
+    KillTimer(nullptr, timer);
+    g_drive = nullptr;
+    return g_dialogSeen;
+}

@@ -1,0 +1,78 @@
+// The conversion page in a frame of its own under the X server, over an
+// application whose profile lives under a registry key of its own and which
+// answers the page's message boxes and metadata requests itself.
+#pragma once
+
+#include "AudioVideoConvertForm.h"
+#include "ConvertPageHost.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ConvertPageTestApp : public CWinApp, public IConvertPageHost
+{
+public:
+    ConvertPageTestApp();
+    ~ConvertPageTestApp() override;
+
+    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+    bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
+
+    CString m_strCompany;
+    // The boxes shown: their string ids (0 for a text) and texts.
+    std::vector<UINT> messages;
+    std::vector<CString> messageTexts;
+    std::deque<int> answers;
+    // The metadata requests: the texts shown; OK with the texts below when set.
+    std::vector<CString> metaShown;
+    bool metaOk = false;
+    CString metaArtist, metaTitle, metaComment;
+};
+
+class ConvertPageTest : public testing::Test
+{
+protected:
+    ~ConvertPageTest() override;
+
+    // The page made and initialised after the settings are written.
+    CAudioVideoConvertForm& MakePage(int videoCodec = 0);
+    // A test medium's path.
+    static CString Media(LPCSTR name);
+
+    static void Pump();
+    template <typename Check>
+    static bool PumpUntil(Check check, DWORD limitMs = 20000)
+    {
+        for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
+            Pump();
+            if (check())
+                return true;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return false;
+    }
+
+    // A list notification as the list sends it to the page.
+    void SendListNotify(UINT code, int row, int column = 0, CPoint point = CPoint(0, 0));
+    void SendListKey(WORD key);
+    void SelectRows(const std::vector<int>& rows);
+    void Command(UINT id);
+    int RowCount() { return page->GetList().GetItemCount(); }
+    CString CellText(int row, int column) { return page->GetList().GetItemText(row, column); }
+    size_t EntryCount() { return static_cast<size_t>(page->GetEntries().entries.GetCount()); }
+    CConvertInfo* Entry(size_t index);
+
+    // Presses Start; drive is called on every turn of the progress dialog's
+    // modal loop until it closes. The dialog, when it opened.
+    bool StartAndDrive(const std::function<void(CWnd& dialog)>& drive);
+
+    ConvertPageTestApp app;
+    testsupport::TempFolder folder;
+    CWnd frame;
+    CAudioVideoConvertForm* page = nullptr;
+};

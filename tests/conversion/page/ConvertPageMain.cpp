@@ -1,0 +1,23 @@
+// The page's tests run on an OLE thread (its list is a drop target) with the
+// batch encoder's classes registered.
+#include "PSRegisterBatchEncoderClasses.h"
+
+#include <gtest/gtest.h>
+#include <ole2.h>
+
+namespace {
+
+class OleApartment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        PSRegisterBatchEncoderClasses();
+    }
+    void TearDown() override { OleUninitialize(); }
+};
+
+testing::Environment* const oleApartment = testing::AddGlobalTestEnvironment(new OleApartment);
+
+}  // namespace
