@@ -6,6 +6,7 @@
 #include "EncoderProfileStore.h"
 
 #include <BEBatchEncoder.h>
+#include <PSRegisterBatchEncoderClasses.h>
 #include <KORFileTool.h>
 #include <KORVisualManager.h>
 #include <KORWinAppBase.h>
@@ -123,6 +124,7 @@ void CAudioVideoConvertForm::OnInitialUpdate()
     CKORFileTool::CreateFolderPath(thumbnails);
 
     m_destinationEdit.SetBrowseFlags(kDestinationBrowseFlags);
+    PSRegisterBatchEncoderClasses();
     m_profileStore->Load();
     SetUpLooks();
 

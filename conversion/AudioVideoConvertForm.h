@@ -108,6 +108,8 @@ private:
     void ForgetDisc();
     // The fit-to chooser is enabled while at most one row is checked.
     void EnableFitTo();
+    // The entry that the row's first cell holds; null when none.
+    CConvertInfo* RowEntry(int row) const;
     // The row's entry, title (-1 for a file) and chapter (-1 for a title).
     CConvertInfo* RowItem(int row, int& title, int& chapter) const;
     // Start, end and the texts of the item that a row stands for.

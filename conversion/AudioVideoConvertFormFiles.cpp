@@ -85,7 +85,7 @@ void CAudioVideoConvertForm::OnDelete()
     if (rows.empty())
         return;
     for (int row : rows) {
-        auto* entry = reinterpret_cast<CConvertInfo*>(m_list.GetItemData(row));
+        auto* entry = RowEntry(row);
         if (entry == nullptr) {
             TraceHResult(__FILE__, __LINE__, E_POINTER);
             break;

@@ -68,17 +68,22 @@ void CAudioVideoConvertForm::UpdateDeleteButton()
 {
     std::vector<long> kinds;
     for (POSITION pos = m_list.GetFirstSelectedItemPosition(); pos != nullptr;) {
-        const auto* entry = reinterpret_cast<const CConvertInfo*>(m_list.GetItemData(m_list.GetNextSelectedItem(pos)));
+        const auto* entry = RowEntry(m_list.GetNextSelectedItem(pos));
         kinds.push_back(entry != nullptr ? entry->kind : -1);
     }
     m_deleteButton.EnableWindow(IsDeleteEnabled(kinds));
+}
+
+CConvertInfo* CAudioVideoConvertForm::RowEntry(int row) const
+{
+    return reinterpret_cast<CConvertInfo*>(m_list.GetCellData(row, 0));
 }
 
 CConvertInfo* CAudioVideoConvertForm::RowItem(int row, int& title, int& chapter) const
 {
     title = -1;
     chapter = -1;
-    auto* entry = reinterpret_cast<CConvertInfo*>(m_list.GetItemData(row));
+    auto* entry = RowEntry(row);
     if (entry == nullptr)
         return nullptr;
     if (entry->kind == ConvertKindFile) {
@@ -251,7 +256,7 @@ void CAudioVideoConvertForm::OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult)
 void CAudioVideoConvertForm::OnProperties()
 {
     const int row = m_list.GetCurSel();
-    const auto* entry = row >= 0 ? reinterpret_cast<const CConvertInfo*>(m_list.GetItemData(row)) : nullptr;
+    const auto* entry = row >= 0 ? RowEntry(row) : nullptr;
     if (entry != nullptr)
         KorShowFileProperties(entry->path);
 }
@@ -316,7 +321,7 @@ LRESULT CAudioVideoConvertForm::OnListCheckboxClicked(WPARAM wParam, LPARAM lPar
 {
     const int row = static_cast<int>(wParam);
     const int column = static_cast<int>(lParam);
-    auto* entry = reinterpret_cast<CConvertInfo*>(m_list.GetItemData(row));
+    auto* entry = RowEntry(row);
     if (entry == nullptr)
         return 0;
     const bool checked = m_list.GetCheckbox(row, column) > 0;
