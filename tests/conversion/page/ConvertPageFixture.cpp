@@ -109,6 +109,14 @@ void ConvertPageTest::Command(UINT id)
     page->SendMessage(WM_COMMAND, id);
 }
 
+void ConvertPageTest::AddFiles(std::initializer_list<CString> paths)
+{
+    CStringArray files;
+    for (const CString& path : paths)
+        files.Add(path);
+    page->AddFiles(files);
+}
+
 CConvertInfo* ConvertPageTest::Entry(size_t index)
 {
     POSITION pos = page->GetEntries().entries.FindIndex(static_cast<INT_PTR>(index));
@@ -117,42 +125,51 @@ CConvertInfo* ConvertPageTest::Entry(size_t index)
 
 namespace {
 
-const std::function<void(CWnd&)>* g_drive = nullptr;
-HWND g_page = nullptr;
-bool g_dialogSeen = false;
+struct DriveState
+{
+    const std::function<void(CDSGTaskProgressDlg&)>* drive = nullptr;
+    std::vector<CString>* boxes = nullptr;
+    bool dialogSeen = false;
+};
+DriveState g_state;
 
-// The visible dialog of this thread other than the page's own windows.
-BOOL CALLBACK FindProgressDialog(HWND window, LPARAM result)
+BOOL CALLBACK DriveWindow(HWND window, LPARAM)
 {
     char name[16] = {};
     GetClassNameA(window, name, sizeof(name));
-    if (IsWindowVisible(window) && strcmp(name, "#32770") == 0 && window != g_page && !IsChild(g_page, window)) {
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
+    if (!IsWindowVisible(window) || strcmp(name, "#32770") != 0)
+        return TRUE;
+    if (auto* dialog = dynamic_cast<CDSGTaskProgressDlg*>(CWnd::FromHandlePermanent(window))) {
+        g_state.dialogSeen = true;
+        (*g_state.drive)(*dialog);
+        return TRUE;
+    }
+    // A system message box: its text kept, Yes or OK pressed.
+    for (int answer : {IDYES, IDOK}) {
+        if (GetDlgItem(window, answer) != nullptr) {
+            char text[1024] = {};
+            GetDlgItemTextA(window, 0xFFFF, text, sizeof(text));
+            g_state.boxes->push_back(text);
+            PostMessageA(window, WM_COMMAND, answer, 0);
+            break;
+        }
     }
     return TRUE;
 }
 
-VOID CALLBACK DriveProgressDialog(HWND, UINT, UINT_PTR, DWORD)
+VOID CALLBACK DriveDialogs(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindProgressDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr || g_drive == nullptr)
-        return;
-    g_dialogSeen = true;
-    (*g_drive)(*CWnd::FromHandle(dialog));
+    EnumThreadWindows(GetCurrentThreadId(), DriveWindow, 0);
 }
 
 }  // namespace
 
-bool ConvertPageTest::StartAndDrive(const std::function<void(CWnd& dialog)>& drive)
+bool ConvertPageTest::StartAndDrive(const std::function<void(CDSGTaskProgressDlg& dialog)>& drive)
 {
-    g_drive = &drive;
-    g_page = page->GetSafeHwnd();
-    g_dialogSeen = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveProgressDialog);
+    g_state = DriveState{&drive, &boxes, false};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveDialogs);
     Command(IDC_CONVERT_START);
     KillTimer(nullptr, timer);
-    g_drive = nullptr;
-    return g_dialogSeen;
+    g_state.drive = nullptr;
+    return g_state.dialogSeen;
 }

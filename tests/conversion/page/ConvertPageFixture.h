@@ -5,6 +5,7 @@
 
 #include "AudioVideoConvertForm.h"
 #include "ConvertPageHost.h"
+#include "DSGTaskProgressDlg.h"
 
 #include "support/TempFolder.h"
 
@@ -62,14 +63,18 @@ protected:
     void SendListKey(WORD key);
     void SelectRows(const std::vector<int>& rows);
     void Command(UINT id);
+    // Added as the page adds the files chosen in its file chooser.
+    void AddFiles(std::initializer_list<CString> paths);
     int RowCount() { return page->GetList().GetItemCount(); }
     CString CellText(int row, int column) { return page->GetList().GetItemText(row, column); }
     size_t EntryCount() { return static_cast<size_t>(page->GetEntries().entries.GetCount()); }
     CConvertInfo* Entry(size_t index);
 
-    // Presses Start; drive is called on every turn of the progress dialog's
-    // modal loop until it closes. The dialog, when it opened.
-    bool StartAndDrive(const std::function<void(CWnd& dialog)>& drive);
+    // Presses Start; drive is called every 100 ms while the progress dialog
+    // is open, and the system's message boxes that it shows are answered
+    // with Yes (or OK) and their texts kept in boxes. True when the dialog opened.
+    bool StartAndDrive(const std::function<void(CDSGTaskProgressDlg& dialog)>& drive);
+    std::vector<CString> boxes;
 
     ConvertPageTestApp app;
     testsupport::TempFolder folder;

@@ -9,23 +9,11 @@
 
 #include <thread>
 
-namespace {
-
-CStringArray Paths(std::initializer_list<CString> paths)
-{
-    CStringArray result;
-    for (const CString& path : paths)
-        result.Add(path);
-    return result;
-}
-
-}  // namespace
-
 TEST_F(ConvertPageTest, AddedFilesGiveCheckedRowsAndADiscReadInReplacesThemAndFilesReplaceTheDisc)
 {
     MakePage();
     const CString clip = testsupport::MakeClip(folder.Path(), "first.mp4", 2.0, "-c:v mpeg4 -c:a aac");
-    page->AddFiles(Paths({clip}));
+    AddFiles({clip});
     ASSERT_EQ(1, RowCount());
     EXPECT_EQ(CString("first.mp4"), CellText(0, 1));
     EXPECT_EQ(1, page->GetList().GetCheckbox(0, 0));
@@ -38,7 +26,7 @@ TEST_F(ConvertPageTest, AddedFilesGiveCheckedRowsAndADiscReadInReplacesThemAndFi
     ASSERT_GE(RowCount(), 1);
     EXPECT_EQ(CString("01. Title"), CellText(0, 1));
 
-    page->AddFiles(Paths({clip}));
+    AddFiles({clip});
     ASSERT_EQ(1u, EntryCount());
     EXPECT_EQ(ConvertKindFile, Entry(0)->kind);
     EXPECT_FALSE(page->ListHoldsDisc());
@@ -47,6 +35,7 @@ TEST_F(ConvertPageTest, AddedFilesGiveCheckedRowsAndADiscReadInReplacesThemAndFi
 
 TEST_F(ConvertPageTest, WithADvdListedRightClickAsksForTheTitlesMetadataAndDeleteRemovesNothing)
 {
+    app.WriteProfileInt("Settings", "DisableShortTitles", 0);
     MakePage();
     page->ReadDiscFolder(Media("DVD"));
     ASSERT_EQ(1u, EntryCount());
@@ -76,7 +65,7 @@ TEST_F(ConvertPageTest, ARowWithoutAnEntryEndsTheDeleteButTheListShowsWhatIsLeft
     const CString first = testsupport::MakeClip(folder.Path(), "first.mp4", 1.0, "-c:v mpeg4 -c:a aac");
     const CString second = testsupport::MakeClip(folder.Path(), "second.mp4", 1.0, "-c:v mpeg4 -c:a aac");
     const CString third = testsupport::MakeClip(folder.Path(), "third.mp4", 1.0, "-c:v mpeg4 -c:a aac");
-    page->AddFiles(Paths({first, second, third}));
+    AddFiles({first, second, third});
     ASSERT_EQ(3, RowCount());
     SelectRows({0, 1});
     page->GetList().SetItemData(1, 0);
@@ -85,7 +74,7 @@ TEST_F(ConvertPageTest, ARowWithoutAnEntryEndsTheDeleteButTheListShowsWhatIsLeft
     ASSERT_EQ(2u, EntryCount());
     ASSERT_EQ(2, RowCount());
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(reinterpret_cast<DWORD_PTR>(Entry(row)), page->GetList().GetItemData(row)) << row;
+        EXPECT_EQ(reinterpret_cast<DWORD_PTR>(Entry(row)), page->GetList().GetCellData(row, 0)) << row;
     EXPECT_EQ(CString("second.mp4"), CellText(0, 1));
     EXPECT_EQ(CString("third.mp4"), CellText(1, 1));
 }
@@ -94,7 +83,7 @@ TEST_F(ConvertPageTest, AMarkerFromThePlayersWorkerIsAppliedOnThePagesThread)
 {
     MakePage();
     const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 2.0, "-c:v mpeg4 -c:a aac");
-    page->AddFiles(Paths({clip}));
+    AddFiles({clip});
     ASSERT_EQ(1, RowCount());
     SendListNotify(NM_CLICK, 0, 1);
     ASSERT_EQ(Entry(0), page->GetCurrentEntry());
@@ -109,7 +98,7 @@ TEST_F(ConvertPageTest, AMarkerFromThePlayersWorkerIsAppliedOnThePagesThread)
     Pump();
     EXPECT_EQ(5000000, Entry(0)->titles[0].end);
 
-    CObject foreign;
+    CConvertInfo foreign;
     EXPECT_EQ(E_UNEXPECTED, CAudioVideoConvertForm::OnPreviewNotify(&foreign, &marker));
 }
 
@@ -137,12 +126,14 @@ TEST_F(ConvertPageTest, H264FixesTheScreenSizeAt320x240WheneverThePageIsActivate
 
 TEST_F(ConvertPageTest, VcdAndSvcdFolderTreesListTheirMpegFiles)
 {
+    // The VCD's picture and sound settings in a program stream: MPEG-1 system
+    // streams hold up the analysis under Wine here.
     const struct
     {
-        LPCSTR target;
+        LPCSTR options;
         LPCSTR subfolder;
         LPCSTR name;
-    } cases[] = {{"vcd", "MPEGAV", "AVSEQ01.DAT"}, {"svcd", "MPEG2", "AVSEQ01.MPG"}};
+    } cases[] = {{"-target pal-svcd", "MPEG2", "AVSEQ01.MPG"}, {"-target pal-vcd -f svcd", "MPEGAV", "AVSEQ01.DAT"}};
     for (const auto& c : cases) {
         testsupport::TempFolder disc;
         CreateDirectoryA(disc / c.subfolder, nullptr);
@@ -150,15 +141,16 @@ TEST_F(ConvertPageTest, VcdAndSvcdFolderTreesListTheirMpegFiles)
         std::string output;
         ASSERT_EQ(0, testsupport::RunNativeTool(
                          std::string("ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 "
-                                     "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -target pal-") +
-                             c.target + " " + testsupport::NativePathArgument(file),
+                                     "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 ") +
+                             c.options + " " + testsupport::NativePathArgument(file),
                          output))
             << output;
         MakePage();
         page->ReadDiscFolder(disc.Path());
-        ASSERT_EQ(1u, EntryCount()) << c.target;
+        ASSERT_EQ(1u, EntryCount()) << c.name;
         EXPECT_EQ(ConvertKindFile, Entry(0)->kind);
-        EXPECT_EQ(CString(c.name), CellText(0, 1)) << c.target;
+        EXPECT_EQ(CString(c.name), CellText(0, 1)) << c.name;
+        EXPECT_NEAR(2.0, Entry(0)->titles[0].duration / 1e7, 0.2) << c.name;
         EXPECT_FALSE(page->ListHoldsDisc());
         frame.DestroyWindow();
     }

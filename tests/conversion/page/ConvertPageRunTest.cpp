@@ -3,34 +3,23 @@
 #include "ConvertPageFixture.h"
 
 #include "ConversionResource.h"
+#include "DSGTask.h"
 #include "DSGTaskProgressDlg.h"
 
 #include "support/MediaProbe.h"
+
+#include <KORFileTool.h>
 
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-CStringArray Paths(std::initializer_list<CString> paths)
-{
-    CStringArray result;
-    for (const CString& path : paths)
-        result.Add(path);
-    return result;
-}
-
-CDSGTaskProgressDlg* ProgressDialog(CWnd& window)
-{
-    return dynamic_cast<CDSGTaskProgressDlg*>(CWnd::FromHandlePermanent(window.GetSafeHwnd()));
-}
-
 // Closes the dialog once its run has ended.
-void CloseWhenEnded(CWnd& window)
+void CloseWhenEnded(CDSGTaskProgressDlg& dialog)
 {
-    CDSGTaskProgressDlg* dialog = ProgressDialog(window);
-    if (dialog != nullptr && dialog->GetModel().GetState() != DSG_STATE_RUNNING)
-        window.PostMessage(WM_COMMAND, IDCANCEL);
+    if (dialog.GetModel().GetState() != DSG_STATE_RUNNING)
+        dialog.PostMessage(WM_COMMAND, IDCANCEL);
 }
 
 std::vector<CString> EncodingLogs()
@@ -47,7 +36,7 @@ TEST_F(ConvertPageTest, StartWithoutFilesOrDestinationOrJobsOnlyTellsTheUser)
     EXPECT_EQ(std::vector<UINT>{IDS_CONVERT_NO_INPUT}, app.messages);
 
     const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
-    page->AddFiles(Paths({clip}));
+    AddFiles({clip});
     page->SetDlgItemText(IDC_CONVERT_DESTINATION, "");
     app.messages.clear();
     Command(IDC_CONVERT_START);
@@ -75,7 +64,7 @@ TEST_F(ConvertPageTest, AnEntryThatCannotBeAJobIsNamedToTheUser)
     EXPECT_NE(-1, app.messageTexts[0].Find("gone")) << app.messageTexts[0].GetString();
 }
 
-TEST_F(ConvertPageTest, StartConvertsATwoSecondClipAtMediumQualityAndLogsIt)
+TEST_F(ConvertPageTest, StartConvertsATwoSecondClipAtMediumQualityTo320x240)
 {
     const struct
     {
@@ -83,12 +72,9 @@ TEST_F(ConvertPageTest, StartConvertsATwoSecondClipAtMediumQualityAndLogsIt)
         const char* codec;
     } cases[] = {{0, "mpeg4"}, {1, "h264"}};
     for (const auto& c : cases) {
-        for (const CString& log : EncodingLogs())
-            DeleteFileA(log);
-        app.WriteProfileInt("Settings", "EncodingLog", 1);
         MakePage(c.videoCodec);
         const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 2.0, "-c:v mpeg4 -c:a aac");
-        page->AddFiles(Paths({clip}));
+        AddFiles({clip});
         ASSERT_EQ(1, RowCount());
         CComboBox* quality = static_cast<CComboBox*>(page->GetDlgItem(IDC_CONVERT_QUALITY));
         EXPECT_EQ(CString("Medium"), [&] {
@@ -109,42 +95,65 @@ TEST_F(ConvertPageTest, StartConvertsATwoSecondClipAtMediumQualityAndLogsIt)
         EXPECT_EQ("240", testsupport::ValueOf(probe, "video.height"));
         EXPECT_NEAR(2.0, testsupport::ProbeNumber(probe, "format.duration"), 0.25) << c.codec;
 
-        const std::vector<CString> logs = EncodingLogs();
-        ASSERT_EQ(1u, logs.size()) << c.codec;
-        std::ifstream log(logs[0].GetString());
-        std::string line;
-        int rows = 0;
-        while (std::getline(log, line)) {
-            if (line.find("clip.mp4") != std::string::npos)
-                ++rows;
-        }
-        EXPECT_EQ(1, rows) << c.codec;
-        DeleteFileA(logs[0]);
         frame.DestroyWindow();
     }
+}
+
+// The log's row of a file is written once the encoder has reported it, so
+// the clip is long enough for a progress report.
+TEST_F(ConvertPageTest, TheEncodingLogHasARowWithTheOutputAndItsSize)
+{
+    for (const CString& log : EncodingLogs())
+        DeleteFileA(log);
+    app.WriteProfileInt("Settings", "EncodingLog", 1);
+    MakePage();
+    const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 20.0, "-c:v mpeg4 -c:a aac", "320x240");
+    AddFiles({clip});
+    const CString out = folder / "out";
+    page->SetDlgItemText(IDC_CONVERT_DESTINATION, out);
+    ASSERT_TRUE(StartAndDrive(CloseWhenEnded));
+    const CString output = out + "\\clip.mp4";
+    ASSERT_TRUE(testsupport::FileExistsAt(output));
+    const std::vector<CString> logs = EncodingLogs();
+    ASSERT_EQ(1u, logs.size());
+    // One row per output: "file","duration","size".
+    std::ifstream log(logs[0].GetString());
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(log, line);) {
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            fields.push_back(cell.size() >= 2 && cell.front() == '"' ? cell.substr(1, cell.size() - 2) : cell);
+        if (fields.size() == 3 && fields[0].find("clip.mp4") != std::string::npos)
+            rows.push_back(fields);
+    }
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(0, CString(rows[0][0].c_str()).CompareNoCase(output)) << rows[0][0];
+    EXPECT_EQ(std::to_string(CKORFileTool::GetFileSize(output)), rows[0][2]);
+    DeleteFileA(logs[0]);
 }
 
 TEST_F(ConvertPageTest, CancellingAndDeletingLeavesNoPartialFile)
 {
     MakePage();
     const CString clip = testsupport::MakeClip(folder.Path(), "long.mp4", 60.0, "-c:v mpeg4 -c:a aac", "320x240");
-    page->AddFiles(Paths({clip}));
+    AddFiles({clip});
     const CString out = folder / "out";
     page->SetDlgItemText(IDC_CONVERT_DESTINATION, out);
     bool cancelled = false;
-    ASSERT_TRUE(StartAndDrive([&](CWnd& window) {
-        CDSGTaskProgressDlg* dialog = ProgressDialog(window);
-        if (dialog == nullptr)
-            return;
-        if (!cancelled && testsupport::FileExistsAt(out + "\\long.mp4")) {
+    ASSERT_TRUE(StartAndDrive([&](CDSGTaskProgressDlg& dialog) {
+        const auto* task = dynamic_cast<const CDSGTask*>(dialog.GetCurrentTask());
+        if (!cancelled && task != nullptr && !task->GetCurrentFile().IsEmpty()) {
             cancelled = true;
-            app.answers = {IDYES, IDYES};
-            window.PostMessage(WM_COMMAND, IDCANCEL);
+            dialog.PostMessage(WM_COMMAND, IDCANCEL);
             return;
         }
-        CloseWhenEnded(window);
+        CloseWhenEnded(dialog);
     }));
     EXPECT_TRUE(cancelled);
+    // Asked first; the deletion is asked only while an incomplete file remains.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(CString("Do you really want to cancel the current process?"), boxes[0]);
     EXPECT_FALSE(testsupport::FileExistsAt(out + "\\long.mp4"));
     EXPECT_TRUE(testsupport::FilesLike(out, "*.mp4").empty());
 }
