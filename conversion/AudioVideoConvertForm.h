@@ -48,7 +48,7 @@ public:
     void UpdateDeleteButton();
     // The drop filter: the extension is one of "SupportedFormats".
     static BOOL IsSupportedMediaFile(LPVOID pContext, LPCSTR lpszPath);
-    // The player's callback (any thread): pUserData is the page.
+    // The player's callback (any thread): pUserData is the page as a CObject*.
     static int OnPreviewNotify(void* pUserData, const DSGPlayerNotification* pNotification);
 
     // Analyses the files into entries (replacing a listed disc) and refills the list.
@@ -60,19 +60,13 @@ public:
     HRESULT StartConversion();
     // Device profile 9 turned into the run's settings by the page's choices.
     CDSLibBEProfile* BuildFormatSettings();
-    // The jobs of the list added to the page's encoder; the refused ones are remembered.
+    // The jobs of the list added to the page's encoder; the names of those it refused are kept for Start.
     HRESULT BuildEncoderJobs(CDSLibBEProfile* pSettings);
-    // The output names that the last build could not add as jobs.
-    const std::vector<CString>& GetRefusedJobs() const { return m_refusedJobs; }
 
     CConvertInfoList& GetEntries() { return m_entries; }
     CXListCtrl& GetList() { return m_list; }
-    CDSGMediaPlayer& GetPlayer() { return m_player; }
-    CDSLibBatchEncoder& GetEncoder() { return *m_encoder; }
     bool ListHoldsDisc() const { return m_listHoldsDisc; }
     CConvertInfo* GetCurrentEntry() const { return m_currentEntry; }
-    const CString& GetDestinationFolder() const { return m_destinationFolder; }
-    int GetVideoCodec() const { return m_videoCodec; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -114,11 +114,8 @@ ConvertDefaultChoices::ConvertDefaultChoices()
 {
     const CString noAudio = LoadModuleString(IDS_CONVERT_NO_AUDIO_STREAM);
     audioNames.Add(LoadModuleString(IDS_CONVERT_FIRST_AUDIO));
-    audioIds.Add(0);
     audioNames.Add(noAudio);
-    audioIds.Add(static_cast<DWORD>(-1));
     noAudioNames.Add(noAudio);
-    noAudioIds.Add(static_cast<DWORD>(-1));
     noSubtitleNames.Add(LoadModuleString(IDS_CONVERT_NO_SUBTITLE_CHOICE));
 }
 

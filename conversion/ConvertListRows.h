@@ -41,9 +41,7 @@ struct ConvertDefaultChoices
     ConvertDefaultChoices();  // "First audio stream"/"no audio steam", "no audio steam", "No Subtitles"
 
     CStringArrayEx audioNames;
-    CDWordArrayEx audioIds;
     CStringArrayEx noAudioNames;
-    CDWordArrayEx noAudioIds;
     CStringArrayEx noSubtitleNames;
 };
 
