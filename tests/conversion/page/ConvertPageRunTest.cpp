@@ -136,11 +136,13 @@ TEST_F(ConvertPageTest, TheEncodingLogHasARowWithTheOutputAndItsSize)
 TEST_F(ConvertPageTest, CancellingAndDeletingLeavesNoPartialFile)
 {
     MakePage();
-    const CString clip = testsupport::MakeClip(folder.Path(), "long.mp4", 60.0, "-c:v mpeg4 -c:a aac", "320x240");
+    // Long enough that the run is still going when the questions are answered.
+    const CString clip = testsupport::MakeClip(folder.Path(), "long.mp4", 180.0, "-c:v mpeg4 -c:a aac", "640x480");
     AddFiles({clip});
     const CString out = folder / "out";
     page->SetDlgItemText(IDC_CONVERT_DESTINATION, out);
     bool cancelled = false;
+    int endState = DSG_STATE_RUNNING;
     ASSERT_TRUE(StartAndDrive([&](CDSGTaskProgressDlg& dialog) {
         const auto* task = dynamic_cast<const CDSGTask*>(dialog.GetCurrentTask());
         if (!cancelled && task != nullptr && !task->GetCurrentFile().IsEmpty()) {
@@ -148,9 +150,11 @@ TEST_F(ConvertPageTest, CancellingAndDeletingLeavesNoPartialFile)
             dialog.PostMessage(WM_COMMAND, IDCANCEL);
             return;
         }
+        endState = dialog.GetModel().GetState();
         CloseWhenEnded(dialog);
     }));
     EXPECT_TRUE(cancelled);
+    EXPECT_EQ(DSG_STATE_ENDED, endState) << "the run ended by the cancel, not complete";
     // Asked first; the deletion is asked only while an incomplete file remains.
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(CString("Do you really want to cancel the current process?"), boxes[0]);
