@@ -119,7 +119,8 @@ private:
     HRESULT CreateSource(CDSLibBEOneFileSource* item, long pass);
 
     // BEBatchEncoderReports.cpp
-    HRESULT ReportProgress(long jobIndex, long sourceIndex, long segmentIndex, long pass);
+    // With segmentDone the segment counts as encoded to its end.
+    HRESULT ReportProgress(long jobIndex, long sourceIndex, long segmentIndex, long pass, bool segmentDone = false);
     HRESULT ReportError(CDSLibBEJobEntry* job, LPCSTR message, HRESULT hr);
 
     CDSLibGraph graph;
@@ -128,6 +129,7 @@ private:
     std::atomic<BEState> state{BE_STATE_IDLE};
     std::atomic<bool> cancel{false};
     std::atomic<long> finishedJobs{0};
+    bool jobReported = false;  // the job in progress had a progress report
     std::mutex callbackLock;
     std::atomic<DWORD> progressPeriodMs{500};
     BEProgressInfo progress = {};

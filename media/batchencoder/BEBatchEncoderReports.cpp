@@ -30,7 +30,8 @@ LONGLONG PositiveOrZero(LONGLONG value)
 
 }  // namespace
 
-HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long segmentIndex, long pass)
+HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long segmentIndex, long pass,
+                                           bool segmentDone)
 {
     if (!writer)
         return E_FAIL;
@@ -47,8 +48,8 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
     if (!segment || segment->GetSpan() < 0)
         return E_FAIL;
 
-    LONGLONG position = 0;
-    if (pass == 1 || FAILED(writer->GetPositions(&position, nullptr)))
+    LONGLONG position = segmentDone ? segment->GetSpan() : 0;
+    if (!segmentDone && (pass == 1 || FAILED(writer->GetPositions(&position, nullptr))))
     {
         LONGLONG current = 0, stop = 0;
         if (IMediaSeeking* seeking = graph.GetMediaSeeking())
@@ -108,6 +109,7 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
     progress.jobPermille =
         jobLength > 0 ? static_cast<int32_t>(static_cast<double>(done - earlierJobs) / jobLength * 1000.0) : 0;
     progress.reserved0 = 0;
+    jobReported = true;
     return call.function(progress, call.user);
 }
 

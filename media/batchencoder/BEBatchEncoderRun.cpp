@@ -53,6 +53,7 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
 
     // A pass that fails leaves nothing for a later pass to build on, and a
     // file that misses a part is not finished as if it were whole.
+    jobReported = false;
     bool failed = false;
     const long passCount = holder.IsTwoPass() ? 2 : 1;
     long segmentsEnded = 0;
@@ -74,6 +75,14 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
             if (FAILED(hr))
                 return hr;
         }
+    }
+    // A job done within one progress period still tells its client once
+    // which file it wrote.
+    if (!failed && !jobReported && segmentsEnded == segmentCount && segmentCount > 0)
+    {
+        const long lastSegment = job->GetSource(0)->GetSegmentCount() - 1;
+        if (FAILED(ReportProgress(jobIndex, 0, lastSegment, holder.GetPass(), true)))
+            cancel = true;
     }
     if (!failed)
     {

@@ -325,3 +325,18 @@ TEST(ConversionTaskBetweenJobs, ACancelAfterAJobEndedOffersNoFileForDeletion)
     EXPECT_EQ(1, encoder.GetFinishedJobCount());
     EXPECT_TRUE(task->GetIncompleteFiles().empty());
 }
+
+TEST_F(ConversionTask, JobsShorterThanAProgressPeriodAreLoggedToo)
+{
+    for (LPCSTR name : {"a.avi", "b.avi"}) {
+        ASSERT_TRUE(MakeFileOfSize(Output(name), 10));
+        AddJob(name);
+        times.milliseconds.push_back(0);
+    }
+    AddTask();
+    ASSERT_TRUE(RunToEnd(manager));
+    const std::vector<std::string> lines = Lines(testsupport::ReadFileBytes(FindLog(logs)));
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(0u, lines[1].find("\"" + std::string(Output("a.avi")) + "\""));
+    EXPECT_EQ(0u, lines[2].find("\"" + std::string(Output("b.avi")) + "\""));
+}

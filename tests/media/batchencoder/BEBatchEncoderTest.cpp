@@ -30,6 +30,7 @@ struct Observer
     std::atomic<HRESULT> finishedResult{E_PENDING};
     HRESULT errorAnswer = S_OK;
     HRESULT progressAnswer = S_OK;
+    long answerFromJob = 0;  // earlier jobs' reports are answered S_OK
     HWND sendTo = nullptr;
 
     void Attach(CDSLibBatchEncoder& encoder)
@@ -62,7 +63,7 @@ struct Observer
                     SendMessage(observer->sendTo, WM_NULL, 0, 0);
                 std::lock_guard<std::mutex> hold(observer->lock);
                 observer->reports.push_back(info);
-                return observer->progressAnswer;
+                return info.jobIndex >= observer->answerFromJob ? observer->progressAnswer : S_OK;
             },
             self);
     }
@@ -250,6 +251,7 @@ TEST_F(BatchEncoderRun, ProgressCountsEarlierJobsAndHalvesTwoPasses)
 {
     encoder.SetProgressInterval(1);
     observer.progressAnswer = E_ABORT;
+    observer.answerFromJob = 1;
     // The first job and the second's analysis pass complete; its second pass
     // waits for a report, which cancels.
     script.segmentEvents.push_back({EC_COMPLETE});
@@ -262,8 +264,13 @@ TEST_F(BatchEncoderRun, ProgressCountsEarlierJobsAndHalvesTwoPasses)
     ASSERT_EQ(S_OK, encoder.AddJob(first));
     ASSERT_EQ(S_OK, encoder.AddJob(second));
     RunToEnd();
-    ASSERT_EQ(1u, observer.reports.size());
-    const BEProgressInfo& report = observer.reports[0];
+    // The first job ended before a period passed: one report at its end.
+    ASSERT_EQ(2u, observer.reports.size());
+    EXPECT_EQ(0, observer.reports[0].jobIndex);
+    EXPECT_EQ(1000, observer.reports[0].jobPermille);
+    EXPECT_EQ(333, observer.reports[0].overallPermille);
+    EXPECT_STREQ("C:\\out\\a.avi", observer.reports[0].destinationFile);
+    const BEProgressInfo& report = observer.reports[1];
     // Two seconds done, then half of the four for the analysis pass and half
     // of the one second into the second pass.
     EXPECT_EQ(750, report.overallPermille);
@@ -273,7 +280,8 @@ TEST_F(BatchEncoderRun, ProgressCountsEarlierJobsAndHalvesTwoPasses)
     EXPECT_EQ(2, report.pass);
     EXPECT_EQ(2, report.passCount);
     EXPECT_EQ(5000, report.jobBytes);
-    EXPECT_EQ(5000, report.totalBytes);
+    // The first job's bytes were counted at its end.
+    EXPECT_EQ(10000, report.totalBytes);
     EXPECT_STREQ("C:\\out\\b.avi", report.destinationFile);
     EXPECT_EQ(1, report.isMediaFile);
     EXPECT_EQ(-1, report.reserved1);
