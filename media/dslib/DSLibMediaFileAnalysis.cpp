@@ -177,8 +177,9 @@ void DSLibMakeStreamRecords(IBaseFilter* filter, const char* videoDescription, D
 
 HRESULT DSLibAnalyseMpegFile(LPCWSTR path, REFGUID kind, DSLibStreamLists& lists)
 {
-    return AnalyseSplitter(path, CLSID_PwMpegDemuxer, L"PW MPEG Demuxer",
-                           kind == MEDIASUBTYPE_MPEG1Video ? "MPEG1" : "MPEG2", lists);
+    const bool mpeg1 = kind == MEDIASUBTYPE_MPEG1Video || kind == MEDIASUBTYPE_MPEG1System ||
+                       kind == MEDIASUBTYPE_MPEG1VideoCD;
+    return AnalyseSplitter(path, CLSID_PwMpegDemuxer, L"PW MPEG Demuxer", mpeg1 ? "MPEG1" : "MPEG2", lists);
 }
 
 HRESULT DSLibAnalyseFlvFile(LPCWSTR path, DSLibStreamLists& lists)

@@ -22,7 +22,8 @@ struct DSLibStreamLists
 void DSLibMakeStreamRecords(IBaseFilter* filter, const char* videoDescription, DSLibStreamLists& lists);
 
 // File reader and "PW MPEG1/2 Demuxer"; video described "MPEG1" for an
-// MPEG-1 video kind, else "MPEG2". E_INVALIDARG when no stream was found.
+// MPEG-1 video, system or video CD kind, else "MPEG2". E_INVALIDARG when no
+// stream was found.
 HRESULT DSLibAnalyseMpegFile(LPCWSTR path, REFGUID kind, DSLibStreamLists& lists);
 // File reader and "Flash Demuxer"; video described "FLV".
 HRESULT DSLibAnalyseFlvFile(LPCWSTR path, DSLibStreamLists& lists);

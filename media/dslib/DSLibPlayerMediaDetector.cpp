@@ -13,10 +13,13 @@ namespace {
 
 constexpr int kPathCapacity = 1024;
 
+// The kinds that the library's MPEG demultiplexer reads; Wine's own splitter
+// reads no MPEG-1 system stream here.
 bool IsMpegKind(REFGUID kind)
 {
     return kind == MEDIASUBTYPE_MPEG2_PROGRAM || kind == MEDIASUBTYPE_MPEG2_TRANSPORT ||
-           kind == MEDIASUBTYPE_MPEG2_VIDEO || kind == MEDIASUBTYPE_MPEG1Video;
+           kind == MEDIASUBTYPE_MPEG2_VIDEO || kind == MEDIASUBTYPE_MPEG1Video || kind == MEDIASUBTYPE_MPEG1System ||
+           kind == MEDIASUBTYPE_MPEG1VideoCD;
 }
 
 template <class Record>

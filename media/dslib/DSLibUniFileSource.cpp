@@ -55,17 +55,17 @@ HRESULT CDSLibUniFileSource::Open(LPCWSTR path, int flag)
 
 HRESULT CDSLibUniFileSource::BuildRecipe(REFGUID kind, LPCWSTR path)
 {
-    if (kind == MEDIASUBTYPE_MPEG1System || kind == MEDIASUBTYPE_MPEG1Video || kind == MEDIASUBTYPE_MPEG1Audio ||
-        kind == MEDIASUBTYPE_MPEG1VideoCD) {
-        const HRESULT hr = BuildMpegGraph(path, MpegVariant::Mpeg1);
+    if (kind == MEDIASUBTYPE_MPEG1Video || kind == MEDIASUBTYPE_MPEG1Audio) {
+        const HRESULT hr = BuildMpegGraph(path, MpegSplitter::System);
         if (SUCCEEDED(hr) || kind != MEDIASUBTYPE_MPEG1Video)
             return hr;
         DiscardAttempt();
-        return BuildMpegGraph(path, MpegVariant::Mpeg2);
+        return BuildMpegGraph(path, MpegSplitter::Library);
     }
-    if (kind == MEDIASUBTYPE_MPEG2_PROGRAM || kind == MEDIASUBTYPE_MPEG2_TRANSPORT ||
-        kind == MEDIASUBTYPE_MPEG2_VIDEO)
-        return BuildMpegGraph(path, MpegVariant::Mpeg2);
+    // Wine's MPEG-1 splitter reads no system stream here.
+    if (kind == MEDIASUBTYPE_MPEG1System || kind == MEDIASUBTYPE_MPEG1VideoCD || kind == MEDIASUBTYPE_MPEG2_PROGRAM ||
+        kind == MEDIASUBTYPE_MPEG2_TRANSPORT || kind == MEDIASUBTYPE_MPEG2_VIDEO)
+        return BuildMpegGraph(path, MpegSplitter::Library);
     if (kind == MEDIASUBTYPE_Avi)
         return BuildAviGraph(path);
     if (kind == MEDIASUBTYPE_Asf || kind == kWindowsMediaKind)

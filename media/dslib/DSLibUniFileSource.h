@@ -21,11 +21,13 @@ public:
     HRESULT Open(LPCWSTR path, int flag) override;
 
 private:
-    enum class MpegVariant { Mpeg1, Mpeg2 };
+    // Wine's MPEG-1 splitter with the system's MPEG-1 decoder, or the
+    // library's demultiplexer and video decoder.
+    enum class MpegSplitter { System, Library };
 
     HRESULT BuildAviGraph(LPCWSTR path);
     HRESULT BuildWindowsMediaGraph(LPCWSTR path);
-    HRESULT BuildMpegGraph(LPCWSTR path, MpegVariant variant);
+    HRESULT BuildMpegGraph(LPCWSTR path, MpegSplitter splitter);
     HRESULT BuildMp4Graph(LPCWSTR path);
     HRESULT BuildFlvGraph(LPCWSTR path);
     HRESULT BuildAudioCdGraph(LPCWSTR path);

@@ -183,9 +183,9 @@ HRESULT CDSLibUniFileSource::BuildSplitterGraph(LPCWSTR path, REFCLSID splitterC
     return S_OK;
 }
 
-HRESULT CDSLibUniFileSource::BuildMpegGraph(LPCWSTR path, MpegVariant variant)
+HRESULT CDSLibUniFileSource::BuildMpegGraph(LPCWSTR path, MpegSplitter splitter)
 {
-    if (variant == MpegVariant::Mpeg1)
+    if (splitter == MpegSplitter::System)
         return BuildSplitterGraph(path, CLSID_MPEG1Splitter, L"MS MPEG1 Splitter", CLSID_CMpegVideoCodec,
                                   L"MS MPEG1 Decoder", true);
     return BuildSplitterGraph(path, CLSID_PwMpegDemuxer, L"PW MPEG Demuxer", CLSID_PwMpegVideoDecoder,

@@ -116,3 +116,6 @@ XML
 rm -rf MixedDVD
 VIDEO_FORMAT=PAL dvdauthor -x mixed.xml >dvdauthor.log 2>&1
 rm -f mixed1-plain.vob mixed1.vob mixed2.vob subtitle.png subtitle.xml spumux.log mixed.xml dvdauthor.log
+
+# A video CD's stream: MPEG-1 system packs of one 2324-byte sector each, with padding.
+$FF -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i sine -t 2 -target pal-vcd vcd.mpg

@@ -1,5 +1,6 @@
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 #include "DSLibPlayerMediaDetector.h"
 #include "DiscImages.h"
@@ -77,19 +78,24 @@ TEST_F(Detector, MediaFilesThroughTheLibrarysDemultiplexers)
         const char* name;
         GUID kind;
         const char* description;
+        LONG width;
         DWORD compression;
         std::vector<WORD> audioTags;
         WORD channels;
         DWORD sampleRate;
     } const cases[] = {
-        {"program.mpg", MEDIASUBTYPE_MPEG2_PROGRAM, "MPEG2", 0, {0x50, 0x50}, 1, 48000},
-        {"dvd-program.mpg", MEDIASUBTYPE_MPEG2_PROGRAM, "MPEG2", 0, {0x2000, 0x2000}, 1, 48000},
-        {"elementary.m1v", MEDIASUBTYPE_MPEG1Video, "MPEG1", 0, {}, 0, 0},
-        {"clip.mp4", DSLibSourceKindMp4, "MPEG4", MAKEFOURCC('m', 'p', '4', 'v'), {0x0AAC}, 2, 44100},
-        {"clip.flv", DSLibSourceKindFlv, "FLV", MAKEFOURCC('F', 'L', 'V', '1'), {0x55}, 1, 44100},
+        {"program.mpg", MEDIASUBTYPE_MPEG2_PROGRAM, "MPEG2", 160, 0, {0x50, 0x50}, 1, 48000},
+        {"dvd-program.mpg", MEDIASUBTYPE_MPEG2_PROGRAM, "MPEG2", 352, 0, {0x2000, 0x2000}, 1, 48000},
+        {"elementary.m1v", MEDIASUBTYPE_MPEG1Video, "MPEG1", 160, 0, {}, 0, 0},
+        {"system.mpg", MEDIASUBTYPE_MPEG1System, "MPEG1", 160, 0, {0x50}, 1, 44100},
+        {"vcd.mpg", MEDIASUBTYPE_MPEG1System, "MPEG1", 352, 0, {0x50}, 2, 44100},
+        {"clip.mp4", DSLibSourceKindMp4, "MPEG4", 160, MAKEFOURCC('m', 'p', '4', 'v'), {0x0AAC}, 2, 44100},
+        {"clip.flv", DSLibSourceKindFlv, "FLV", 160, MAKEFOURCC('F', 'L', 'V', '1'), {0x55}, 1, 44100},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        // Wine's own MPEG-1 splitter never finished a video CD's stream.
+        testsupport::Watchdog watchdog(test.name, 30000);
         ASSERT_EQ(S_OK, Analyse(MediaPath(test.name)));
         EXPECT_EQ(test.kind, Kind());
         EXPECT_EQ("Media file", SourceName());
@@ -100,7 +106,7 @@ TEST_F(Detector, MediaFilesThroughTheLibrarysDemultiplexers)
         ASSERT_EQ(S_OK, detector.GetVideoStreamInfo(0, &video));
         EXPECT_EQ(584u, video.size);
         EXPECT_STREQ(test.description, video.description);
-        EXPECT_EQ(test.name[0] == 'd' ? 352 : 160, video.width);
+        EXPECT_EQ(test.width, video.width);
         EXPECT_EQ(test.compression, video.compression);
         EXPECT_NEAR(25.0, video.frameRate, 0.01);
         EXPECT_NEAR(2.0, video.durationSeconds, 0.1);

@@ -88,6 +88,9 @@ TEST_F(UniFileSource, RecipesByContainer)
         {"program.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
         {"dvd-program.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
         {"elementary.m1v", {L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 0, 1},
+        {"system.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
+        {"vcd.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
+        {"audio-only.mpg", {L"File Source", L"MP3 AudioDec", L"PW MPEG Demuxer"}, 0, 1, 1},
         {"clip.mp4", {L"Audio Decoder", L"PW MP4 Source", L"Video Decoder"}, 1, 1, 0},
         {"clip.flv", {L"Audio Decoder", L"FLV Decoder", L"File Source", L"Flash Demuxer"}, 1, 1, 2},
         {"..\\tone.mp3", {L"File Source", L"MP3 AudioDec", L"MS MPEG1 Splitter"}, 0, 1, 1},
@@ -134,9 +137,8 @@ TEST_F(UniFileSource, FilesWithoutARecipeOrWhoseRecipeNeedsWhatWineLacks)
 
 TEST_F(UniFileSource, AFileNothingReadsFailsAndLeavesNothing)
 {
-    // MPEG-1 system streams need the MPEG-1 video decoder, and Windows Media
-    // files a reader, that Wine lacks.
-    for (const char* name : {"system.mpg", "audio-only.mpg", "clip.wmv"}) {
+    // Windows Media files need a reader that Wine lacks.
+    for (const char* name : {"clip.wmv"}) {
         SCOPED_TRACE(name);
         const HRESULT hr = source.Open(MediaPath(name).c_str(), 0);
         EXPECT_TRUE(FAILED(hr));
