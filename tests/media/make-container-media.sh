@@ -119,3 +119,21 @@ rm -f mixed1-plain.vob mixed1.vob mixed2.vob subtitle.png subtitle.xml spumux.lo
 
 # A video CD's stream: MPEG-1 system packs of one 2324-byte sector each, with padding.
 $FF -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i sine -t 2 -target pal-vcd vcd.mpg
+# The same stream as a video CD's "MPEGAV\AVSEQ01.DAT" holds it: RIFF CDXA, one pack per 2352-byte
+# sector behind its 24 bytes of sync, address and sub-header, followed by 4 bytes of error detection.
+perl - vcd.mpg vcd.dat <<'PERL'
+use strict;
+my ($in, $out) = @ARGV;
+open(my $src, '<:raw', $in) or die "$in: $!";
+my ($data, $sector) = ('', 0);
+while (read($src, my $pack, 2324)) {
+    $pack .= "\0" x (2324 - length $pack);
+    my $lba = 150 + $sector++;
+    my $msf = pack('C3', map { int($_ / 10) * 16 + $_ % 10 } int($lba / 4500), int($lba / 75) % 60, $lba % 75);
+    $data .= "\x00" . ("\xFF" x 10) . "\x00" . $msf . "\x02" . pack('C4', 1, 1, 0x62, 0x0F) x 2 . $pack . "\0" x 4;
+}
+my $fmt = pack('v3 a2 C x7', 0, 0, 0x1555, 'XA', 1);
+open(my $dst, '>:raw', $out) or die "$out: $!";
+print $dst 'RIFF', pack('V', 4 + 8 + length($fmt) + 8 + length $data), 'CDXA', 'fmt ', pack('V', length $fmt), $fmt,
+    'data', pack('V', length $data), $data;
+PERL

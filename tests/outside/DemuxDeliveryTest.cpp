@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 0},
                     ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 1},
                     ContainerCase{"system.mpg", &CLSID_PwMpegDemuxer, false, 0},
+                    ContainerCase{"vcd.mpg", &CLSID_PwMpegDemuxer, false, 0},
                     ContainerCase{"audio-only.mpg", &CLSID_PwMpegDemuxer, false, 0},
                     ContainerCase{"dvd-program.mpg", &CLSID_PwMpegDemuxer, false, 1},
                     ContainerCase{"clip.flv", &CLSID_FlashDemuxer, false, 0},
@@ -149,6 +150,18 @@ TEST(MpegDelivery, DvdLpcmDeliversThePayloadAfterTheSubstreamHeader)
     const std::string pcm = NativeBigEndianPcm(path, 0);
     ASSERT_EQ(48000u * 4, pcm.size());
     EXPECT_TRUE(graph.sink->Bytes() == pcm) << graph.sink->Bytes().size() << " bytes";
+}
+
+TEST(MpegDelivery, AVideoCdsSectorFileDeliversTheAudioOfItsStream)
+{
+    // The 24-byte sector headers and 4-byte trailers between the packs are skipped.
+    DemuxTestGraph graph;
+    ASSERT_HRESULT_SUCCEEDED(graph.AddDemuxer(CLSID_PwMpegDemuxer, BuildMediaPath("containers\\vcd.dat")));
+    ASSERT_HRESULT_SUCCEEDED(graph.ConnectAudio(0));
+    ASSERT_EQ(EC_COMPLETE, graph.Run());
+    const std::string expected = NativeAudioPackets(BuildMediaPath("containers\\vcd.mpg"), 0);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(graph.sink->Bytes() == expected) << graph.sink->Bytes().size() << " bytes, not " << expected.size();
 }
 
 TEST(MpegDelivery, AnUnconnectedVideoPinDoesNotHoldTheAudioBack)

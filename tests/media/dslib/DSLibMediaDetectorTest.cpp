@@ -89,6 +89,7 @@ TEST_F(Detector, MediaFilesThroughTheLibrarysDemultiplexers)
         {"elementary.m1v", MEDIASUBTYPE_MPEG1Video, "MPEG1", 160, 0, {}, 0, 0},
         {"system.mpg", MEDIASUBTYPE_MPEG1System, "MPEG1", 160, 0, {0x50}, 1, 44100},
         {"vcd.mpg", MEDIASUBTYPE_MPEG1System, "MPEG1", 352, 0, {0x50}, 2, 44100},
+        {"vcd.dat", MEDIASUBTYPE_MPEG1VideoCD, "MPEG1", 352, 0, {0x50}, 2, 44100},
         {"clip.mp4", DSLibSourceKindMp4, "MPEG4", 160, MAKEFOURCC('m', 'p', '4', 'v'), {0x0AAC}, 2, 44100},
         {"clip.flv", DSLibSourceKindFlv, "FLV", 160, MAKEFOURCC('F', 'L', 'V', '1'), {0x55}, 1, 44100},
     };

@@ -90,6 +90,7 @@ TEST_F(UniFileSource, RecipesByContainer)
         {"elementary.m1v", {L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 0, 1},
         {"system.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
         {"vcd.mpg", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
+        {"vcd.dat", {L"Audio Decoder", L"File Source", L"PW MPEG Demuxer", L"PW MPEG Video Decoder"}, 1, 1, 2},
         {"audio-only.mpg", {L"File Source", L"MP3 AudioDec", L"PW MPEG Demuxer"}, 0, 1, 1},
         {"clip.mp4", {L"Audio Decoder", L"PW MP4 Source", L"Video Decoder"}, 1, 1, 0},
         {"clip.flv", {L"Audio Decoder", L"FLV Decoder", L"File Source", L"Flash Demuxer"}, 1, 1, 2},
