@@ -316,3 +316,16 @@ TEST_F(Detector, AnMp4WithoutTracksHasNoStreams)
     EXPECT_EQ(E_INVALIDARG, Analyse(Wide(folder / "empty.mp4")));
     EXPECT_EQ(GUID_NULL, Kind());
 }
+
+TEST_F(Detector, AnMpeg1SystemStreamWithoutStreamsFailsAtOnce)
+{
+    // Only the video CD's first sector: the system header and padding.
+    TempFolder folder;
+    const std::string whole = testsupport::ReadFileBytes(BuildMediaPath("containers\\vcd.mpg"));
+    ASSERT_GT(whole.size(), 2324u);
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "head.mpg", whole.substr(0, 2324)));
+    testsupport::Watchdog watchdog("head.mpg", 30000);
+    EXPECT_TRUE(FAILED(Analyse(Wide(folder / "head.mpg"))));
+    EXPECT_EQ(GUID_NULL, Kind());
+    EXPECT_EQ(0, AudioCount() + VideoCount());
+}
