@@ -231,3 +231,36 @@ TEST_F(UniFileSource, SummaryRecordsAndMediaContent)
     EXPECT_EQ(E_NOTIMPL, source.ReadTags());
     EXPECT_EQ(E_POINTER, source.Open(nullptr, 0));
 }
+
+TEST_F(UniFileSource, AVideoCdsFilesPlayEveryPictureAndTheirSound)
+{
+    // 2 s at 25 pictures a second, in the plain stream and behind the CD sector headers.
+    for (const char* name : {"vcd.mpg", "vcd.dat"}) {
+        SCOPED_TRACE(name);
+        CDSLibGraph played;
+        CDSLibUniFileSource opened(&played);
+        ASSERT_EQ(S_OK, opened.Open(MediaPath(name).c_str(), 0));
+        LONGLONG samples[2] = {}, bytes[2] = {};
+        std::vector<ComPtr<IBaseFilter>> renderers;
+        for (int kind = 0; kind < 2; ++kind) {
+            DSLibFiltersManagerUser user;
+            ComPtr<IBaseFilter> renderer;
+            ASSERT_EQ(S_OK, CDSLibFiltersManager::CreateFilter(user, CLSID_DSLibTestRenderer, renderer.Put()));
+            ASSERT_EQ(S_OK, played.FilterGraph2()->AddFilter(renderer.Get(), kind ? L"Sound" : L"Picture"));
+            ComPtr<IPin> input;
+            ASSERT_EQ(S_OK, DSLibGetInputPin(renderer.Get(), 0, input.Put()));
+            ASSERT_EQ(S_OK, played.FilterGraph2()->ConnectDirect(opened.GetPin(kind, 0), input.Get(), nullptr));
+            renderers.push_back(renderer);
+        }
+        EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(played.GraphBuilder()));
+        for (int kind = 0; kind < 2; ++kind) {
+            ComPtr<IDSLibTestRendererControl> control;
+            ASSERT_EQ(S_OK, renderers[kind].As(IID_IDSLibTestRendererControl, control));
+            ASSERT_EQ(S_OK, control->GetReceived(&samples[kind], &bytes[kind]));
+        }
+        EXPECT_EQ(50, samples[0]);
+        EXPECT_EQ(50LL * 352 * 288 * 2, bytes[0]) << "whole YUY2 pictures";
+        EXPECT_NEAR(2.0 * 44100 * 4, static_cast<double>(bytes[1]), 44100 * 4 * 0.1) << "2 s of 16-bit stereo";
+        played.StopAndRemoveAll();
+    }
+}
