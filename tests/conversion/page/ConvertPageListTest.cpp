@@ -126,14 +126,12 @@ TEST_F(ConvertPageTest, H264FixesTheScreenSizeAt320x240WheneverThePageIsActivate
 
 TEST_F(ConvertPageTest, VcdAndSvcdFolderTreesListTheirMpegFiles)
 {
-    // The VCD's picture and sound settings in a program stream: MPEG-1 system
-    // streams hold up the analysis under Wine here.
     const struct
     {
         LPCSTR options;
         LPCSTR subfolder;
         LPCSTR name;
-    } cases[] = {{"-target pal-svcd", "MPEG2", "AVSEQ01.MPG"}, {"-target pal-vcd -f svcd", "MPEGAV", "AVSEQ01.DAT"}};
+    } cases[] = {{"-target pal-svcd", "MPEG2", "AVSEQ01.MPG"}, {"-target pal-vcd", "MPEGAV", "AVSEQ01.DAT"}};
     for (const auto& c : cases) {
         testsupport::TempFolder disc;
         CreateDirectoryA(disc / c.subfolder, nullptr);
