@@ -46,17 +46,6 @@ protected:
     static CString Media(LPCSTR name);
 
     static void Pump();
-    template <typename Check>
-    static bool PumpUntil(Check check, DWORD limitMs = 20000)
-    {
-        for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
-            Pump();
-            if (check())
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
-    }
 
     // A list notification as the list sends it to the page.
     void SendListNotify(UINT code, int row, int column = 0, CPoint point = CPoint(0, 0));
