@@ -106,6 +106,8 @@ private:
     CConvertInfo* RowEntry(int row) const;
     // The row's entry, title (-1 for a file) and chapter (-1 for a title).
     CConvertInfo* RowItem(int row, int& title, int& chapter) const;
+    // The same for a row that exists and is enabled; null otherwise.
+    CConvertInfo* EnabledRowItem(int row, int& title, int& chapter) const;
     // Start, end and the texts of the item that a row stands for.
     void ShowItemTimes(LONGLONG start, LONGLONG end);
     void OpenRowInPlayer(int row, CConvertInfo* entry, int title, int chapter);

@@ -102,6 +102,15 @@ CConvertInfo* CAudioVideoConvertForm::RowItem(int row, int& title, int& chapter)
     return entry;
 }
 
+CConvertInfo* CAudioVideoConvertForm::EnabledRowItem(int row, int& title, int& chapter) const
+{
+    title = -1;
+    chapter = -1;
+    if (row < 0 || !m_list.GetEnabled(row))
+        return nullptr;
+    return RowItem(row, title, chapter);
+}
+
 void CAudioVideoConvertForm::ShowItemTimes(LONGLONG start, LONGLONG end)
 {
     CString text;
@@ -157,11 +166,9 @@ void CAudioVideoConvertForm::OnListClick(NMHDR* pNMHDR, LRESULT* pResult)
     const auto* click = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
     *pResult = 0;
     const int row = click->iItem;
-    if (row < 0 || !m_list.GetEnabled(row))
-        return;
     int title = -1;
     int chapter = -1;
-    CConvertInfo* entry = RowItem(row, title, chapter);
+    CConvertInfo* entry = EnabledRowItem(row, title, chapter);
     if (entry == nullptr)
         return;
     m_currentEntry = entry;
@@ -218,11 +225,9 @@ void CAudioVideoConvertForm::OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
 void CAudioVideoConvertForm::OnPlay()
 {
     const int row = m_list.GetCurSel();
-    if (row < 0 || !m_list.GetEnabled(row))
-        return;
     int title = -1;
     int chapter = -1;
-    CConvertInfo* entry = RowItem(row, title, chapter);
+    CConvertInfo* entry = EnabledRowItem(row, title, chapter);
     if (entry == nullptr)
         return;
     m_currentEntry = entry;
@@ -264,11 +269,9 @@ void CAudioVideoConvertForm::OnProperties()
 void CAudioVideoConvertForm::OnAddMetaInformation()
 {
     const int row = m_list.GetCurSel();
-    if (row < 0 || !m_list.GetEnabled(row))
-        return;
     int title = -1;
     int chapter = -1;
-    CConvertInfo* entry = RowItem(row, title, chapter);
+    CConvertInfo* entry = EnabledRowItem(row, title, chapter);
     IConvertPageHost* host = ConvertGetPageHost();
     if (entry == nullptr || host == nullptr)
         return;
