@@ -122,7 +122,8 @@ std::vector<int> ApplyColumnShares(const CtlConstraint& c, const std::vector<int
         currentColumnCount != static_cast<int>(c.columnShares.size()) ||
         designWidths.size() != c.columnShares.size())
         return widths;
-    const double growth = widthGrowth * c.cx;
+    // The control never gets narrower than designed, so neither do its columns.
+    const double growth = std::max(0, widthGrowth) * c.cx;
     for (size_t i = 0; i < designWidths.size(); ++i) {
         double share = c.columnShares[i];
         widths.push_back(share > 0 && share <= 1 ? designWidths[i] + static_cast<int>(share * growth) : -1);

@@ -90,6 +90,12 @@ TEST(ApplyColumnShares, WidensTheColumnsWithAShare)
     EXPECT_EQ((std::vector<int>{150, 110, -1}), widths);
 }
 
+TEST(ApplyColumnShares, AWindowSmallerThanDesignedKeepsTheDesignedWidths)
+{
+    CtlConstraint constraint("CX", {0.6, 0.2, 0.2});
+    EXPECT_EQ((std::vector<int>{100, 60, 40}), ApplyColumnShares(constraint, {100, 60, 40}, 3, -110));
+}
+
 TEST(ApplyColumnShares, NothingChangesWhenTheCountsDifferOrCXIsMissing)
 {
     CtlConstraint shares("CX", {0.5, 0.5, 0});
