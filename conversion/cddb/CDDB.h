@@ -2,6 +2,7 @@
 // xmcd record parser. Every call blocks on the caller's thread.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <string>

@@ -1,0 +1,95 @@
+#include "support/CddbTestServer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace testsupport {
+
+namespace {
+
+HttpResponse Text(int status, const std::string& body)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers = {{"Content-Type", "text/plain"}};
+    response.body = body;
+    return response;
+}
+
+std::string IdText()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08lx", CddbTestServer::DiscId);
+    return text;
+}
+
+}  // namespace
+
+CddbTestServer::CddbTestServer()
+{
+    m_http.SetHandler(Path, [this](const HttpRequest& request) { return Answer(request); });
+}
+
+void CddbTestServer::SetMode(Mode mode)
+{
+    m_mode = mode;
+}
+
+std::string CddbTestServer::Record(int tracks, size_t titleLength)
+{
+    std::string text = "# xmcd\r\n#\r\n# Track frame offsets:\r\n";
+    for (int i = 0; i < tracks; ++i)
+        text += "#\t" + std::to_string(150 + i * 15000) + "\r\n";
+    text += "#\r\n# Disc length: 2730 seconds\r\n#\r\n# Revision: 3\r\n# Submitted via: TestTagger 2.1 beta\r\n#\r\n";
+    text += "DISCID=" + IdText() + "\r\nDTITLE=Some Artist / Some Title\r\nDYEAR=1999\r\nDGENRE=Rock\r\n";
+    for (int i = 0; i < tracks; ++i) {
+        std::string title = "Track " + std::to_string(i + 1);
+        title.resize(std::max(title.size(), titleLength), '.');
+        text += "TTITLE" + std::to_string(i) + "=" + title + "\r\n";
+    }
+    text += "EXTD=\r\n";
+    for (int i = 0; i < tracks; ++i)
+        text += "EXTT" + std::to_string(i) + "=\r\n";
+    return text + "PLAYORDER=\r\n";
+}
+
+HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
+{
+    const bool query = request.Query().rfind("cmd=cddb+query+", 0) == 0;
+    const std::string id = IdText();
+    const std::string readHead = "210 rock " + id + " CD database entry follows (until terminating `.')\r\n";
+    HttpResponse response;
+    switch (m_mode) {
+    case Mode::Exact:
+        return query ? Text(200, "200 rock " + id + " Some Artist / Some Title\r\n")
+                     : Text(200, readHead + Record(10, 0) + ".\r\n");
+    case Mode::Inexact:
+        return Text(200, "211 Found inexact matches, list follows (until terminating `.')\r\n"
+                         "rock " + id + " Some Artist / Some Title\r\n"
+                         "jazz 7a0aa90b Other Artist / Other Title\r\n.\r\n");
+    case Mode::NoMatch:
+        return Text(200, "202 No match for disc ID " + id + ".\r\n");
+    case Mode::ServerError:
+        return Text(200, "500 Internal server error\r\n");
+    case Mode::Stall:
+        response = query ? Text(200, "211 Found inexact matches\r\nrock " + id + " Some Artist / Some Title\r\n.\r\n")
+                         : Text(200, readHead + Record(10, 0) + ".\r\n");
+        response.chunkSize = response.body.size() / 2;
+        response.chunkPauseMs = 3000;
+        return response;
+    case Mode::Large:
+        response = Text(200, readHead + Record(LargeTracks, 200) + ".\r\n");
+        response.chunkSize = 1000;
+        response.chunkPauseMs = 2;
+        return response;
+    case Mode::Oversized:
+        return Text(200, readHead + Record(LargeTracks, 700) + ".\r\n");
+    case Mode::ClosedEarly:
+        response = Text(200, readHead + Record(10, 0));
+        response.sendContentLength = false;
+        return response;
+    }
+    return Text(200, "500 Internal server error\r\n");
+}
+
+}  // namespace testsupport

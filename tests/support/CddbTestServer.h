@@ -1,0 +1,52 @@
+// A CDDB server on 127.0.0.1 answering cddb.cgi queries and reads in one of
+// several ways, over HttpTestServer.
+//
+//   testsupport::CddbTestServer server;
+//   server.SetMode(testsupport::CddbTestServer::Mode::Inexact);
+//   ... query 127.0.0.1:server.Port() at "/~cddb/cddb.cgi" ...
+#pragma once
+
+#include "support/HttpTestServer.h"
+
+#include <atomic>
+#include <string>
+
+namespace testsupport {
+
+class CddbTestServer
+{
+public:
+    enum class Mode
+    {
+        Exact,        // query 200 with one match; read 210 with the record
+        Inexact,      // query 211 with two matches and "."
+        NoMatch,      // query 202
+        ServerError,  // 500 to every command
+        Stall,        // sends the first half, then nothing for 3 seconds
+        Large,        // a record of LargeTracks tracks sent in small pieces
+        Oversized,    // a record of more than 64 KB
+        ClosedEarly,  // the record without the final ".", then the connection closes
+    };
+
+    static constexpr const char* Path = "/~cddb/cddb.cgi";
+    static constexpr unsigned long DiscId = 0x7a0aa90aUL;
+    static constexpr int LargeTracks = 99;
+
+    CddbTestServer();
+
+    void SetMode(Mode mode);
+    unsigned short Port() const { return m_http.Port(); }
+    std::vector<HttpRequest> Requests() const { return m_http.Requests(); }
+
+    // A valid xmcd record for DiscId with the given number of tracks, each
+    // track title padded to titleLength characters.
+    static std::string Record(int tracks, size_t titleLength);
+
+private:
+    HttpResponse Answer(const HttpRequest& request) const;
+
+    HttpTestServer m_http;
+    std::atomic<Mode> m_mode{Mode::Exact};
+};
+
+}  // namespace testsupport
