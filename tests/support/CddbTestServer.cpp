@@ -64,9 +64,15 @@ HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
         return query ? Text(200, "200 rock " + id + " Some Artist / Some Title\r\n")
                      : Text(200, readHead + Record(10, 0) + ".\r\n");
     case Mode::Inexact:
-        return Text(200, "211 Found inexact matches, list follows (until terminating `.')\r\n"
+    case Mode::InexactInPieces:
+        response = Text(200, "211 Found inexact matches, list follows (until terminating `.')\r\n"
                          "rock " + id + " Some Artist / Some Title\r\n"
                          "jazz 7a0aa90b Other Artist / Other Title\r\n.\r\n");
+        if (m_mode == Mode::InexactInPieces) {
+            response.chunkSize = 2;
+            response.chunkPauseMs = 10;
+        }
+        return response;
     case Mode::NoMatch:
         return Text(200, "202 No match for disc ID " + id + ".\r\n");
     case Mode::ServerError:

@@ -20,6 +20,7 @@ public:
     {
         Exact,        // query 200 with one match; read 210 with the record
         Inexact,      // query 211 with two matches and "."
+        InexactInPieces,  // the same, two bytes at a time
         NoMatch,      // query 202
         ServerError,  // 500 to every command
         Stall,        // sends the first half, then nothing for 3 seconds

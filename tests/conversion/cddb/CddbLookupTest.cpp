@@ -69,6 +69,15 @@ TEST_F(CddbLookup, InexactMatchesInAnswerOrder)
     EXPECT_EQ("Other Title", matches[1].title);
 }
 
+TEST_F(CddbLookup, StatusSplitOverPieces)
+{
+    // The status line arrives two bytes at a time: "21" is not yet a status.
+    server.SetMode(Mode::InexactInPieces);
+    ASSERT_TRUE(Query());
+    ASSERT_EQ(2u, matches.size());
+    EXPECT_EQ("Other Artist", matches[1].artist);
+}
+
 TEST_F(CddbLookup, NoMatchIsNoError)
 {
     server.SetMode(Mode::NoMatch);
