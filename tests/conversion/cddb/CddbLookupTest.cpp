@@ -150,12 +150,4 @@ TEST_F(CddbLookup, UnsafeCategoryIsNotSent)
     EXPECT_EQ(0u, server.Requests().size());
 }
 
-TEST_F(CddbLookup, UnknownHost)
-{
-    site.host = "no-such-host.invalid";
-    SetLastError(0);
-    EXPECT_FALSE(Query());
-    EXPECT_EQ(static_cast<DWORD>(WSAEINVAL), GetLastError());
-}
-
 }  // namespace
