@@ -4,7 +4,7 @@
 #include "support/DShowTestGraph.h"
 #include "support/TempFolder.h"
 
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 #include "FakeAudioEncoders.h"
 
 #include "DSLibAudioCDSource.h"

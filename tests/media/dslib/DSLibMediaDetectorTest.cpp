@@ -3,7 +3,7 @@
 #include "support/ThreadPump.h"
 
 #include "DSLibPlayerMediaDetector.h"
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 
 #include <qedit.h>
 #include <strsafe.h>

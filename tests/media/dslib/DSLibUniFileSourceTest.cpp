@@ -6,7 +6,7 @@
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 #include "DSLibUniFileSource.h"
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 #include "IDSLibTestRendererControl.h"
 
 #include <iterator>

@@ -6,7 +6,7 @@
 #include "support/TempFolder.h"
 
 #include "AudioFileChecks.h"
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 #include "DvdAudioConverterRun.h"
 
 #include <cstdlib>

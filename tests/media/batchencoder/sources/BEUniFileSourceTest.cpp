@@ -5,7 +5,7 @@
 #include "DSLibFiltersManager.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 #include "IDSLibTestRendererControl.h"
 #include "SampleCollector.h"
 

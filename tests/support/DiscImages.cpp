@@ -1,4 +1,4 @@
-#include "DiscImages.h"
+#include "support/DiscImages.h"
 
 #include "support/TempFolder.h"
 
