@@ -81,6 +81,31 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return m_pTasksPaneView != nullptr && m_pTasksPaneView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace {
+
+RECT ScreenWorkArea()
+{
+    RECT workArea = {};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0))
+        workArea = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return workArea;
+}
+
+}  // namespace
+
+void CMainFrame::PlaceAtStart()
+{
+    CClientDC dc(nullptr);
+    const int nDpiX = dc.GetDeviceCaps(LOGPIXELSX);
+    const int nDpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    const RECT workArea = ScreenWorkArea();
+    const SIZE size = InitialWindowSize(MinimumTrackSize(nDpiX, nDpiY),
+                                        {workArea.right - workArea.left, workArea.bottom - workArea.top}, nDpiX, nDpiY);
+    const int x = workArea.left + (workArea.right - workArea.left - size.cx) / 2;
+    const int y = workArea.top + (workArea.bottom - workArea.top - size.cy) / 2;
+    SetWindowPos(nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* pInfo)
 {
     CClientDC dc(nullptr);

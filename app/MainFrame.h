@@ -31,6 +31,9 @@ public:
     // The frame's route (the active page, the frame, the application), then the task pane's commands.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // Gives the new window its first size, centred in the work area.
+    void PlaceAtStart();
+
 protected:
     // The splitter, the task pane with every offered page, and the start view.
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -2,6 +2,8 @@
 
 #include "ViewTable.h"
 
+#include <algorithm>
+
 int ChooseStartView(int nCommandLineView, int nStartWithProjectType, int nLastProjectType)
 {
     if (nCommandLineView != -1)
@@ -15,4 +17,11 @@ int ChooseStartView(int nCommandLineView, int nStartWithProjectType, int nLastPr
 SIZE MinimumTrackSize(int nDpiX, int nDpiY)
 {
     return {nDpiX * 800 / 96, nDpiY * 600 / 96};
+}
+
+SIZE InitialWindowSize(SIZE minimum, SIZE workArea, int nDpiX, int nDpiY)
+{
+    const LONG cx = std::max<LONG>(nDpiX * 1024 / 96, minimum.cx);
+    const LONG cy = std::max<LONG>(nDpiY * 720 / 96, minimum.cy);
+    return {std::min(cx, workArea.cx), std::min(cy, workArea.cy)};
 }

@@ -9,3 +9,7 @@
 int ChooseStartView(int nCommandLineView, int nStartWithProjectType, int nLastProjectType);
 // 800 by 600 scaled by the screen's logical pixels per inch.
 SIZE MinimumTrackSize(int nDpiX, int nDpiY);
+// The main window's first size: 1024 by 720 scaled like the minimum (every
+// page fits beside the task pane), never below the minimum, and within the
+// work area.
+SIZE InitialWindowSize(SIZE minimum, SIZE workArea, int nDpiX, int nDpiY);

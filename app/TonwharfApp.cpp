@@ -169,6 +169,7 @@ BOOL CTonwharfApp::CreateMainFrame()
         return FALSE;
     }
     m_pMainFrame->SetWindowText(m_strAppTitle);
+    m_pMainFrame->PlaceAtStart();
     return TRUE;
 }
 

@@ -152,4 +152,25 @@ TEST(MainFrameRules, TheMinimumSizeGrowsWithTheScreensPixelsPerInch)
     EXPECT_EQ(750, large.cy);
 }
 
+TEST(MainFrameRules, TheFirstSizeFitsThePagesWithinTheWorkArea)
+{
+    struct Case
+    {
+        SIZE workArea;
+        int dpi;
+        SIZE expected;
+    } cases[] = {
+        {{1920, 1040}, 96, {1024, 720}},
+        {{1024, 738}, 96, {1024, 720}},
+        {{1000, 700}, 96, {1000, 700}},   // a small screen: the work area
+        {{2560, 1400}, 192, {2048, 1400}},
+    };
+    for (const Case& c : cases) {
+        const SIZE minimum = MinimumTrackSize(c.dpi, c.dpi);
+        const SIZE size = InitialWindowSize(minimum, c.workArea, c.dpi, c.dpi);
+        EXPECT_EQ(c.expected.cx, size.cx) << c.workArea.cx << " at " << c.dpi;
+        EXPECT_EQ(c.expected.cy, size.cy) << c.workArea.cy << " at " << c.dpi;
+    }
+}
+
 }  // namespace
