@@ -6,6 +6,7 @@
 #include <afx.h>
 #include <afxtempl.h>
 
+#include <functional>
 #include <vector>
 
 // Positions and lengths are in 100-ns units.
@@ -49,6 +50,16 @@ public:
     GUID m_sourceKind = GUID_NULL;  // DSLIB_SOURCE_DVD_VIDEO or DSLIB_SOURCE_AUDIO_CD
 };
 
+// What the scan asks about a DVD's copy protection; tests answer themselves.
+struct DiscProtectionProbe
+{
+    DiscProtectionProbe();
+    // 1 when the disc of the path is protected.
+    std::function<int(LPCSTR path)> isProtected;
+    // Whether the title-set reader that reads protected discs is installed.
+    std::function<bool()> titleReaderPresent;
+};
+
 class CConvertInfoListOld : public CObject
 {
     DECLARE_SERIAL(CConvertInfoListOld)
@@ -74,4 +85,5 @@ public:
 
     CTypedPtrList<CObList, CConvertInfoOld*> m_entries;
     BYTE m_flag;
+    DiscProtectionProbe m_protection;
 };

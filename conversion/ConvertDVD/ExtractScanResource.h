@@ -1,0 +1,5 @@
+// Texts of the disc scan of the extraction page; "DVD is protected and
+// cannot be read!" is the conversion page's (ConversionResource.h).
+#pragma once
+
+#define IDS_EXTRACT_CANNOT_LOAD_DISC 2457
