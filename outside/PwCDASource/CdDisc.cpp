@@ -148,7 +148,11 @@ std::unique_ptr<CdDisc> OpenCdDisc(const std::wstring& folder)
     if (!base.empty() && base.back() != L'\\')
         base += L'\\';
     const bool driveRoot = base.size() == 3 && base[1] == L':';
-    if (driveRoot && GetDriveTypeW(base.c_str()) == DRIVE_CDROM)
-        return OpenDrive(base);
+    if (driveRoot && GetDriveTypeW(base.c_str()) == DRIVE_CDROM) {
+        if (auto disc = OpenDrive(base))
+            return disc;
+    }
+    // A folder image, also at the root of a drive that answers no CD-ROM
+    // requests (a folder that Wine shows as a CD-ROM drive).
     return OpenImage(base);
 }
