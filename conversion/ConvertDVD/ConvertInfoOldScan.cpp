@@ -7,33 +7,22 @@
 #include "../ConversionResource.h"
 #include "DiscTableOfContents.h"
 #include "ExtractCddbSite.h"
+#include "ExtractDiscTitles.h"
 #include "ExtractScanResource.h"
-#include "ExtractStreamNames.h"
 
 #include <DSLibGraphHelpers.h>
 #include <DSLibPlayerMediaDetector.h>
 #include <DShowComPtr.h>
 #include <KorTrace.h>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
 const char kSource[] = "ConvertInfoListOld";
 
-// The most that a disc holds; larger counts from a source are not believed.
-constexpr LONG kMaxTitles = 99;
-constexpr LONG kMaxChapters = 999;
-constexpr LONG kMaxAudioStreams = 8;
-constexpr LONG kChapterTextBytes = 512;
-
-LONG Bounded(LONG count, LONG most)
-{
-    return std::clamp<LONG>(count, 0, most);
-}
-
-// Winsock for the CDDB exchange, started for one scan.
+// Winsock for the CDDB exchange.
 class SocketLayer
 {
 public:
@@ -52,19 +41,12 @@ private:
     bool m_started;
 };
 
-// The disc's CDDB record, when the lookup found one.
-struct CddbLookup
+// The CDDB record of the disc in the path's drive, when the server has one.
+std::optional<CDDBDiscRecord> LookUpCddb(LPCSTR path)
 {
-    bool found = false;
-    CDDBDiscRecord record;
-};
-
-CddbLookup LookUpCddb(LPCSTR path)
-{
-    CddbLookup lookup;
     const CString text(path);
     if (text.GetLength() < 2 || text[1] != ':')
-        return lookup;
+        return std::nullopt;
     const CString drive = text.Left(2);
     CDiscTableOfContents toc;
     CCDDB cddb(&toc);
@@ -74,105 +56,11 @@ CddbLookup LookUpCddb(LPCSTR path)
     const CDDBSite site = ExtractCddbSite();
     if (!cddb.GetDriveDiscId(drive, discId) || !cddb.ReadToc(drive, positions) ||
         !cddb.Query(site, discId, positions, matches) || matches.empty())
-        return lookup;
-    lookup.found = cddb.Read(site, matches[0].discId, matches[0].category, lookup.record);
-    return lookup;
-}
-
-// The chapter's name from the source: the second text when set, else the first.
-CString SourceChapterName(IPlayerDVDInfo& disc, LONG title, LONG chapter, bool& answered)
-{
-    char first[kChapterTextBytes] = "";
-    char second[kChapterTextBytes] = "";
-    LONG firstSet = 0, secondSet = 0, preferSecond = 0;
-    answered = SUCCEEDED(disc.GetChapterText(title, chapter, &firstSet, first, kChapterTextBytes, &secondSet,
-                                             second, kChapterTextBytes, &preferSecond));
-    if (!answered)
-        return CString();
-    first[kChapterTextBytes - 1] = second[kChapterTextBytes - 1] = 0;
-    if (secondSet)
-        return second;
-    if (firstSet)
-        return first;
-    return CString();
-}
-
-HRESULT ReadChapters(IPlayerDVDInfo& disc, LONG index, ConvertTitleInfo& title, const CddbLookup& lookup)
-{
-    LONG count = 0;
-    HRESULT hr = disc.GetChapterCount(index, &count);
-    if (FAILED(hr))
-        return TraceHResult(kSource, __LINE__, hr);
-    title.chapters.resize(static_cast<size_t>(Bounded(count, kMaxChapters)));
-    for (LONG c = 0; c < static_cast<LONG>(title.chapters.size()); ++c) {
-        ConvertChapterInfo& chapter = title.chapters[static_cast<size_t>(c)];
-        hr = disc.GetChapterDuration(index, c, 0, &chapter.end);
-        if (FAILED(hr))
-            return TraceHResult(kSource, __LINE__, hr);
-        bool answered = false;
-        chapter.name = SourceChapterName(disc, index, c, answered);
-        // A disc without CD-TEXT takes its track names from CDDB.
-        const std::vector<std::string>& names = lookup.record.trackTitles;
-        if (lookup.found && chapter.name.IsEmpty() && static_cast<size_t>(c) < names.size())
-            chapter.name = names[static_cast<size_t>(c)].c_str();
-    }
-    return S_OK;
-}
-
-HRESULT ReadAudioStreams(IPlayerDVDInfo& disc, LONG index, ConvertTitleInfo& title, bool audioCd)
-{
-    LONG count = 0;
-    HRESULT hr = disc.GetTitleAudioCount(index, &count);
-    if (FAILED(hr))
-        return TraceHResult(kSource, __LINE__, hr);
-    std::vector<DvdSourceAudioStreamInfo> streams(static_cast<size_t>(Bounded(count, kMaxAudioStreams)));
-    for (LONG s = 0; s < static_cast<LONG>(streams.size()); ++s) {
-        DvdSourceAudioStreamInfo& stream = streams[static_cast<size_t>(s)];
-        stream = {};
-        stream.size = sizeof(stream);
-        hr = disc.GetTitleAudioInfo(index, s, &stream);
-        if (FAILED(hr))
-            return TraceHResult(kSource, __LINE__, hr);
-    }
-    ExtractSetAudioStreams(title, streams, audioCd);
-    return S_OK;
-}
-
-// The titles of the disc into the entry; for an audio CD with the names of
-// its CDDB record.
-HRESULT ReadTitles(IPlayerDVDInfo& disc, bool audioCd, const CddbLookup& lookup, CConvertInfoOld& entry)
-{
-    LONG count = 0;
-    HRESULT hr = disc.GetTitleCount(&count);
-    if (FAILED(hr))
-        return TraceHResult(kSource, __LINE__, hr);
-    if (lookup.found) {
-        entry.m_bHasCddb = 1;
-        entry.m_strArtist = lookup.record.artist.c_str();
-        entry.m_strAlbum = lookup.record.title.c_str();
-        entry.m_nYear = static_cast<int>(lookup.record.year);
-        entry.m_strGenre = lookup.record.genre.c_str();
-    }
-    entry.m_titles.resize(static_cast<size_t>(Bounded(count, kMaxTitles)));
-    for (LONG t = 0; t < static_cast<LONG>(entry.m_titles.size()); ++t) {
-        ConvertTitleInfo& title = entry.m_titles[static_cast<size_t>(t)];
-        if (lookup.found)
-            title.text = lookup.record.artist.c_str();
-        hr = disc.GetTitleDuration(t, 0, &title.duration, 0);
-        if (FAILED(hr))
-            return TraceHResult(kSource, __LINE__, hr);
-        title.start = 0;
-        title.end = title.duration;
-        hr = ReadChapters(disc, t, title, lookup);
-        if (FAILED(hr))
-            return hr;
-    }
-    for (LONG t = 0; t < static_cast<LONG>(entry.m_titles.size()); ++t) {
-        hr = ReadAudioStreams(disc, t, entry.m_titles[static_cast<size_t>(t)], audioCd);
-        if (FAILED(hr))
-            return hr;
-    }
-    return S_OK;
+        return std::nullopt;
+    CDDBDiscRecord record;
+    if (!cddb.Read(site, matches[0].discId, matches[0].category, record))
+        return std::nullopt;
+    return record;
 }
 
 }  // namespace
@@ -215,19 +103,18 @@ HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path)
     }
 
     auto entry = std::make_unique<CConvertInfoOld>(path, 1);
-    CddbLookup lookup;
-    std::unique_ptr<SocketLayer> sockets;
+    std::optional<CDDBDiscRecord> record;
     if (audioCd) {
-        sockets = std::make_unique<SocketLayer>();
-        if (!sockets->Started())
+        const SocketLayer sockets;
+        if (!sockets.Started())
             return S_OK;
-        lookup = LookUpCddb(path);
+        record = LookUpCddb(path);
     }
     ComPtr<IPlayerDVDInfo> disc;
     hr = detector.QueryInterface(IID_IPlayerDVDInfo, disc.PutVoid());
     if (FAILED(hr))
         return TraceHResult(kSource, __LINE__, hr);
-    hr = ReadTitles(*disc.Get(), audioCd, lookup, *entry);
+    hr = ExtractReadDiscTitles(*disc.Get(), audioCd, record ? &*record : nullptr, *entry);
     if (FAILED(hr))
         return hr;
     entry->m_sourceKind = kind;
