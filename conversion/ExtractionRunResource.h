@@ -1,0 +1,12 @@
+// Texts of the DVD/CD extraction run.
+#pragma once
+
+#define IDS_DVD_NO_DESTINATION 129
+#define IDS_DVD_LOG_ERROR 147
+#define IDS_DVD_ERROR_SUMMARY 148
+#define IDS_DVD_ERROR_QUESTION 150
+#define IDS_DVD_CONVERT 2417
+#define IDS_DVD_STOP 2418
+#define IDS_DVD_COMPLETED 2419
+#define IDS_DVD_SIZE_MB 2420
+#define IDS_DVD_CURRENT_FILE 2421
