@@ -27,7 +27,8 @@ public:
     CString GetPath() const;
 
     // The log's file in the folder: "log.txt" unless that is another file
-    // than a log of this program, else the first free or own "log(n).txt".
+    // than a log of this program, else the first free or own "log(n).txt";
+    // empty when none of the first 1000 names is free.
     static CString ChooseFile(LPCSTR folder);
 
 private:

@@ -21,15 +21,14 @@
 #include <mutex>
 #include <vector>
 
-class CConvertInfoOld;
-
 // What "&Convert" reads from the page.
 struct DvdRunRequest
 {
     CString destination;
-    // Null while the page is not initialised or the title list is empty.
-    const CConvertInfoOld* entry = nullptr;
-    CString readingPath;
+    // False while the page is not initialised or the title list is empty.
+    bool hasEntry = false;
+    // The reading path and the source kind of the title list's first entry.
+    DvdJobSource source;
     std::vector<DvdGridTitle> titles;
     LONG formatRow = 0;  // item data of the format list's row
     int qualityLevel = 0;
@@ -87,9 +86,12 @@ private:
     CDSLibDvdAudioEncoder& m_converter;
     IDvdExtractionView& m_view;
     CDSGQuestionRelay m_questions;
-    bool m_skipErrorMessages = false;
+    std::atomic<bool> m_skipErrorMessages{false};
+    // Kept from run to run: a row outside the table changes nothing.
+    DvdAudioFormat m_format;
 
-    // Written on the page's thread, read by the worker.
+    // Written on the page's thread, read by the worker. While stopping, a
+    // start reported by the converter does not make the page run.
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopping{false};
     CString m_destination;

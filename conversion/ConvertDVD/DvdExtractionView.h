@@ -14,6 +14,15 @@ inline constexpr UINT kDvdCurrentFileLabel = 1383;
 inline constexpr UINT_PTR kDvdStatisticsTimer = 43;
 inline constexpr UINT kDvdStatisticsPeriodMs = 1000;
 
+// The codes that the run posts to the page's thread.
+enum : WPARAM
+{
+    kDvdRunStarted = 1,
+    kDvdRunProgress,
+    kDvdRunQuestion,
+    kDvdRunFinished,
+};
+
 class IDvdExtractionView
 {
 public:
