@@ -1,0 +1,279 @@
+// The run against a converter whose reports the tests make, on a thread of
+// their own as the converter's worker would.
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+#include "support/ThreadPump.h"
+
+#include "ExtractionFakes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <string>
+
+using testsupport::TempFolder;
+
+namespace {
+
+constexpr LONGLONG kSecond = 10000000;
+
+DvdRunRequest MakeRequest(const CString& destination)
+{
+    DvdRunRequest request;
+    request.destination = destination;
+    request.hasEntry = true;
+    request.source = DvdJobSource{"R:\\", DSLIB_SOURCE_AUDIO_CD};
+    DvdGridTitle title;
+    title.checked = true;
+    title.end = 60 * kSecond;
+    title.naming = "Artist\\Album\\No.-Title ";
+    title.splitting = "By Program";
+    title.title = "Disc";
+    request.titles = {title};
+    return request;
+}
+
+DSLibDvdAudioError MakeError(LPCSTR file, HRESULT hr, LPCSTR text)
+{
+    DSLibDvdAudioError error = {};
+    error.error = hr;
+    std::strcpy(error.errorText, text);
+    std::strcpy(error.jobName, file);
+    return error;
+}
+
+class ExtractionRun : public ::testing::Test
+{
+protected:
+    // Convert, and the converter reports its start.
+    void StartRun()
+    {
+        run.Convert(MakeRequest(folder.Path()));
+        ASSERT_EQ(1u, converter.jobs.size());
+        std::async(std::launch::async, [this] { return converter.CallStart(); }).get();
+        view.Deliver(run);
+        ASSERT_TRUE(run.IsRunning());
+    }
+
+    void ExpectIdle()
+    {
+        EXPECT_FALSE(run.IsRunning());
+        EXPECT_STREQ("&Convert", view.convertText);
+        EXPECT_TRUE(view.inputsEnabled);
+        EXPECT_FALSE(view.statisticsShown);
+        EXPECT_FALSE(view.timerRunning);
+        EXPECT_EQ(0, view.progress);
+    }
+
+    std::string LogText() { return testsupport::ReadFileBytes(run.GetLogPath()); }
+
+    TempFolder folder;
+    RecordingConverter converter;
+    FakeExtractionView view;
+    CDvdExtractionRun run{converter, view};
+};
+
+}  // namespace
+
+TEST_F(ExtractionRun, AnEmptyDestinationIsRefused)
+{
+    run.Convert(MakeRequest(""));
+    ASSERT_EQ(1u, view.messages.size());
+    EXPECT_STREQ("Please select a destination path for the converting process", view.messages[0].text);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), view.messages[0].type);
+    EXPECT_TRUE(converter.calls.empty());
+    EXPECT_STREQ("", view.storedDestination);
+    EXPECT_EQ(0, view.previewStops);
+}
+
+TEST_F(ExtractionRun, TheConverterStartsOnlyWithJobs)
+{
+    DvdRunRequest unchecked = MakeRequest(folder.Path());
+    unchecked.titles[0].checked = false;
+    DvdRunRequest noEntry = MakeRequest(folder.Path());
+    noEntry.hasEntry = false;
+    const std::pair<LPCSTR, DvdRunRequest> cases[] = {
+        {"one job", MakeRequest(folder.Path())}, {"nothing checked", unchecked}, {"no entry", noEntry}};
+    for (const auto& [name, request] : cases) {
+        SCOPED_TRACE(name);
+        converter.calls.clear();
+        run.Convert(request);
+        const bool starts = std::string(name) == "one job";
+        std::vector<std::string> expected = {"Stop", "ClearJobs"};
+        if (starts)
+            expected.push_back("Start");
+        EXPECT_EQ(expected, converter.calls);
+        EXPECT_EQ(starts ? 1u : 0u, converter.jobs.size());
+        EXPECT_TRUE(view.messages.empty());
+        EXPECT_STREQ(folder.Path(), view.storedDestination);
+        EXPECT_FALSE(run.IsRunning()) << "idle until the converter reports its start";
+    }
+    EXPECT_EQ(3, view.previewStops);
+}
+
+TEST_F(ExtractionRun, ShowsTheRunningStateProgressAndTheEnd)
+{
+    StartRun();
+    EXPECT_STREQ("&Stop", view.convertText);
+    EXPECT_FALSE(view.inputsEnabled);
+    EXPECT_TRUE(view.statisticsShown);
+    EXPECT_TRUE(view.timerRunning);
+    EXPECT_STREQ("00:00:00", view.labels[kDvdElapsedLabel]);
+    EXPECT_STREQ("00:00:00", view.labels[kDvdRemainingLabel]);
+    EXPECT_STREQ("0.0 MB", view.labels[kDvdTotalSizeLabel]);
+    EXPECT_STREQ("", view.labels[kDvdCurrentFileLabel]);
+
+    DSLibDvdAudioProgress progress = {};
+    progress.overallProgress = 505;
+    progress.jobIndex = 1;
+    progress.jobCount = 3;
+    progress.jobOutputSize = 1572864;
+    progress.outputSizeSoFar = 3 * 1048576 + 104858;
+    std::strcpy(progress.jobName, "C:\\out\\02-Two.mp3");
+    std::async(std::launch::async, [&] { return converter.CallProgress(progress); }).get();
+    EXPECT_TRUE(view.labels[kDvdCurrentFileLabel].IsEmpty()) << "the worker only posts";
+    view.Deliver(run);
+    EXPECT_STREQ("C:\\out\\02-Two.mp3 (Output size: 1.5 MB; file 2/3)", view.labels[kDvdCurrentFileLabel]);
+    EXPECT_STREQ("3.1 MB", view.labels[kDvdTotalSizeLabel]);
+    EXPECT_EQ(50, view.progress);
+    run.OnStatisticsTimer();
+    EXPECT_STREQ("00:00:00", view.labels[kDvdElapsedLabel]);
+    EXPECT_STREQ("00:00:00", view.labels[kDvdRemainingLabel]) << "no time has passed";
+
+    std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
+    EXPECT_TRUE(view.messages.empty()) << "the worker shows nothing";
+    view.Deliver(run);
+    ASSERT_EQ(1u, view.messages.size());
+    EXPECT_STREQ("Conversion completed", view.messages[0].text);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONINFORMATION), view.messages[0].type);
+    ExpectIdle();
+    EXPECT_STREQ("00:00:00", view.labels[kDvdElapsedLabel]);
+    EXPECT_STREQ("", view.labels[kDvdCurrentFileLabel]);
+    EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) + "\r\n", LogText());
+    EXPECT_STREQ(folder / "log.txt", run.GetLogPath());
+}
+
+TEST_F(ExtractionRun, ErrorsAreLoggedAskedAndSummed)
+{
+    struct Case
+    {
+        LPCSTR name;
+        bool skipMessages;
+        int answer;         // to the question about the error and to the summary
+        bool continues;     // the error callback's answer
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"go on and see the log", false, IDYES, true, 3},
+        {"cancel, no log", false, IDNO, false, 3},
+        {"no messages", true, IDYES, true, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        view.messages.clear();
+        view.openedLogs.clear();
+        view.answer = [&](LPCSTR, UINT) { return test.answer; };
+        run.SetSkipErrorMessages(test.skipMessages);
+        StartRun();
+
+        std::vector<HRESULT> answers;
+        for (LPCSTR file : {"C:\\out\\01-One.mp3", "C:\\out\\02-Two.mp3"}) {
+            auto answer = std::async(std::launch::async,
+                                     [&] { return converter.CallError(MakeError(file, E_FAIL, "Unspecified error")); });
+            ASSERT_TRUE(view.DeliverUntil(run, [&] {
+                return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+            }));
+            answers.push_back(answer.get());
+        }
+        for (HRESULT answer : answers)
+            EXPECT_EQ(test.continues, SUCCEEDED(answer));
+        std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
+        view.Deliver(run);
+
+        EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) +
+                      "\r\nError creating file C:\\out\\01-One.mp3. Reason: 0x80004005 (Unspecified error)\r\n"
+                      "Error creating file C:\\out\\02-Two.mp3. Reason: 0x80004005 (Unspecified error)\r\n",
+                  LogText());
+        // A question per error, then the summary.
+        ASSERT_EQ(test.boxes, view.messages.size());
+        if (test.boxes) {
+            EXPECT_STREQ("Error occurred while processing file C:\\out\\01-One.mp3. Reason: 0x80004005 "
+                         "(Unspecified error). Do you want to continue?",
+                         view.messages[0].text);
+            EXPECT_EQ(UINT(MB_YESNO | MB_ICONERROR), view.messages[0].type);
+            EXPECT_EQ(0, view.messages[1].text.Find("Error occurred while processing file C:\\out\\02-Two.mp3."));
+            EXPECT_STREQ("2 error(s) occurred. Do you want to see the log file?", view.messages.back().text);
+            EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), view.messages.back().type);
+        }
+        EXPECT_EQ(test.answer == IDYES && !test.skipMessages ? 1u : 0u, view.openedLogs.size());
+        if (!view.openedLogs.empty()) {
+            EXPECT_STREQ(folder / "log.txt", view.openedLogs[0]);
+        }
+        ExpectIdle();
+    }
+}
+
+TEST_F(ExtractionRun, StopAnswersAWaitingQuestionAndShowsNoSummary)
+{
+    StartRun();
+    testsupport::Watchdog watchdog("a stop while the worker asks", 20000);
+    auto answer = std::async(std::launch::async, [this] {
+        const HRESULT result = converter.CallError(MakeError("C:\\out\\01-One.mp3", E_FAIL, "Unspecified error"));
+        converter.CallEnd();
+        return result;
+    });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view.HasPosted(kDvdRunQuestion); }));
+    run.Convert(MakeRequest(folder.Path()));  // "&Stop"
+    EXPECT_TRUE(FAILED(answer.get())) << "the question is withdrawn: the run is cancelled";
+    view.Deliver(run);
+    EXPECT_TRUE(view.messages.empty());
+    ExpectIdle();
+    EXPECT_EQ(1u, converter.jobs.size()) << "a stop builds no jobs";
+}
+
+TEST_F(ExtractionRun, GoingAwayAnswersAWaitingQuestion)
+{
+    auto own = std::make_unique<CDvdExtractionRun>(converter, view);
+    own->Convert(MakeRequest(folder.Path()));
+    std::async(std::launch::async, [this] { return converter.CallStart(); }).get();
+    view.Deliver(*own);
+    testsupport::Watchdog watchdog("a run that goes while the worker asks", 20000);
+    auto answer = std::async(std::launch::async, [this] {
+        return converter.CallError(MakeError("C:\\out\\01-One.mp3", E_FAIL, "Unspecified error"));
+    });
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view.HasPosted(kDvdRunQuestion); }));
+    own.reset();
+    EXPECT_TRUE(FAILED(answer.get()));
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(ExtractionRun, AnOutputThatWouldLeaveTheDestinationIsAnErrorOfTheRun)
+{
+    for (const bool withGoodJob : {false, true}) {
+        SCOPED_TRACE(withGoodJob ? "beside a job that runs" : "the only job");
+        view.messages.clear();
+        converter.calls.clear();
+        DvdRunRequest request = MakeRequest(folder.Path());
+        request.titles[0].title = std::string(300, 'x').c_str();
+        if (withGoodJob) {
+            request.titles.push_back(request.titles[0]);
+            request.titles[1].title = "Fine";
+        }
+        run.Convert(request);
+        EXPECT_EQ(withGoodJob, converter.calls.back() == "Start");
+        if (withGoodJob) {
+            std::async(std::launch::async, [this] { return converter.CallStart(); }).get();
+            std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
+            view.Deliver(run);
+        }
+        ASSERT_EQ(1u, view.messages.size());
+        EXPECT_STREQ("1 error(s) occurred. Do you want to see the log file?", view.messages[0].text);
+        const std::string log = LogText();
+        const std::string line = "\r\nError creating file 01-" + std::string(300, 'x') + ". Reason: 0x800700a1 (";
+        EXPECT_EQ(0u, log.find(CDvdExtractionLog::kFirstLine));
+        EXPECT_NE(std::string::npos, log.find(line)) << log;
+        EXPECT_EQ(2u, std::count(log.begin(), log.end(), '\n')) << log;
+        EXPECT_FALSE(run.IsRunning());
+    }
+}
