@@ -1,5 +1,6 @@
 #include "DvdExtractionJobs.h"
 
+#include "DvdGridResource.h"
 #include "DvdStreamId.h"
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
@@ -7,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// The Splitting value of a title extracted as one file.
-const char kByProgram[] = "By Program";
 
 void SetTag(DSLibDvdAudioJob& job, LPCSTR key, const CString& value)
 {
@@ -26,8 +24,10 @@ CDvdJobBuilder::CDvdJobBuilder(CDSLibDvdAudioEncoder& converter, const DvdAudioF
 
 void CDvdJobBuilder::AddTitles(const std::vector<DvdGridTitle>& titles)
 {
+    // The Splitting value of a title extracted as one file.
+    const CString byProgram = LoadModuleString(IDS_DVDGRID_BY_PROGRAM);
     for (const DvdGridTitle& title : titles) {
-        if (title.splitting == kByProgram) {
+        if (title.splitting == byProgram) {
             const Tags tags = {title.title, title.artist, title.album, title.year, title.comment};
             const CString name = BuildOutputName(title.naming, title.title, title.artist, title.album, 1);
             if (title.checked)

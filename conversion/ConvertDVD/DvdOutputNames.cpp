@@ -1,5 +1,6 @@
 #include "DvdOutputNames.h"
 
+#include "DvdGridResource.h"
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
 
@@ -50,13 +51,13 @@ CString BuildOutputName(LPCSTR pattern, LPCSTR title, LPCSTR artist, LPCSTR albu
     const CString b = CleanPathElement(album);
     CString name;
     const CString text = pattern ? pattern : "";
-    if (text == LoadModuleString(kDvdNamingPatternIds[0]))
+    if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM))
         name.Format("%s\\%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(kDvdNamingPatternIds[1]))
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM_DASHES))
         name.Format("%s\\%s-%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(kDvdNamingPatternIds[2]))
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_DASH_ALBUM))
         name.Format("%s-%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(kDvdNamingPatternIds[3]))
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ALBUM_ARTIST))
         name.Format("%s\\%02d-%s-%s", b.GetString(), number, t.GetString(), a.GetString());
     return name;
 }

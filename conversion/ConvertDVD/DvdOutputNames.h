@@ -7,9 +7,6 @@
 
 #include <vector>
 
-// The naming patterns' string ids, in the order of the "RipperPathNaming" values.
-inline constexpr UINT kDvdNamingPatternIds[] = {131, 133, 135, 137};
-
 // One path element made of a free text: separators, characters that file
 // names cannot hold and control characters become "-", blanks around it go,
 // an element of dots only has its dots turned into "_" and a device name
