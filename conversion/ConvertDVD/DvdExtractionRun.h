@@ -21,14 +21,16 @@
 #include <mutex>
 #include <vector>
 
+class CConvertInfoOld;
+
 // What "&Convert" reads from the page.
 struct DvdRunRequest
 {
     CString destination;
-    // False while the page is not initialised or the title list is empty.
-    bool hasEntry = false;
-    // The reading path and the source kind of the title list's first entry.
-    DvdJobSource source;
+    // Null while the page is not initialised or the title list is empty.
+    const CConvertInfoOld* entry = nullptr;
+    // The source path with "\VIDEO_TS" (a DVD's titles are read there).
+    CString readingPath;
     std::vector<DvdGridTitle> titles;
     LONG formatRow = 0;  // item data of the format list's row
     int qualityLevel = 0;
@@ -81,6 +83,8 @@ private:
     // The refused outputs of a run in which no job qualified.
     void ReportRefusedWithoutRun();
     void ShowSummary(int errors);
+    // Where the entry's titles are read from.
+    static DvdJobSource SourceOf(const CConvertInfoOld& entry, const CString& readingPath);
     LONGLONG ElapsedSeconds() const;
 
     CDSLibDvdAudioEncoder& m_converter;
