@@ -1,5 +1,6 @@
 #include "DvdExtractionRun.h"
 
+#include "ConvertInfoOld.h"
 #include "ExtractionRunResource.h"
 #include "KorAppHelpers.h"
 
@@ -72,9 +73,10 @@ void CDvdExtractionRun::Convert(const DvdRunRequest& request)
     m_destination = request.destination;
     m_refused.clear();
 
-    if (request.hasEntry) {
+    if (request.entry) {
         ComputeAudioFormat(request.formatRow, request.qualityLevel, m_format);
-        CDvdJobBuilder builder(m_converter, m_format, request.destination, request.source);
+        CDvdJobBuilder builder(m_converter, m_format, request.destination,
+                               SourceOf(*request.entry, request.readingPath));
         builder.AddTitles(request.titles);
         m_refused = builder.Refused();
     }
@@ -87,6 +89,13 @@ void CDvdExtractionRun::Convert(const DvdRunRequest& request)
     m_stopping = false;
     if (FAILED(m_converter.Start()))
         ReportRefusedWithoutRun();
+}
+
+DvdJobSource CDvdExtractionRun::SourceOf(const CConvertInfoOld& entry, const CString& readingPath)
+{
+    // An audio CD has no VIDEO_TS folder: its tracks are read where it was scanned.
+    const bool cd = IsEqualGUID(entry.m_sourceKind, DSLIB_SOURCE_AUDIO_CD) != FALSE;
+    return DvdJobSource{cd ? entry.m_strPath : readingPath, entry.m_sourceKind};
 }
 
 void CDvdExtractionRun::EndStopped()

@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
 
+#include "ConvertDVD/ConvertInfoOld.h"
 #include "ExtractionFakes.h"
 
 #include <cstdlib>
@@ -66,6 +67,8 @@ protected:
         for (double frequency : {440.0, 660.0, 880.0})
             tracks.push_back(testsupport::CdSinePcm(kTrackSeconds * kSectorsPerSecond, frequency));
         testsupport::WriteCdImageFromPcm(disc, tracks);
+        entry.m_strPath = disc;
+        entry.m_sourceKind = DSLIB_SOURCE_AUDIO_CD;
     }
 
     // The disc's tracks as the chapters of one title, the named ones checked.
@@ -73,8 +76,8 @@ protected:
     {
         DvdRunRequest request;
         request.destination = destination;
-        request.hasEntry = true;
-        request.source = DvdJobSource{disc, DSLIB_SOURCE_AUDIO_CD};
+        request.entry = &entry;
+        request.readingPath = disc + "\\VIDEO_TS";  // as the page forms it for any source
         request.formatRow = 0;
         request.qualityLevel = 2;
         DvdGridTitle title;
@@ -107,6 +110,7 @@ protected:
     TempFolder folder;
     const CString disc = folder / "disc";
     const CString destination = folder / "out";
+    CConvertInfoOld entry;
     CDSLibDvdAudioEncoder converter;
     FakeExtractionView view;
     CDvdExtractionRun run{converter, view};

@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
 
+#include "ConvertDVD/ConvertInfoOld.h"
 #include "ExtractionFakes.h"
 
 #include <algorithm>
@@ -18,22 +19,6 @@ namespace {
 
 constexpr LONGLONG kSecond = 10000000;
 
-DvdRunRequest MakeRequest(const CString& destination)
-{
-    DvdRunRequest request;
-    request.destination = destination;
-    request.hasEntry = true;
-    request.source = DvdJobSource{"R:\\", DSLIB_SOURCE_AUDIO_CD};
-    DvdGridTitle title;
-    title.checked = true;
-    title.end = 60 * kSecond;
-    title.naming = "Artist\\Album\\No.-Title ";
-    title.splitting = "By Program";
-    title.title = "Disc";
-    request.titles = {title};
-    return request;
-}
-
 DSLibDvdAudioError MakeError(LPCSTR file, HRESULT hr, LPCSTR text)
 {
     DSLibDvdAudioError error = {};
@@ -46,6 +31,30 @@ DSLibDvdAudioError MakeError(LPCSTR file, HRESULT hr, LPCSTR text)
 class ExtractionRun : public ::testing::Test
 {
 protected:
+    ExtractionRun()
+    {
+        entry.m_sourceKind = DSLIB_SOURCE_AUDIO_CD;
+        entry.m_strPath = "R:\\";
+    }
+
+    // One title of a minute by program, checked.
+    DvdRunRequest MakeRequest(const CString& destination)
+    {
+        DvdRunRequest request;
+        request.destination = destination;
+        request.entry = &entry;
+        request.readingPath = "R:\\VIDEO_TS";
+        DvdGridTitle title;
+        title.checked = true;
+        title.end = 60 * kSecond;
+        title.naming = "Artist\\Album\\No.-Title ";
+        title.splitting = "By Program";
+        title.language = "English (0x80)";
+        title.title = "Disc";
+        request.titles = {title};
+        return request;
+    }
+
     // Convert, and the converter reports its start.
     void StartRun()
     {
@@ -69,6 +78,7 @@ protected:
     std::string LogText() { return testsupport::ReadFileBytes(run.GetLogPath()); }
 
     TempFolder folder;
+    CConvertInfoOld entry;
     RecordingConverter converter;
     FakeExtractionView view;
     CDvdExtractionRun run{converter, view};
@@ -92,7 +102,7 @@ TEST_F(ExtractionRun, TheConverterStartsOnlyWithJobs)
     DvdRunRequest unchecked = MakeRequest(folder.Path());
     unchecked.titles[0].checked = false;
     DvdRunRequest noEntry = MakeRequest(folder.Path());
-    noEntry.hasEntry = false;
+    noEntry.entry = nullptr;
     const std::pair<LPCSTR, DvdRunRequest> cases[] = {
         {"one job", MakeRequest(folder.Path())}, {"nothing checked", unchecked}, {"no entry", noEntry}};
     for (const auto& [name, request] : cases) {
@@ -110,6 +120,33 @@ TEST_F(ExtractionRun, TheConverterStartsOnlyWithJobs)
         EXPECT_FALSE(run.IsRunning()) << "idle until the converter reports its start";
     }
     EXPECT_EQ(3, view.previewStops);
+}
+
+TEST_F(ExtractionRun, ADvdIsReadAtItsReadingPathAndACdWhereItWasScanned)
+{
+    const struct
+    {
+        GUID kind;
+        LPCSTR scanned;
+        LPCSTR readingPath;
+        LPCSTR itemPath;
+    } cases[] = {
+        {DSLIB_SOURCE_DVD_VIDEO, "D:\\Movie", "D:\\Movie\\VIDEO_TS", "D:\\Movie\\VIDEO_TS"},
+        {DSLIB_SOURCE_AUDIO_CD, "R:\\", "R:\\VIDEO_TS", "R:\\"},
+        {DSLIB_SOURCE_AUDIO_CD, "C:\\Discs\\Album", "C:\\Discs\\Album\\VIDEO_TS", "C:\\Discs\\Album"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.itemPath);
+        entry.m_sourceKind = test.kind;
+        entry.m_strPath = test.scanned;
+        DvdRunRequest request = MakeRequest(folder.Path());
+        request.readingPath = test.readingPath;
+        run.Convert(request);
+        ASSERT_EQ(1u, converter.jobs.size());
+        ASSERT_EQ(1u, converter.jobs[0].items.size());
+        EXPECT_EQ(test.itemPath, converter.jobs[0].items[0].sourcePath);
+        EXPECT_TRUE(IsEqualGUID(test.kind, converter.jobs[0].items[0].sourceKind));
+    }
 }
 
 TEST_F(ExtractionRun, ShowsTheRunningStateProgressAndTheEnd)
