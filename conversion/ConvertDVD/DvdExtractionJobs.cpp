@@ -48,7 +48,7 @@ void CDvdJobBuilder::AddTitles(const std::vector<DvdGridTitle>& titles)
 void CDvdJobBuilder::AddJob(const CString& outputName, const Tags& tags, const DvdGridTitle& title, LONG chapter,
                             LONGLONG start, LONGLONG end)
 {
-    const CString name = m_names.MakeUnique(outputName);
+    const CString name = m_names.MakeUniqueOutputName(outputName);
     const LONG streamId = static_cast<LONG>(ParseStreamId(title.language));
     if (streamId <= 0 && m_source.sourceKind == DSLIB_SOURCE_DVD_VIDEO)
         return;

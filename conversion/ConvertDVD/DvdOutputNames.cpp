@@ -94,7 +94,7 @@ bool BuildOutputPath(LPCSTR destination, LPCSTR name, CString& path)
     return true;
 }
 
-CString DvdRunNames::MakeUnique(const CString& name)
+CString DvdRunNames::MakeUniqueOutputName(const CString& name)
 {
     CString unique = name;
     for (int n = 2; Contains(unique); ++n)

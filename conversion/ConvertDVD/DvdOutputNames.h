@@ -33,7 +33,7 @@ class DvdRunNames
 public:
     // The name, or "name(2)", "name(3)"... when it was produced before; a
     // non-empty result is remembered.
-    CString MakeUnique(const CString& name);
+    CString MakeUniqueOutputName(const CString& name);
 
 private:
     bool Contains(const CString& name) const;

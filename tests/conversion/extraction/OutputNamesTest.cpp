@@ -93,7 +93,7 @@ TEST(DvdOutputNames, NamesOfARunAreMadeUnique)
         {"a", "a"}, {"a", "a(2)"}, {"a(2)", "a(2)(2)"}, {"b", "b"}, {"a", "a(3)"}, {"A", "A"}, {"", ""}, {"", ""},
     };
     for (const auto& [name, expected] : steps)
-        EXPECT_STREQ(expected, names.MakeUnique(name)) << name;
+        EXPECT_STREQ(expected, names.MakeUniqueOutputName(name)) << name;
 }
 
 TEST(DvdOutputNames, ThePathStaysInTheDestination)
