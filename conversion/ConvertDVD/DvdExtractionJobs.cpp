@@ -92,5 +92,4 @@ void CDvdJobBuilder::AddJob(const CString& outputName, const Tags& tags, const D
     DSLibAssignString(job.destination, path);
     job.AddItem(item);
     m_converter.AddJob(job);
-    ++m_added;
 }

@@ -32,7 +32,6 @@ public:
     // One job per checked title or chapter; folders of the outputs are made.
     void AddTitles(const std::vector<DvdGridTitle>& titles);
 
-    int AddedCount() const { return m_added; }
     // Output names refused because their path would leave the destination
     // or be too long; each is an error of the run.
     const std::vector<CString>& Refused() const { return m_refused; }
@@ -50,6 +49,5 @@ private:
     CString m_destination;
     DvdJobSource m_source;
     DvdRunNames m_names;
-    int m_added = 0;
     std::vector<CString> m_refused;
 };

@@ -138,11 +138,6 @@ void CDvdExtractionRun::OnRunEvent(WPARAM code)
     }
 }
 
-CString CDvdExtractionRun::GetLogPath() const
-{
-    return m_log.GetPath();
-}
-
 HRESULT __stdcall CDvdExtractionRun::StartedThunk(HRESULT, LONG_PTR user)
 {
     return reinterpret_cast<CDvdExtractionRun*>(user)->OnConversionStarted();

@@ -58,9 +58,6 @@ public:
     // A code posted through IDvdExtractionView::PostRunEvent.
     void OnRunEvent(WPARAM code);
 
-    // The log of the current or last run; empty when none could be written.
-    CString GetLogPath() const;
-
 private:
     static HRESULT __stdcall StartedThunk(HRESULT result, LONG_PTR user);
     static HRESULT __stdcall FinishedThunk(HRESULT result, LONG_PTR user);

@@ -158,7 +158,6 @@ TEST_F(RealExtraction, ErrorsWithoutMessagesAreLoggedOnceEachBesideTheUsersLog)
     EXPECT_TRUE(view.openedLogs.empty());
 
     EXPECT_EQ("my own notes\r\n", testsupport::ReadFileBytes(destination + "\\log.txt"));
-    EXPECT_STREQ(destination + "\\log(2).txt", run.GetLogPath());
     const std::vector<std::string> lines = Lines(testsupport::ReadFileBytes(destination + "\\log(2).txt"));
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) + "\r", lines[0]);

@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(0, view.progress);
     }
 
-    std::string LogText() { return testsupport::ReadFileBytes(run.GetLogPath()); }
+    std::string LogText() { return testsupport::ReadFileBytes(folder / "log.txt"); }
 
     TempFolder folder;
     CConvertInfoOld entry;
@@ -188,7 +188,6 @@ TEST_F(ExtractionRun, ShowsTheRunningStateProgressAndTheEnd)
     EXPECT_STREQ("00:00:00", view.labels[kDvdElapsedLabel]);
     EXPECT_STREQ("", view.labels[kDvdCurrentFileLabel]);
     EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) + "\r\n", LogText());
-    EXPECT_STREQ(folder / "log.txt", run.GetLogPath());
 }
 
 TEST_F(ExtractionRun, ErrorsAreLoggedAskedAndSummed)

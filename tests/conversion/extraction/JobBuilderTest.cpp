@@ -66,7 +66,6 @@ protected:
         ASSERT_TRUE(ComputeAudioFormat(row, level, format));
         CDvdJobBuilder builder(converter, format, destination, DvdJobSource{"D:\\VIDEO_TS", kind});
         builder.AddTitles(titles);
-        EXPECT_EQ(static_cast<int>(converter.jobs.size()), builder.AddedCount());
         refused = builder.Refused();
     }
 
