@@ -2,7 +2,6 @@
 #pragma once
 
 #define IDD_AUDIO_VIDEO_CONVERT_FORM 163
-#define IDD_CONVERT_DVD_FORM 133
 
 // The audio/video conversion page's controls.
 #define IDC_CONVERT_DVD 1411
