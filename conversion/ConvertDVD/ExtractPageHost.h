@@ -1,0 +1,21 @@
+// What the extraction page asks of the application: the disc pages' busy
+// flag and which MP3 encoders were found at start. The application object
+// answers; without one the page sees no disc work and no MP3 encoder.
+#pragma once
+
+#include <afxwin.h>
+
+class IExtractPageHost
+{
+public:
+    // A disc is being recorded or erased.
+    virtual bool IsDiscBusy() const = 0;
+    virtual bool HasAcmMp3Codec() const = 0;
+    virtual bool HasLameEncoder() const = 0;
+
+protected:
+    ~IExtractPageHost() = default;
+};
+
+// The running application's extraction page host, or null.
+IExtractPageHost* ExtractGetPageHost();
