@@ -7,6 +7,7 @@
 #include "AcmCodecDriver.h"
 
 #include <ConvertPageHost.h>
+#include <ConvertDVD/ExtractPageHost.h>
 #include <KORWinApp.h>
 #include <RadioPageHost.h>
 #include <WharfPageHost.h>
@@ -22,7 +23,8 @@ enum : int {
     RADIO_RECORDING = 2,
 };
 
-class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost
+class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost,
+                     public IExtractPageHost
 {
 public:
     CTonwharfApp();
@@ -66,6 +68,10 @@ public:
 
     // What the conversion page asks of the application: the metadata dialog.
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
+    // What the extraction page asks of the application.
+    bool IsDiscBusy() const override { return m_bDiscBusy; }
+    bool HasAcmMp3Codec() const override { return m_bAcmMp3Codec; }
+    bool HasLameEncoder() const override { return m_bLameEncoder; }
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;
