@@ -1,9 +1,9 @@
 #!/bin/sh
 # Makes the small media files of the detection and source tests in folder $1:
-# one file per container and codec mix, and three DVD-Video folders: one with
+# one file per container and codec mix, and four DVD-Video folders: one with
 # two titles, two AC-3 audio languages and a declared subtitle stream, one
 # whose title has no sound, and one with two title sets of AC-3 and MP2 audio
-# and a subtitle picture.
+# and a subtitle picture; and one title of 16 s with AC-3 and MP2 audio.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
@@ -116,6 +116,29 @@ XML
 rm -rf MixedDVD
 VIDEO_FORMAT=PAL dvdauthor -x mixed.xml >dvdauthor.log 2>&1
 rm -f mixed1-plain.vob mixed1.vob mixed2.vob subtitle.png subtitle.xml spumux.log mixed.xml dvdauthor.log
+
+# DVD-Video of one title of 16 s (above the extraction's 15 s minimum): a
+# still grey picture at a low rate, AC-3 (440 Hz) and MP2 (660 Hz) audio.
+$FF -f lavfi -i color=c=gray:s=352x288:r=25:d=16 \
+    -f lavfi -i sine=frequency=440:duration=16 -f lavfi -i sine=frequency=660:duration=16 \
+    -map 0:v -map 1:a -map 2:a -c:v mpeg2video -b:v 100k -maxrate 1M -bufsize 224k -g 25 \
+    -c:a:0 ac3 -c:a:1 mp2 -b:a 96k -ar 48000 -f dvd long.vob
+cat > long.xml <<'XML'
+<dvdauthor dest="LongDVD">
+  <vmgm />
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <audio lang="en" />
+      <audio lang="fr" />
+      <pgc><vob file="long.vob" chapters="0,0:08" /></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+rm -rf LongDVD
+VIDEO_FORMAT=PAL dvdauthor -x long.xml >dvdauthor.log 2>&1
+rm -f long.vob long.xml dvdauthor.log
 
 # A video CD's stream: MPEG-1 system packs of one 2324-byte sector each, with padding.
 $FF -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i sine -t 2 -target pal-vcd vcd.mpg
