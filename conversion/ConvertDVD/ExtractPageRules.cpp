@@ -137,12 +137,12 @@ int ExtractFormatRowWidth(int measuredWidth, int mainWindowWidth, bool previewHi
     return measuredWidth + extra + (previewHidden ? previewLabelWidth + 30 : 20);
 }
 
-int ExtractLongestTitle(const CConvertInfoOld& entry)
+int ExtractLongestTitle(const std::vector<ConvertTitleInfo>& titles)
 {
     int longest = -1;
     LONGLONG longestSpan = 0;
-    for (size_t i = 0; i < entry.m_titles.size(); ++i) {
-        const LONGLONG span = entry.m_titles[i].end - entry.m_titles[i].start;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const LONGLONG span = titles[i].end - titles[i].start;
         if (longest < 0 || span > longestSpan) {
             longest = static_cast<int>(i);
             longestSpan = span;

@@ -73,6 +73,6 @@ CString ExtractQualityText(int formatData, int level, int sampleRate, int bitrat
 // larger when the preview is hidden.
 int ExtractFormatRowWidth(int measuredWidth, int mainWindowWidth, bool previewHidden, int previewLabelWidth);
 
-class CConvertInfoOld;
+struct ConvertTitleInfo;
 // The index of the title with the longest span (the first of equals), -1 without titles.
-int ExtractLongestTitle(const CConvertInfoOld& entry);
+int ExtractLongestTitle(const std::vector<ConvertTitleInfo>& titles);
