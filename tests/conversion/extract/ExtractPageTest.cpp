@@ -1,0 +1,261 @@
+// The page end to end: a CD image named from a loopback CDDB server, a DVD
+// title's two audio streams, unreadable sources and a stopped run.
+#include "ExtractPageFixture.h"
+
+#include "ConvertDVD/DvdGridItems.h"
+#include "ConvertDVD/DvdGridResource.h"
+#include "ConvertDVD/ExtractPageResource.h"
+#include "ExtractionRunResource.h"
+
+#include "support/CddbTestServer.h"
+#include "support/DiscImages.h"
+#include "support/MappedDrive.h"
+#include "support/MediaProbe.h"
+
+#include <KorAppHelpers.h>
+#include <KorSystemDialogs.h>
+
+#include <cmath>
+
+namespace {
+
+using testsupport::ProbeFile;
+using testsupport::ProbeNumber;
+using testsupport::ValueOf;
+
+const unsigned kSectorsPerSecond = 75;
+
+// An audio CD of three 16 s tracks (440, 660 and 880 Hz) labelled "MyDisc" on a CD-ROM drive.
+struct CdFixture
+{
+    explicit CdFixture(const CString& root)
+    {
+        folder = root;
+        CreateDirectoryA(folder, nullptr);
+        std::vector<std::string> tracks;
+        for (double frequency : {440.0, 660.0, 880.0})
+            tracks.push_back(testsupport::CdSinePcm(16 * kSectorsPerSecond, frequency));
+        testsupport::WriteCdImageFromPcm(folder, tracks);
+        testsupport::WriteFileBytes(folder + "\\.windows-label", "MyDisc");
+        drive = std::make_unique<testsupport::MappedDrive>(folder);
+    }
+    CString folder;
+    std::unique_ptr<testsupport::MappedDrive> drive;
+};
+
+TEST_F(ExtractPageTest, ACdNamedFromCddbGivesTwoTaggedMp3Files)
+{
+    testsupport::CddbTestServer cddb;
+    CdFixture cd(folder / "cd");
+    ASSERT_TRUE(cd.drive->IsMapped());
+    MakePage(cddb.Port());
+    app.WriteProfileInt("Settings", "RipperPathNaming", 0);
+    page->OnActivateView(TRUE, page, nullptr);
+
+    ChooseSource(cd.drive->Root());
+    ASSERT_EQ(1, TitleCount()) << "messages: " << app.messages.size();
+    EXPECT_STREQ("mydisc", page->GetDiscName());
+    EXPECT_FALSE(cddb.Requests().empty());
+    // The tracks are the chapters, named from the record.
+    for (int track = 0; track < 3; ++track)
+        EXPECT_EQ(CString("Track ") + char('1' + track), RowValue(Chapter(0, track))) << track;
+
+    // Tracks 1 and 3 only.
+    Command(ID_DVDGRID_UNSELECT_ALL);
+    ClickChapter(0, 0, true);
+    ClickChapter(0, 2, true);
+    EXPECT_TRUE(Title(0)->IsChecked());
+
+    ASSERT_TRUE(ConvertAndWait(120000));
+    ASSERT_FALSE(app.messages.empty());
+    EXPECT_EQ(static_cast<UINT>(IDS_DVD_COMPLETED), app.messages.back());
+
+    // "Artist\Album\No.-Title ".
+    const CString album = destination + "\\Some Artist\\Some Title\\";
+    const struct
+    {
+        LPCSTR file;
+        LPCSTR title;
+    } files[] = {{"01-Track 1.mp3", "Track 1"}, {"03-Track 3.mp3", "Track 3"}};
+    for (const auto& expected : files) {
+        const auto probe = ProbeFile(album + expected.file);
+        ASSERT_FALSE(probe.empty()) << expected.file;
+        EXPECT_EQ("mp3", ValueOf(probe, "audio.codec_name"));
+        EXPECT_NEAR(16.0, ProbeNumber(probe, "format.duration"), 0.3) << expected.file;
+        EXPECT_EQ(expected.title, ValueOf(probe, "format.tags.title"));
+        EXPECT_EQ("Some Artist", ValueOf(probe, "format.tags.artist"));
+        EXPECT_EQ("Some Title", ValueOf(probe, "format.tags.album"));
+        EXPECT_EQ("1999", ValueOf(probe, "format.tags.date"));
+        EXPECT_EQ("Rock", ValueOf(probe, "format.tags.comment"));
+    }
+    EXPECT_TRUE(testsupport::FilesLike(album, "02-*").empty());
+}
+
+TEST_F(ExtractPageTest, BothAudioStreamsOfADvdTitleAreExtracted)
+{
+    MakePage();
+    ChooseSource(Media("LongDVD"));
+    ASSERT_EQ(1, TitleCount());
+    EXPECT_STREQ("longdvd", page->GetDiscName());
+    CCheckBoxGroupCustom* title = Title(0);
+    CBCGProp* language = title->GetSubItem(2);
+    ASSERT_NE(nullptr, language);
+    const ConvertTitleInfo& scanned = page->GetTitles().GetFirstEntry()->m_titles[0];
+    ASSERT_EQ(2u, scanned.audioIds.size());
+
+    // The whole title once per stream, named by the title row.
+    title->GetSubItem(1)->SetValue(COleVariant(LoadModuleString(IDS_DVDGRID_BY_PROGRAM)));
+    page->SendMessage(WM_DVDGRID_NOTIFY, DVDGRID_VALUE_CHANGED, reinterpret_cast<LPARAM>(title->GetSubItem(1)));
+    const struct
+    {
+        size_t stream;
+        LPCSTR name;
+    } streams[] = {{0, "ac3"}, {1, "mp2"}};
+    for (const auto& stream : streams) {
+        CString choice;
+        choice.Format(LoadModuleString(IDS_DVDGRID_STREAM), scanned.audioNames[stream.stream].GetString(),
+                      scanned.audioIds[stream.stream]);
+        language->SetValue(COleVariant(choice));
+        title->GetSubItem(3)->GetSubItem(0)->SetValue(COleVariant(CString("stream-") + stream.name));
+        ASSERT_TRUE(ConvertAndWait(120000)) << stream.name;
+        EXPECT_EQ(static_cast<UINT>(IDS_DVD_COMPLETED), app.messages.back());
+    }
+    const std::vector<CString> outputs = testsupport::FilesLike(destination, "*.mp3");
+    EXPECT_EQ(2u, outputs.size());
+    for (const CString& path : outputs) {
+        const auto probe = ProbeFile(path);
+        EXPECT_EQ("mp3", ValueOf(probe, "audio.codec_name")) << path.GetString();
+        EXPECT_NEAR(16.0, ProbeNumber(probe, "format.duration"), 0.5) << path.GetString();
+    }
+}
+
+TEST_F(ExtractPageTest, AnUnreadableSourceClearsTheGridAndSaysWhy)
+{
+    MakePage();
+    ChooseSource(Media("LongDVD"));
+    ASSERT_EQ(1, TitleCount());
+
+    // A folder without a disc: the scan says it cannot load it.
+    const CString empty = folder / "empty";
+    CreateDirectoryA(empty, nullptr);
+    app.messages.clear();
+    ChooseSource(empty);
+    EXPECT_EQ(0, TitleCount());
+    ASSERT_FALSE(app.messages.empty());
+    EXPECT_EQ(static_cast<UINT>(IDS_EXTRACT_CANNOT_LOAD_DISC), app.messages.back());
+}
+
+TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
+{
+    CdFixture cd(folder / "cd");
+    ASSERT_TRUE(cd.drive->IsMapped());
+    MakePage();
+    ChooseSource(cd.drive->Root());
+    ASSERT_EQ(1, TitleCount());
+    app.messages.clear();
+
+    page->Convert();
+    ASSERT_TRUE(WaitFor([this] { return page->IsRunning(); }, 10000));
+    CString text;
+    page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
+    EXPECT_STREQ("&Stop", text);
+    EXPECT_FALSE(page->CanChangeSelection());
+    EXPECT_FALSE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+
+    page->Convert();
+    EXPECT_FALSE(page->IsRunning());
+    WaitFor([] { return false; }, 1500);
+    page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
+    EXPECT_STREQ("&Convert", text);
+    EXPECT_TRUE(page->CanChangeSelection());
+    EXPECT_TRUE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+    EXPECT_TRUE(app.messages.empty());
+}
+
+TEST_F(ExtractPageTest, ADiscArrivalRescansUnlessADiscIsBusy)
+{
+    MakePage();
+    ChooseSource(Media("LongDVD"));
+    ASSERT_EQ(1, TitleCount());
+    page->GetTitles().RemoveAll();
+    page->GetGrid().Clear();
+
+    app.discBusy = true;
+    page->OnDeviceChangeMessage(0x8000, 0);
+    EXPECT_EQ(0, TitleCount());
+    app.discBusy = false;
+    page->OnDeviceChangeMessage(0x8004, 0);
+    EXPECT_EQ(0, TitleCount());
+    page->OnDeviceChangeMessage(0x8000, 0);
+    EXPECT_EQ(1, TitleCount());
+}
+
+TEST_F(ExtractPageTest, TheFormatListAndSliderKeepTheirRules)
+{
+    app.WriteProfileInt("Settings", "DvdComboSel", 6);
+    app.WriteProfileInt("Settings", "DvdConvComboFormatIndex", 3);
+    MakePage();
+    CComboBox& formats = page->GetFormatList();
+    ASSERT_EQ(7, formats.GetCount());
+    EXPECT_EQ(6, formats.GetCurSel());
+    // WAV lowers the level to 1.
+    EXPECT_EQ(1, page->GetQualitySlider().GetPos());
+    EXPECT_EQ(1, static_cast<int>(app.GetProfileInt("Settings", "DvdConvComboFormatIndex", -1)));
+    CString quality;
+    page->GetQualityText().GetWindowText(quality);
+    EXPECT_STREQ("Archive quality: 48 kHz; Stereo", quality);
+    // "WMA (variable)" raises level 0 to 1.
+    page->GetQualitySlider().SetPos(0);
+    NMHDR released = {page->GetQualitySlider().GetSafeHwnd(), IDC_EXTRACT_QUALITY, static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    page->SendMessage(WM_NOTIFY, IDC_EXTRACT_QUALITY, reinterpret_cast<LPARAM>(&released));
+    formats.SetCurSel(5);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXTRACT_FORMAT, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(formats.GetSafeHwnd()));
+    EXPECT_EQ(1, page->GetQualitySlider().GetPos());
+    EXPECT_EQ(5, static_cast<int>(app.GetProfileInt("Settings", "DvdComboSel", -1)));
+    // The output row stays hidden.
+    EXPECT_FALSE(formats.IsWindowVisible());
+}
+
+// Folder browsers asked are counted and cancelled.
+class CancellingDialogs : public IKorSystemDialogs
+{
+public:
+    bool BrowseForFolder(const KorFolderRequest& request, CString&) override
+    {
+        folderRequests.push_back(request);
+        return false;
+    }
+    bool GetFileName(const KorFileRequest&, CString&) override { return false; }
+    std::vector<KorFolderRequest> folderRequests;
+};
+
+TEST_F(ExtractPageTest, AnUnwritableDestinationIsRefusedAndTheBrowserReopened)
+{
+    MakePage();
+    CancellingDialogs dialogs;
+    CKorSystemDialogsScope scope(dialogs);
+    const CString before = destination;
+    page->GetDlgItem(IDC_EXTRACT_DESTINATION)->SetWindowText("");
+    Pump();
+    ASSERT_EQ(1u, dialogs.folderRequests.size());
+    EXPECT_EQ(0x51u, dialogs.folderRequests[0].nFlags);
+    ASSERT_FALSE(app.messages.empty());
+    EXPECT_EQ(static_cast<UINT>(IDS_EXTRACT_UNWRITABLE_DESTINATION), app.messages.back());
+    CString shown;
+    page->GetDlgItem(IDC_EXTRACT_DESTINATION)->GetWindowText(shown);
+    EXPECT_STREQ(before, shown);
+    EXPECT_STREQ(before, app.GetProfileString("Settings", "Dvd2DstPath", ""));
+}
+
+TEST_F(ExtractPageTest, ThePageFitsTheViewOfTheFirstMainWindowSize)
+{
+    MakePage();
+    RECT units = {0, 0, 320, 300};
+    ASSERT_TRUE(MapDialogRect(page->GetSafeHwnd(), &units));
+    // The view beside the 205-pixel task pane of a 1024 x 720 main window.
+    EXPECT_LE(units.right, 1024 - 205 - 20);
+    EXPECT_LE(units.bottom, 720 - 60);
+}
+
+}  // namespace
