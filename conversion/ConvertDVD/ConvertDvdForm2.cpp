@@ -111,6 +111,8 @@ void CConvertDvdForm2::OnInitialUpdate()
         if (CWnd* control = GetDlgItem(static_cast<int>(id)))
             control->ShowWindow(SW_HIDE);
     }
+    // The statistics show only while a run is active.
+    ShowStatistics(false);
     m_HeaderLabel.SetText(LoadModuleString(IDS_EXTRACT_HEADER));
     CopyEncoderFlags();
     SetUpLooks();

@@ -25,16 +25,16 @@ using testsupport::ValueOf;
 
 const unsigned kSectorsPerSecond = 75;
 
-// An audio CD of three 16 s tracks (440, 660 and 880 Hz) labelled "MyDisc" on a CD-ROM drive.
+// An audio CD of three tracks (440, 660 and 880 Hz) labelled "MyDisc" on a CD-ROM drive.
 struct CdFixture
 {
-    explicit CdFixture(const CString& root)
+    CdFixture(const CString& root, unsigned seconds)
     {
         folder = root;
         CreateDirectoryA(folder, nullptr);
         std::vector<std::string> tracks;
         for (double frequency : {440.0, 660.0, 880.0})
-            tracks.push_back(testsupport::CdSinePcm(16 * kSectorsPerSecond, frequency));
+            tracks.push_back(testsupport::CdSinePcm(seconds * kSectorsPerSecond, frequency));
         testsupport::WriteCdImageFromPcm(folder, tracks);
         testsupport::WriteFileBytes(folder + "\\.windows-label", "MyDisc");
         drive = std::make_unique<testsupport::MappedDrive>(folder);
@@ -46,7 +46,7 @@ struct CdFixture
 TEST_F(ExtractPageTest, ACdNamedFromCddbGivesTwoTaggedMp3Files)
 {
     testsupport::CddbTestServer cddb;
-    CdFixture cd(folder / "cd");
+    CdFixture cd(folder / "cd", 16);
     ASSERT_TRUE(cd.drive->IsMapped());
     MakePage(cddb.Port());
     app.WriteProfileInt("Settings", "RipperPathNaming", 0);
@@ -147,7 +147,8 @@ TEST_F(ExtractPageTest, AnUnreadableSourceClearsTheGridAndSaysWhy)
 
 TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
 {
-    CdFixture cd(folder / "cd");
+    // Long enough to be running still when Stop is pressed.
+    CdFixture cd(folder / "cd", 120);
     ASSERT_TRUE(cd.drive->IsMapped());
     MakePage();
     ChooseSource(cd.drive->Root());
