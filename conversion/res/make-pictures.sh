@@ -83,9 +83,7 @@ convert -size 32x16 xc:magenta +antialias -fill white -stroke '#707070' \
 convert -size 16x16 xc:none +antialias -fill '#3A6EA5' -stroke '#24466A' \
     -draw 'rectangle 2,3 13,13' -fill white -draw 'rectangle 4,5 11,7' PNG32:convert_heading_source.png
 
-# The extraction page's heading pictures of "Output Settings" and "Selection".
-convert -size 16x16 xc:none +antialias -fill '#3A8A3A' -stroke '#24466A' \
-    -draw 'rectangle 2,3 13,13' -fill white -draw 'polygon 5,5 5,11 11,8' PNG32:extract_heading_output.png
+# The extraction page's heading picture of "Selection".
 convert -size 16x16 xc:none +antialias -fill '#8A5A2A' -stroke '#24466A' \
     -draw 'rectangle 2,3 13,13' -fill white -draw 'rectangle 4,5 11,6 rectangle 4,8 11,9 rectangle 4,11 8,11' \
     PNG32:extract_heading_selection.png
