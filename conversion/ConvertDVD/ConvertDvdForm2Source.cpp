@@ -4,6 +4,7 @@
 
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
+#include "ExtractScanResource.h"
 
 #include <KorAppHelpers.h>
 #include <KorBrowseForFilesDlg.h>

@@ -5,6 +5,7 @@
 #include "ConvertDVD/DvdGridItems.h"
 #include "ConvertDVD/DvdGridResource.h"
 #include "ConvertDVD/ExtractPageResource.h"
+#include "ConvertDVD/ExtractScanResource.h"
 #include "ExtractionRunResource.h"
 
 #include "support/CddbTestServer.h"
@@ -143,6 +144,21 @@ TEST_F(ExtractPageTest, AnUnreadableSourceClearsTheGridAndSaysWhy)
     EXPECT_EQ(0, TitleCount());
     ASSERT_FALSE(app.messages.empty());
     EXPECT_EQ(static_cast<UINT>(IDS_EXTRACT_CANNOT_LOAD_DISC), app.messages.back());
+}
+
+TEST_F(ExtractPageTest, AProtectedDvdClearsTheGridAndSaysWhy)
+{
+    MakePage();
+    ChooseSource(Media("LongDVD"));
+    ASSERT_EQ(1, TitleCount());
+    app.messages.clear();
+    DiscProtectionProbe& probe = page->GetTitles().m_protection;
+    probe.isProtected = [](LPCSTR) { return 1; };
+    probe.titleReaderPresent = [] { return false; };
+    ChooseSource(Media("LongDVD") + "\\");
+    EXPECT_EQ(0, TitleCount());
+    ASSERT_EQ(1u, app.messages.size());
+    EXPECT_EQ(2456u, app.messages[0]);
 }
 
 TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
