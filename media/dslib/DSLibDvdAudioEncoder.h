@@ -105,6 +105,8 @@ private:
     HRESULT BuildCdSourceSide(const DSLibDvdAudioItem& item);
     HRESULT CreateSource(REFCLSID clsid, const DSLibDvdAudioItem& item, LPCWSTR fallbackFile);
     HRESULT AddDvdDecoder(IPin* audio);
+    // The decoder of that class in place of the one before, joined to the pin.
+    HRESULT ConnectDecoder(IPin* audio, REFCLSID clsid, LPCWSTR name);
     void RemoveSourceSide();
     HRESULT ConnectSegment();
     // Joins the decoder to the encoder or writer through a transformer of that class.

@@ -141,6 +141,21 @@ HRESULT CDSLibDvdAudioEncoder::BuildDvdSourceSide(const DSLibDvdAudioItem& item)
     return AddDvdDecoder(audio.Get());
 }
 
+HRESULT CDSLibDvdAudioEncoder::ConnectDecoder(IPin* audio, REFCLSID clsid, LPCWSTR name)
+{
+    IGraphBuilder* graph = m_graph.GraphBuilder();
+    if (m_decoder && DSLibIsFilterInGraph(m_decoder.Get(), graph) == 0)
+        graph->RemoveFilter(m_decoder.Get());
+    m_decoder.Reset();
+    HRESULT hr = DSLibAddFilter(graph, m_decoder.Put(), clsid, name);
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(m_decoder.Get(), 0, input.Put());
+    if (SUCCEEDED(hr))
+        hr = graph->Connect(audio, input.Get());
+    return hr;
+}
+
 HRESULT CDSLibDvdAudioEncoder::AddDvdDecoder(IPin* audio)
 {
     CMediaType type;
@@ -151,12 +166,11 @@ HRESULT CDSLibDvdAudioEncoder::AddDvdDecoder(IPin* audio)
     LPCWSTR name = nullptr;
     if (!ChooseDecoder(type, clsid, name))
         return E_FAIL;
-    hr = DSLibAddFilter(m_graph.GraphBuilder(), m_decoder.Put(), *clsid, name);
-    ComPtr<IPin> input;
-    if (SUCCEEDED(hr))
-        hr = DSLibGetInputPin(m_decoder.Get(), 0, input.Put());
-    if (SUCCEEDED(hr))
-        hr = m_graph.GraphBuilder()->Connect(audio, input.Get());
+    hr = ConnectDecoder(audio, *clsid, name);
+    // Wine's MPEG audio codec takes no MPEG-2 audio type (a DVD's MPEG audio
+    // stream): the program's own MPEG audio decoder does.
+    if (FAILED(hr) && clsid == &CLSID_CMpegAudioCodec)
+        hr = ConnectDecoder(audio, CLSID_Qvm2MpegAudioCodec, name);
     if (FAILED(hr))
         return hr;
     ComPtr<IAc3DecoderControl> ac3;
