@@ -44,7 +44,7 @@ std::map<std::string, std::string> ProbeFile(LPCSTR path)
     std::string output;
     const std::string command =
         "ffprobe -v error -show_entries "
-        "format=format_name,duration,size:format_tags=major_brand,artist,title,comment:"
+        "format=format_name,duration,size:format_tags=major_brand,artist,title,album,date,comment:"
         "stream=codec_type,codec_name,codec_tag_string,width,height,avg_frame_rate,sample_rate,channels,nb_frames"
         " -show_chapters -of flat " +
         NativePathArgument(path);

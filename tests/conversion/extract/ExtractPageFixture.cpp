@@ -122,3 +122,11 @@ bool ExtractPageTest::ConvertAndWait(DWORD timeoutMs)
         return false;
     return WaitFor([this] { return !page->IsRunning(); }, timeoutMs);
 }
+
+std::string ExtractPageTest::Messages() const
+{
+    std::string text;
+    for (size_t i = 0; i < app.messages.size(); ++i)
+        text += std::to_string(app.messages[i]) + ": " + app.messageTexts[i].GetString() + "\n";
+    return text;
+}

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 class ExtractPageTestApp : public CWinApp, public IExtractPageHost
@@ -56,6 +57,8 @@ protected:
     // A chapter's check box clicked as the grid reports it.
     void ClickChapter(int title, int chapter, bool checked);
     void Command(UINT id) { page->SendMessage(WM_COMMAND, id); }
+    // The boxes shown so far, one a line, for failure messages.
+    std::string Messages() const;
     // "&Convert", then messages until the run went idle again.
     bool ConvertAndWait(DWORD timeoutMs);
 

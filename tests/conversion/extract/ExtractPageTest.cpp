@@ -67,9 +67,9 @@ TEST_F(ExtractPageTest, ACdNamedFromCddbGivesTwoTaggedMp3Files)
     ClickChapter(0, 2, true);
     EXPECT_TRUE(Title(0)->IsChecked());
 
-    ASSERT_TRUE(ConvertAndWait(120000));
+    ASSERT_TRUE(ConvertAndWait(120000)) << Messages();
     ASSERT_FALSE(app.messages.empty());
-    EXPECT_EQ(static_cast<UINT>(IDS_DVD_COMPLETED), app.messages.back());
+    EXPECT_STREQ(LoadModuleString(IDS_DVD_COMPLETED), app.messageTexts.back()) << Messages();
 
     // "Artist\Album\No.-Title ".
     const CString album = destination + "\\Some Artist\\Some Title\\";
@@ -118,8 +118,8 @@ TEST_F(ExtractPageTest, BothAudioStreamsOfADvdTitleAreExtracted)
                       scanned.audioIds[stream.stream]);
         language->SetValue(COleVariant(choice));
         title->GetSubItem(3)->GetSubItem(0)->SetValue(COleVariant(CString("stream-") + stream.name));
-        ASSERT_TRUE(ConvertAndWait(120000)) << stream.name;
-        EXPECT_EQ(static_cast<UINT>(IDS_DVD_COMPLETED), app.messages.back());
+        ASSERT_TRUE(ConvertAndWait(120000)) << stream.name << Messages();
+        EXPECT_STREQ(LoadModuleString(IDS_DVD_COMPLETED), app.messageTexts.back()) << Messages();
     }
     const std::vector<CString> outputs = testsupport::FilesLike(destination, "*.mp3");
     EXPECT_EQ(2u, outputs.size());
@@ -172,7 +172,7 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     app.messages.clear();
 
     page->Convert();
-    ASSERT_TRUE(WaitFor([this] { return page->IsRunning(); }, 10000));
+    ASSERT_TRUE(WaitFor([this] { return page->IsRunning(); }, 10000)) << Messages();
     CString text;
     page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
     EXPECT_STREQ("&Stop", text);
