@@ -8,6 +8,7 @@
 #include "ConvertDVD/ExtractScanResource.h"
 #include "ExtractionRunResource.h"
 
+#include "DSGPlayerTexts.h"
 #include "support/CddbTestServer.h"
 #include "support/DiscImages.h"
 #include "support/MappedDrive.h"
@@ -130,6 +131,20 @@ TEST_F(ExtractPageTest, BothAudioStreamsOfADvdTitleAreExtracted)
     }
 }
 
+TEST_F(ExtractPageTest, AChosenChapterIsPreviewedAfterAShortDelay)
+{
+    MakePage();
+    ChooseSource(Media("LongDVD"));
+    ASSERT_EQ(1, TitleCount());
+    // The scan hands the longest title to the player.
+    EXPECT_STREQ(DSGDiscCaption(0 << 16 | 0xFFFF, false), page->GetPlayer().GetTitleText());
+
+    ClickChapter(0, 1, true);
+    EXPECT_STREQ(DSGDiscCaption(0 << 16 | 0xFFFF, false), page->GetPlayer().GetTitleText());
+    EXPECT_TRUE(WaitFor([this] { return page->GetPlayer().GetTitleText() == DSGDiscCaption(0 << 16 | 1, false); },
+                        2000));
+}
+
 TEST_F(ExtractPageTest, AnUnreadableSourceClearsTheGridAndSaysWhy)
 {
     MakePage();
@@ -178,6 +193,15 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     EXPECT_STREQ("&Stop", text);
     EXPECT_FALSE(page->CanChangeSelection());
     EXPECT_FALSE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+    // The grid's context menu offers neither command, and neither changes a check.
+    HMENU menu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_DVDGRID_MENU));
+    ASSERT_NE(nullptr, menu);
+    HMENU popup = GetSubMenu(menu, 0);
+    page->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    for (UINT command : {ID_DVDGRID_SELECT_ALL, ID_DVDGRID_UNSELECT_ALL})
+        EXPECT_TRUE(GetMenuState(popup, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+    Command(ID_DVDGRID_UNSELECT_ALL);
+    EXPECT_TRUE(Title(0)->IsChecked());
 
     page->Convert();
     EXPECT_FALSE(page->IsRunning());
@@ -186,6 +210,9 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     EXPECT_STREQ("&Convert", text);
     EXPECT_TRUE(page->CanChangeSelection());
     EXPECT_TRUE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+    page->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_FALSE(GetMenuState(popup, ID_DVDGRID_SELECT_ALL, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(menu);
     EXPECT_TRUE(app.messages.empty());
 }
 
