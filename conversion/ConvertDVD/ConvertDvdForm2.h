@@ -53,21 +53,13 @@ public:
     CConvertInfoListOld& GetTitles() { return m_titles; }
     CDSGMediaPlayer& GetPlayer() { return m_player; }
     ConvertDvdTitleGrid& GetGrid() { return m_grid; }
-    CDvdExtractionRun& GetRun() { return *m_run; }
     CComboBox& GetFormatList() { return m_formatList; }
     CKORLabel& GetQualityText() { return m_qualityText; }
-    // The output format of the format list's row and the slider's level.
-    DvdAudioFormat ComputeAudioFormat() const;
     CKORSliderCtrl& GetQualitySlider() { return m_qualitySlider; }
-    const CString& GetReadingPath() const { return m_readingPath; }
     const CString& GetDiscName() const { return m_discName; }
-    const ExtractPageSettings& GetSettings() const { return m_settings; }
-    bool IsInitialised() const { return m_initialised; }
     bool IsRunning() const { return m_run->IsRunning(); }
     // The select and unselect commands are offered while no run is active.
     bool CanChangeSelection() const { return !IsRunning(); }
-    // The drives as the page sees them; tests give their own.
-    void SetDriveFacts(const ExtractDriveFacts* drives) { m_drives = drives; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -134,13 +126,14 @@ private:
     void LayOutFormatRow();
     void FillFormatList();
     int SelectedFormatData() const;
+    // The output format of the format list's row and the slider's level.
+    DvdAudioFormat ComputeAudioFormat() const;
     void StoreQuality(int level);
     void UpdateQualityText();
     void ChooseFiles();
 
     ExtractPageSettings m_settings;
     ExtractSystemDrives m_systemDrives;
-    const ExtractDriveFacts* m_drives = &m_systemDrives;
     DeviceObserver m_deviceObserver{*this};
     CConvertInfoListOld m_titles{1};
     ConvertDvdTitleGrid m_grid{this};
@@ -149,7 +142,6 @@ private:
     std::unique_ptr<CDvdExtractionRun> m_run;
 
     CKORSkinButton m_convertButton;
-    DSGPlayerAppearance m_playerAppearance;
     CDSGMediaPlayer m_player;
     CKORTextProgressCtrl m_progress;
     CKORLabel m_destinationLabel;

@@ -54,7 +54,7 @@ void CConvertDvdForm2::OnSourceChanged()
     if (SUCCEEDED(hr)) {
         WriteSetting(kExtractSourceKey, m_sourcePath);
         m_readingPath = ExtractReadingPath(m_sourcePath);
-        m_discName = ExtractDiscName(m_readingPath, *m_drives);
+        m_discName = ExtractDiscName(m_readingPath, m_systemDrives);
         RefreshTitleGrid();
         Invalidate();
         const CConvertInfoOld* entry = m_titles.GetFirstEntry();
@@ -88,7 +88,7 @@ void CConvertDvdForm2::OnDestinationChanged()
     }
     const CString previous = m_settings.destination;
     UpdateData(TRUE);
-    if (!ExtractIsWritableDestination(m_settings.destination, *m_drives)) {
+    if (!ExtractIsWritableDestination(m_settings.destination, m_systemDrives)) {
         AfxMessageBox(IDS_EXTRACT_UNWRITABLE_DESTINATION, MB_ICONERROR);
         m_settings.destination = previous;
         SetEditText(m_destinationEdit, previous);
