@@ -192,7 +192,9 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
     EXPECT_STREQ("&Stop", text);
     EXPECT_FALSE(page->CanChangeSelection());
-    EXPECT_FALSE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+    for (UINT id : {IDC_EXTRACT_SOURCE, IDC_EXTRACT_DESTINATION, IDC_EXTRACT_GRID, IDC_EXTRACT_FORMAT})
+        EXPECT_FALSE(page->GetDlgItem(static_cast<int>(id))->IsWindowEnabled()) << id;
+    EXPECT_TRUE(page->GetDlgItem(IDC_EXTRACT_ELAPSED)->IsWindowVisible());
     // The grid's context menu offers neither command, and neither changes a check.
     HMENU menu = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_DVDGRID_MENU));
     ASSERT_NE(nullptr, menu);
@@ -209,7 +211,9 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
     EXPECT_STREQ("&Convert", text);
     EXPECT_TRUE(page->CanChangeSelection());
-    EXPECT_TRUE(page->GetDlgItem(IDC_EXTRACT_SOURCE)->IsWindowEnabled());
+    for (UINT id : {IDC_EXTRACT_SOURCE, IDC_EXTRACT_DESTINATION, IDC_EXTRACT_GRID, IDC_EXTRACT_FORMAT})
+        EXPECT_TRUE(page->GetDlgItem(static_cast<int>(id))->IsWindowEnabled()) << id;
+    EXPECT_FALSE(page->GetDlgItem(IDC_EXTRACT_ELAPSED)->IsWindowVisible());
     page->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
     EXPECT_FALSE(GetMenuState(popup, ID_DVDGRID_SELECT_ALL, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(menu);
