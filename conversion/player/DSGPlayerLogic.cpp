@@ -526,8 +526,9 @@ void CDSGPlayerLogic::OnPollTimer()
         OAFilterState engineState = State_Running;
         const bool stoppedByItself =
             SUCCEEDED(fileEngine->Controls()->GetState(&engineState)) && engineState == State_Stopped;
+        // At the end the position is the end, even when the clock ran past it.
         if (current >= length || stoppedByItself) {
-            current = std::max(current, length);
+            current = length;
             SetPollTimer(false);
             PauseEngine();
             SetState(Stopped);

@@ -132,6 +132,14 @@ TEST_F(PlayerLogic, ThePollFollowsTheEngineInWholeFramesAndStopsPausedAtTheEnd)
     EXPECT_EQ(0, player.GetPosition());
 }
 
+TEST_F(PlayerLogic, AClockThatRanPastTheEndStopsAtTheEnd)
+{
+    Open();
+    PlayTo(10 * SECOND + 2400000);
+    EXPECT_EQ(Stopped, player.GetState());
+    EXPECT_EQ(10 * SECOND, player.GetPosition());
+}
+
 TEST_F(PlayerLogic, AnEngineThatStoppedAfterItsLastSegmentEndsThePlay)
 {
     Open();

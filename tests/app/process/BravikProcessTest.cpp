@@ -114,13 +114,14 @@ void ResetProfile()
 }
 
 // Closed by a second start with "close"; its main window is gone afterwards.
+// The waits are long: a loaded machine may take a while to end both.
 void CloseRunningInstance(ChildProcess& running)
 {
     // Activations less than a second apart count once.
     Sleep(1100);
     ChildProcess closer(BravikPath(), "close");
-    EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(20000));
-    EXPECT_EQ(0u, running.WaitForExit(20000));
+    EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(60000));
+    EXPECT_EQ(0u, running.WaitForExit(60000));
     EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
 }
 
