@@ -1,59 +1,6 @@
 #include "FilterModule.h"
 
-#include <windows.h>
-
-namespace {
-
-volatile LONG g_serverLocks = 0;
-
-class CClassFactory : public CUnknown, public IClassFactory
-{
-public:
-    explicit CClassFactory(const FilterModuleClass& moduleClass)
-        : CUnknown(nullptr), m_class(moduleClass)
-    {
-    }
-
-    DSHOW_FORWARD_IUNKNOWN
-
-    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override
-    {
-        if (ppv && riid == IID_IClassFactory)
-            return GetInterface(static_cast<IClassFactory*>(this), ppv);
-        return CUnknown::NonDelegatingQueryInterface(riid, ppv);
-    }
-
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        // An aggregating owner may only ask for the inner identity.
-        if (outer && riid != IID_IUnknown)
-            return E_NOINTERFACE;
-        CUnknown* object = m_class.create(outer);
-        if (!object)
-            return E_OUTOFMEMORY;
-        object->NonDelegatingAddRef();
-        const HRESULT hr = object->NonDelegatingQueryInterface(riid, ppv);
-        object->NonDelegatingRelease();
-        return hr;
-    }
-
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override
-    {
-        if (lock)
-            InterlockedIncrement(&g_serverLocks);
-        else
-            InterlockedDecrement(&g_serverLocks);
-        return S_OK;
-    }
-
-private:
-    const FilterModuleClass& m_class;
-};
-
-}  // namespace
+#include "ClassFactory.h"
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
 {
@@ -61,21 +8,13 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv)
         return E_POINTER;
     *ppv = nullptr;
     for (int i = 0; i < g_FilterModuleClassCount; ++i) {
-        if (*g_FilterModuleClasses[i].clsid != clsid)
-            continue;
-        auto* factory = new (std::nothrow) CClassFactory(g_FilterModuleClasses[i]);
-        if (!factory)
-            return E_OUTOFMEMORY;
-        factory->NonDelegatingAddRef();
-        const HRESULT hr = factory->NonDelegatingQueryInterface(riid, ppv);
-        factory->NonDelegatingRelease();
-        return hr;
+        if (*g_FilterModuleClasses[i].clsid == clsid)
+            return GetModuleClassFactory(g_FilterModuleClasses[i].create, riid, ppv);
     }
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 STDAPI DllCanUnloadNow()
 {
-    return CUnknown::ObjectCount() == 0 && InterlockedCompareExchange(&g_serverLocks, 0, 0) == 0 ? S_OK
-                                                                                                  : S_FALSE;
+    return ModuleCanUnloadNow();
 }
