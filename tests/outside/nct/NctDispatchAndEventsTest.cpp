@@ -1,5 +1,7 @@
 #include "NctTestSupport.h"
 
+#include <utility>
+
 namespace {
 
 template <class T>
@@ -91,6 +93,35 @@ TEST_F(NctDispatchTest, InvokeFindsMembersByNameChangesArgumentsAndReportsFailur
               DISP_E_MEMBERNOTFOUND);
 
     display->Release();
+    dispatch->Release();
+    control->Release();
+}
+
+// Arguments arrive last first; a method with several gets them in its own order.
+TEST_F(NctDispatchTest, InvokePassesSeveralArgumentsInTheMethodsOrder)
+{
+    IUnknown* control = Create(CLSID_AudioVisualization2);
+    ASSERT_NE(control, nullptr);
+    IDispatch* dispatch = Query<IDispatch>(control, IID_IDispatch);
+    ASSERT_NE(dispatch, nullptr);
+    VARIANT args[2];
+    for (VARIANT& arg : args)
+        VariantInit(&arg);
+    V_VT(&args[0]) = VT_I2;  // channels
+    V_I2(&args[0]) = 1;
+    V_VT(&args[1]) = VT_I4;  // frequency
+    V_I4(&args[1]) = 48000;
+    DISPPARAMS params{args, nullptr, 2, 0};
+    // Swapped, 48000 channels would be refused.
+    EXPECT_EQ(dispatch->Invoke(IdOf(dispatch, L"SetFormatArray"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                               &params, nullptr, nullptr, nullptr),
+              S_OK);
+    std::swap(args[0], args[1]);
+    EXCEPINFO exception{};
+    EXPECT_EQ(dispatch->Invoke(IdOf(dispatch, L"SetFormatArray"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                               &params, nullptr, &exception, nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, E_INVALIDARG);
     dispatch->Release();
     control->Release();
 }
