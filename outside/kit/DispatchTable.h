@@ -114,14 +114,14 @@ public:
         if constexpr (std::is_same_v<T, VARIANT>) {
             *result = m_value;
             VariantInit(&m_value);
+        } else if constexpr (std::is_same_v<T, BSTR>) {
+            V_VT(result) = VT_BSTR;
+            V_BSTR(result) = m_value;
+            m_value = nullptr;
         } else if constexpr (std::is_pointer_v<T>) {
             static_assert(std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>, "objects are handed out as IDispatch");
             V_VT(result) = VT_DISPATCH;
             V_DISPATCH(result) = m_value;
-            m_value = nullptr;
-        } else if constexpr (std::is_same_v<T, BSTR>) {
-            V_VT(result) = VT_BSTR;
-            V_BSTR(result) = m_value;
             m_value = nullptr;
         } else if constexpr (kIsLong<T>) {
             V_VT(result) = VT_I4;
