@@ -120,8 +120,9 @@ std::vector<int16_t> AudioFileSession::Read(long count)
 {
     if (!m_reader)
         throw AudioFileError(kErrorNoFile, "No file is open for reading.");
-    if (count < 0)
-        throw AudioFileError(kErrorInvalidArgument, "The sample count is negative.");
+    // An empty array means the end of the file: a count below one frame cannot be read.
+    if (count < m_arrayChannels)
+        throw AudioFileError(kErrorInvalidArgument, "The sample count holds no whole frame.");
     return m_reader->Read(static_cast<size_t>(count));
 }
 

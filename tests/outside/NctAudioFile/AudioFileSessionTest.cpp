@@ -199,6 +199,9 @@ TEST(NctAudioFile, EmptyAndTruncatedFilesFailToReadInsteadOfEndingQuietly)
         EXPECT_NE(ErrorOf([&] { reader.Open(Wide(path), FORMAT_DEFAULT, OPEN_READ); }), kErrorNone);
     }
     AudioFileSession reader;
+    reader.Open(Wide(whole), FORMAT_DEFAULT, OPEN_READ);
+    // Too few samples for a frame would read as the end of the file.
+    EXPECT_EQ(ErrorOf([&] { reader.Read(1); }), kErrorInvalidArgument);
     reader.Open(Wide(cutData), FORMAT_DEFAULT, OPEN_READ);
     const long error = ErrorOf([&] {
         while (!reader.Read(kRate * 2).empty()) {
