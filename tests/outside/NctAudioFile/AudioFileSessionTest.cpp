@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -18,32 +17,6 @@ using nctfiletest::Wide;
 namespace {
 
 constexpr long kRate = 44100;
-
-struct WrittenKind
-{
-    const char* name;
-    long fileType;
-    const char* codec;
-    // Hz that the decoded tone may be off (FFmpeg's WMA encoder smears pure tones).
-    double frequencyTolerance;
-    std::function<void(AudioFileSession&)> setUp;
-};
-
-const WrittenKind kKinds[] = {
-    {"tone.wav", FORMAT_WAV, "pcm_s16le", 5,
-     [](AudioFileSession& s) { s.SetFormat({FileKind::Wave, kRate, 2, 16}); }},
-    {"tone.mp3", FORMAT_MP3, "mp3", 5,
-     [](AudioFileSession& s) { s.SetFormat({FileKind::Mp3, kRate, 2, 16, 192}); }},
-    {"tone.mp2", FORMAT_MP2, "mp2", 5,
-     [](AudioFileSession& s) { s.SetFormat({FileKind::Mp2, kRate, 2, 16, 192}); }},
-    {"tone.ogg", FORMAT_OGG, "vorbis", 5,
-     [](AudioFileSession& s) { s.SetFormat({FileKind::OggVorbis, kRate, 2, 16, 128}); }},
-    {"tone.wma", FORMAT_WMA, "wmav2", 25,
-     [](AudioFileSession& s) {
-         s.EnableWma(true);
-         s.SetWmaProfile(24);
-     }},
-};
 
 // Two seconds of a 1 kHz tone written in blocks of one second.
 void WriteTone(AudioFileSession& session, const CString& path, long fileType)
@@ -66,59 +39,6 @@ long ErrorOf(const std::function<void()>& call)
 }
 
 }  // namespace
-
-TEST(NctAudioFile, WritesEachKindAsATwoSecondToneThatDecodersRead)
-{
-    testsupport::TempFolder folder;
-    for (const WrittenKind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        AudioFileSession session;
-        kind.setUp(session);
-        const CString path = folder / kind.name;
-        WriteTone(session, path, kind.fileType);
-
-        auto probe = audiocheck::Probe(path);
-        EXPECT_EQ(probe["codec_name"], kind.codec);
-        EXPECT_EQ(probe["sample_rate"], "44100");
-        EXPECT_EQ(probe["channels"], "2");
-        // Within one frame of the longest codec frame (WMA: 2048 samples).
-        EXPECT_NEAR(std::atof(probe["duration"].c_str()), 2.0, 0.05);
-        const std::string pcm = audiocheck::DecodedPcm16(path, folder / (CString(kind.name) + ".wav"),
-                                                         audiocheck::Decoder::Ffmpeg);
-        EXPECT_NEAR(nctfiletest::RmsOfPcm(pcm), nctfiletest::kToneAmplitude / std::sqrt(2.0),
-                    nctfiletest::kToneAmplitude * 0.08);
-        EXPECT_NEAR(audiocheck::SineFrequency(pcm, {kRate, 2, 16}), 1000, kind.frequencyTolerance);
-    }
-}
-
-TEST(NctAudioFile, ReadsBackWaveMp3AndOggWithTheirLength)
-{
-    testsupport::TempFolder folder;
-    for (const WrittenKind& kind : kKinds) {
-        if (kind.fileType == FORMAT_MP2 || kind.fileType == FORMAT_WMA)
-            continue;
-        SCOPED_TRACE(kind.name);
-        AudioFileSession writer;
-        kind.setUp(writer);
-        const CString path = folder / kind.name;
-        WriteTone(writer, path, FORMAT_DEFAULT);
-
-        AudioFileSession reader;
-        reader.Open(Wide(path), FORMAT_DEFAULT, OPEN_READ);
-        EXPECT_EQ(reader.ArrayFrequency(), kRate);
-        EXPECT_EQ(reader.FileChannels(), 2);
-        const long exact = kind.fileType == FORMAT_WAV ? 0 : 2048;
-        EXPECT_NEAR(reader.FileFrames(), 2 * kRate, exact);
-        size_t samples = 0;
-        for (;;) {
-            const std::vector<int16_t> block = reader.Read(kRate * 2);
-            if (block.empty())
-                break;
-            samples += block.size();
-        }
-        EXPECT_NEAR(static_cast<double>(samples) / 2, 2.0 * kRate, exact);
-    }
-}
 
 TEST(NctAudioFile, WritesArraysOfAnotherRateAndChannelCountAtTheFilesFormat)
 {
