@@ -9,6 +9,7 @@
 #include <mmreg.h>
 #include <msacm.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace nctfile {
@@ -61,36 +62,61 @@ public:
     {
         const auto* bytes = reinterpret_cast<const BYTE*>(samples);
         m_pending.insert(m_pending.end(), bytes, bytes + frames * static_cast<size_t>(m_channels) * 2);
-        Convert(ACM_STREAMCONVERTF_BLOCKALIGN);
+        if (!m_pending.empty())
+            Convert(false);
     }
 
-    void Finish() override { Convert(ACM_STREAMCONVERTF_END); }
+    void Finish() override { Convert(true); }
 
 private:
-    void Convert(DWORD flags)
+    // Converts the pending bytes, keeping what makes no whole block; at the
+    // end everything, and then until the driver gives nothing more.
+    void Convert(bool end)
     {
+        // The header is prepared once with room for the pending bytes (some
+        // drivers refuse an empty source) and reused for each call.
+        std::vector<BYTE> source(std::max<size_t>(m_pending.size(), kMinimumSource));
+        std::copy(m_pending.begin(), m_pending.end(), source.begin());
         DWORD outSize = 0;
-        if (m_pending.empty() && flags != ACM_STREAMCONVERTF_END)
-            return;
-        const DWORD inSize = static_cast<DWORD>(m_pending.size());
-        if (acmStreamSize(m_stream, inSize > 0 ? inSize : 1, &outSize, ACM_STREAMSIZEF_SOURCE) != 0)
+        if (acmStreamSize(m_stream, static_cast<DWORD>(source.size()), &outSize, ACM_STREAMSIZEF_SOURCE) != 0)
             throw AudioFileError(kErrorAcmDriver, "The ACM driver failed.");
-        std::vector<BYTE> out(outSize + 4096);
+        std::vector<BYTE> out(outSize + kOutputSlack);
         ACMSTREAMHEADER header{};
         header.cbStruct = sizeof(header);
-        header.pbSrc = m_pending.empty() ? out.data() : m_pending.data();
-        header.cbSrcLength = inSize;
+        header.pbSrc = source.data();
+        header.cbSrcLength = static_cast<DWORD>(source.size());
         header.pbDst = out.data();
         header.cbDstLength = static_cast<DWORD>(out.size());
         if (acmStreamPrepareHeader(m_stream, &header, 0) != 0)
             throw AudioFileError(kErrorAcmDriver, "The ACM driver failed.");
-        const MMRESULT result = acmStreamConvert(m_stream, &header, flags);
+        DWORD rest = static_cast<DWORD>(m_pending.size());
+        MMRESULT result = 0;
+        for (int call = 0; call < kMaxEndCalls; ++call) {
+            header.cbSrcLength = rest;
+            header.cbSrcLengthUsed = 0;
+            header.cbDstLengthUsed = 0;
+            result = acmStreamConvert(m_stream, &header,
+                                      ACM_STREAMCONVERTF_BLOCKALIGN | (end ? ACM_STREAMCONVERTF_END : 0));
+            if (result != 0)
+                break;
+            m_file->Write(out.data(), header.cbDstLengthUsed);
+            std::copy(source.begin() + header.cbSrcLengthUsed, source.begin() + rest, source.begin());
+            rest -= header.cbSrcLengthUsed;
+            if (!end || (header.cbDstLengthUsed == 0 && header.cbSrcLengthUsed == 0))
+                break;
+        }
+        // Unpreparing wants the lengths that were prepared.
+        header.cbSrcLength = static_cast<DWORD>(source.size());
+        header.cbDstLength = static_cast<DWORD>(out.size());
         acmStreamUnprepareHeader(m_stream, &header, 0);
         if (result != 0)
             throw AudioFileError(kErrorAcmDriver, "The ACM driver failed.");
-        m_pending.erase(m_pending.begin(), m_pending.begin() + header.cbSrcLengthUsed);
-        m_file->Write(out.data(), header.cbDstLengthUsed);
+        m_pending.assign(source.begin(), source.begin() + (end ? 0 : rest));
     }
+
+    static constexpr size_t kMinimumSource = 4608;
+    static constexpr size_t kOutputSlack = 4096;
+    static constexpr int kMaxEndCalls = 16;
 
     long m_channels;
     HACMSTREAM m_stream = nullptr;

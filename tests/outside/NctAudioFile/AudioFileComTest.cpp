@@ -1,3 +1,4 @@
+#include "AcmTestDriver.h"
 #include "AudioFileChecks.h"
 #include "NctObjects.h"
 #include "ToneSamples.h"
@@ -179,4 +180,28 @@ TEST(NctAudioFileCom, DispatchCallersReachTheSameMembersByName)
     DISPPARAMS none{};
     file->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &text, nullptr, nullptr);
     EXPECT_EQ(std::wstring(V_BSTR(&text.Get())).find(L"MPEG Layer-3"), 0u);
+}
+
+TEST(NctAudioFileCom, MpegThroughTheProgramsAcmCodecOnceItIsAddedToTheProcess)
+{
+    ComApartment apartment;
+    testsupport::TempFolder folder;
+    ComPtr<IAudioFile2> file = CreateNct<IAudioFile2>(CLSID_AudioFile2);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->put_Mp3EncoderType(MP3ENCODER_ACM_DRIVER_IN), S_OK);
+    VARIANT_BOOL accepted = VARIANT_TRUE;
+    file->IsFormatMpegAvailable(kRate, 128, 2, &accepted);
+    EXPECT_EQ(accepted, VARIANT_FALSE);
+
+    AcmTestDriver codec;
+    ASSERT_NE(codec.driver, nullptr);
+    file->IsFormatMpegAvailable(kRate, 128, 2, &accepted);
+    EXPECT_EQ(accepted, VARIANT_TRUE);
+    file->SetFormatMP3(kRate, 128, 2);
+    const CString path = folder / "acm.mp3";
+    WriteTone(*file.Get(), path, FORMAT_DEFAULT);
+    auto probe = audiocheck::Probe(path);
+    EXPECT_EQ(probe["codec_name"], "mp3");
+    EXPECT_EQ(probe["bit_rate"], "128000");
+    EXPECT_NEAR(std::atof(probe["duration"].c_str()), 2.0, 0.06);
 }
