@@ -378,6 +378,10 @@ struct IAudioEditor2Position : public IDispatch
     virtual HRESULT STDMETHODCALLTYPE SamplesToSec(LONG samples, double* seconds) = 0;
     // Per channel.
     virtual HRESULT STDMETHODCALLTYPE get_TotalSamples(LONG* samples) = 0;
+    // The selection in samples per channel (length 0: none, at start).
+    virtual HRESULT STDMETHODCALLTYPE SetSelection(LONG start, LONG length) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SelectionStart(LONG* start) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SelectionLength(LONG* length) = 0;
 };
 NCT_DECLARE_IID(IAudioEditor2Position, 0xB7E30211, 0x7928, 0x4558, 0xAB, 0xF7, 0xD6, 0x19, 0x23, 0x07, 0x3E, 0x58)
 
