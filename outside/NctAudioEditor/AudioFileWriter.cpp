@@ -18,6 +18,8 @@ bool AudioFileKindOf(const std::wstring& path, AudioFileKind& kind)
         kind = AudioFileKind::Mp3;
     else if (extension == L".ogg")
         kind = AudioFileKind::Ogg;
+    else if (extension == L".wma")
+        kind = AudioFileKind::Wma;
     else
         return false;
     return true;
@@ -36,6 +38,7 @@ HRESULT WriteAudioFile(const std::wstring& path, const PcmClip& clip, AudioFileK
     case AudioFileKind::Wave: hr = WriteWaveFile(file, clip, progress); break;
     case AudioFileKind::Mp3: hr = WriteMp3File(file, clip, progress); break;
     case AudioFileKind::Ogg: hr = WriteOggFile(file, clip, progress); break;
+    case AudioFileKind::Wma: hr = WriteWmaFile(file, clip, progress); break;
     }
     if (FAILED(hr))
         return hr;

@@ -7,10 +7,10 @@
 
 #include <string>
 
-enum class AudioFileKind { Wave, Mp3, Ogg };
+enum class AudioFileKind { Wave, Mp3, Ogg, Wma };
 
-// The kind that a file name's extension names (".wav", ".mp3", ".ogg", any
-// case); false for any other.
+// The kind that a file name's extension names (".wav", ".mp3", ".ogg",
+// ".wma", any case); false for any other.
 bool AudioFileKindOf(const std::wstring& path, AudioFileKind& kind);
 
 // E_INVALIDARG for sound that the kind cannot take; else the codec's or the

@@ -30,7 +30,7 @@ HRESULT CEditorDocument::New(long sampleRate, long channels)
 
 HRESULT CEditorDocument::Open(const std::wstring& path, long fileType)
 {
-    if (fileType != Default && fileType != Wav && fileType != Mp3 && fileType != Ogg)
+    if (fileType != Default && fileType != Wav && fileType != Mp3 && fileType != Ogg && fileType != Wma)
         return Fail(FormatNotSupported, E_INVALIDARG);
     PcmClip clip;
     const HRESULT hr = ReadAudioFile(path, clip, m_reports.blockOperation);
@@ -49,6 +49,7 @@ HRESULT CEditorDocument::KindToSave(const std::wstring& path, long fileType, Aud
     case Wav: kind = AudioFileKind::Wave; return S_OK;
     case Mp3: kind = AudioFileKind::Mp3; return S_OK;
     case Ogg: kind = AudioFileKind::Ogg; return S_OK;
+    case Wma: kind = AudioFileKind::Wma; return S_OK;
     case Default:
         if (AudioFileKindOf(path, kind))
             return S_OK;

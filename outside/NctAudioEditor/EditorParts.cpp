@@ -147,7 +147,7 @@ class FileFormatPart : public EditorPart<IAudioEditor2FileFormat>
 public:
     explicit FileFormatPart(AudioEditorControl& editor) : EditorPart(editor, Members()) {}
 
-    // Accepted; the stand-in writes no WMA, so saving it fails with the format error.
+    // Accepted: the stand-in writes every WMA file with the same settings.
     HRESULT STDMETHODCALLTYPE SetFormatWMA(LONG) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SetFormatPCM(LONG frequency, LONG channels, LONG bitsPerSample) override
     {

@@ -28,3 +28,4 @@ HRESULT ForEachBlock(const PcmClip& clip, const ProgressCallback& progress, Enco
 HRESULT WriteWaveFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteMp3File(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteOggFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
+HRESULT WriteWmaFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);

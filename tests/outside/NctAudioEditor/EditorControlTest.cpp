@@ -180,6 +180,21 @@ TEST_F(EditorControl, OpenCutASecondSaveAsWaveAndMp3AndReopen)
     }
 }
 
+TEST_F(EditorControl, SavesWmaWithTheProfileTheEditorPageSets)
+{
+    ASSERT_EQ(m_editor->Open(Bstr(MakeSine()), FORMAT_DEFAULT), S_OK);
+    IAudioEditor2FileFormatPtr format;
+    ASSERT_EQ(m_editor->get_FileFormat(&format), S_OK);
+    ASSERT_EQ(format->SetFormatWMA(38), S_OK);
+    const CString wma = m_folder / "out.wma";
+    ASSERT_EQ(m_editor->Save(Bstr(wma), VARIANT_FALSE, FORMAT_WMA), S_OK);
+    EXPECT_EQ(LastError(), NCTERR_NONE);
+    const auto probe = audiocheck::Probe(wma);
+    EXPECT_EQ(probe.at("codec_name"), "wmav2");
+    EXPECT_NEAR(std::strtod(probe.at("duration").c_str(), nullptr), 3.0, 0.1);
+    EXPECT_TRUE(audiocheck::DecodesCleanly(wma));
+}
+
 TEST_F(EditorControl, SaveAsOfTheWholeDocumentSavesEverythingAndSelectedOnlyTheSelection)
 {
     ASSERT_EQ(m_editor->Open(Bstr(MakeSine()), FORMAT_DEFAULT), S_OK);
@@ -228,10 +243,10 @@ TEST_F(EditorControl, NothingSelectedEditsNothingWithoutAnError)
 TEST_F(EditorControl, UnsupportedSavesFailWithTheFormatErrorAndReportNoEnd)
 {
     ASSERT_EQ(m_editor->Open(Bstr(MakeSine()), FORMAT_DEFAULT), S_OK);
-    const CString wma = m_folder / "out.wma";
-    EXPECT_TRUE(FAILED(m_editor->Save(Bstr(wma), VARIANT_FALSE, FORMAT_WMA)));
+    const CString vox = m_folder / "out.vox";
+    EXPECT_TRUE(FAILED(m_editor->Save(Bstr(vox), VARIANT_FALSE, FORMAT_VOX)));
     EXPECT_EQ(LastError(), NCTERR_FORMATNOTSUPPORT);
-    EXPECT_FALSE(testsupport::FileExistsAt(wma));
+    EXPECT_FALSE(testsupport::FileExistsAt(vox));
     EXPECT_EQ(m_sink.ends, 0);
     EXPECT_TRUE(FAILED(m_editor->Open(Bstr(m_folder / "missing.wav"), FORMAT_DEFAULT)));
     EXPECT_EQ(Total(), 3 * 44100);

@@ -102,6 +102,8 @@ struct CodedCase
     AudioFileKind kind;
     const char* name;
     const char* codec;
+    // How far the reopened length may be off (WMA keeps no exact length).
+    double frameTolerance;
 };
 
 class EditorCodedFiles : public EditorFiles, public ::testing::WithParamInterface<CodedCase>
@@ -124,7 +126,7 @@ TEST_P(EditorCodedFiles, ACutSecondSavedCompressedReopensTwoSecondsOfTheSine)
     ASSERT_EQ(ReadAudioFile(Wide(path), reopened, nullptr), S_OK);
     EXPECT_EQ(reopened.sampleRate, 44100u);
     EXPECT_EQ(reopened.channels, 2);
-    EXPECT_EQ(reopened.Frames(), 2u * 44100);
+    EXPECT_NEAR(static_cast<double>(reopened.Frames()), 2.0 * 44100, GetParam().frameTolerance);
     PcmFormat format;
     format.sampleRate = 44100;
     format.channels = 2;
@@ -135,8 +137,9 @@ TEST_P(EditorCodedFiles, ACutSecondSavedCompressedReopensTwoSecondsOfTheSine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorCodedFiles,
-                         ::testing::Values(CodedCase{AudioFileKind::Mp3, "cut.mp3", "mp3"},
-                                           CodedCase{AudioFileKind::Ogg, "cut.ogg", "vorbis"}));
+                         ::testing::Values(CodedCase{AudioFileKind::Mp3, "cut.mp3", "mp3", 0},
+                                           CodedCase{AudioFileKind::Ogg, "cut.ogg", "vorbis", 0},
+                                           CodedCase{AudioFileKind::Wma, "cut.wma", "wmav2", 2048}));
 
 TEST(EditorFileKinds, ByExtensionInAnyCase)
 {
@@ -147,7 +150,8 @@ TEST(EditorFileKinds, ByExtensionInAnyCase)
         AudioFileKind kind;
     } cases[] = {
         {L"C:\\a\\b.WAV", true, AudioFileKind::Wave}, {L"b.mp3", true, AudioFileKind::Mp3},
-        {L"b.Ogg", true, AudioFileKind::Ogg},         {L"b.wma", false, AudioFileKind::Wave},
+        {L"b.Ogg", true, AudioFileKind::Ogg},         {L"b.wma", true, AudioFileKind::Wma},
+        {L"b.mp2", false, AudioFileKind::Wave},
         {L"C:\\x.mp3\\b", false, AudioFileKind::Wave}, {L"noextension", false, AudioFileKind::Wave},
     };
     for (const auto& test : cases) {
