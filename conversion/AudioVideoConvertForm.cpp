@@ -164,22 +164,8 @@ void CAudioVideoConvertForm::SetUpLooks()
         entry.button->LoadSkin(0, entry.skin, 0);
         entry.button->SetToolTipText(entry.tip);
     }
-    const IWharfPageHost* host = WharfGetPageHost();
-    const COLORREF captionText = host != nullptr ? host->GetHeaderTextColour() : RGB(0x24, 0x46, 0x6A);
-    const Gdiplus::ARGB band = host != nullptr ? host->GetHeaderGradientColour() : 0xFFA8C4E0;
-    const struct
-    {
-        CKORLabel* label;
-        UINT image;
-    } captions[] = {{&m_sourceLabel, IDP_CONVERT_SOURCE_HEADING}, {&m_destinationLabel, IDP_CONVERT_DESTINATION_HEADING}};
-    for (const auto& caption : captions) {
-        caption.label->SetTextColor(captionText);
-        caption.label->SetFontBold(TRUE);
-        caption.label->SetTransparent(TRUE);
-        caption.label->SetGradient(2, band, CKORVisualManager::ToArgb(0xFFFFFF), 2);
-        caption.label->SetTextIndent(2);
-        caption.label->SetImage(caption.image);
-    }
+    StyleSectionCaption(m_sourceLabel, IDP_CONVERT_SOURCE_HEADING);
+    StyleSectionCaption(m_destinationLabel, IDP_CONVERT_DESTINATION_HEADING);
     m_infoLabel.SetTransparent(TRUE);
     m_startButton.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
 }
@@ -238,12 +224,7 @@ void CAudioVideoConvertForm::InitColumns()
 
 void CAudioVideoConvertForm::BindLayout()
 {
-    // Move x, move y, grow x, grow y: fractions of the page's change of size.
-    const struct
-    {
-        UINT id;
-        double x, y, cx, cy;
-    } rules[] = {
+    BindLayoutRules({
         {IDC_CONVERT_PLAYER, 1, 0, 0, 0},
         {IDC_CONVERT_INFO, 1, 0, 0, 1},
         {IDC_CONVERT_DESTINATION_LABEL, 0, 1, 1, 0},
@@ -255,9 +236,7 @@ void CAudioVideoConvertForm::BindLayout()
         {IDC_CONVERT_DESTINATION, 0, 1, 1, 0},
         {IDC_CONVERT_START, 1, 1, 0, 0},
         {IDC_CONVERT_SOURCE_LABEL, 0, 0, 1, 0},
-    };
-    for (const auto& rule : rules)
-        BindControlFactors(static_cast<int>(rule.id), {}, rule.x, rule.y, rule.cx, rule.cy);
+    });
     // Extra width: 60 % to the name, 20 % each to the language and the subtitle.
     BindControlFactors(IDC_CONVERT_LIST, {0, 0.6, 0, 0.2, 0.2}, 0, 0, 1, 1);
 }

@@ -60,6 +60,24 @@ void CWharfFormView::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_PAGE_HEADER, m_HeaderLabel);
 }
 
+void CWharfFormView::StyleSectionCaption(CKORLabel& label, UINT nImage)
+{
+    const IWharfPageHost* pHost = WharfGetPageHost();
+    label.SetTextColor(pHost != nullptr ? pHost->GetHeaderTextColour() : RGB(0x24, 0x46, 0x6A));
+    label.SetFontBold(TRUE);
+    label.SetTransparent(TRUE);
+    label.SetGradient(2, pHost != nullptr ? pHost->GetHeaderGradientColour() : 0xFFA8C4E0,
+                      CKORVisualManager::ToArgb(0xFFFFFF), 2);
+    label.SetTextIndent(2);
+    label.SetImage(nImage);
+}
+
+void CWharfFormView::BindLayoutRules(std::initializer_list<LayoutRule> rules)
+{
+    for (const LayoutRule& rule : rules)
+        BindControlFactors(static_cast<int>(rule.id), {}, rule.x, rule.y, rule.cx, rule.cy);
+}
+
 void CWharfFormView::OnInitialUpdate()
 {
     CStackedFormView::OnInitialUpdate();

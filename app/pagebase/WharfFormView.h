@@ -8,6 +8,7 @@
 #include <KORLabel.h>
 #include <KorStackedPages.h>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -43,8 +44,20 @@ public:
     // The resizeable layout, then both scroll bars hidden.
     afx_msg void OnSize(UINT nType, int cx, int cy);
 
+    // A section caption of a page: bold in the header colour, transparent,
+    // a band in the header gradient colour along its bottom, the picture.
+    static void StyleSectionCaption(CKORLabel& label, UINT nImage);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+    // Move x, move y, grow x, grow y of a control: fractions of the page's change of size.
+    struct LayoutRule
+    {
+        UINT id;
+        double x, y, cx, cy;
+    };
+    void BindLayoutRules(std::initializer_list<LayoutRule> rules);
 
     // The part of a page's set-up that need not hold up the main window: a
     // page overrides it and calls ScheduleDeferredSetUp at the end of its

@@ -146,38 +146,18 @@ void CConvertDvdForm2::CopyEncoderFlags()
 
 void CConvertDvdForm2::SetUpLooks()
 {
-    const IWharfPageHost* host = WharfGetPageHost();
-    const COLORREF captionText = host != nullptr ? host->GetHeaderTextColour() : RGB(0x24, 0x46, 0x6A);
-    const Gdiplus::ARGB band = host != nullptr ? host->GetHeaderGradientColour() : 0xFFA8C4E0;
-    const struct
-    {
-        CKORLabel* label;
-        UINT image;
-    } captions[] = {{&m_destinationLabel, IDP_EXTRACT_DESTINATION_HEADING},
-                    {&m_outputLabel, IDP_EXTRACT_OUTPUT_HEADING},
-                    {&m_sourceLabel, IDP_EXTRACT_SOURCE_HEADING},
-                    {&m_previewLabel, IDP_EXTRACT_PREVIEW_HEADING},
-                    {&m_selectionLabel, IDP_EXTRACT_SELECTION_HEADING}};
-    for (const auto& caption : captions) {
-        caption.label->SetTextColor(captionText);
-        caption.label->SetFontBold(TRUE);
-        caption.label->SetTransparent(TRUE);
-        caption.label->SetGradient(2, band, CKORVisualManager::ToArgb(0xFFFFFF), 2);
-        caption.label->SetTextIndent(2);
-        caption.label->SetImage(caption.image);
-    }
+    StyleSectionCaption(m_destinationLabel, IDP_EXTRACT_DESTINATION_HEADING);
+    StyleSectionCaption(m_outputLabel, IDP_EXTRACT_OUTPUT_HEADING);
+    StyleSectionCaption(m_sourceLabel, IDP_EXTRACT_SOURCE_HEADING);
+    StyleSectionCaption(m_previewLabel, IDP_EXTRACT_PREVIEW_HEADING);
+    StyleSectionCaption(m_selectionLabel, IDP_EXTRACT_SELECTION_HEADING);
     for (CKORLabel* label : {&m_elapsedLabel, &m_remainingLabel, &m_totalSizeLabel, &m_currentFileLabel, &m_qualityText})
         label->SetTransparent(TRUE);
 }
 
 void CConvertDvdForm2::BindLayout()
 {
-    // Move x, move y, grow x, grow y: fractions of the page's change of size.
-    const struct
-    {
-        UINT id;
-        double x, y, cx, cy;
-    } rules[] = {
+    BindLayoutRules({
         {IDC_EXTRACT_SOURCE_LABEL, 0, 0, 0, 0},
         {IDC_EXTRACT_SELECTION_LABEL, 0, 0, 0, 0},
         {IDC_EXTRACT_SOURCE_CAPTION, 0, 0, 0, 0},
@@ -202,9 +182,7 @@ void CConvertDvdForm2::BindLayout()
         {IDC_EXTRACT_PREVIEW_LABEL, 1, 1, 0, 0},
         {IDC_EXTRACT_CONVERT, 1, 1, 0, 0},
         {IDC_EXTRACT_PLAYER, 1, 1, 0, 0},
-    };
-    for (const auto& rule : rules)
-        BindControlFactors(static_cast<int>(rule.id), {}, rule.x, rule.y, rule.cx, rule.cy);
+    });
 }
 
 void CConvertDvdForm2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -229,12 +229,7 @@ void CIRadioForm::OnDeferredSetUp()
 
 void CIRadioForm::BindLayout()
 {
-    // Move x, move y, grow x, grow y: fractions of the page's change of size.
-    const struct
-    {
-        UINT id;
-        double x, y, cx, cy;
-    } rules[] = {
+    BindLayoutRules({
         {IDC_STATUS_HEADING, 0, 0, 1, 0},    {IDC_STATION_LABEL, 0, 0, 1, 0},     {IDC_TITLE_LABEL, 0, 0, 1, 0},
         {IDC_INFO_LABEL, 0, 0, 1, 0},        {IDC_STATIONS_HEADING, 0, 0, 1, 0},  {IDC_MUTE, 1, 0, 0, 0},
         {IDC_VOLUME, 1, 0, 0, 0},            {IDC_RECORD_TITLE, 1, 0, 0, 0},      {IDC_TOOLBAR, 1, 0, 0, 0},
@@ -242,9 +237,7 @@ void CIRadioForm::BindLayout()
         {IDC_SETTINGS_HEADING, 0, 1, 1, 0},  {IDC_MUSIC_FOLDER, 0, 1, 1, 0},      {IDC_SCHEDULER_LABEL, 0, 1, 1, 0},
         {IDC_FILTER_LABEL, 0, 1, 1, 0},      {IDC_CHANGE_SCHEDULE, 1, 1, 0, 0},   {IDC_CHANGE_FILTER, 1, 1, 0, 0},
         {IDC_MORE, 1, 1, 0, 0},
-    };
-    for (const auto& rule : rules)
-        BindControlFactors(static_cast<int>(rule.id), {}, rule.x, rule.y, rule.cx, rule.cy);
+    });
     BindControlFactors(IDC_STATION_LIST,
                        std::vector<double>(std::begin(CStationListCtrl::s_ColumnGrowth),
                                            std::end(CStationListCtrl::s_ColumnGrowth)),
