@@ -14,6 +14,7 @@ struct tagTOOLINFOA;
 class CScrollBar;
 class CDataExchange;
 class COleDropTarget;
+class COleControlSite;
 
 // The window flags of m_nFlags.
 enum : UINT {
@@ -78,6 +79,14 @@ public:
     virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                           const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
+
+    // Creates an in-process ActiveX control, activates it in place in the
+    // parent and makes its window this object's window. Destroying the
+    // window (or the object) closes and releases the control.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID);
+    // The hosted control's IUnknown without a reference of the caller's; null without a control.
+    LPUNKNOWN GetControlUnknown() const;
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void PreSubclassWindow();
@@ -274,6 +283,7 @@ public:
     WNDPROC m_pfnSuper = nullptr;  // the window procedure this object replaced
     int m_nModalResult = -1;
     COleDropTarget* m_pDropTarget = nullptr;  // registered for OLE drops, revoked at WM_NCDESTROY
+    COleControlSite* m_pCtrlSite = nullptr;   // the site of a hosted ActiveX control, one reference
 
 protected:
     // Handlers of CWnd's own map. Their defaults reflect the notifications of

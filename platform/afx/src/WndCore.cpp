@@ -1,6 +1,9 @@
 // Attaching window objects to handles, creating and subclassing windows, and
 // the window procedure that dispatches through the message maps.
+#include "OleControlSite.h"
 #include "ThreadState.h"
+
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -95,7 +98,7 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_hWnd != nullptr)
+    if (m_hWnd != nullptr || m_pCtrlSite != nullptr)
         DestroyWindow();
 }
 
@@ -217,6 +220,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 
 BOOL CWnd::DestroyWindow()
 {
+    if (m_pCtrlSite != nullptr) {
+        // Closing the control destroys its window (which may be gone with its parent already).
+        const bool bHadWindow = m_hWnd != nullptr;
+        COleControlSite* pSite = std::exchange(m_pCtrlSite, nullptr);
+        pSite->CloseControl();
+        pSite->Release();
+        if (m_hWnd == nullptr)
+            return bHadWindow;
+    }
     if (m_hWnd == nullptr)
         return FALSE;
     const bool permanent = FromHandlePermanent(m_hWnd) == this;
