@@ -47,7 +47,7 @@ public:
             return CLASS_E_NOAGGREGATION;
         IUnknown* pObject = m_create();
         if (pObject == nullptr)
-            return E_OUTOFMEMORY;
+            return REGDB_E_CLASSNOTREG;
         HRESULT hr = pObject->QueryInterface(iid, ppv);
         pObject->Release();
         return hr;

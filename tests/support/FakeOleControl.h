@@ -86,7 +86,9 @@ private:
 class FakeClassRegistration
 {
 public:
-    // create answers a new object with one reference, or null (E_OUTOFMEMORY).
+    // create answers a new object with one reference, or null: then the class
+    // answers REGDB_E_CLASSNOTREG, as one that is not registered (also over a
+    // registered server of the same class id).
     FakeClassRegistration(REFCLSID clsid, std::function<IUnknown*()> create);
     ~FakeClassRegistration();
     FakeClassRegistration(const FakeClassRegistration&) = delete;

@@ -2,7 +2,6 @@
 
 #include <ocidl.h>
 
-#include <algorithm>
 #include <functional>
 
 HRESULT NctFake::Do(const std::string& name)
@@ -487,7 +486,10 @@ NctFakes::NctFakes()
 
 void NctFakes::Unregister(REFCLSID clsid)
 {
-    m_registrations.erase(std::remove_if(m_registrations.begin(), m_registrations.end(),
-                                         [&](const auto& entry) { return entry.first == clsid; }),
-                          m_registrations.end());
+    for (auto& entry : m_registrations) {
+        if (entry.first == clsid) {
+            entry.second.reset();
+            entry.second = std::make_unique<FakeClassRegistration>(clsid, []() -> IUnknown* { return nullptr; });
+        }
+    }
 }

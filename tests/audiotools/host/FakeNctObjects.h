@@ -33,6 +33,7 @@ class NctFakes
 {
 public:
     NctFakes();
+    // The class answers as one that is not registered.
     void Unregister(REFCLSID clsid);
 
     std::shared_ptr<NctFake> editor = std::make_shared<NctFake>();
