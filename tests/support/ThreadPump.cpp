@@ -10,11 +10,7 @@ namespace {
 void PumpOnce(DWORD waitMs)
 {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    PumpPending();
 }
 
 struct WatchdogStep
@@ -38,6 +34,15 @@ DWORD WINAPI WatchStep(void* argument)
 }
 
 }  // namespace
+
+void PumpPending()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
 
 bool PumpUntil(const std::function<bool()>& check, DWORD limitMs)
 {

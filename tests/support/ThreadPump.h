@@ -12,6 +12,8 @@ namespace testsupport {
 // Runs the thread's messages until the check holds; false when it did not
 // within the limit.
 bool PumpUntil(const std::function<bool()>& check, DWORD limitMs = 10000);
+// Runs the messages already queued for the thread, without waiting.
+void PumpPending();
 // Runs the thread's messages for a while.
 void PumpFor(DWORD milliseconds);
 

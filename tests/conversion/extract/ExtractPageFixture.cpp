@@ -5,30 +5,6 @@
 
 #include "support/DShowTestGraph.h"
 
-#include <shlwapi.h>
-
-ExtractPageTestApp::ExtractPageTestApp() : CWinApp("Bravik Extract Page Test")
-{
-    m_strCompany.Format("BravikExtractPageTest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
-    SetRegistryKey(m_strCompany);
-}
-
-ExtractPageTestApp::~ExtractPageTestApp()
-{
-    SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\" + m_strCompany);
-}
-
-int ExtractPageTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT nIDPrompt)
-{
-    messages.push_back(nIDPrompt);
-    messageTexts.push_back(lpszPrompt);
-    if (answers.empty())
-        return IDOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
 ExtractPageTest::~ExtractPageTest()
 {
     if (frame.GetSafeHwnd())
@@ -56,27 +32,6 @@ CConvertDvdForm2& ExtractPageTest::MakePage(unsigned short cddbPort)
 CString ExtractPageTest::Media(LPCSTR name)
 {
     return testsupport::BuildMediaPath(CString("containers\\") + name);
-}
-
-void ExtractPageTest::Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-bool ExtractPageTest::WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
-    }
-    return true;
 }
 
 void ExtractPageTest::ChooseSource(const CString& path)
@@ -121,12 +76,4 @@ bool ExtractPageTest::ConvertAndWait(DWORD timeoutMs)
     if (!WaitFor([this] { return page->IsRunning(); }, 10000))
         return false;
     return WaitFor([this] { return !page->IsRunning(); }, timeoutMs);
-}
-
-std::string ExtractPageTest::Messages() const
-{
-    std::string text;
-    for (size_t i = 0; i < app.messages.size(); ++i)
-        text += std::to_string(app.messages[i]) + ": " + app.messageTexts[i].GetString() + "\n";
-    return text;
 }

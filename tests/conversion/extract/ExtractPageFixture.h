@@ -6,32 +6,24 @@
 #include "ConvertDVD/ConvertDvdForm2.h"
 #include "ConvertDVD/ExtractPageHost.h"
 
+#include "support/PageTestApp.h"
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
-#include <string>
-#include <vector>
 
-class ExtractPageTestApp : public CWinApp, public IExtractPageHost
+class ExtractPageTestApp : public PageTestApp, public IExtractPageHost
 {
 public:
-    ExtractPageTestApp();
-    ~ExtractPageTestApp() override;
+    ExtractPageTestApp() : PageTestApp("Bravik Extract Page Test") {}
 
-    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
     bool IsDiscBusy() const override { return discBusy; }
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
 
-    CString m_strCompany;
     bool discBusy = false;
-    // The boxes shown: their string ids (0 for a text) and texts.
-    std::vector<UINT> messages;
-    std::vector<CString> messageTexts;
-    std::deque<int> answers;
 };
 
 class ExtractPageTest : public testing::Test
@@ -43,9 +35,11 @@ protected:
     CConvertDvdForm2& MakePage(unsigned short cddbPort = 0);
     // A test medium's path.
     static CString Media(LPCSTR name);
-    static void Pump();
-    // Pumps messages until the condition holds; false after the time-out.
-    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
+    static void Pump() { testsupport::PumpPending(); }
+    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs)
+    {
+        return testsupport::PumpUntil(condition, timeoutMs);
+    }
 
     // Typed into the source edit: the page scans it.
     void ChooseSource(const CString& path);
@@ -57,8 +51,7 @@ protected:
     // A chapter's check box clicked as the grid reports it.
     void ClickChapter(int title, int chapter, bool checked);
     void Command(UINT id) { page->SendMessage(WM_COMMAND, id); }
-    // The boxes shown so far, one a line, for failure messages.
-    std::string Messages() const;
+    std::string Messages() const { return app.Messages(); }
     // "&Convert", then messages until the run went idle again.
     bool ConvertAndWait(DWORD timeoutMs);
 

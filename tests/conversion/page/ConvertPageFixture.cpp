@@ -4,30 +4,6 @@
 
 #include "support/DShowTestGraph.h"
 
-#include <shlwapi.h>
-
-ConvertPageTestApp::ConvertPageTestApp() : CWinApp("Bravik Convert Page Test")
-{
-    m_strCompany.Format("BravikConvertPageTest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
-    SetRegistryKey(m_strCompany);
-}
-
-ConvertPageTestApp::~ConvertPageTestApp()
-{
-    SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\" + m_strCompany);
-}
-
-int ConvertPageTestApp::DoMessageBox(LPCSTR lpszPrompt, UINT, UINT nIDPrompt)
-{
-    messages.push_back(nIDPrompt);
-    messageTexts.push_back(lpszPrompt);
-    if (answers.empty())
-        return IDOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
 bool ConvertPageTestApp::EditMetaInformation(CWnd*, CString& artist, CString& title, CString& comment)
 {
     metaShown.push_back(artist + "|" + title + "|" + comment);
@@ -62,15 +38,6 @@ CAudioVideoConvertForm& ConvertPageTest::MakePage(int videoCodec)
 CString ConvertPageTest::Media(LPCSTR name)
 {
     return testsupport::BuildMediaPath(CString("containers\\") + name);
-}
-
-void ConvertPageTest::Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
 }
 
 void ConvertPageTest::SendListNotify(UINT code, int row, int column, CPoint point)

@@ -7,28 +7,22 @@
 #include "ConvertPageHost.h"
 #include "DSGTaskProgressDlg.h"
 
+#include "support/PageTestApp.h"
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <vector>
 
-class ConvertPageTestApp : public CWinApp, public IConvertPageHost
+class ConvertPageTestApp : public PageTestApp, public IConvertPageHost
 {
 public:
-    ConvertPageTestApp();
-    ~ConvertPageTestApp() override;
+    ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
 
-    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
 
-    CString m_strCompany;
-    // The boxes shown: their string ids (0 for a text) and texts.
-    std::vector<UINT> messages;
-    std::vector<CString> messageTexts;
-    std::deque<int> answers;
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;
     bool metaOk = false;
@@ -45,7 +39,7 @@ protected:
     // A test medium's path.
     static CString Media(LPCSTR name);
 
-    static void Pump();
+    static void Pump() { testsupport::PumpPending(); }
 
     // A list notification as the list sends it to the page.
     void SendListNotify(UINT code, int row, int column = 0, CPoint point = CPoint(0, 0));

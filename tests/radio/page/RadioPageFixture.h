@@ -14,36 +14,23 @@
 #include <TitleFilter.h>
 
 #include "support/IcyStreamServer.h"
+#include "support/PageTestApp.h"
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 #include <DSLibHttpRadio2.h>
 
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
-#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class RadioTestApp : public CWinApp, public IRadioPageHost
+class RadioTestApp : public PageTestApp, public IRadioPageHost
 {
 public:
-    RadioTestApp() : CWinApp("Bravik Radio Page Test")
-    {
-        m_strCompany.Format("BravikRadioPageTest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
-        SetRegistryKey(m_strCompany);
-    }
-    ~RadioTestApp() override { SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\" + m_strCompany); }
-
-    int DoMessageBox(LPCSTR, UINT, UINT nIDPrompt) override
-    {
-        messages.push_back(nIDPrompt);
-        if (answers.empty())
-            return IDOK;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
+    RadioTestApp() : PageTestApp("Bravik Radio Page Test") {}
 
     int GetRadioState() const override { return radioState; }
     void SetRadioState(int state) override { radioState = state; }
@@ -60,9 +47,6 @@ public:
     COLORREF GetSelectionColour() const override { return 0xCDCDCD; }
     int GetBandwidth() const override { return 1000; }
 
-    CString m_strCompany;
-    std::vector<UINT> messages;
-    std::deque<int> answers;
     int radioState = 0;
     bool recordingIcon = false;
     CString tip;
@@ -115,26 +99,12 @@ protected:
     }
 
     // Runs the page's queued messages.
-    static void Pump()
-    {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    static void Pump() { testsupport::PumpPending(); }
 
     // Runs the queued messages until the check holds or the limit has passed.
-    template <typename Check>
-    static bool PumpUntil(Check check, DWORD limitMs = 20000)
+    static bool PumpUntil(const std::function<bool()>& check, DWORD limitMs = 20000)
     {
-        for (DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
-            Pump();
-            if (check())
-                return true;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
-        return false;
+        return testsupport::PumpUntil(check, limitMs);
     }
 
     // Posts an event as the station's callback does: a copy on the heap.
