@@ -111,6 +111,17 @@ CTasksPaneView::CTasksPaneView()
     }
 }
 
+void CTasksPaneView::SetBottomPicture(UINT nBitmapId)
+{
+    CBitmap picture;
+    if (!picture.LoadBitmap(nBitmapId))
+        return;
+    m_BottomPicture.DeleteObject();
+    m_BottomPicture.Attach(picture.Detach());
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(FALSE);
+}
+
 CTasksPaneView::~CTasksPaneView()
 {
     g_pTasksPaneView = nullptr;

@@ -46,6 +46,9 @@ public:
 
     // The bottom picture at the bottom-left corner.
     void OnDraw(CDC* pDC) override;
+    // Loads the bitmap as the bottom picture (drawn at the size measured at
+    // construction) and repaints the pane without erasing.
+    void SetBottomPicture(UINT nBitmapId);
 
     int m_nCurrentView = -1;
     int m_nPreviousView = -1;

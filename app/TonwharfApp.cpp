@@ -235,6 +235,12 @@ void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);
 }
 
+void CTonwharfApp::ShowTaskPaneBottomPicture(UINT nBitmapId)
+{
+    if (g_pTasksPaneView != nullptr)
+        g_pTasksPaneView->SetBottomPicture(nBitmapId);
+}
+
 void CTonwharfApp::SetTrayTip(LPCSTR lpszTip)
 {
     ::SetTrayTip(m_nid, lpszTip);

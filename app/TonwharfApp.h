@@ -6,6 +6,7 @@
 
 #include "AcmCodecDriver.h"
 
+#include <AudioToolsHost.h>
 #include <ConvertPageHost.h>
 #include <ConvertDVD/ExtractPageHost.h>
 #include <KORWinApp.h>
@@ -24,7 +25,7 @@ enum : int {
 };
 
 class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost,
-                     public IExtractPageHost
+                     public IExtractPageHost, public IAudioToolsHost
 {
 public:
     CTonwharfApp();
@@ -72,6 +73,11 @@ public:
     bool IsDiscBusy() const override { return m_bDiscBusy; }
     bool HasAcmMp3Codec() const override { return m_bAcmMp3Codec; }
     bool HasLameEncoder() const override { return m_bLameEncoder; }
+    // What the audio tool pages ask of the application.
+    bool IsConvertBusy() const override { return m_bConvertBusy; }
+    void SetConvertBusy(bool busy) override { m_bConvertBusy = busy; }
+    COLORREF GetControlBackColour() const override { return m_clrControlBack; }
+    void ShowTaskPaneBottomPicture(UINT nBitmapId) override;
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;

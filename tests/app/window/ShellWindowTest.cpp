@@ -340,3 +340,46 @@ TEST(ShellWindow, EveryPageShowsItsWholeHeaderAtTheTopRightAndMovesItWithTheWidt
 }
 
 }  // namespace
+
+namespace {
+
+// The top-left pixel of the drawn bottom picture.
+COLORREF BottomPicturePixel()
+{
+    CTasksPaneView& pane = TaskPane();
+    pane.UpdateWindow();
+    CRect client;
+    pane.GetClientRect(&client);
+    CClientDC dc(&pane);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap canvas;
+    canvas.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    CBitmap* old = memory.SelectObject(&canvas);
+    pane.OnDraw(&memory);
+    const COLORREF pixel = memory.GetPixel(pane.m_nPictureWidth / 2, client.Height() - pane.m_nPictureHeight / 2);
+    memory.SelectObject(old);
+    return pixel;
+}
+
+}  // namespace
+
+TEST(ShellWindow, TheAudioToolsSwapTheBottomPictureAndItKeepsItsSize)
+{
+    IAudioToolsHost* host = AudioToolsGetHost();
+    ASSERT_NE(nullptr, host);
+    const int width = TaskPane().m_nPictureWidth;
+    const int height = TaskPane().m_nPictureHeight;
+    const COLORREF resting = BottomPicturePixel();
+    host->ShowTaskPaneBottomPicture(IDB_TASKPANE_BOTTOM_RECORDING);
+    EXPECT_NE(resting, BottomPicturePixel());
+    EXPECT_EQ(width, TaskPane().m_nPictureWidth);
+    EXPECT_EQ(height, TaskPane().m_nPictureHeight);
+    host->ShowTaskPaneBottomPicture(IDB_TASKPANE_BOTTOM);
+    EXPECT_EQ(resting, BottomPicturePixel());
+
+    host->SetConvertBusy(true);
+    EXPECT_TRUE(theApp.m_bConvertBusy);
+    host->SetConvertBusy(false);
+    EXPECT_FALSE(host->IsConvertBusy());
+}

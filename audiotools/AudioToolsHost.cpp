@@ -1,0 +1,6 @@
+#include "AudioToolsHost.h"
+
+IAudioToolsHost* AudioToolsGetHost()
+{
+    return dynamic_cast<IAudioToolsHost*>(AfxGetApp());
+}
