@@ -1,25 +1,17 @@
-// The container side of the web browser control in a CHtmlView: the client
-// site, in-place site and frame, the host UI handler and the sink of the
-// browser's events. It is reference counted; the view holds one reference
+// The container side of the web browser control in a CHtmlView: the
+// in-place site, the host UI handler and the sink of the browser's events. It is reference counted; the view holds one reference
 // and cuts the link to itself (Detach) when the browser ends, so a browser
 // that keeps a reference afterwards reaches nothing.
 #pragma once
 
+#include "OleInPlaceSite.h"
+
 #include <afxhtml.h>
 
-#include <oleidl.h>
-#include <wrl/client.h>
-
-class CHtmlViewSite final : public IOleClientSite,
-                            public IOleInPlaceSite,
-                            public IOleInPlaceFrame,
-                            public IDocHostUIHandler,
-                            public DWebBrowserEvents2
+class CHtmlViewSite final : public COleInPlaceSite, public IDocHostUIHandler, public DWebBrowserEvents2
 {
 public:
-    CHtmlViewSite(CHtmlView& view, HWND hWnd) : m_pView(&view), m_hWnd(hWnd) {}
-    CHtmlViewSite(const CHtmlViewSite&) = delete;
-    CHtmlViewSite& operator=(const CHtmlViewSite&) = delete;
+    CHtmlViewSite(CHtmlView& view, HWND hWnd) : COleInPlaceSite(hWnd, RECT{}, hWnd), m_pView(&view) {}
 
     // Creates the browser, activates it in place in the window and connects
     // the event sink; the browser's IWebBrowser2 with a reference of its own.
@@ -32,47 +24,12 @@ public:
     void Detach();
 
     // IUnknown
-    STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    // IOleClientSite
-    STDMETHODIMP SaveObject() override;
-    STDMETHODIMP GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, IMoniker** ppmk) override;
-    STDMETHODIMP GetContainer(IOleContainer** ppContainer) override;
-    STDMETHODIMP ShowObject() override;
-    STDMETHODIMP OnShowWindow(BOOL fShow) override;
-    STDMETHODIMP RequestNewObjectLayout() override;
-
-    // IOleWindow (of the in-place site and the frame)
-    STDMETHODIMP GetWindow(HWND* phwnd) override;
-    STDMETHODIMP ContextSensitiveHelp(BOOL fEnterMode) override;
-
-    // IOleInPlaceSite
-    STDMETHODIMP CanInPlaceActivate() override;
-    STDMETHODIMP OnInPlaceActivate() override;
-    STDMETHODIMP OnUIActivate() override;
-    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc, LPRECT lprcPosRect,
-                                  LPRECT lprcClipRect, LPOLEINPLACEFRAMEINFO lpFrameInfo) override;
-    STDMETHODIMP Scroll(SIZE scrollExtent) override;
-    STDMETHODIMP OnUIDeactivate(BOOL fUndoable) override;
-    STDMETHODIMP OnInPlaceDeactivate() override;
-    STDMETHODIMP DiscardUndoState() override;
-    STDMETHODIMP DeactivateAndUndo() override;
-    STDMETHODIMP OnPosRectChange(LPCRECT lprcPosRect) override;
-
-    // IOleInPlaceUIWindow and IOleInPlaceFrame
-    STDMETHODIMP GetBorder(LPRECT lprectBorder) override;
-    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS pborderwidths) override;
-    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS pborderwidths) override;
-    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* pActiveObject, LPCOLESTR pszObjName) override;
-    STDMETHODIMP InsertMenus(HMENU hmenuShared, LPOLEMENUGROUPWIDTHS lpMenuWidths) override;
-    STDMETHODIMP SetMenu(HMENU hmenuShared, HOLEMENU holemenu, HWND hwndActiveObject) override;
-    STDMETHODIMP RemoveMenus(HMENU hmenuShared) override;
-    STDMETHODIMP SetStatusText(LPCOLESTR pszStatusText) override;
-    // Also IDocHostUIHandler's.
-    STDMETHODIMP EnableModeless(BOOL fEnable) override;
-    STDMETHODIMP TranslateAccelerator(LPMSG lpmsg, WORD wID) override;
+    STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override { return COleInPlaceSite::QueryInterface(iid, ppv); }
+    STDMETHODIMP_(ULONG) AddRef() override { return COleInPlaceSite::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return COleInPlaceSite::Release(); }
+    // Of the frame and of IDocHostUIHandler.
+    STDMETHODIMP EnableModeless(BOOL fEnable) override { return COleInPlaceSite::EnableModeless(fEnable); }
+    using COleInPlaceSite::TranslateAccelerator;
 
     // IDocHostUIHandler
     STDMETHODIMP ShowContextMenu(DWORD dwID, POINT* ppt, IUnknown* pcmdtReserved, IDispatch* pdispReserved) override;
@@ -99,16 +56,12 @@ public:
                         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
 private:
-    ~CHtmlViewSite() = default;
+    ~CHtmlViewSite() override = default;
 
+    void* QueryExtraInterface(REFIID iid) override;
     void OnBeforeNavigate2(DISPPARAMS& params);
 
     CHtmlView* m_pView;
-    HWND m_hWnd;
-    LONG m_nRef = 1;
-    Microsoft::WRL::ComPtr<IOleObject> m_pObject;
-    Microsoft::WRL::ComPtr<IOleInPlaceObject> m_pInPlaceObject;
-    Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> m_pActiveObject;
     Microsoft::WRL::ComPtr<IConnectionPoint> m_pEvents;
     DWORD m_dwEventsCookie = 0;
 };
