@@ -110,3 +110,7 @@ heading settings-heading-radio.png '#C08A2A'
 heading settings-heading-record.png '#B03A3A'
 heading settings-heading-extract.png '#6A4AA0'
 heading settings-heading-convert.png '#2A8AA0'
+
+# The audio tool pages: the section-heading picture of the editor and
+# audio conversion pages (16 x 16 PNG).
+heading audio-heading-edit.png '#7A4AB0'
