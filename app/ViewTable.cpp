@@ -8,6 +8,7 @@
 #include <AudioVideoConvertForm.h>
 #include <CaptureForm.h>
 #include <ConvertDVD/ConvertDvdForm2.h>
+#include <EditForm.h>
 #include <IRadioForm.h>
 
 namespace {
@@ -23,7 +24,7 @@ struct NamedRow
 constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_RADIO, {2498, TASK_GROUP_MAIN, RUNTIME_CLASS(CIRadioForm), "HideIRadio"}},
     {VIEW_CAPTURE, {2070, TASK_GROUP_MAIN, RUNTIME_CLASS(CCaptureForm), "HideCapture"}},
-    {VIEW_EDIT, {0, -1, nullptr, "HideEdit"}},
+    {VIEW_EDIT, {0, -1, RUNTIME_CLASS(CEditForm), "HideEdit"}},
     {VIEW_CONVERT, {32848, TASK_GROUP_MAIN, RUNTIME_CLASS(CAudioVideoConvertForm), "HideCopyCD"}},
     {VIEW_CONVERT_AUDIO, {0, -1, nullptr, "HideConvert"}},
     {VIEW_DUMMY, {0, -1, nullptr, "HideDummy"}},

@@ -114,3 +114,20 @@ heading settings-heading-convert.png '#2A8AA0'
 # The audio tool pages: the section-heading picture of the editor and
 # audio conversion pages (16 x 16 PNG).
 heading audio-heading-edit.png '#7A4AB0'
+# The audio editor's toolbars (16 x 16 images in the order of their buttons):
+# document, clipboard, undo, zoom and player commands above, effects below.
+toolbar() { # file colours...
+    file=$1; shift
+    width=$(($# * 16))
+    i=0
+    for colour in "$@"; do
+        x=$((i * 16))
+        set -- "$@" -fill "$colour" -stroke '#202020' -draw "roundrectangle $((x + 2)),2 $((x + 13)),13 2,2"
+        i=$((i + 1))
+    done
+    shift "$i"
+    convert -size "${width}x16" xc:'#C0C0C0' +antialias "$@" -type TrueColor "BMP3:$file"
+}
+toolbar toolbar-audio-edit.bmp '#F0F0F0' '#D0A020' '#2F6DB5' '#C02020' '#2A8A8A' '#3A8A3A' '#8A5A2A' '#AA7A4A' \
+    '#5A5AAA' '#7A7ACA' '#A0A0A0' '#2A9A2A' '#404040' '#802020' '#D02020'
+toolbar toolbar-audio-effects.bmp '#E07020' '#A05010' '#606060' '#2A6A9A' '#3AAA5A' '#2A6A3A' '#AA2AAA' '#6A8A2A'

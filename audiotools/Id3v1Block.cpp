@@ -1,0 +1,56 @@
+#include "Id3v1Block.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct HandleCloser
+{
+    void operator()(HANDLE h) const { ::CloseHandle(h); }
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+FileHandle OpenExisting(LPCSTR path, DWORD access)
+{
+    HANDLE h = ::CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    return FileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+}
+
+}  // namespace
+
+bool ReadId3v1Block(LPCSTR path, std::optional<Id3v1Block>& block)
+{
+    block.reset();
+    const FileHandle file = OpenExisting(path, GENERIC_READ);
+    if (!file)
+        return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size))
+        return false;
+    Id3v1Block tail{};
+    if (size.QuadPart < static_cast<LONGLONG>(tail.size()))
+        return true;
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - static_cast<LONGLONG>(tail.size());
+    DWORD read = 0;
+    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file.get(), tail.data(), static_cast<DWORD>(tail.size()), &read, nullptr) || read != tail.size())
+        return false;
+    if (std::memcmp(tail.data(), "TAG", 3) == 0)
+        block = tail;
+    return true;
+}
+
+bool AppendId3v1Block(LPCSTR path, const Id3v1Block& block)
+{
+    const FileHandle file = OpenExisting(path, GENERIC_WRITE);
+    if (!file)
+        return false;
+    LARGE_INTEGER end{};
+    DWORD written = 0;
+    return ::SetFilePointerEx(file.get(), end, nullptr, FILE_END) &&
+        ::WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+        written == block.size();
+}
