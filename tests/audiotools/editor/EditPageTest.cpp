@@ -5,6 +5,7 @@
 #include <AudioToolsResource.h>
 #include <EditForm.h>
 
+#include "support/Canvas.h"
 #include "support/MediaProbe.h"
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
@@ -100,6 +101,16 @@ TEST_F(EditPageTest, OpenCutAndSaveAsWaveAndMp3)
     EXPECT_NEAR(2.0, Seconds(folder / "cut.mp3"), 0.1);
     page->GetDlgItemText(IDC_EDIT_FORMAT, format);
     EXPECT_NE(-1, format.Find("2.00 sec; 88200 Samples")) << format;
+    CString name;
+    page->GetDlgItemText(IDC_EDIT_NAME, name);
+    EXPECT_NE(-1, name.Find("cut.mp3")) << name;
+    EXPECT_EQ(100, page->SendDlgItemMessage(IDC_EDIT_PROGRESS, PBM_GETPOS));
+
+    testsupport::PumpFor(300);
+    testsupport::Canvas shot(800, 600);
+    CWindowDC dc(&frame);
+    ::BitBlt(shot.Dc(), 0, 0, 800, 600, dc.m_hDC, 0, 0, SRCCOPY);
+    shot.SavePng(testsupport::ArtefactFolder() + "audio-editor-page.png");
 }
 
 TEST_F(EditPageTest, TheOpenedMp3sBlockGoesOnlyToMp3sSavedFromItsDocument)
