@@ -1,0 +1,327 @@
+#include "Recording.h"
+
+#include "WaveTrack.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace CutlaneLib;
+
+namespace cutlane {
+
+namespace {
+
+constexpr uint32_t kChunk = 256 * 1024;
+constexpr uint32_t kAudioSector = 2352;
+constexpr size_t kMaxTracks = 99;
+
+struct FileCloser
+{
+    void operator()(void* handle) const { CloseHandle(handle); }
+};
+using File = std::unique_ptr<void, FileCloser>;
+
+File OpenFile(const std::string& path, DWORD access, DWORD disposition)
+{
+    HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
+    return File(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+bool WriteAll(void* file, const void* data, DWORD size)
+{
+    DWORD written = 0;
+    return WriteFile(file, data, size, &written, nullptr) && written == size;
+}
+
+// The disc a write may go to: present and with the wanted status.
+int32_t CheckDisc(Drive& drive, CallErrors& errors, DiscState& disc)
+{
+    const auto found = ReadDisc(drive.recorder);
+    if (!found)
+        return errors.NoMedium();
+    disc = *found;
+    return EN_SUCCESS;
+}
+
+int32_t Aborted(const std::string& part, CallErrors& errors)
+{
+    DeleteFileA(part.c_str());
+    return errors.Fail(EN_USER_EXCEPTION, "Aborted");
+}
+
+int32_t SystemFailure(const std::string& part, const char* message, CallErrors& errors)
+{
+    const DWORD error = GetLastError();
+    DeleteFileA(part.c_str());
+    return errors.Fail(EN_SYSTEM_CALL_FAILED, message, error);
+}
+
+bool Replace(const std::string& part, const std::string& target)
+{
+    return MoveFileExA(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+std::string ReadText(const std::string& path)
+{
+    File file = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    return text;
+}
+
+size_t CountTracks(const std::string& cue)
+{
+    size_t count = 0;
+    for (size_t at = cue.find("TRACK "); at != std::string::npos; at = cue.find("TRACK ", at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+int32_t WriteData(Drive& drive, Tree& tree, bool simulate, bool closeSession, CallErrors& errors)
+{
+    DiscState disc;
+    if (const int32_t en = CheckDisc(drive, errors, disc); en != EN_SUCCESS)
+        return en;
+    if (disc.status != DISC_BLANK)
+        return errors.Fail(EN_INVALID_STATE, "The disc is not blank");
+    if (!tree.image) {
+        tree.image = std::make_unique<IsoImage>(tree.items, tree.label, tree.systemText, tree.publisher);
+        tree.readPosition = 0;
+    }
+    if (!tree.image->IsValid())
+        return errors.Fail(EN_FILE_TOO_BIG, "A file of 4 GB or more does not fit an ISO 9660 file system");
+    const uint64_t size = tree.image->Size();
+    if (size > disc.capacity)
+        return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the image");
+
+    const std::string part = drive.recorder.File("disc.iso.part");
+    File file;
+    if (!simulate && !(file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS)))
+        return SystemFailure(part, "The image cannot be written", errors);
+    std::vector<uint8_t> buffer(kChunk);
+    for (uint64_t done = 0; done < size;) {
+        if (drive.abort.exchange(false)) {
+            file.reset();
+            return Aborted(part, errors);
+        }
+        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(kChunk, size - done));
+        unsigned long error = 0;
+        if (!tree.image->Read(done, chunk, buffer.data(), &error)) {
+            file.reset();
+            DeleteFileA(part.c_str());
+            return errors.Fail(EN_SYSTEM_CALL_FAILED, "A file of the tree cannot be read", error);
+        }
+        if (file && !WriteAll(file.get(), buffer.data(), chunk)) {
+            file.reset();
+            return SystemFailure(part, "The image cannot be written", errors);
+        }
+        done += chunk;
+        RaiseProgress(drive.callback, drive.user, static_cast<int64_t>(done), static_cast<int64_t>(size));
+    }
+    if (simulate)
+        return EN_SUCCESS;
+    file.reset();
+    if (!Replace(part, drive.recorder.File("disc.iso")))
+        return SystemFailure(part, "The image cannot be written", errors);
+    WriteStatus(drive.recorder, closeSession ? DISC_COMPLETE : DISC_APPENDABLE);
+    return EN_SUCCESS;
+}
+
+int32_t WriteImageFile(Drive& drive, const std::string& path, CallErrors& errors)
+{
+    DiscState disc;
+    if (const int32_t en = CheckDisc(drive, errors, disc); en != EN_SUCCESS)
+        return en;
+    if (disc.status != DISC_BLANK)
+        return errors.Fail(EN_INVALID_STATE, "The disc is not blank");
+    File source = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+    LARGE_INTEGER size = {};
+    if (!source || !GetFileSizeEx(source.get(), &size))
+        return errors.Fail(EN_SYSTEM_CALL_FAILED, "The image file cannot be read", GetLastError());
+    if (static_cast<uint64_t>(size.QuadPart) > disc.capacity)
+        return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the image");
+    const std::string part = drive.recorder.File("disc.iso.part");
+    File file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file)
+        return SystemFailure(part, "The image cannot be written", errors);
+    std::vector<uint8_t> buffer(kChunk);
+    int64_t done = 0;
+    DWORD read = 0;
+    while (ReadFile(source.get(), buffer.data(), kChunk, &read, nullptr) && read > 0) {
+        if (drive.abort.exchange(false)) {
+            file.reset();
+            return Aborted(part, errors);
+        }
+        if (!WriteAll(file.get(), buffer.data(), read)) {
+            file.reset();
+            return SystemFailure(part, "The image cannot be written", errors);
+        }
+        done += read;
+        RaiseProgress(drive.callback, drive.user, done, size.QuadPart);
+    }
+    file.reset();
+    if (!Replace(part, drive.recorder.File("disc.iso")))
+        return SystemFailure(part, "The image cannot be written", errors);
+    WriteStatus(drive.recorder, DISC_COMPLETE);
+    return EN_SUCCESS;
+}
+
+int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool trackAtOnce, CallErrors& errors)
+{
+    DiscState disc;
+    if (const int32_t en = CheckDisc(drive, errors, disc); en != EN_SUCCESS)
+        return en;
+    if (disc.mediaType > MEDIA_CD_RW)
+        return errors.Fail(EN_INVALID_STATE, "Audio tracks need a CD");
+    const std::string binName = drive.recorder.File("disc.bin");
+    const std::string cueName = drive.recorder.File("disc.cue");
+    const bool appending = trackAtOnce && disc.status == DISC_APPENDABLE &&
+                           GetFileAttributesA(cueName.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (disc.status != DISC_BLANK && !appending)
+        return errors.Fail(EN_INVALID_STATE, "The disc is not blank");
+    std::string cue = appending ? ReadText(cueName) : "FILE \"disc.bin\" BINARY\r\n";
+    const size_t earlier = CountTracks(cue);
+    if (tracks.empty() || earlier + tracks.size() > kMaxTracks)
+        return errors.Fail(EN_RANGE, "An audio CD holds 1 to 99 tracks");
+
+    std::vector<WaveTrack> waves(tracks.size());
+    uint64_t sectors = RecordedBytes(drive.recorder) / kAudioSector;
+    uint64_t total = 0;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!OpenWaveTrack(tracks[i].path, waves[i]))
+            return errors.Fail(EN_INVALID_INPUT_PARAMETER, "A track is not a 44.1 kHz 16-bit stereo PCM wave file");
+        sectors += (waves[i].dataSize + kAudioSector - 1) / kAudioSector + tracks[i].pregapFrames;
+        total += waves[i].dataSize;
+    }
+    if (sectors * IsoImage::kSector > disc.capacity)
+        return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the tracks");
+
+    const std::string part = binName + ".part";
+    if (appending ? !CopyFileA(binName.c_str(), part.c_str(), FALSE) : false)
+        return SystemFailure(part, "The disc image cannot be written", errors);
+    File bin = OpenFile(part, GENERIC_WRITE, appending ? OPEN_EXISTING : CREATE_ALWAYS);
+    LARGE_INTEGER end = {};
+    if (!bin || !SetFilePointerEx(bin.get(), end, &end, FILE_END))
+        return SystemFailure(part, "The disc image cannot be written", errors);
+    uint64_t written = static_cast<uint64_t>(end.QuadPart);
+    std::vector<uint8_t> buffer(kChunk);
+    int64_t done = 0;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const uint32_t startFrame = static_cast<uint32_t>(written / kAudioSector);
+        char line[64];
+        wsprintfA(line, "  TRACK %02u AUDIO\r\n", static_cast<unsigned>(earlier + i + 1));
+        cue += line;
+        if (tracks[i].pregapFrames > 0)
+            cue += "    PREGAP " + CueTime(tracks[i].pregapFrames) + "\r\n";
+        cue += "    INDEX 01 " + CueTime(startFrame) + "\r\n";
+
+        File wave = OpenFile(waves[i].path, GENERIC_READ, OPEN_EXISTING);
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(waves[i].dataOffset);
+        if (!wave || !SetFilePointerEx(wave.get(), at, nullptr, FILE_BEGIN)) {
+            bin.reset();
+            return SystemFailure(part, "A track cannot be read", errors);
+        }
+        uint32_t left = waves[i].dataSize;
+        while (left > 0) {
+            if (drive.abort.exchange(false)) {
+                bin.reset();
+                return Aborted(part, errors);
+            }
+            DWORD read = 0;
+            const DWORD want = std::min(left, kChunk);
+            if (!ReadFile(wave.get(), buffer.data(), want, &read, nullptr) || read == 0 ||
+                !WriteAll(bin.get(), buffer.data(), read)) {
+                bin.reset();
+                return SystemFailure(part, "A track cannot be copied", errors);
+            }
+            left -= read;
+            written += read;
+            done += read;
+            RaiseProgress(drive.callback, drive.user, done, static_cast<int64_t>(total));
+        }
+        const uint32_t padding = static_cast<uint32_t>((kAudioSector - written % kAudioSector) % kAudioSector);
+        std::fill_n(buffer.begin(), padding, 0);
+        if (!WriteAll(bin.get(), buffer.data(), padding)) {
+            bin.reset();
+            return SystemFailure(part, "The disc image cannot be written", errors);
+        }
+        written += padding;
+    }
+    bin.reset();
+    const std::string cuePart = cueName + ".part";
+    File cueFile = OpenFile(cuePart, GENERIC_WRITE, CREATE_ALWAYS);
+    const bool cueWritten = cueFile && WriteAll(cueFile.get(), cue.data(), static_cast<DWORD>(cue.size()));
+    cueFile.reset();
+    if (!cueWritten || !Replace(part, binName) || !Replace(cuePart, cueName)) {
+        DeleteFileA(cuePart.c_str());
+        return SystemFailure(part, "The disc image cannot be written", errors);
+    }
+    WriteStatus(drive.recorder, trackAtOnce ? DISC_APPENDABLE : DISC_COMPLETE);
+    return EN_SUCCESS;
+}
+
+int32_t Erase(Drive& drive, int32_t mode, CallErrors& errors)
+{
+    DiscState disc;
+    if (const int32_t en = CheckDisc(drive, errors, disc); en != EN_SUCCESS)
+        return en;
+    if (mode != ERASE_FULL && mode != ERASE_QUICK)
+        return errors.Fail(EN_INVALID_INPUT_PARAMETER, "Unknown erase mode");
+    if (!disc.erasable)
+        return errors.Fail(EN_INVALID_STATE, "The disc is not erasable");
+    // A full erase goes over every block, a quick one only over the table of contents.
+    const int64_t steps = mode == ERASE_FULL ? 100 : 10;
+    for (int64_t step = 1; step <= steps; ++step) {
+        if (drive.abort.exchange(false))
+            return errors.Fail(EN_USER_EXCEPTION, "Aborted");
+        RaiseProgress(drive.callback, drive.user, step, steps);
+    }
+    for (const char* name : {"disc.iso", "disc.bin", "disc.cue"})
+        DeleteFileA(drive.recorder.File(name).c_str());
+    WriteStatus(drive.recorder, DISC_BLANK);
+    return EN_SUCCESS;
+}
+
+int32_t ReadDiscImage(Drive& drive, const std::string& path, CallErrors& errors)
+{
+    DiscState disc;
+    if (const int32_t en = CheckDisc(drive, errors, disc); en != EN_SUCCESS)
+        return en;
+    File source = OpenFile(drive.recorder.File("disc.iso"), GENERIC_READ, OPEN_EXISTING);
+    LARGE_INTEGER size = {};
+    if (!source || !GetFileSizeEx(source.get(), &size))
+        return errors.Fail(EN_INVALID_STATE, "The disc holds no data track");
+    const std::string part = path + ".part";
+    File file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file)
+        return SystemFailure(part, "The image file cannot be written", errors);
+    std::vector<uint8_t> buffer(kChunk);
+    int64_t done = 0;
+    DWORD read = 0;
+    while (ReadFile(source.get(), buffer.data(), kChunk, &read, nullptr) && read > 0) {
+        if (drive.abort.exchange(false)) {
+            file.reset();
+            return Aborted(part, errors);
+        }
+        if (!WriteAll(file.get(), buffer.data(), read)) {
+            file.reset();
+            return SystemFailure(part, "The image file cannot be written", errors);
+        }
+        done += read;
+        RaiseProgress(drive.callback, drive.user, done, size.QuadPart);
+    }
+    file.reset();
+    if (!Replace(part, path))
+        return SystemFailure(part, "The image file cannot be written", errors);
+    return EN_SUCCESS;
+}
+
+}  // namespace cutlane
