@@ -18,13 +18,14 @@ TEST(DvdReadChecks, TheTitleReaderCountsWhenItLiesBesideTheProgram)
     DeleteFileA(reader);
 }
 
-TEST(DvdReadChecks, NoPathIsProtectedWithoutTheProbeModule)
+// The probe module beside the program answers by the drive's folder; a
+// folder without the protection marker is never protected.
+TEST(DvdReadChecks, NoPathIsProtectedWithoutTheProtectionMarker)
 {
     testsupport::TempFolder folder;
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / "VIDEO_TS.IFO", "DVDVIDEO-VMG"));
     testsupport::MappedDrive drive(folder.Path());
     ASSERT_TRUE(drive.IsMapped());
-    DeleteFileA(testsupport::ProgramFolder() + "Marrowby.dll");
     for (const CString& path : {folder.Path(), drive.Root(), drive.Letter() + ":", drive.Root() + "VIDEO_TS", CString()})
         EXPECT_EQ(0, Cutlane::CheckDvdProtection(path)) << path.GetString();
 }
