@@ -87,10 +87,18 @@ public:
     void Cancel() { m_bCancel = true; }
 
 private:
+    // The destination format on the destination file object; false ends the command.
+    bool SetUpFormat(const AudioConvertRequest& request);
+    void ConvertEntry(int nRow, const AudioConvertEntry& entry, const AudioConvertRequest& request);
+    // Exists, is not empty and opens through the source file object with samples.
+    bool IsReadableOutput(const CString& path);
+
     IAudioConvertRunView& m_view;
     IAudioFile2* m_pSource;
     IAudioFile2* m_pDestination;
     IAudioTransform2* m_pTransform;
     bool m_bCancel = false;
     bool m_bReverb = false;
+    // The missing-encoder message is shown once in a run.
+    bool m_bEncoderWarned = false;
 };
