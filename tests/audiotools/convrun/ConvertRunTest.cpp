@@ -76,6 +76,8 @@ TEST_F(ConvertRunTest, ConvertsEveryEntryAndDeletesOnlySourcesWhoseOutputReadsBa
         {"wav-to-mp3", AUDIO_CONVERT_MP3, false, "mp3"},
         {"wav-to-ogg", AUDIO_CONVERT_OGG, false, "vorbis"},
         {"mp3-to-wav", AUDIO_CONVERT_WAV, true, "pcm_s16le"},
+        {"wav-to-mp2", AUDIO_CONVERT_MP2, false, "mp2"},
+        {"wav-to-wma", AUDIO_CONVERT_WMA, false, "wmav2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +93,8 @@ TEST_F(ConvertRunTest, ConvertsEveryEntryAndDeletesOnlySourcesWhoseOutputReadsBa
         }
         AudioConvertRequest request = RequestFor(c.format);
         request.deleteSource = true;
+        // 44.1 kHz stereo at 128 kbit/s.
+        request.wmaProfile = 24;
         request.destinationFolder = folder / (CString(c.name) + "\\out\\new");
         RecordingRunView runView;
         CAudioConvertRun run(runView, source.Get(), destination.Get(), transform.Get());
