@@ -4,6 +4,7 @@
 #include <CaptureFormResource.h>
 #include <KorSystemDialogs.h>
 
+#include "support/Canvas.h"
 #include "support/MediaProbe.h"
 
 #include <cmath>
@@ -131,6 +132,14 @@ TEST_F(CapturePageTest, SwitchingToWavHidesTheBitrateAndChangesTheExtension)
     EXPECT_TRUE(IsShown(IDC_CAPTURE_BITRATE));
     EXPECT_EQ(bitrates->GetItemData(bitrates->GetCurSel()), 192u);
     EXPECT_EQ(EditText(IDC_CAPTURE_FILE), folder / "NewFile.wma");
+
+    // What the page shows, for a look at its layout.
+    PumpFor(500);
+    testsupport::Canvas picture(800, 640);
+    HDC screen = ::GetDC(nullptr);
+    ::BitBlt(picture.Dc(), 0, 0, 800, 640, screen, 0, 0, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(picture.SavePng(testsupport::ArtefactFolder() + "capture-page.png"));
 }
 
 TEST_F(CapturePageTest, AnExistingFileAnsweredNoOpensTheBrowserAndRecordsNothing)
