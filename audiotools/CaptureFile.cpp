@@ -1,6 +1,6 @@
 #include "CaptureFile.h"
 
-#include "CaptureFormResource.h"
+#include "AudioToolsResource.h"
 #include "CaptureFormatTable.h"
 #include "NctComError.h"
 
@@ -66,7 +66,7 @@ CaptureFileResult CreateCaptureFile(IAudioFile2& file, const CaptureFileRequest&
         SetFormatAndCreate(file, request);
     } catch (const _com_error& error) {
         TraceHResult("CaptureForm", __LINE__, error.Error());
-        result.nMessageId = LastError(file) == NCTERR_ACMDRIVER ? IDS_CAPTURE_NO_CODEC : IDS_CAPTURE_FILE_ACCESS;
+        result.nMessageId = LastError(file) == NCTERR_ACMDRIVER ? IDS_AUDIO_NO_CODEC : IDS_AUDIO_FILE_NOT_ACCESSIBLE;
         return result;
     }
     if (LastError(file) != 0)

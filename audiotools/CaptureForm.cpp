@@ -429,7 +429,7 @@ LRESULT CCaptureForm::OnWriteFailedMessage(WPARAM, LPARAM)
         return 0;
     const CString file = m_strOutputFile;
     StopCapture();
-    AfxMessageBox(LoadModuleString(IDS_CAPTURE_FILE_ACCESS) + "\n" + file, MB_OK | MB_ICONERROR);
+    AfxMessageBox(LoadModuleString(IDS_AUDIO_FILE_NOT_ACCESSIBLE) + "\n" + file, MB_OK | MB_ICONERROR);
     return 0;
 }
 

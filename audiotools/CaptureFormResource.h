@@ -25,9 +25,7 @@
 #define IDS_CAPTURE_START 2052
 #define IDS_CAPTURE_STOP 2053
 #define IDS_CAPTURE_OVERWRITE 2275
-#define IDS_CAPTURE_FILE_ACCESS 2341
 #define IDS_CAPTURE_NEW_FILE 2361
-#define IDS_CAPTURE_NO_CODEC 2460
 #define IDS_CAPTURE_VISUALIZATION_OFF 2392
 
 // Pictures of the section headers and of the task pane's bottom.

@@ -131,3 +131,7 @@ toolbar() { # file colours...
 toolbar toolbar-audio-edit.bmp '#F0F0F0' '#D0A020' '#2F6DB5' '#C02020' '#2A8A8A' '#3A8A3A' '#8A5A2A' '#AA7A4A' \
     '#5A5AAA' '#7A7ACA' '#A0A0A0' '#2A9A2A' '#404040' '#802020' '#D02020'
 toolbar toolbar-audio-effects.bmp '#E07020' '#A05010' '#606060' '#2A6A9A' '#3AAA5A' '#2A6A3A' '#AA2AAA' '#6A8A2A'
+
+# The capture page's section-heading pictures (16 x 16 PNG).
+heading audio-heading-capture-source.png '#2F8AB5'
+heading audio-heading-capture-output.png '#B5702F'

@@ -3,7 +3,7 @@
 #include "FakeCaptureObjects.h"
 
 #include <CaptureFile.h>
-#include <CaptureFormResource.h>
+#include <AudioToolsResource.h>
 #include <CaptureFormatTable.h>
 
 #include <gtest/gtest.h>
@@ -50,10 +50,10 @@ TEST(CaptureFile, AFailedCreationNamesTheMissingCodecOrTheFile)
         LONG error;
         UINT message;
     } cases[] = {
-        {"CreateFile", NCTERR_ACMDRIVER, IDS_CAPTURE_NO_CODEC},
-        {"SetFormatMP3", NCTERR_ACMDRIVER, IDS_CAPTURE_NO_CODEC},
-        {"CreateFile", NCTERR_FORMATNOTSUPPORT, IDS_CAPTURE_FILE_ACCESS},
-        {"CreateFile", 0, IDS_CAPTURE_FILE_ACCESS},
+        {"CreateFile", NCTERR_ACMDRIVER, IDS_AUDIO_NO_CODEC},
+        {"SetFormatMP3", NCTERR_ACMDRIVER, IDS_AUDIO_NO_CODEC},
+        {"CreateFile", NCTERR_FORMATNOTSUPPORT, IDS_AUDIO_FILE_NOT_ACCESSIBLE},
+        {"CreateFile", 0, IDS_AUDIO_FILE_NOT_ACCESSIBLE},
     };
     for (const auto& c : cases) {
         FakeFile file;
