@@ -22,6 +22,7 @@
 #define IDC_CAPTURE_CHANGE_SCHEDULE 1282
 #define IDC_CAPTURE_START 1018
 
+// "Start" and "Stop" are the conversion run's texts (res/AudioConvertRunStrings.rc).
 #define IDS_CAPTURE_START 2052
 #define IDS_CAPTURE_STOP 2053
 #define IDS_CAPTURE_OVERWRITE 2275
