@@ -7,6 +7,7 @@
 
 #include <AudioVideoConvertForm.h>
 #include <CaptureForm.h>
+#include <ConvertForm.h>
 #include <ConvertDVD/ConvertDvdForm2.h>
 #include <EditForm.h>
 #include <IRadioForm.h>
@@ -26,7 +27,7 @@ constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_CAPTURE, {2070, TASK_GROUP_MAIN, RUNTIME_CLASS(CCaptureForm), "HideCapture"}},
     {VIEW_EDIT, {0, -1, RUNTIME_CLASS(CEditForm), "HideEdit"}},
     {VIEW_CONVERT, {32848, TASK_GROUP_MAIN, RUNTIME_CLASS(CAudioVideoConvertForm), "HideCopyCD"}},
-    {VIEW_CONVERT_AUDIO, {0, -1, nullptr, "HideConvert"}},
+    {VIEW_CONVERT_AUDIO, {0, -1, RUNTIME_CLASS(CConvertForm), "HideConvert"}},
     {VIEW_DUMMY, {0, -1, nullptr, "HideDummy"}},
     {VIEW_RECORD_DISC, {0, -1, nullptr, "HideRecord"}},
     {VIEW_CUSTOM_URL, {0, -1, nullptr, "HideCustomURL"}},
