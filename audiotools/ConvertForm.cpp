@@ -3,6 +3,7 @@
 #include "AudioConvertList.h"
 #include "AudioConvertMediaInfo.h"
 #include "AudioFormatLists.h"
+#include "AudioToolsResource.h"
 #include "ConvertFormResource.h"
 #include "DlgVurozA2ConvSettings.h"
 #include "NCTHelper.h"
@@ -145,7 +146,7 @@ bool CConvertForm::CreateObjects()
     StyleSectionCaption(m_sourceLabel, IDP_CONVERT_AUDIO_SOURCE);
     StyleSectionCaption(m_destinationLabel, IDP_CONVERT_AUDIO_DESTINATION);
     StyleSectionCaption(m_formatLabel, IDP_CONVERT_AUDIO_FORMAT);
-    StyleSectionCaption(m_effectsLabel, IDP_CONVERT_AUDIO_EFFECTS);
+    StyleSectionCaption(m_effectsLabel, IDP_AUDIO_HEADING_EDIT);
     hr = CreateNctAudioObject(m_pDestination);
     if (SUCCEEDED(hr)) {
         m_pDestination->put_Mp3EncoderType(MP3ENCODER_LAME);
