@@ -4,6 +4,7 @@
 #include "DlgVurozA2ConvSettings.h"
 
 #include "support/ModalDialog.h"
+#include "support/WaveFile.h"
 
 #include <KorFileListBlock.h>
 #include <afxole.h>
@@ -259,4 +260,25 @@ TEST_F(ConvertPageTest, WhileARunWorksTheListKeepsItsEntries)
     SelectRows({0});
     Command(ID_CONVERT_AUDIO_DELETE);
     EXPECT_EQ("b.wav ", Paths());
+}
+
+TEST_F(ConvertPageTest, ConvertWritesEachSourceInTheChosenFormat)
+{
+    MakePage();
+    const CString sources = folder / "in";
+    CreateDirectoryA(sources, nullptr);
+    const CString source = sources + "\\ramp.wav";
+    ASSERT_TRUE(testsupport::WriteFileBytes(source, testsupport::MakeWaveFile(2, 44100, 44100)));
+    page->AddFile(source);
+    page->RefreshList();
+    Click(*page, IDC_CONVERT_AUDIO_WAV);
+    Choose(*page, IDC_CONVERT_AUDIO_FREQUENCY, 22050);
+    Click(*page, IDC_CONVERT_AUDIO_START);
+    EXPECT_FALSE(app.busy);
+    EXPECT_EQ(AUDIO_CONVERT_ROW_CONVERTED, page->List().GetItemImage(0, 0)) << app.Messages();
+    const std::string output = testsupport::ReadFileBytes(folder / "ramp.wav");
+    ASSERT_GT(output.size(), 44u);
+    // The "fmt " chunk's sample rate.
+    EXPECT_EQ(22050u, *reinterpret_cast<const uint32_t*>(output.data() + 24));
+    EXPECT_TRUE(page->GetDlgItem(IDC_CONVERT_AUDIO_LIST)->IsWindowEnabled());
 }
