@@ -10,7 +10,7 @@
 
 #define IDP_CONVERT_AUDIO_SOURCE 210
 #define IDP_CONVERT_AUDIO_DESTINATION 208
-#define IDP_CONVERT_AUDIO_FORMAT 207
+#define IDP_CONVERT_AUDIO_FORMAT 207  // drawn with the capture page's pictures
 // The effects heading uses the audio pages' shared picture (IDP_AUDIO_HEADING_EDIT).
 
 // Page and dialog controls (the dialog uses the format panel's ids too).

@@ -1,16 +1,11 @@
 #!/bin/sh
-# Draws the audio conversion page's pictures with ImageMagick into the
-# folder given: the heading picture of "Destination Format" (16 x 16 PNG)
-# and the source list's row images (three 16 x 16 images on white, the
-# window colour that masks them): waiting, converted, failed.
+# Draws the audio conversion page's source list row images with
+# ImageMagick into the folder given: three 16 x 16 images on white, the
+# window colour that masks them: waiting, converted, failed.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
 cd "$OUT"
-
-convert -size 16x16 xc:none +antialias -fill '#2A8A5A' -stroke '#303030' \
-    -draw 'roundrectangle 1,1 14,14 3,3' -fill white -stroke none \
-    -draw 'rectangle 4,5 11,6 rectangle 4,9 11,10' PNG32:convert_audio_heading_format.png
 
 convert -size 48x16 xc:white +antialias \
     -fill '#D8D8D8' -stroke '#707070' -draw 'circle 8,8 8,3' -draw 'line 8,8 8,5 line 8,8 10,8' \
