@@ -14,17 +14,27 @@ void ShowUsage(HWND owner);
 void ShowOutOfMemory(HWND owner);
 void ShowMissingResource(HWND owner, const char* name);
 void ShowErrorWithValue(HWND owner, UINT id, const char* text, int number);
+// The string formatted printf style with the text (e.g. 34, whose
+// placeholder is "%s").
+void ShowErrorWithText(HWND owner, UINT id, const char* text);
 int ShowErrorWithNumber(HWND owner, UINT id, int number);
 void ShowErrorWithInsert(HWND owner, UINT id, const char* text);
 
-// The text shown for an engine result: empty for the results that show
-// nothing; the engine's own text (results 2, 3 and 123 as 1619); else string
-// 32 with the number.
-std::string InstallResultText(HMODULE msiModule, UINT result);
+struct InstallResultMessage
+{
+    bool shown = false;       // false for the results that show nothing
+    bool fromEngine = false;  // the engine's own text, else string 32
+    std::string text;
+};
+
+// What is shown for an engine result: nothing for success, cancel, failure
+// already told by the engine and restarts; the engine's own text (results 2, 3
+// and 123 as 1619); else string 32 with the number.
+InstallResultMessage InstallResultText(HMODULE msiModule, UINT result);
 
 // Shows InstallResultText in an error box, when there is one.
 void ReportInstallResult(HMODULE msiModule, HWND owner, const char* caption, UINT result);
 
-// printf-style text (pre-formatted by the caller) for a format with one %s or
-// %d, e.g. string 9 with the product name.
+// The string id formatted printf style with one text (e.g. string 9 with the
+// product name).
 std::string FormatSetupString(UINT id, const char* text);

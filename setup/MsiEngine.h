@@ -2,6 +2,8 @@
 // setup calls.
 #pragma once
 
+#include "SystemLibrary.h"
+
 #include <windows.h>
 #include <msi.h>
 #include <msiquery.h>
@@ -10,14 +12,13 @@ class MsiEngine
 {
 public:
     MsiEngine() = default;
-    ~MsiEngine();
     MsiEngine(const MsiEngine&) = delete;
     MsiEngine& operator=(const MsiEngine&) = delete;
 
     // Loads msi.dll and binds every function; false when the library or any
     // function is missing.
     bool Load();
-    HMODULE Module() const { return m_module; }
+    HMODULE Module() const { return m_library.Module(); }
 
     decltype(&::MsiSetInternalUI) SetInternalUI = nullptr;
     decltype(&::MsiInstallProductA) InstallProduct = nullptr;
@@ -36,8 +37,5 @@ public:
     decltype(&::MsiEnableLogA) EnableLogByOrdinal = nullptr;
 
 private:
-    HMODULE m_module = nullptr;
+    SystemLibrary m_library{"msi.dll"};
 };
-
-// The full path of a DLL in the system folder; empty when it does not fit.
-std::string SystemLibraryPath(const char* fileName);
