@@ -174,12 +174,19 @@ TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
     EXPECT_EQ(before, SetupFolders());
 }
 
-TEST_F(SetupFlow, QuietInstallWithoutTheEngineUi)
+TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
 {
-    SetupProcess setup(MakeSetup(1), "/qn");
+    testsupport::TempFolder temp;
+    std::string log = (temp / "install.log").GetString();
+    std::string tempVariable = std::string(temp.Path().GetString()) + "\\";
+    SetupProcess setup(MakeSetup(1, {setuptest::Text("LOGGING", L"verbose")}), "/qn",
+                       {"TMP=" + tempVariable, "TEMP=" + tempVariable});
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
     EXPECT_EQ("2", Recorded("UILevel"));
+    // The engine's verbose log in the temporary folder (Wine's engine
+    // starts the file afresh instead of appending).
+    EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(log.c_str()).find("SSE2OK"));
 }
 
 TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
