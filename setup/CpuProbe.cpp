@@ -44,8 +44,20 @@ bool RunsWithoutFault(unsigned length, Instruction instruction)
     return !t_faulted;
 }
 
-// The instructions as bytes, so that each has the length the fault handler
-// skips.
+// The instructions are written as bytes, so that each has the length the
+// fault handler skips. A register the compiler may not use for this target
+// (the 32-bit build without MMX or SSE code) is not named as clobbered.
+#ifdef __MMX__
+#define CLOBBERS_MM0 "mm0",
+#else
+#define CLOBBERS_MM0
+#endif
+#ifdef __SSE__
+#define CLOBBERS_XMM0 "xmm0",
+#else
+#define CLOBBERS_XMM0
+#endif
+
 void ClearMmxState()
 {
     __asm__ volatile(".byte 0x0f, 0x77" ::: "memory");  // emms
@@ -78,18 +90,18 @@ bool ProbeCpuFeature(uint32_t feature)
     {
     case kCpuMmx:
     {
-        bool ran = RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0xef, 0xc0" ::: "mm0", "memory"); });  // pxor mm0, mm0
+        bool ran = RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0xef, 0xc0" ::: CLOBBERS_MM0 "memory"); });  // pxor mm0, mm0
         if (ran)
             ClearMmxState();
         return ran;
     }
     case kCpuSse:
-        return RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0x57, 0xc0" ::: "xmm0", "memory"); });  // xorps xmm0, xmm0
+        return RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory"); });  // xorps xmm0, xmm0
     case kCpuSse2:
-        return RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x66, 0x0f, 0x57, 0xc0" ::: "xmm0", "memory"); });  // xorpd
+        return RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x66, 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory"); });  // xorpd
     case kCpu3DNow:
     {
-        bool ran = RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x0f, 0x0f, 0xc0, 0x96" ::: "mm0", "memory"); });  // pfrcp mm0, mm0
+        bool ran = RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x0f, 0x0f, 0xc0, 0x96" ::: CLOBBERS_MM0 "memory"); });  // pfrcp mm0, mm0
         if (ran)
             ClearMmxState();
         return ran;
