@@ -62,12 +62,14 @@ DWORD ReadSetupResource(HMODULE module, const char* name, std::string& value)
     return 0;
 }
 
-bool ReadSetupResourceBytes(HMODULE module, const char* name, std::string& bytes)
+DWORD ReadSetupResourceBytes(HMODULE module, const char* name, std::string& bytes)
 {
     const void* data = nullptr;
     DWORD size = 0;
-    if (!FindBytes(module, name, data, size) || !data)
-        return false;
+    if (!FindBytes(module, name, data, size))
+        return ERROR_RESOURCE_NAME_NOT_FOUND;
+    if (!data)
+        return ERROR_RESOURCE_DATA_NOT_FOUND;
     bytes.assign(static_cast<const char*>(data), size);
-    return true;
+    return 0;
 }

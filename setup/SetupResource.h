@@ -11,6 +11,7 @@
 // The name and the value always go to the debugger output.
 DWORD ReadSetupResource(HMODULE module, const char* name, std::string& value);
 
-// The raw bytes of the named resource of type 40 (the package); false when
-// there is none or it cannot be loaded.
-bool ReadSetupResourceBytes(HMODULE module, const char* name, std::string& bytes);
+// The raw bytes of the named resource of type 40 (the package). 0,
+// ERROR_RESOURCE_NAME_NOT_FOUND when there is none,
+// ERROR_RESOURCE_DATA_NOT_FOUND when it cannot be loaded.
+DWORD ReadSetupResourceBytes(HMODULE module, const char* name, std::string& bytes);

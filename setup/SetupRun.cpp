@@ -112,7 +112,7 @@ bool SetupRun::Prepare()
     m_setupPath.assign(path, length);
 
     SetupMode mode = ClassifyCommandLine(m_commandLine.c_str());
-    m_mode = static_cast<int>(mode);
+    m_mode = mode;
     m_uiLevel = mode == SetupMode::Quiet ? kUiLevelNone : kUiLevelFull;
     if (mode == SetupMode::Verify)
     {
@@ -182,7 +182,7 @@ bool SetupRun::ReadPackageSettings()
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
 
-    if (m_mode == static_cast<int>(SetupMode::Admin) &&
+    if (m_mode == SetupMode::Admin &&
         ParseAdminArguments(m_isPatch, m_commandLine.c_str(), m_adminImage) != 0)
     {
         ShowUsage(Owner());
@@ -255,7 +255,13 @@ bool SetupRun::PreparePackage()
 bool SetupRun::PrepareLocalPackage()
 {
     std::string bytes;
-    if (ReadSetupResourceBytes(nullptr, "BINARY", bytes))
+    DWORD carried = ReadSetupResourceBytes(nullptr, "BINARY", bytes);
+    if (carried == ERROR_RESOURCE_DATA_NOT_FOUND)
+    {
+        ShowErrorWithInsert(Owner(), IDS_PACKAGE_NOT_FOUND, m_packageName.c_str());
+        return Fail(carried);
+    }
+    if (carried == 0)
     {
         DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
         if (error != 0)
@@ -332,7 +338,7 @@ void SetupRun::ApplyPatch()
     if (m_properties.empty() && m_reinstall)
         DebugOut("[Info] Reinstalling the patched product: %s\n", commandLine.c_str());
     UINT result;
-    if (m_mode == static_cast<int>(SetupMode::Admin))
+    if (m_mode == SetupMode::Admin)
         result = m_msi.ApplyPatch(m_packagePath.c_str(), m_adminImage.c_str(), INSTALLTYPE_NETWORK_IMAGE,
                                   commandLine.c_str());
     else
@@ -352,7 +358,7 @@ void SetupRun::InstallPackage()
     EngineCommandLine parts;
     parts.properties = m_properties;
     parts.reinstall = m_reinstall;
-    parts.admin = m_mode == static_cast<int>(SetupMode::Admin);
+    parts.admin = m_mode == SetupMode::Admin;
     parts.multiLingual = m_multiLingual;
     parts.languageId = m_languageId;
     parts.cpuFeatures = m_cpuFeatures;

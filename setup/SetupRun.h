@@ -2,6 +2,7 @@
 // package, the install.
 #pragma once
 
+#include "CommandLine.h"
 #include "CpuProbe.h"
 #include "MsiEngine.h"
 #include "PackageFile.h"
@@ -51,7 +52,7 @@ private:
     bool m_multiLingual = false;
     CpuRecord m_cpu = {};
     uint32_t m_cpuFeatures = 0;
-    int m_mode = 0;
+    SetupMode m_mode = SetupMode::None;
     int m_uiLevel = 5;
     std::string m_operation;
     std::string m_productName;

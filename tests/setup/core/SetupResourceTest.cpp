@@ -93,9 +93,9 @@ TEST(SetupResource, PackageBytesAsTheyAre)
     HMODULE module = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, module);
     std::string bytes;
-    EXPECT_TRUE(ReadSetupResourceBytes(module, "BINARY", bytes));
+    EXPECT_EQ(0u, ReadSetupResourceBytes(module, "BINARY", bytes));
     EXPECT_EQ(package, bytes);
-    EXPECT_FALSE(ReadSetupResourceBytes(module, "PATCH", bytes));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), ReadSetupResourceBytes(module, "PATCH", bytes));
     FreeLibrary(module);
 }
 
