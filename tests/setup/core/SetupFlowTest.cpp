@@ -171,6 +171,7 @@ TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
     EXPECT_EQ("1.0.0", InstalledVersion());
     EXPECT_EQ("5", Recorded("UILevel"));
     EXPECT_EQ("4", Recorded("SSE2OK"));  // every 64-bit processor reports SSE2
+    EXPECT_EQ("", Recorded("Transforms"));
     EXPECT_EQ(before, SetupFolders());
 }
 
@@ -186,7 +187,22 @@ TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
     EXPECT_EQ("2", Recorded("UILevel"));
     // The engine's verbose log in the temporary folder (Wine's engine
     // starts the file afresh instead of appending).
-    EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(log.c_str()).find("SSE2OK"));
+    EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(log.c_str()).find("Action start"));
+}
+
+TEST_F(SetupFlow, LanguageChosenInTheDialogGoesToTheEngine)
+{
+    SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
+    setuptest::SeenBox dialog = setuptest::WaitForDialog(kCaption, 20000, setup.Id());
+    ASSERT_TRUE(dialog.found);
+    HWND list = GetDlgItem(dialog.window, 100);
+    ASSERT_EQ(2, SendMessageA(list, CB_GETCOUNT, 0, 0));
+    SendMessageA(list, CB_SETCURSEL, 0, 0);  // "Deutsch", sorted first
+    PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // Wine's engine goes on without the embedded transform the package lacks.
+    EXPECT_EQ(0u, setup.Wait());
+    EXPECT_EQ(":1031.mst", Recorded("Transforms"));
+    EXPECT_EQ("4", Recorded("SSE2OK"));
 }
 
 TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
