@@ -260,6 +260,10 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
          "The setup was authored with an incorrect operation resource 'MINPATCH' and cannot continue."},
         {{}, "/qn", {"TMP=" + longTemp, "TEMP=" + longTemp}, ERROR_FILENAME_EXCED_RANGE,
          "The path '" + longTemp + "\\setup-test.msi' is invalid."},
+        // The engine's failure, with its number where the engine has no text
+        // (Wine answers 1627 for a file that is no package).
+        {{setuptest::Bytes("BINARY", "not a package")}, "/qn", {}, ERROR_FUNCTION_FAILED,
+         "An error occured installing the package.  Windows Installer returned '1627'."},
     };
     for (const Case& c : cases)
     {
