@@ -30,5 +30,4 @@ private:
     SetupProgressUi& m_progress;
     LONG m_references = 1;
     ULONG m_lastProgress = 0;
-    bool m_rangeSet = false;
 };

@@ -16,3 +16,6 @@ enum class DownloadResult { Done, Cancelled, Failed };
 // URLDownloadToCacheFileA with the progress window's callback; cacheFile
 // gets the cache file's path.
 DownloadResult DownloadToCache(SetupProgressUi& progress, const std::string& url, std::string& cacheFile);
+
+// Drops the download of url from the URL cache.
+void RemoveFromUrlCache(const std::string& url);
