@@ -191,8 +191,9 @@ DWORD WaitForProcess(HANDLE process)
             return 0;
         if (woken != WAIT_OBJECT_0 + 1)
             return GetLastError();
+        // Every queued message: the wait wakes only for input that is new.
         MSG message;
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
