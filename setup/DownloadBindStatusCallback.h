@@ -1,5 +1,8 @@
 // The bind-status callback of URLDownloadToCacheFileA: drives the progress
-// bar and stops the transfer once the user has pressed Cancel.
+// bar, stops the transfer once the user has pressed Cancel, and keeps the
+// server's HTTP status (a server's error page must not pass for the file).
+// It lives on the heap: the binding may still hold and call it after the
+// download returns, so the owner detaches it from the progress window then.
 #pragma once
 
 #include <windows.h>
@@ -7,11 +10,12 @@
 
 class SetupProgressUi;
 
-class CDownloadBindStatusCallback : public IBindStatusCallback
+class CDownloadBindStatusCallback : public IBindStatusCallback, public IHttpNegotiate
 {
 public:
     explicit CDownloadBindStatusCallback(SetupProgressUi& progress);
-    virtual ~CDownloadBindStatusCallback() = default;
+    CDownloadBindStatusCallback(const CDownloadBindStatusCallback&) = delete;
+    CDownloadBindStatusCallback& operator=(const CDownloadBindStatusCallback&) = delete;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
@@ -26,8 +30,20 @@ public:
     STDMETHODIMP OnDataAvailable(DWORD flags, DWORD size, FORMATETC* format, STGMEDIUM* medium) override;
     STDMETHODIMP OnObjectAvailable(REFIID riid, IUnknown* object) override;
 
+    STDMETHODIMP BeginningTransaction(LPCWSTR url, LPCWSTR headers, DWORD reserved, LPWSTR* additionalHeaders) override;
+    STDMETHODIMP OnResponse(DWORD responseCode, LPCWSTR responseHeaders, LPCWSTR requestHeaders,
+        LPWSTR* additionalHeaders) override;
+
+    // The last HTTP status the server sent; 0 when none came.
+    DWORD ResponseCode() const { return m_responseCode; }
+    // Later calls no longer reach the progress window (and abort).
+    void Detach() { m_progress = nullptr; }
+
 private:
-    SetupProgressUi& m_progress;
+    virtual ~CDownloadBindStatusCallback() = default;
+
+    SetupProgressUi* m_progress;
     LONG m_references = 1;
+    DWORD m_responseCode = 0;
     ULONG m_lastProgress = 0;
 };

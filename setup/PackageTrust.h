@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <functional>
+
 enum TrustResult
 {
     kTrustNoProvider = 0,
@@ -26,9 +28,14 @@ enum TrustUi : DWORD
 int VerifyFileTrust(LPCWSTR path, HANDLE file, HWND window, DWORD uiChoice, bool* isSigned,
     PCCERT_CONTEXT* signer);
 
+// The check of one file, VerifyFileTrust's shape; tests give the answers a
+// trust provider gives.
+using FileTrustCheck = std::function<int(LPCWSTR, HANDLE, HWND, DWORD, bool*, PCCERT_CONTEXT*)>;
+
 // The package must be trusted; the trust dialog stays away when setup and
 // package carry the same signer.
-int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND window);
+int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND window,
+    const FileTrustCheck& verify = VerifyFileTrust);
 
 // "/v <file>": 0 trusted, 0x800B0001 no signature support, 0x800B0004 not
 // trusted, 160 when not exactly one file follows the switch.
