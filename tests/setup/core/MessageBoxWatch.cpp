@@ -20,8 +20,10 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter)
     GetWindowTextA(window, caption, sizeof caption);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
+    // setup's progress window carries the same caption; nobody answers it.
+    const bool progressWindow = FindWindowExA(window, nullptr, "msctls_progress32", nullptr) != nullptr;
     if (IsWindowVisible(window) && strcmp(className, "#32770") == 0 && strcmp(caption, search->caption) == 0 &&
-        (search->processId == 0 || search->processId == processId))
+        !progressWindow && (search->processId == 0 || search->processId == processId))
     {
         search->found = window;
         return FALSE;

@@ -16,7 +16,7 @@ struct SeenBox
 };
 
 // Waits up to waitMs for a visible dialog with this caption (of process
-// processId, or of any when 0).
+// processId, or of any when 0); setup's progress window does not count.
 SeenBox WaitForDialog(const char* caption, DWORD waitMs, DWORD processId = 0);
 
 // Waits for the dialog, reads its message text and presses button (IDOK,
