@@ -1,0 +1,49 @@
+// Resource ids of setup: string table, dialogs, controls, icon and the type of
+// the resources that carry the package and its settings.
+#pragma once
+
+#define IDS_STATUS_PREPARING 9
+#define IDS_OK 10
+#define IDS_CAPTION 11
+#define IDS_OUT_OF_MEMORY 12
+#define IDS_PACKAGE_NOT_FOUND 13
+#define IDS_CANCEL 14
+#define IDS_MISSING_RESOURCE 15
+#define IDS_DEFAULT_PRODUCT 17
+#define IDS_DOWNLOADING_PACKAGE 18
+#define IDS_VERIFYING_SIGNATURE 19
+#define IDS_NO_SIGNATURE_SUPPORT 21
+#define IDS_NOT_TRUSTED 22
+#define IDS_INVALID_PATH 23
+#define IDS_CANCELLED 24
+#define IDS_INVALID_MSI_VERSION 25
+#define IDS_ADMIN_REQUIRED 26
+#define IDS_DOWNLOADING_UPDATE 27
+#define IDS_UPDATE_NOT_FOUND 28
+#define IDS_UPGRADE_FAILED 29
+#define IDS_RESTART_QUESTION 30
+#define IDS_INVALID_UPDATE 31
+#define IDS_ENGINE_ERROR 32
+#define IDS_UPGRADE_QUESTION 33
+#define IDS_INVALID_OPERATION 34
+#define IDS_USAGE 35
+#define IDS_UNSUPPORTED_PLATFORM 36
+#define IDS_INTERNAL_ERROR 37
+#define IDS_CHOOSE_LANGUAGE 38
+#define IDS_REINSTALL_QUESTION 40
+
+#define IDI_SETUP 99
+
+#define IDD_LANGUAGE 1100
+#define IDC_LANGUAGE_LIST 100
+#define IDC_LANGUAGE_PROMPT 101
+
+#define IDD_PROGRESS 1101
+#define IDC_PROGRESS_ICON 101
+#define IDC_PROGRESS_CANCEL 102
+#define IDC_PROGRESS_STATUS 103
+#define IDC_PROGRESS_BAR 104
+#define IDC_PROGRESS_ACTION 105
+
+// The type of the resources that carry the package and setup's settings.
+#define SETUP_RESOURCE_TYPE 40

@@ -1,0 +1,301 @@
+// setup.exe from start to end under Wine: copies of setup carrying a test
+// package and the settings of each case, run as child processes.
+#include "support/TempFolder.h"
+
+#include "MessageBoxWatch.h"
+#include "SetupImage.h"
+
+#include <msi.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+const char kProductCode[] = "{6C1E3A52-2D7B-4C8E-9F0A-5B3D2E1F4A60}";
+const char kCaption[] = "Windows Installer Installation Wrapper";
+const char kRecordKey[] = "Software\\BravikSetupTest";
+
+std::string BinFile(const char* name)
+{
+    return std::string(testsupport::ProgramFolder().GetString()) + name;
+}
+
+std::string Recorded(const char* name)
+{
+    char value[64] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kRecordKey, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return "(none)";
+    return value;
+}
+
+std::string InstalledVersion()
+{
+    char version[32] = {};
+    DWORD size = sizeof version;
+    if (MsiGetProductInfoA(kProductCode, INSTALLPROPERTY_VERSIONSTRING, version, &size) != ERROR_SUCCESS)
+        return "(none)";
+    return version;
+}
+
+// A started setup.exe.
+class SetupProcess
+{
+public:
+    // environment: extra "NAME=value" entries for the child.
+    SetupProcess(const std::string& program, const std::string& arguments, const std::vector<std::string>& environment = {})
+    {
+        std::string commandLine = "\"" + program + "\" " + arguments;
+        std::string block;
+        if (!environment.empty())
+        {
+            // The given entries replace the inherited ones of the same name.
+            auto replaced = [&](const char* entry) {
+                for (const std::string& given : environment)
+                    if (_strnicmp(entry, given.c_str(), given.find('=') + 1) == 0)
+                        return true;
+                return false;
+            };
+            char* own = GetEnvironmentStringsA();
+            for (const char* entry = own; *entry; entry += strlen(entry) + 1)
+                if (!replaced(entry))
+                    block.append(entry).push_back('\0');
+            FreeEnvironmentStringsA(own);
+            for (const std::string& entry : environment)
+                block.append(entry).push_back('\0');
+            block.push_back('\0');
+        }
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : &block[0],
+                           nullptr, &startup, &process))
+        {
+            CloseHandle(process.hThread);
+            m_process = process.hProcess;
+            m_id = process.dwProcessId;
+        }
+    }
+    ~SetupProcess()
+    {
+        if (m_process)
+        {
+            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
+                TerminateProcess(m_process, 1);
+            CloseHandle(m_process);
+        }
+    }
+    SetupProcess(const SetupProcess&) = delete;
+    SetupProcess& operator=(const SetupProcess&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    DWORD Id() const { return m_id; }
+    // The exit code; 0xFFFFFFFF when it did not end within waitMs.
+    DWORD Wait(DWORD waitMs = 60000)
+    {
+        DWORD code = 0xFFFFFFFF;
+        if (m_process && WaitForSingleObject(m_process, waitMs) == WAIT_OBJECT_0)
+            GetExitCodeProcess(m_process, &code);
+        return code;
+    }
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_id = 0;
+};
+
+class SetupFlow : public testing::Test
+{
+protected:
+    void SetUp() override { RemoveProduct(); }
+    void TearDown() override { RemoveProduct(); }
+
+    static void RemoveProduct()
+    {
+        if (MsiQueryProductStateA(kProductCode) == INSTALLSTATE_DEFAULT)
+        {
+            MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+            MsiConfigureProductA(kProductCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+        }
+    }
+
+    // A setup carrying version (1 or 2) of the test package and the settings
+    // of a shipped setup, changed by edits.
+    std::string MakeSetup(int version, std::vector<setuptest::ResourceEdit> edits = {})
+    {
+        std::string package = testsupport::ReadFileBytes(BinFile(version == 1 ? "setup-test-1.msi" : "setup-test-2.msi").c_str());
+        std::vector<setuptest::ResourceEdit> all = {
+            setuptest::Bytes("BINARY", package),
+            setuptest::Text("DATABASE", L"setup-test.msi"),
+            setuptest::Text("MINIMUM_MSI", L"301"),
+            setuptest::Text("LANGUAGES", L"1033"),
+            setuptest::Text("PRODUCTNAME", L"setup test"),
+            setuptest::Text("ProductVersion", version == 1 ? L"1.0.0" : L"2.0.0"),
+        };
+        all.insert(all.end(), edits.begin(), edits.end());
+        std::string path = (m_folder / ("setup-" + std::to_string(++m_count) + ".exe").c_str()).GetString();
+        EXPECT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), path, all));
+        return path;
+    }
+
+    testsupport::TempFolder m_folder;
+    int m_count = 0;
+};
+
+// The folders setup made in the temporary folder.
+std::vector<std::string> SetupFolders()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::vector<std::string> folders;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(temp) + "setup-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return folders;
+    do
+        folders.push_back(found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return folders;
+}
+
+TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
+{
+    std::vector<std::string> before = SetupFolders();
+    SetupProcess setup(MakeSetup(1), "");
+    ASSERT_TRUE(setup.Started());
+    EXPECT_EQ(0u, setup.Wait());
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+    EXPECT_EQ("1.0.0", InstalledVersion());
+    EXPECT_EQ("5", Recorded("UILevel"));
+    EXPECT_EQ("4", Recorded("SSE2OK"));  // every 64-bit processor reports SSE2
+    EXPECT_EQ("", Recorded("Transforms"));
+    EXPECT_EQ(before, SetupFolders());
+}
+
+TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
+{
+    testsupport::TempFolder temp;
+    std::string log = (temp / "install.log").GetString();
+    std::string tempVariable = std::string(temp.Path().GetString()) + "\\";
+    SetupProcess setup(MakeSetup(1, {setuptest::Text("LOGGING", L"verbose")}), "/qn",
+                       {"TMP=" + tempVariable, "TEMP=" + tempVariable});
+    EXPECT_EQ(0u, setup.Wait());
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+    EXPECT_EQ("2", Recorded("UILevel"));
+    // The engine's verbose log in the temporary folder (Wine's engine
+    // starts the file afresh instead of appending).
+    EXPECT_NE(std::string::npos, testsupport::ReadFileBytes(log.c_str()).find("Action start"));
+}
+
+TEST_F(SetupFlow, LanguageChosenInTheDialogGoesToTheEngine)
+{
+    SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
+    setuptest::SeenBox dialog = setuptest::WaitForDialog(kCaption, 20000, setup.Id());
+    ASSERT_TRUE(dialog.found);
+    HWND list = GetDlgItem(dialog.window, 100);
+    ASSERT_EQ(2, SendMessageA(list, CB_GETCOUNT, 0, 0));
+    SendMessageA(list, CB_SETCURSEL, 0, 0);  // "Deutsch", sorted first
+    PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // Wine's engine goes on without the embedded transform the package lacks.
+    EXPECT_EQ(0u, setup.Wait());
+    EXPECT_EQ(":1031.mst", Recorded("Transforms"));
+    EXPECT_EQ("4", Recorded("SSE2OK"));
+}
+
+TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
+{
+    SetupProcess first(MakeSetup(1, {setuptest::Text("OPERATION", L"INSTALLUPD")}), "/qn");
+    ASSERT_EQ(0u, first.Wait());
+    ASSERT_EQ("1.0.0", InstalledVersion());
+
+    std::string upgrade = MakeSetup(2, {setuptest::Text("OPERATION", L"INSTALLUPD")});
+    {
+        SetupProcess declined(upgrade, "/qn");
+        setuptest::SeenBox question = setuptest::WaitForDialog("Attention", 30000, declined.Id());
+        ASSERT_TRUE(question.found);
+        EXPECT_EQ("Current installed version is 1.0.0\nDo you want to (re)install now version 2.0.0 ?", question.text);
+
+        // While it asks, a second setup ends at once without a message.
+        SetupProcess second(MakeSetup(1), "/qn");
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_ALREADY_RUNNING), second.Wait());
+
+        PostMessageA(question.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), declined.Wait());
+        EXPECT_EQ("1.0.0", InstalledVersion());
+    }
+
+    SetupProcess accepted(upgrade, "/qn");
+    setuptest::SeenBox question = setuptest::AnswerMessageBox("Attention", IDOK, 30000, accepted.Id());
+    ASSERT_TRUE(question.found);
+    EXPECT_EQ(0u, accepted.Wait());
+    EXPECT_EQ("2.0.0", InstalledVersion());
+    EXPECT_EQ("2.0.0", Recorded("Version"));
+}
+
+TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
+{
+    // A temporary folder that exists but leaves no room for setup's folder
+    // and the package's name.
+    std::string longTemp = m_folder.Path().GetString() + std::string("\\");
+    longTemp += std::string(225 - longTemp.size(), 't');
+    ASSERT_TRUE(CreateDirectoryA(longTemp.c_str(), nullptr));
+    struct Case
+    {
+        std::vector<setuptest::ResourceEdit> edits;
+        const char* arguments;
+        std::vector<std::string> environment;
+        DWORD exitCode;
+        std::string message;  // empty: no message
+    } cases[] = {
+        {{}, "/?", {}, 0, "Usage:\n   /? :  Show this dialog."},
+        {{}, "/a extra", {}, ERROR_BAD_ARGUMENTS, "Usage:\n   /? :  Show this dialog."},
+        {{setuptest::Text("MINIMUM_MSI", L"3x")}, "", {}, ERROR_INVALID_PARAMETER,
+         "'3x' is an invalid Msi version. Be sure that it is numeric and is at least '150'."},
+        {{setuptest::Text("MINIMUM_MSI", L"149")}, "", {}, ERROR_INVALID_PARAMETER,
+         "'149' is an invalid Msi version. Be sure that it is numeric and is at least '150'."},
+        {{setuptest::Text("OPERATION", L"MINPATCH")}, "", {}, ERROR_INVALID_PARAMETER,
+         "The setup was authored with an incorrect operation resource 'MINPATCH' and cannot continue."},
+        {{}, "/qn", {"TMP=" + longTemp, "TEMP=" + longTemp}, ERROR_FILENAME_EXCED_RANGE,
+         "The path '" + longTemp + "\\setup-test.msi' is invalid."},
+        // The engine's failure, with its number where the engine has no text
+        // (Wine answers 1627 for a file that is no package).
+        {{setuptest::Bytes("BINARY", "not a package")}, "/qn", {}, ERROR_FUNCTION_FAILED,
+         "An error occured installing the package.  Windows Installer returned '1627'."},
+    };
+    for (const Case& c : cases)
+    {
+        SetupProcess setup(MakeSetup(1, c.edits), c.arguments, c.environment);
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, setup.Id());
+        EXPECT_TRUE(box.found) << c.arguments;
+        EXPECT_EQ(c.message, box.text.substr(0, c.message.size())) << c.arguments;
+        EXPECT_EQ(c.exitCode, setup.Wait()) << c.arguments;
+    }
+    EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+}
+
+TEST_F(SetupFlow, PackageBesideSetupOrNone)
+{
+    // No package carried: the one beside setup is installed.
+    std::string bare = (m_folder / "bare.exe").GetString();
+    ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare,
+                                         {setuptest::Text("DATABASE", L"setup-test.msi"), setuptest::Text("MINIMUM_MSI", L"301"),
+                                          setuptest::Text("ProductVersion", L"1.0.0")}));
+    {
+        SetupProcess missing(bare, "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, missing.Id());
+        EXPECT_EQ("Setup was unable to find the msi package or patch '" + std::string(m_folder.Path().GetString()) +
+                      "\\setup-test.msi'.",
+                  box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), missing.Wait());
+    }
+    ASSERT_TRUE(CopyFileA(BinFile("setup-test-1.msi").c_str(), (m_folder / "setup-test.msi").GetString(), FALSE));
+    SetupProcess beside(bare, "/qn");
+    EXPECT_EQ(0u, beside.Wait());
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+    EXPECT_TRUE(testsupport::FileExistsAt((m_folder / "setup-test.msi").GetString()));
+}
+
+}  // namespace
