@@ -1,5 +1,6 @@
 #include "Recording.h"
 
+#include "RecorderFiles.h"
 #include "WaveTrack.h"
 
 #include <windows.h>
@@ -16,24 +17,6 @@ namespace {
 constexpr uint32_t kChunk = 256 * 1024;
 constexpr uint32_t kAudioSector = 2352;
 constexpr size_t kMaxTracks = 99;
-
-struct FileCloser
-{
-    void operator()(void* handle) const { CloseHandle(handle); }
-};
-using File = std::unique_ptr<void, FileCloser>;
-
-File OpenFile(const std::string& path, DWORD access, DWORD disposition)
-{
-    HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
-    return File(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-bool WriteAll(void* file, const void* data, DWORD size)
-{
-    DWORD written = 0;
-    return WriteFile(file, data, size, &written, nullptr) && written == size;
-}
 
 // The disc a write may go to: present and with the wanted status.
 int32_t CheckDisc(Drive& drive, CallErrors& errors, DiscState& disc)
@@ -58,9 +41,34 @@ int32_t SystemFailure(const std::string& part, const char* message, CallErrors& 
     return errors.Fail(EN_SYSTEM_CALL_FAILED, message, error);
 }
 
-bool Replace(const std::string& part, const std::string& target)
+// Copies an open image in chunks with progress into the target's part file,
+// then puts it in the target's place; an abort or a failure leaves nothing.
+int32_t CopyImage(Drive& drive, void* source, int64_t size, const std::string& target, const char* failure,
+                  CallErrors& errors)
 {
-    return MoveFileExA(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    const std::string part = target + ".part";
+    File file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file)
+        return SystemFailure(part, failure, errors);
+    std::vector<uint8_t> buffer(kChunk);
+    int64_t done = 0;
+    DWORD read = 0;
+    while (ReadFile(source, buffer.data(), kChunk, &read, nullptr) && read > 0) {
+        if (drive.abort.exchange(false)) {
+            file.reset();
+            return Aborted(part, errors);
+        }
+        if (!WriteAll(file.get(), buffer.data(), read)) {
+            file.reset();
+            return SystemFailure(part, failure, errors);
+        }
+        done += read;
+        RaiseProgress(drive.callback, drive.user, done, size);
+    }
+    file.reset();
+    if (!Replace(part, target))
+        return SystemFailure(part, failure, errors);
+    return EN_SUCCESS;
 }
 
 std::string ReadText(const std::string& path)
@@ -147,28 +155,10 @@ int32_t WriteImageFile(Drive& drive, const std::string& path, CallErrors& errors
         return errors.Fail(EN_SYSTEM_CALL_FAILED, "The image file cannot be read", GetLastError());
     if (static_cast<uint64_t>(size.QuadPart) > disc.capacity)
         return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the image");
-    const std::string part = drive.recorder.File("disc.iso.part");
-    File file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file)
-        return SystemFailure(part, "The image cannot be written", errors);
-    std::vector<uint8_t> buffer(kChunk);
-    int64_t done = 0;
-    DWORD read = 0;
-    while (ReadFile(source.get(), buffer.data(), kChunk, &read, nullptr) && read > 0) {
-        if (drive.abort.exchange(false)) {
-            file.reset();
-            return Aborted(part, errors);
-        }
-        if (!WriteAll(file.get(), buffer.data(), read)) {
-            file.reset();
-            return SystemFailure(part, "The image cannot be written", errors);
-        }
-        done += read;
-        RaiseProgress(drive.callback, drive.user, done, size.QuadPart);
-    }
-    file.reset();
-    if (!Replace(part, drive.recorder.File("disc.iso")))
-        return SystemFailure(part, "The image cannot be written", errors);
+    if (const int32_t en = CopyImage(drive, source.get(), size.QuadPart, drive.recorder.File("disc.iso"),
+                                     "The image cannot be written", errors);
+        en != EN_SUCCESS)
+        return en;
     WriteStatus(drive.recorder, DISC_COMPLETE);
     return EN_SUCCESS;
 }
@@ -299,29 +289,7 @@ int32_t ReadDiscImage(Drive& drive, const std::string& path, CallErrors& errors)
     LARGE_INTEGER size = {};
     if (!source || !GetFileSizeEx(source.get(), &size))
         return errors.Fail(EN_INVALID_STATE, "The disc holds no data track");
-    const std::string part = path + ".part";
-    File file = OpenFile(part, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file)
-        return SystemFailure(part, "The image file cannot be written", errors);
-    std::vector<uint8_t> buffer(kChunk);
-    int64_t done = 0;
-    DWORD read = 0;
-    while (ReadFile(source.get(), buffer.data(), kChunk, &read, nullptr) && read > 0) {
-        if (drive.abort.exchange(false)) {
-            file.reset();
-            return Aborted(part, errors);
-        }
-        if (!WriteAll(file.get(), buffer.data(), read)) {
-            file.reset();
-            return SystemFailure(part, "The image file cannot be written", errors);
-        }
-        done += read;
-        RaiseProgress(drive.callback, drive.user, done, size.QuadPart);
-    }
-    file.reset();
-    if (!Replace(part, path))
-        return SystemFailure(part, "The image file cannot be written", errors);
-    return EN_SUCCESS;
+    return CopyImage(drive, source.get(), size.QuadPart, path, "The image file cannot be written", errors);
 }
 
 }  // namespace cutlane

@@ -3,9 +3,12 @@
 #include "Cutlane.h"
 #include "ImageFile.h"
 
+#include <RecorderFiles.h>
+
 #include <windows.h>
 
 using namespace ZelhornLib;
+using cutlane::Replace;
 
 namespace zelhorn {
 

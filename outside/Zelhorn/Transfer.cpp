@@ -1,10 +1,11 @@
 #include "Transfer.h"
 
+#include <RecorderFiles.h>
+
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -14,23 +15,9 @@ namespace {
 
 constexpr DWORD kChunk = 64 * 1024;
 
-struct FileCloser
-{
-    void operator()(void* handle) const { CloseHandle(handle); }
-};
-using File = std::unique_ptr<void, FileCloser>;
-
-File OpenFile(const std::string& path, DWORD access, DWORD disposition)
-{
-    HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, 0, nullptr);
-    return File(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-bool WriteAll(void* file, const void* data, DWORD size)
-{
-    DWORD written = 0;
-    return WriteFile(file, data, size, &written, nullptr) && written == size;
-}
+using cutlane::File;
+using cutlane::OpenFile;
+using cutlane::WriteAll;
 
 CopyResult CopyOpen(void* source, void* target, uint64_t bytes, Transfer& transfer)
 {
@@ -102,11 +89,6 @@ bool WriteText(const std::string& path, const std::string& text)
     if (!written)
         DeleteFileA(path.c_str());
     return written;
-}
-
-bool Replace(const std::string& part, const std::string& target)
-{
-    return MoveFileExA(part.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 }  // namespace zelhorn

@@ -27,7 +27,5 @@ std::optional<uint64_t> FileSize(const std::string& path);
 bool FileExists(const std::string& path);
 std::optional<std::string> ReadText(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);
-// Moves a finished part file over its target.
-bool Replace(const std::string& part, const std::string& target);
 
 }  // namespace zelhorn
