@@ -2,7 +2,7 @@
 #include "AudioVideoConvertForm.h"
 
 #include "ConversionResource.h"
-#include "DvdProtection.h"
+#include "CutlaneDevices.h"
 #include "DvdTitleReader.h"
 #include "VideoCdFolder.h"
 

@@ -1,24 +1,20 @@
 #include "CutlaneDevices.h"
 
+#include "CutlaneModule.h"
+#include "KorAppHelpers.h"
 #include "KorTrace.h"
 
 #include <objbase.h>
 #include <process.h>
+#include <shlwapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace Cutlane {
 
 namespace {
-
-bool AnyFlag(const bool (&flags)[16], int first, int last)
-{
-    for (int i = first; i <= last; ++i) {
-        if (flags[i])
-            return true;
-    }
-    return false;
-}
 
 // Waits for the event while serving the calling thread's messages; a quit
 // message is left for the thread's own loop and the wait goes on without serving.
@@ -41,33 +37,42 @@ void WaitServingMessages(HANDLE hEvent)
     }
 }
 
+bool SameAddress(const BYTE* a, const BYTE* b)
+{
+    return memcmp(a, b, 4) == 0;
+}
+
+// "E:\" for a path on drive E; a one-character path stays as it is.
+CString RootOf(LPCSTR path)
+{
+    CString root = path != nullptr ? path : "";
+    if (root.GetLength() > 1) {
+        char buffer[MAX_PATH] = {};
+        lstrcpynA(buffer, root, MAX_PATH);
+        PathStripToRootA(buffer);
+        root = buffer;
+    }
+    return root;
+}
+
 }  // namespace
 
-bool DeviceInfo::IsWriteCapable() const
+void GrabberHolder::Release()
 {
-    return AnyFlag(capabilities, 8, 13);
-}
-
-bool DeviceInfo::IsDvdCapable() const
-{
-    return AnyFlag(capabilities, 2, 6) || AnyFlag(capabilities, 10, 13);
-}
-
-bool IsDeviceOfKind(const DeviceInfo& device, int kind)
-{
-    switch (kind) {
-    case 0:
-        return true;
-    case 1:
-        return device.IsWriteCapable() && (device.capabilities[0] || device.capabilities[1] || device.capabilities[8] ||
-                                           device.capabilities[9] || device.IsDvdCapable());
-    case 2:
-        return device.IsDvdCapable();
-    case 3:
-        return device.IsDvdCapable() && device.IsWriteCapable();
-    default:
-        return false;
-    }
+    if (grabber == nullptr)
+        return;
+    KorScopedLock lock(devices->GetLock());
+    if (listener != nullptr)
+        grabber->RemoveListener(listener);
+    if (ownerSwapped)
+        grabber->SetOwner(savedOwner);
+    if (--grabber->m_nHolders <= 0)
+        devices->CloseGrabber(grabber);
+    grabber = nullptr;
+    savedOwner = nullptr;
+    ownerSwapped = false;
+    listener = nullptr;
+    devices = nullptr;
 }
 
 Devices::Devices()
@@ -94,6 +99,7 @@ Devices::~Devices()
     CloseHandle(m_hWake);
     CloseHandle(m_hScanDone);
     DeleteCriticalSection(&m_queueLock);
+    m_openDrives.clear();
 }
 
 int Devices::Scan()
@@ -115,8 +121,11 @@ int Devices::Scan()
         return 0;
     }
 
-    // The disc-recording library reports each drive it finds (OnDeviceFound);
-    // without the library no drive is found and the list stays empty.
+    // Each drive arrives as a device-found event (OnDeviceFound); without
+    // the library no drive is found and the list stays empty.
+    int result = CutlaneLib::EN_NOT_FOUND;
+    if (const CutlaneFunctions* lib = CutlaneLibrary())
+        result = lib->scan(5, 0, LibraryCallback, static_cast<CallbackObject*>(this));
 
     {
         KorScopedLock lock(&m_lock);
@@ -125,7 +134,19 @@ int Devices::Scan()
     }
     InterlockedIncrement(&m_nScans);
     SetEvent(m_hScanDone);
-    return 0;
+    return result;
+}
+
+void Devices::OnDeviceFound(const BYTE* pRecord)
+{
+    if (pRecord == nullptr)
+        return;
+    DeviceInfo device;
+    memcpy(device.address, pRecord + 1, sizeof(device.address));
+    if (FAILED(ProbeDevice(device)))
+        return;
+    KorScopedLock lock(&m_lock);
+    m_records.push_back(device);
 }
 
 void Devices::GetDevices(DeviceInfoList& devices, int kind)
@@ -145,11 +166,30 @@ void Devices::GetDevices(DeviceInfoList& devices, int kind)
     }
 }
 
+HRESULT Devices::FindDevice(const BYTE address[4], DeviceInfo& device)
+{
+    bool empty;
+    {
+        KorScopedLock lock(&m_lock);
+        empty = m_records.empty();
+    }
+    if (empty)
+        Scan();
+    KorScopedLock lock(&m_lock);
+    for (const DeviceInfo& record : m_records) {
+        if (SameAddress(record.address, address)) {
+            device = record;
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}
+
 CString Devices::GetDriveOfDevice(const BYTE address[4])
 {
     KorScopedLock lock(&m_lock);
     for (const DeviceInfo& device : m_records) {
-        if (memcmp(device.address, address, sizeof(device.address)) == 0)
+        if (SameAddress(device.address, address))
             return device.drive;
     }
     return CString();
@@ -163,6 +203,114 @@ CString Devices::GetDriveOfDevice(LPCSTR lpszName)
             return device.drive;
     }
     return CString();
+}
+
+bool Devices::FindAddressOfDrive(LPCSTR path, BYTE address[4])
+{
+    KorScopedLock lock(&m_lock);
+    const CString root = RootOf(path);
+    for (const DeviceInfo& device : m_records) {
+        const int length = device.drive.GetLength();
+        if (length > 0 && root.GetLength() >= length && _strnicmp(root, device.drive, length) == 0) {
+            memcpy(address, device.address, sizeof(device.address));
+            return true;
+        }
+    }
+    return false;
+}
+
+int Devices::CheckDvdProtection(LPCSTR path)
+{
+    KorScopedLock lock(&m_lock);
+    const CString root = RootOf(path);
+    if (GetDriveTypeA(root) != DRIVE_CDROM)
+        return 0;
+    BYTE address[4];
+    if (!FindAddressOfDrive(root, address))
+        return -1;
+    return QueryDvdProtection(address);
+}
+
+int Devices::QueryDvdProtection(const BYTE address[4])
+{
+    KorScopedLock lock(&m_lock);
+    HMODULE module = LoadLibraryA(GetExeFolder() + "Marrowby.dll");
+    if (module == nullptr)
+        return -1;
+    int result = -1;
+    const auto check = reinterpret_cast<CutlaneLib::CheckForDvdProtectionFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "CheckForDVDProtection")));
+    if (check != nullptr)
+        result = check(address[0], address[1], address[2], address[3]);
+    FreeLibrary(module);
+    return result;
+}
+
+int Devices::GetMediaTypeOfDevice(const BYTE address[4])
+{
+    KorScopedLock lock(&m_lock);
+    GrabberHolder holder;
+    if (!AcquireGrabber(address, holder, nullptr, nullptr))
+        return 0;
+    const int mediaType = holder.grabber->GetMediaType();
+    holder.Release();
+    return mediaType;
+}
+
+BurnerGrabber* Devices::FindOpenDrive(const BYTE address[4])
+{
+    for (const auto& drive : m_openDrives) {
+        if (drive->IsOpen() && SameAddress(drive->GetAddress(), address))
+            return drive.get();
+    }
+    return nullptr;
+}
+
+bool Devices::AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener,
+                             OperationOwner* pOwner)
+{
+    KorScopedLock lock(&m_lock);
+    if (holder.grabber != nullptr)
+        return false;
+    BurnerGrabber* drive = FindOpenDrive(address);
+    if (drive == nullptr) {
+        m_openDrives.push_back(std::make_unique<BurnerGrabber>());
+        drive = m_openDrives.back().get();
+        if (!drive->Open(address, 0, true))
+            return false;
+    }
+    holder.grabber = drive;
+    holder.devices = this;
+    ++drive->m_nHolders;
+    if (pOwner != nullptr) {
+        holder.savedOwner = drive->GetOwner();
+        holder.ownerSwapped = true;
+        drive->SetOwner(pOwner);
+    }
+    holder.listener = pListener;
+    if (pListener != nullptr)
+        drive->AddListener(pListener);
+    return true;
+}
+
+bool Devices::CloseGrabber(BurnerGrabber* pDrive)
+{
+    KorScopedLock lock(&m_lock);
+    auto it = std::find_if(m_openDrives.begin(), m_openDrives.end(),
+                           [pDrive](const std::unique_ptr<BurnerGrabber>& drive) { return drive.get() == pDrive; });
+    if (it == m_openDrives.end())
+        return false;
+    m_openDrives.erase(it);
+    return true;
+}
+
+bool Devices::GetLastDevice(DeviceInfo& device)
+{
+    KorScopedLock lock(&m_lock);
+    if (m_records.empty())
+        return false;
+    device = m_records.back();
+    return true;
 }
 
 void Devices::Queue(EventKind kind, const CString& drive)
@@ -227,15 +375,67 @@ void Devices::HandleQueuedEvents()
     events.swap(m_events);
     LeaveCriticalSection(&m_queueLock);
 
-    // Drives that arrive or change make one rescan per wake. Media changes
-    // and removed volumes concern drives that the library has open; none are.
-    bool rescan = false;
-    for (const auto& event : events)
-        rescan = rescan || event.first == VolumeArrived || event.first == DevNodesChanged;
-    if (rescan)
+    if (HandleDriveEvents(events))
         Scan();
 }
 
+bool Devices::HandleDriveEvents(const std::deque<std::pair<EventKind, CString>>& events)
+{
+    // No drive operation overlaps the handling: the list's lock, then every shared drive's.
+    KorScopedLock lock(&m_lock);
+    std::vector<std::unique_ptr<KorScopedLock>> driveLocks;
+    for (const auto& drive : m_openDrives)
+        driveLocks.push_back(std::make_unique<KorScopedLock>(drive->GetLock()));
+
+    bool rescan = false;
+    for (const auto& event : events) {
+        switch (event.first) {
+        case MediaArrived:
+        case MediaRemoved:
+            for (DeviceInfo& device : m_records) {
+                if (device.drive != event.second)
+                    continue;
+                ProbeDevice(device);
+                const BYTE none[4] = {255, 255, 255, 255};
+                if (!SameAddress(device.address, none)) {
+                    if (BurnerGrabber* drive = FindOpenDrive(device.address))
+                        drive->Identify(device.address);
+                }
+                break;
+            }
+            break;
+        case VolumeArrived:
+        case DevNodesChanged:
+            rescan = true;
+            break;
+        case VolumeRemoved: {
+            BYTE address[4];
+            if (FindAddressOfDrive(event.second, address)) {
+                if (BurnerGrabber* drive = FindOpenDrive(address))
+                    drive->MarkClosed();
+            }
+            break;
+        }
+        }
+    }
+    return rescan;
+}
+
 Devices g_Devices;
+
+int CheckDvdProtection(LPCSTR path)
+{
+    return g_Devices.CheckDvdProtection(path);
+}
+
+int QueryDvdProtection(const BYTE address[4])
+{
+    return g_Devices.QueryDvdProtection(address);
+}
+
+bool AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener, OperationOwner* pOwner)
+{
+    return g_Devices.AcquireGrabber(address, holder, pListener, pOwner);
+}
 
 }  // namespace Cutlane

@@ -1,48 +1,51 @@
 // The process-wide list of CD and DVD drives that the disc-recording library
-// drives. It follows the system's device changes on a thread of its own.
+// drives. It follows the system's device changes on a thread of its own and
+// keeps the drives that pages and tasks share open.
 #pragma once
 
+#include "CutlaneBurnerGrabber.h"
 #include "CutlaneCallbackObject.h"
+#include "CutlaneDeviceInfo.h"
 #include "KorDeviceChangeObserver.h"
 #include "KorProtectedObj.h"
 
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace Cutlane {
 
-// One drive.
-struct DeviceInfo
-{
-    BYTE address[4] = {255, 255, 255, 255};  // port, path, target, LUN
-    CString vendor;
-    CString product;
-    CString displayName;  // "(E:) Vendor Product"
-    CString revision;
-    CString drive;        // the drive letter without colon, or the device path
-    bool capabilities[16] = {};
-    std::vector<DWORD> readSpeeds;   // KB/s, falling
-    std::vector<DWORD> writeSpeeds;  // KB/s, falling
+class Devices;
 
-    // Any of the recording flags 8 to 13.
-    bool IsWriteCapable() const;
-    // Any of the DVD flags 2 to 6 and 10 to 13.
-    bool IsDvdCapable() const;
+// A page's or task's hold on a shared drive of the device list.
+struct GrabberHolder
+{
+    GrabberHolder() = default;
+    ~GrabberHolder() { Release(); }
+    GrabberHolder(const GrabberHolder&) = delete;
+    GrabberHolder& operator=(const GrabberHolder&) = delete;
+
+    // Gives the drive its owner back, stops the listener and closes the
+    // drive when no one holds it any more.
+    void Release();
+
+    BurnerGrabber* grabber = nullptr;
+    OperationOwner* savedOwner = nullptr;
+    bool ownerSwapped = false;
+    CallbackObject* listener = nullptr;
+    Devices* devices = nullptr;
 };
 
-typedef std::vector<DeviceInfo> DeviceInfoList;
-
-// Which records a list of this kind holds: 0 all, 1 recorders, 2 DVD
-// drives, 3 DVD recorders; any other kind none.
-bool IsDeviceOfKind(const DeviceInfo& device, int kind);
+// Whether probes step through the drives' write and read speeds.
+void SetSpeedProbing(bool writeSpeeds, bool readSpeeds);
 
 class Devices : public CallbackObject, public KOR::ProtectedObj, public DeviceChangeObserver
 {
 public:
     // Starts the thread "Devices::DeviceChangeThread".
     Devices();
-    // Stops the thread (5 s, then by force).
+    // Stops the thread (5 s, then by force) and closes the shared drives.
     ~Devices() override;
 
     // Scans the drives again; a scan that runs on another thread is waited
@@ -51,11 +54,35 @@ public:
     // Copies the records of the kind, in list order, after the first scan
     // has been made (on this thread when none has run yet).
     void GetDevices(DeviceInfoList& devices, int kind);
+    // The record with the address (scanning first when the list is empty).
+    HRESULT FindDevice(const BYTE address[4], DeviceInfo& device);
     // The drive text of the first device with this address or display name; empty when none.
     CString GetDriveOfDevice(const BYTE address[4]);
     CString GetDriveOfDevice(LPCSTR lpszName);
+    // The address of the device whose drive text starts the path (cut to its root).
+    bool FindAddressOfDrive(LPCSTR path, BYTE address[4]);
+    // 1 protected, 0 not or not a CD-ROM drive, -1 unknown.
+    int CheckDvdProtection(LPCSTR path);
+    // The protection check of Marrowby.dll beside the program; -1 without it.
+    int QueryDvdProtection(const BYTE address[4]);
+    // 0 when the drive cannot be opened.
+    int GetMediaTypeOfDevice(const BYTE address[4]);
+    // Holds the shared drive at the address, opening it when no open one is
+    // shared; the holder must be empty.
+    bool AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener,
+                        OperationOwner* pOwner);
+    // Closes a shared drive: false when it is not one of the list's.
+    bool CloseGrabber(BurnerGrabber* pDrive);
+    // The record added last; false for an empty list.
+    bool GetLastDevice(DeviceInfo& device);
     // How many scans have completed.
     LONG GetScanCount() const { return m_nScans; }
+
+    // Identity, drive letter, capabilities and speeds of the drive at the
+    // record's address; E_FAIL when it cannot be opened or its owner cancels.
+    static HRESULT ProbeDevice(DeviceInfo& device);
+
+    void OnDeviceFound(const BYTE* pRecord) override;
 
     // Device changes, queued for the device-change thread.
     void OnMediaArrived(const CString& drive) override;
@@ -70,9 +97,15 @@ private:
     void Queue(EventKind kind, const CString& drive);
     static unsigned __stdcall DeviceChangeThread(void* pParam);
     void HandleQueuedEvents();
+    // Media and removed volumes under the locks; true when drives arrived or
+    // changed, for one rescan after the locks are left (a scan waiting for
+    // another one must not hold the list's lock).
+    bool HandleDriveEvents(const std::deque<std::pair<EventKind, CString>>& events);
+    BurnerGrabber* FindOpenDrive(const BYTE address[4]);
 
     DeviceInfoList m_records;
     bool m_bScanning = false;
+    std::vector<std::unique_ptr<BurnerGrabber>> m_openDrives;
     bool m_bListValid = false;
     volatile LONG m_nScans = 0;
     HANDLE m_hScanDone;  // manual reset, set while no scan runs
@@ -85,5 +118,10 @@ private:
 
 // The global device list, built before WinMain.
 extern Devices g_Devices;
+
+// The same services on the global list.
+int CheckDvdProtection(LPCSTR path);
+int QueryDvdProtection(const BYTE address[4]);
+bool AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener, OperationOwner* pOwner);
 
 }  // namespace Cutlane

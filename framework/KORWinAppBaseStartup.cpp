@@ -236,6 +236,7 @@ BOOL CKORWinAppBase::StartDeviceSearch()
 {
     if (!m_bFindDevices || !m_bUseDiscDevices)
         return TRUE;
+    Cutlane::SetSpeedProbing(m_bProbeWriteSpeeds != FALSE, m_bProbeReadSpeeds != FALSE);
     // A repeated start-up runs the search task it added the first time again.
     if (m_FindDevicesManager.GetTaskCount() == 0) {
         HRESULT hr = m_FindDevicesManager.AddTask(new Cutlane::TaskFindDevices(&Cutlane::g_Devices), 100, "", "");

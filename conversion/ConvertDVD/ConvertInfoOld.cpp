@@ -1,6 +1,6 @@
 #include "ConvertInfoOld.h"
 
-#include "../DvdProtection.h"
+#include "CutlaneDevices.h"
 #include "../DvdTitleReader.h"
 
 namespace {
