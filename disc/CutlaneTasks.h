@@ -3,17 +3,16 @@
 
 #include "CutlaneCallbackObject.h"
 #include "CutlaneDevices.h"
+#include "CutlaneOperationOwner.h"
 #include "KorTaskManager.h"
-
-#include <atomic>
 
 namespace Cutlane {
 
-// What a task's library calls obey: the cancel request.
-struct OperationOwner
-{
-    std::atomic<bool> cancelRequested{false};
-};
+// The messages on which the recording and erase pages end a running
+// operation, and the drive-change message of the recorder windows.
+extern const UINT s_uiRegMsgStopWriting;
+extern const UINT s_uiRegMsgStopErase;
+extern const UINT s_uiRegMsgDeviceChange;
 
 // A task that talks to the disc-recording library; its callback part
 // receives the events of its library calls.
@@ -22,7 +21,8 @@ class CutlaneTask : public KOR::Task, public CallbackObject
 public:
     CutlaneTask() = default;
 
-    // Sets the cancel request; S_FALSE while no library call runs to abort.
+    // Sets the cancel request and aborts the drive or tree that is inside
+    // the library: S_OK, E_FAIL when it was not open, S_FALSE when none is.
     HRESULT Cancel() override;
 
 protected:
@@ -37,6 +37,8 @@ public:
 
     // Always S_OK: a scan that finds nothing leaves the list empty.
     int Execute() override;
+    // Traces the device the list has just added.
+    void OnDeviceFound(const BYTE* pRecord) override;
 
 private:
     Devices* m_pDevices;
