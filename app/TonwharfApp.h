@@ -9,6 +9,7 @@
 #include <AudioToolsHost.h>
 #include <ConvertPageHost.h>
 #include <ConvertDVD/ExtractPageHost.h>
+#include <DiscPageHost.h>
 #include <KORWinApp.h>
 #include <RadioPageHost.h>
 #include <WharfPageHost.h>
@@ -25,7 +26,7 @@ enum : int {
 };
 
 class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost,
-                     public IExtractPageHost, public IAudioToolsHost
+                     public IExtractPageHost, public IAudioToolsHost, public IDiscPageHost
 {
 public:
     CTonwharfApp();
@@ -78,6 +79,14 @@ public:
     void SetConvertBusy(bool busy) override { m_bConvertBusy = busy; }
     COLORREF GetControlBackColour() const override { return m_clrControlBack; }
     void ShowTaskPaneBottomPicture(UINT nBitmapId) override;
+    // What the disc pages ask of the application.
+    void SetDiscBusy(bool busy) override { m_bDiscBusy = busy; }
+    bool GetUseBUP() const override { return m_bUseBUP; }
+    void SetUseBUP(bool use) override { m_bUseBUP = use; }
+    int GetCDTrackPregap() const override { return m_nCDTrackPregap; }
+    void SetCDTrackPregap(int seconds) override { m_nCDTrackPregap = seconds; }
+    COLORREF GetLabelTextColour() const override { return m_clrLabelText; }
+    COLORREF GetChartGridColour() const override { return m_clrChartGrid; }
 
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;
@@ -109,6 +118,8 @@ public:
     int m_nCDTrackPregap = 2;
     // The background of selected station rows.
     COLORREF m_clrSelection = 0xCDCDCD;
+    // The grid of the disc progress dialog's rate chart.
+    COLORREF m_clrChartGrid = 0x82FE9A;
 
 private:
     void ApplyColourScheme();

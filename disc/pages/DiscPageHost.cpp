@@ -1,0 +1,6 @@
+#include "DiscPageHost.h"
+
+IDiscPageHost* DiscGetPageHost()
+{
+    return dynamic_cast<IDiscPageHost*>(AfxGetApp());
+}
