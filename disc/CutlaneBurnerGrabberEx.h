@@ -5,6 +5,8 @@
 
 #include "CutlaneBurnerGrabber.h"
 
+#include <functional>
+
 namespace Cutlane {
 
 // Answers of EraseWithQuestions besides 0 (done) and E_FAIL.
@@ -13,14 +15,32 @@ constexpr int kEraseCancelled = 267014;
 class BurnerGrabberEx : public BurnerGrabber
 {
 public:
+    // Shows a message box of a string resource and answers the button.
+    using QuestionFn = std::function<int(UINT nID, UINT nType)>;
+
     BurnerGrabberEx() : BurnerGrabber(nullptr) {}
 
     // Copies the device list's record of the address, or probes the drive.
     HRESULT Identify(const BYTE address[4]) override;
     bool IsDiscEmpty();
     // 0 done, kEraseCancelled, or E_FAIL when the disc information cannot
-    // be read. pEraseWanted may be null.
+    // be read. pEraseWanted may be null. The drive's lock is left while a
+    // question is open, and the disc is looked at again after the answer.
     int EraseWithQuestions(bool* pEraseWanted, bool ask, bool eraseWithoutAsking, bool quick, bool eraseCompleteDisc);
+
+    // Where EraseWithQuestions asks: a task that holds the drive sends the
+    // questions to its manager; without a handler the application's message
+    // box asks.
+    void SetQuestionHandler(QuestionFn question) { m_question = std::move(question); }
+
+private:
+    friend class Devices;
+    friend struct GrabberHolder;
+
+    int Ask(UINT nID, UINT nType);
+
+    QuestionFn m_question;
+    int m_nReferences = 0;  // holders, under the device list's lock
 };
 
 }  // namespace Cutlane
