@@ -92,7 +92,6 @@ protected:
 
 private:
     friend class Devices;
-    friend struct GrabberHolder;
 
     // Sets EN code 2 and answers false unless the drive is open and ready is true.
     bool CheckOpen(bool ready);
@@ -114,7 +113,6 @@ private:
     char m_szErrorText[1024] = {};
     CutlaneLib::CDB_FAILURE_INFORMATION m_cdb = {};
     OperationOwner* m_pOwner;
-    int m_nHolders = 0;  // holders of a shared drive, under the device list's lock
 };
 
 // The error text of a grabber, empty without one.

@@ -1,5 +1,6 @@
 #include "CutlaneDevices.h"
 
+#include "CutlaneBurnerGrabberEx.h"
 #include "CutlaneModule.h"
 #include "KorAppHelpers.h"
 #include "KorTrace.h"
@@ -62,11 +63,12 @@ void GrabberHolder::Release()
     if (grabber == nullptr)
         return;
     KorScopedLock lock(devices->GetLock());
-    if (listener != nullptr)
-        grabber->RemoveListener(listener);
+    // The owner goes back even when it was none: the holder's owner may end with it.
     if (ownerSwapped)
         grabber->SetOwner(savedOwner);
-    if (--grabber->m_nHolders <= 0)
+    if (listener != nullptr)
+        grabber->RemoveListener(listener);
+    if (--grabber->m_nReferences <= 0)
         devices->CloseGrabber(grabber);
     grabber = nullptr;
     savedOwner = nullptr;
@@ -257,7 +259,7 @@ int Devices::GetMediaTypeOfDevice(const BYTE address[4])
     return mediaType;
 }
 
-BurnerGrabber* Devices::FindOpenDrive(const BYTE address[4])
+BurnerGrabberEx* Devices::FindOpenDrive(const BYTE address[4])
 {
     for (const auto& drive : m_openDrives) {
         if (drive->IsOpen() && SameAddress(drive->GetAddress(), address))
@@ -272,16 +274,16 @@ bool Devices::AcquireGrabber(const BYTE address[4], GrabberHolder& holder, Callb
     KorScopedLock lock(&m_lock);
     if (holder.grabber != nullptr)
         return false;
-    BurnerGrabber* drive = FindOpenDrive(address);
+    BurnerGrabberEx* drive = FindOpenDrive(address);
     if (drive == nullptr) {
-        m_openDrives.push_back(std::make_unique<BurnerGrabber>());
+        m_openDrives.push_back(std::make_unique<BurnerGrabberEx>());
         drive = m_openDrives.back().get();
         if (!drive->Open(address, 0, true))
             return false;
     }
     holder.grabber = drive;
     holder.devices = this;
-    ++drive->m_nHolders;
+    ++drive->m_nReferences;
     if (pOwner != nullptr) {
         holder.savedOwner = drive->GetOwner();
         holder.ownerSwapped = true;
@@ -297,7 +299,7 @@ bool Devices::CloseGrabber(BurnerGrabber* pDrive)
 {
     KorScopedLock lock(&m_lock);
     auto it = std::find_if(m_openDrives.begin(), m_openDrives.end(),
-                           [pDrive](const std::unique_ptr<BurnerGrabber>& drive) { return drive.get() == pDrive; });
+                           [pDrive](const std::unique_ptr<BurnerGrabberEx>& drive) { return drive.get() == pDrive; });
     if (it == m_openDrives.end())
         return false;
     m_openDrives.erase(it);

@@ -3,7 +3,7 @@
 // keeps the drives that pages and tasks share open.
 #pragma once
 
-#include "CutlaneBurnerGrabber.h"
+#include "CutlaneBurnerGrabberEx.h"
 #include "CutlaneCallbackObject.h"
 #include "CutlaneDeviceInfo.h"
 #include "KorDeviceChangeObserver.h"
@@ -30,7 +30,7 @@ struct GrabberHolder
     // drive when no one holds it any more.
     void Release();
 
-    BurnerGrabber* grabber = nullptr;
+    BurnerGrabberEx* grabber = nullptr;
     OperationOwner* savedOwner = nullptr;
     bool ownerSwapped = false;
     CallbackObject* listener = nullptr;
@@ -101,11 +101,11 @@ private:
     // changed, for one rescan after the locks are left (a scan waiting for
     // another one must not hold the list's lock).
     bool HandleDriveEvents(const std::deque<std::pair<EventKind, CString>>& events);
-    BurnerGrabber* FindOpenDrive(const BYTE address[4]);
+    BurnerGrabberEx* FindOpenDrive(const BYTE address[4]);
 
     DeviceInfoList m_records;
     bool m_bScanning = false;
-    std::vector<std::unique_ptr<BurnerGrabber>> m_openDrives;
+    std::vector<std::unique_ptr<BurnerGrabberEx>> m_openDrives;
     bool m_bListValid = false;
     volatile LONG m_nScans = 0;
     HANDLE m_hScanDone;  // manual reset, set while no scan runs
