@@ -108,9 +108,10 @@ int32_t CUTLANE_CALL Cutlane_GetIdentification(uint32_t drive, char* vendor, cha
     const auto found = FindDrive(drive);
     if (!found || !AllGiven({vendor, product, revision}))
         return EN_INVALID_INPUT_PARAMETER;
-    CopyText(vendor, "CUTLANE ", 1024);
-    CopyText(product, ("VIRTUAL RW " + std::to_string(found->recorder.index)).c_str(), 1024);
-    CopyText(revision, "1.00", 1024);
+    const Recorder& recorder = found->recorder;
+    CopyText(vendor, DriveSetting(recorder, "Vendor", "CUTLANE ").c_str(), 1024);
+    CopyText(product, DriveSetting(recorder, "Product", "VIRTUAL RW " + std::to_string(recorder.index)).c_str(), 1024);
+    CopyText(revision, DriveSetting(recorder, "Revision", "1.00").c_str(), 1024);
     return EN_SUCCESS;
 }
 
@@ -229,10 +230,13 @@ int32_t CUTLANE_CALL Cutlane_SendOPC(CUTLANE_DRIVE_PREFIX)
 
 int32_t CUTLANE_CALL Cutlane_GetWriteModes(CUTLANE_DRIVE_PREFIX, uint8_t* m0, uint8_t* m1, uint8_t* m2, uint8_t* m3)
 {
-    return OnDrive(PREFIX_ARGS, [=](Drive&, CallErrors& errors) -> int32_t {
+    return OnDrive(PREFIX_ARGS, [=](Drive& d, CallErrors& errors) -> int32_t {
         if (!AllGiven({m0, m1, m2, m3}))
             return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No output");
-        *m0 = *m1 = *m2 = *m3 = 1;
+        const std::string modes = DriveSetting(d.recorder, "WriteModes", "1111") + "1111";
+        uint8_t* flags[4] = {m0, m1, m2, m3};
+        for (size_t i = 0; i < 4; ++i)
+            *flags[i] = modes[i] == '0' ? 0 : 1;
         return EN_SUCCESS;
     });
 }

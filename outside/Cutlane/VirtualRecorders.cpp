@@ -87,6 +87,13 @@ std::optional<DiscState> ReadDisc(const Recorder& recorder)
     return disc;
 }
 
+std::string DriveSetting(const Recorder& recorder, const char* key, const std::string& fallback)
+{
+    char text[256];
+    GetPrivateProfileStringA("Drive", key, fallback.c_str(), text, sizeof(text), recorder.File("disc.ini").c_str());
+    return text;
+}
+
 void WriteStatus(const Recorder& recorder, uint8_t status)
 {
     WritePrivateProfileStringA("Disc", "Status", status < 3 ? kStatusNames[status] : "other",

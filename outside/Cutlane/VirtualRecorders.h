@@ -35,6 +35,9 @@ struct DiscState
 };
 
 std::optional<DiscState> ReadDisc(const Recorder& recorder);
+// [Drive] of "disc.ini": Vendor, Product and Revision replace the drive's
+// identification, WriteModes=<four digits 0|1> its write-mode flags.
+std::string DriveSetting(const Recorder& recorder, const char* key, const std::string& fallback);
 void WriteStatus(const Recorder& recorder, uint8_t status);
 // The bytes recorded on the disc (its image files).
 uint64_t RecordedBytes(const Recorder& recorder);
