@@ -40,5 +40,20 @@ public:
     uint32_t m_nWriteSpeed = 0;        // KB/s; 0 leaves the drive's speed
 
 private:
+    // E_FAIL with the trace when the drive keeps an error text, the cancel
+    // state when the user cancelled, else 0 (go on).
+    int CheckDrive();
+    // A preparing step's failure becomes a line; the task goes on.
+    void ReportIfFailed(bool succeeded);
+    // A writing call's failure becomes a line; the task ends cancelled.
+    int WriteFailed();
+    int CloseSession();
+    // No compilation to write, or more tracks than an audio CD holds.
+    int RefuseEmptyCompilation(Cutlane::FileTree& tree);
+    int Erase(int mediaType);
+    // Buffer-underrun protection and the write speed.
+    int PrepareDrive();
+    int Write(Cutlane::FileTree& tree);
+
     Cutlane::GrabberHolder m_Holder;
 };
