@@ -69,13 +69,6 @@ std::string Quoted(LPCSTR text)
     return std::string("\"") + text + "\"";
 }
 
-std::string TempFolder()
-{
-    char folder[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, folder);
-    return length == 0 || length >= MAX_PATH ? std::string() : std::string(folder, length);
-}
-
 std::string FileNameOf(const std::string& path)
 {
     size_t slash = path.find_last_of("\\/");
@@ -88,7 +81,7 @@ DWORD VerifyAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, const 
     LPCSTR setupPath, DWORD minimum)
 {
     HeldPackage copy;
-    DWORD made = copy.CopyFrom(TempFolder(), FileNameOf(update), update);
+    DWORD made = copy.CopyFrom(TemporaryFolder(), FileNameOf(update), update);
     if (made != 0) {
         ShowErrorWithInsert(progress.GetWindow(), IDS_INVALID_PATH, update.c_str());
         return made;

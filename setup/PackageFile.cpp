@@ -20,6 +20,19 @@ bool ReadAll(HANDLE file, std::string& bytes)
 
 }  // namespace
 
+std::string TemporaryFolder()
+{
+    DWORD size = GetTempPathA(0, nullptr);
+    if (size == 0)
+        return {};
+    std::string folder(size, '\0');
+    DWORD length = GetTempPathA(size, &folder[0]);
+    if (length == 0 || length >= size)
+        return {};
+    folder.resize(length);
+    return folder;
+}
+
 HeldPackage::~HeldPackage()
 {
     Remove();
@@ -27,8 +40,11 @@ HeldPackage::~HeldPackage()
 
 DWORD HeldPackage::MakeFolder(const std::string& tempFolder, const std::string& name)
 {
+    // Never a folder relative to whatever the current one is.
+    if (tempFolder.empty())
+        return ERROR_PATH_NOT_FOUND;
     std::string base = tempFolder;
-    if (!base.empty() && base.back() != '\\')
+    if (base.back() != '\\')
         base += '\\';
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt)

@@ -12,6 +12,10 @@
 constexpr size_t kMaxPackagePath = 244;
 constexpr size_t kMaxLogPath = 248;
 
+// The temporary folder with its closing backslash, whatever its length; empty
+// when the system gives none.
+std::string TemporaryFolder();
+
 class HeldPackage
 {
 public:
@@ -22,7 +26,8 @@ public:
 
     // Makes a new folder under tempFolder and writes bytes there as name,
     // then holds the file open for reading only. 0 or a system error;
-    // ERROR_FILENAME_EXCED_RANGE when the path would be too long.
+    // ERROR_FILENAME_EXCED_RANGE when the path would be too long,
+    // ERROR_PATH_NOT_FOUND without a temporary folder.
     DWORD Write(const std::string& tempFolder, const std::string& name, const std::string& bytes);
 
     // The same with the bytes of an existing file (a downloaded copy).

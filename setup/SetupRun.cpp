@@ -87,10 +87,7 @@ DWORD SetupRun::Run()
 // Steps 1 to 7: folders, languages, processor, mode.
 bool SetupRun::Prepare()
 {
-    char folder[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, folder);
-    if (length > 0 && length < MAX_PATH)
-        m_tempFolder.assign(folder, length);
+    m_tempFolder = TemporaryFolder();
 
     m_languageId = UserUiLanguage();
     m_languagesStatus = ReadSetupResource(nullptr, "LANGUAGES", m_languages);
@@ -106,9 +103,15 @@ bool SetupRun::Prepare()
     m_caption = LoadSetupString(IDS_CAPTION);
 
     char path[MAX_PATH];
-    length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return Fail(length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0)
+        return Fail(GetLastError());
+    if (length >= MAX_PATH)
+    {
+        // Cut short, it would name some other file.
+        ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, std::string(path, MAX_PATH - 1).c_str());
+        return Fail(ERROR_FILENAME_EXCED_RANGE);
+    }
     m_setupPath.assign(path, length);
 
     SetupMode mode = ClassifyCommandLine(m_commandLine.c_str());
@@ -318,7 +321,7 @@ bool SetupRun::LoadEngine()
     }
     if (logMode != 0)
     {
-        if (logPath.size() > kMaxLogPath)
+        if (m_tempFolder.empty() || logPath.size() > kMaxLogPath)
         {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, logPath.c_str());
             return Fail(ERROR_FILENAME_EXCED_RANGE);

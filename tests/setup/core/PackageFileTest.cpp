@@ -86,6 +86,7 @@ TEST(SetupPackageFile, RefusedNamesAndPaths)
         {base, std::string(kMaxPackagePath, 'n'), ERROR_FILENAME_EXCED_RANGE},
         {base, "..\\up.msi", ERROR_INVALID_NAME},
         {base, "", ERROR_INVALID_NAME},
+        {"", "bravik.msi", ERROR_PATH_NOT_FOUND},  // no temporary folder: not the current one
     };
     for (const Case& c : cases)
     {

@@ -242,6 +242,7 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
     std::string longTemp = m_folder.Path().GetString() + std::string("\\");
     longTemp += std::string(225 - longTemp.size(), 't');
     ASSERT_TRUE(CreateDirectoryA(longTemp.c_str(), nullptr));
+    std::string tooLongTemp = longTemp + "\\" + std::string(MAX_PATH, 'u');
     struct Case
     {
         std::vector<setuptest::ResourceEdit> edits;
@@ -260,6 +261,10 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
          "The setup was authored with an incorrect operation resource 'MINPATCH' and cannot continue."},
         {{}, "/qn", {"TMP=" + longTemp, "TEMP=" + longTemp}, ERROR_FILENAME_EXCED_RANGE,
          "The path '" + longTemp + "\\setup-test.msi' is invalid."},
+        // A temporary folder the system cannot give: nothing is written
+        // relative to the current folder.
+        {{}, "/qn", {"TMP=" + tooLongTemp, "TEMP=" + tooLongTemp}, ERROR_PATH_NOT_FOUND,
+         "The path 'setup-test.msi' is invalid."},
         // The engine's failure, with its number where the engine has no text
         // (Wine answers 1627 for a file that is no package).
         {{setuptest::Bytes("BINARY", "not a package")}, "/qn", {}, ERROR_FUNCTION_FAILED,
