@@ -6,6 +6,7 @@
 #include "PackageFile.h"
 #include "SetupIds.h"
 #include "SetupProgressUi.h"
+#include "SetupResource.h"
 #include "SystemLibrary.h"
 
 #include <memory>
@@ -301,7 +302,7 @@ DWORD DownloadEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR
 }
 
 DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    DWORD minimum, LPCSTR updateName, LPCSTR updateLocation)
+    DWORD minimum)
 {
     if (!IsEngineUpgradeNeeded(minimum))
         return 0;
@@ -315,13 +316,21 @@ DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPC
         ShowCancelled(progress.GetWindow());
         return ERROR_INSTALL_USEREXIT;
     }
-    if (!updateName) {
+    std::string updateName, updateLocation;
+    DWORD read = ReadSetupResource(nullptr, "UPDATE", updateName);
+    if (read == 0)
+        read = ReadSetupResource(nullptr, "UPDATELOCATION", updateLocation);
+    else if (read != ERROR_OUTOFMEMORY) {
         ShowMissingResource(progress.GetWindow(), "UPDATE");
         return ERROR_RESOURCE_NAME_NOT_FOUND;
     }
-    DWORD status = updateLocation
-        ? DownloadEngineUpdate(instance, progress, caption, updateLocation, updateName, setupPath, minimum)
-        : InstallLocalEngineUpdate(instance, progress, caption, setupPath, updateName, minimum);
+    if (read == ERROR_OUTOFMEMORY) {
+        ShowOutOfMemory(progress.GetWindow());
+        return read;
+    }
+    DWORD status = read == 0
+        ? DownloadEngineUpdate(instance, progress, caption, updateLocation.c_str(), updateName.c_str(), setupPath, minimum)
+        : InstallLocalEngineUpdate(instance, progress, caption, setupPath, updateName.c_str(), minimum);
     if (status == kRestartRequired
         && MessageBoxA(nullptr, LoadSetupString(IDS_RESTART_QUESTION).c_str(), caption, MB_YESNO) == IDYES) {
         EnableShutdownPrivilege();

@@ -36,13 +36,12 @@ DWORD InstallLocalEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LP
 DWORD DownloadEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR updateLocation,
     LPCSTR updateName, LPCSTR setupPath, DWORD minimum);
 
-// The whole upgrade step of setup: admin check, question, local or
-// downloaded update, restart question. updateName null: the UPDATE resource
-// is missing; updateLocation null: no UPDATELOCATION. 0: go on; 3010: a
-// restart was requested and setup continues after it (through RunOnce), so
-// this run stops; anything else ends setup with it.
+// The whole upgrade step of setup: admin check, question, the UPDATE and
+// UPDATELOCATION resources, local or downloaded update, restart question. 0:
+// go on; 3010: a restart was requested and setup continues after it (through
+// RunOnce), so this run stops; anything else ends setup with it.
 DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    DWORD minimum, LPCSTR updateName, LPCSTR updateLocation);
+    DWORD minimum);
 
 bool IsUserAdmin();
 bool EnableShutdownPrivilege();

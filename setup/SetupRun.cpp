@@ -210,12 +210,8 @@ bool SetupRun::ReadPackageSettings()
 // Steps 15 and 16: the engine's version, the operation.
 bool SetupRun::CheckEngine()
 {
-    std::string update, updateLocation;
-    bool hasUpdate = ReadSetupResource(nullptr, "UPDATE", update) == 0;
-    bool hasLocation = ReadSetupResource(nullptr, "UPDATELOCATION", updateLocation) == 0;
     DWORD upgrade = UpgradeEngineWhenNeeded(m_instance, m_progress, m_caption.c_str(), m_setupPath.c_str(),
-                                            static_cast<DWORD>(m_minimumMsi), hasUpdate ? update.c_str() : nullptr,
-                                            hasLocation ? updateLocation.c_str() : nullptr);
+                                            static_cast<DWORD>(m_minimumMsi));
     if (upgrade != 0)
         return Fail(upgrade);
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -161,6 +163,45 @@ std::vector<std::string> SetupFolders()
     return folders;
 }
 
+// Answers the boxes that setup shows one after another with the given
+// buttons; the texts they showed.
+std::vector<std::string> AnswerInTurn(DWORD processId, const std::vector<int>& buttons)
+{
+    std::vector<std::string> texts;
+    for (int button : buttons)
+    {
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, button, 20000, processId);
+        if (!box.found)
+            break;
+        texts.push_back(box.text);
+        for (int wait = 0; wait < 500 && IsWindow(box.window); ++wait)
+            Sleep(20);
+    }
+    return texts;
+}
+
+const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+std::string RunOnceValue()
+{
+    char value[1024] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunOnceKey, "Continue setup", RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
+        return "(none)";
+    return value;
+}
+
+void DeleteRunOnceValue()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS)
+    {
+        RegDeleteValueA(key, "Continue setup");
+        RegCloseKey(key);
+    }
+}
+
 TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
 {
     std::vector<std::string> before = SetupFolders();
@@ -203,6 +244,78 @@ TEST_F(SetupFlow, LanguageChosenInTheDialogGoesToTheEngine)
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(":1031.mst", Recorded("Transforms"));
     EXPECT_EQ("4", Recorded("SSE2OK"));
+}
+
+TEST_F(SetupFlow, LanguageDialogCancelledEndsWithoutInstalling)
+{
+    SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
+    setuptest::SeenBox dialog = setuptest::WaitForDialog(kCaption, 20000, setup.Id());
+    ASSERT_TRUE(dialog.found);
+    PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), setup.Wait());
+    EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+}
+
+TEST_F(SetupFlow, EngineUpgradeAskedAndRunAsTheUserAndTheUpdateAnswer)
+{
+    // Wine's engine is older than 9.0, the lowest version these setups
+    // accept; the signed update stand-in is 9.0 and ends with the code in its
+    // name.
+    std::string folder = m_folder.Path().GetString();
+    std::string update = BinFile("setup-net\\engine_update_90-signedA.exe");
+    ASSERT_TRUE(CopyFileA(update.c_str(), (folder + "\\update-0.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(update.c_str(), (folder + "\\update-3010.exe").c_str(), FALSE));
+    std::string log = folder + "\\update.log";
+    const std::string question = "This package requires a newer version of the Windows Installer. Do you want to "
+                                 "update the version of the Windows Installer on your system?";
+    const std::string restart = "You must restart your system for the configuration changes to take effect. Click Yes "
+                                "to restart now or No if you plan to manually restart later.";
+    struct Case
+    {
+        const wchar_t* update;  // null: no UPDATE resource
+        std::vector<int> answers;
+        DWORD exitCode;
+        std::vector<std::string> texts;
+        const char* updateRun;  // the end of the update's command line; null: it did not run
+        bool installed;
+    } cases[] = {
+        {L"update-0.exe", {IDNO, IDOK}, ERROR_INSTALL_USEREXIT, {question, "Setup was cancelled"}, nullptr, false},
+        {nullptr, {IDYES, IDOK}, ERROR_RESOURCE_NAME_NOT_FOUND,
+         {question, "The required resource 'UPDATE' is missing."}, nullptr, false},
+        {L"none.exe", {IDYES, IDOK}, ERROR_FILE_NOT_FOUND,
+         {question, "Setup was unable to find the update file '" + folder + "\\none.exe'."}, nullptr, false},
+        // A restart continues setup; this run stops whatever the answer.
+        {L"update-3010.exe", {IDYES, IDNO}, ERROR_SUCCESS_REBOOT_REQUIRED, {question, restart},
+         "\\update-3010.exe\" /norestart\n", false},
+        {L"update-0.exe", {IDYES}, 0, {question}, "\\update-0.exe\" /norestart\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.exitCode);
+        DeleteRunOnceValue();
+        DeleteFileA(log.c_str());
+        std::vector<setuptest::ResourceEdit> edits = {setuptest::Text("MINIMUM_MSI", L"900")};
+        if (c.update)
+            edits.push_back(setuptest::Text("UPDATE", c.update));
+        std::string program = MakeSetup(1, edits);
+        SetupProcess setup(program, "/qn", {"BRAVIK_TEST_UPDATE_LOG=" + log});
+        EXPECT_EQ(c.texts, AnswerInTurn(setup.Id(), c.answers));
+        EXPECT_EQ(c.exitCode, setup.Wait());
+        std::string ran = testsupport::ReadFileBytes(log.c_str());
+        if (c.updateRun)
+        {
+            EXPECT_LT(strlen(c.updateRun), ran.size());
+            EXPECT_EQ(c.updateRun, ran.substr(ran.size() - std::min(ran.size(), strlen(c.updateRun))));
+        }
+        else
+        {
+            EXPECT_EQ("", ran);
+        }
+        EXPECT_EQ(c.exitCode == ERROR_SUCCESS_REBOOT_REQUIRED ? "\"" + program + "\"" : "(none)", RunOnceValue());
+        EXPECT_EQ(c.installed, MsiQueryProductStateA(kProductCode) == INSTALLSTATE_DEFAULT);
+        RemoveProduct();
+    }
+    DeleteRunOnceValue();
 }
 
 TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
