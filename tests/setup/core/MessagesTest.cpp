@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -56,10 +57,10 @@ TEST(SetupMessages, InsertWithPercentSignsIsNotReinterpreted)
               ShownText([] { ShowErrorWithInsert(nullptr, IDS_INVALID_PATH, "C:\\100%s\\%1"); }));
 }
 
-// The string ids of one language's table that exist.
-std::vector<UINT> StringIds(LANGID language)
+// One language's string table: the texts by id.
+std::map<UINT, std::wstring> StringTable(LANGID language)
 {
-    std::vector<UINT> ids;
+    std::map<UINT, std::wstring> table;
     for (UINT block = 1; block <= 3; ++block)
     {
         HRSRC found = FindResourceExA(nullptr, RT_STRING, MAKEINTRESOURCEA(block), language);
@@ -69,11 +70,29 @@ std::vector<UINT> StringIds(LANGID language)
         for (UINT index = 0; index < 16; ++index)
         {
             if (*text)
-                ids.push_back((block - 1) * 16 + index);
+                table[(block - 1) * 16 + index] = std::wstring(text + 1, *text);
             text += 1 + *text;
         }
     }
+    return table;
+}
+
+// The string ids of one language's table that exist.
+std::vector<UINT> StringIds(LANGID language)
+{
+    std::vector<UINT> ids;
+    for (const auto& entry : StringTable(language))
+        ids.push_back(entry.first);
     return ids;
+}
+
+// The placeholders of a text in their order ("%s", "%d", "%1").
+std::wstring Placeholders(const std::wstring& text)
+{
+    std::wstring found;
+    for (size_t at = text.find(L'%'); at != std::wstring::npos && at + 1 < text.size(); at = text.find(L'%', at + 2))
+        found += text.substr(at, 2);
+    return found;
 }
 
 TEST(SetupMessages, EveryTextInEnglishGermanAndFrench)
@@ -84,6 +103,21 @@ TEST(SetupMessages, EveryTextInEnglishGermanAndFrench)
     EXPECT_EQ(expected, english);
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)));
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)));
+}
+
+// setup formats its texts with the values the English ones take: a German or
+// French text with other placeholders would show garbage or read past them.
+TEST(SetupMessages, GermanAndFrenchTextsTakeTheEnglishValues)
+{
+    std::map<UINT, std::wstring> english = StringTable(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    EXPECT_EQ(L"%s%d", Placeholders(english[IDS_INVALID_MSI_VERSION]));
+    EXPECT_EQ(L"%s%s", Placeholders(english[IDS_REINSTALL_QUESTION]));
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)})
+    {
+        std::map<UINT, std::wstring> translated = StringTable(language);
+        for (const auto& entry : english)
+            EXPECT_EQ(Placeholders(entry.second), Placeholders(translated[entry.first])) << language << ' ' << entry.first;
+    }
 }
 
 TEST(SetupInstallResult, WhatIsShownForEachResult)
