@@ -246,6 +246,85 @@ TEST_F(SetupFlow, LanguageChosenInTheDialogGoesToTheEngine)
     EXPECT_EQ("4", Recorded("SSE2OK"));
 }
 
+// Runs program under a debugger until it ends; what it sent to the debugger.
+std::string DebuggerOutput(const std::string& program, const std::string& arguments, const char* debugSwitch)
+{
+    SetEnvironmentVariableA("_MSI_WEB_BOOTSTRAP_DEBUG", debugSwitch);
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS, nullptr,
+                                  nullptr, &startup, &process);
+    SetEnvironmentVariableA("_MSI_WEB_BOOTSTRAP_DEBUG", nullptr);
+    if (!started)
+        return "(not started)";
+    std::string output;
+    for (bool running = true; running;)
+    {
+        DEBUG_EVENT event = {};
+        if (!WaitForDebugEvent(&event, 60000))
+        {
+            TerminateProcess(process.hProcess, 1);
+            output += "(timed out)";
+            break;
+        }
+        DWORD answer = DBG_CONTINUE;
+        switch (event.dwDebugEventCode)
+        {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case OUTPUT_DEBUG_STRING_EVENT:
+        {
+            std::string text(event.u.DebugString.nDebugStringLength, '\0');
+            SIZE_T read = 0;
+            ReadProcessMemory(process.hProcess, event.u.DebugString.lpDebugStringData, &text[0], text.size(), &read);
+            text.resize(read);
+            output += text.c_str();
+            break;
+        }
+        case EXCEPTION_DEBUG_EVENT:
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                answer = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            running = false;
+            break;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return output;
+}
+
+TEST_F(SetupFlow, DeveloperOutputOnlyWithTheSwitchResourceValuesAlways)
+{
+    std::string program = MakeSetup(1);
+    struct Case
+    {
+        const char* debugSwitch;  // null: not set
+        bool developerOutput;
+    } cases[] = {{nullptr, false}, {"0", false}, {"01", false}, {"1", true}, {"10", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.debugSwitch ? c.debugSwitch : "(not set)");
+        std::string output = DebuggerOutput(program, "/qn", c.debugSwitch);
+        EXPECT_NE(std::string::npos, output.find("[Resource] DATABASE = 'setup-test.msi'\n"));
+        EXPECT_NE(std::string::npos, output.find("[Resource] ProductVersion = '1.0.0'\n"));
+        EXPECT_EQ(c.developerOutput, output.find("[Info] Setup exit code is 0\n") != std::string::npos);
+        EXPECT_EQ(c.developerOutput, output.find("[Info]") != std::string::npos);
+        EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+        RemoveProduct();
+    }
+}
+
 TEST_F(SetupFlow, LanguageDialogCancelledEndsWithoutInstalling)
 {
     SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
