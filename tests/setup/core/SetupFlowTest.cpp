@@ -445,6 +445,7 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
     } cases[] = {
         {{}, "/?", {}, 0, "Usage:\n   /? :  Show this dialog."},
         {{}, "/a extra", {}, ERROR_BAD_ARGUMENTS, "Usage:\n   /? :  Show this dialog."},
+        {{}, "/v", {}, ERROR_BAD_ARGUMENTS, "Usage:\n   /? :  Show this dialog."},
         {{setuptest::Text("MINIMUM_MSI", L"3x")}, "", {}, ERROR_INVALID_PARAMETER,
          "'3x' is an invalid Msi version. Be sure that it is numeric and is at least '150'."},
         {{setuptest::Text("MINIMUM_MSI", L"149")}, "", {}, ERROR_INVALID_PARAMETER,
