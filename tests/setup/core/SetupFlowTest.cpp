@@ -474,6 +474,16 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
     EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
 }
 
+TEST_F(SetupFlow, UsageWithoutLanguagesEndsWithTheStatusOfThatRead)
+{
+    std::string bare = (m_folder / "bare.exe").GetString();
+    ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare, {setuptest::Text("DATABASE", L"setup-test.msi")}));
+    SetupProcess usage(bare, "/?");
+    setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, usage.Id());
+    EXPECT_EQ(0u, box.text.find("Usage:\n"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), usage.Wait());
+}
+
 TEST_F(SetupFlow, PackageBesideSetupOrNone)
 {
     // No package carried: the one beside setup is installed.
