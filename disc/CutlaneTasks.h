@@ -25,6 +25,9 @@ public:
     // the library: S_OK, E_FAIL when it was not open, S_FALSE when none is.
     HRESULT Cancel() override;
 
+    // Which drive or tree of the task is inside the library now.
+    const OperationOwner& GetOperationOwner() const { return m_owner; }
+
 protected:
     OperationOwner m_owner;
 };
