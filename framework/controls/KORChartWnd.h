@@ -50,6 +50,9 @@ public:
     // One value per series; bScale divides each by its series' divisor.
     void AppendPoints(const double* pValues, BOOL bRedraw = TRUE, BOOL bKeep = TRUE, BOOL bScale = FALSE);
 
+    // Pixels the plot scrolls per point while m_nPointsPerWidth is not set (at least 1).
+    void SetShiftPixels(int nPixels) { m_nShiftPixels = nPixels > 1 ? nPixels : 1; }
+
     int GetSeriesCount() const { return static_cast<int>(m_Series.size()); }
     ChartSeries& GetSeries(int nSeries) { return *m_Series[static_cast<size_t>(nSeries)]; }
     const CRect& GetPlotRect() const { return m_rectPlot; }
