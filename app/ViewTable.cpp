@@ -6,6 +6,7 @@
 #include "UpdateForm.h"
 
 #include <AudioVideoConvertForm.h>
+#include <BlankDiscForm.h>
 #include <CaptureForm.h>
 #include <ConvertForm.h>
 #include <ConvertDVD/ConvertDvdForm2.h>
@@ -33,7 +34,7 @@ constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_CUSTOM_URL, {0, -1, nullptr, "HideCustomURL"}},
     {VIEW_PLAYER, {0, -1, nullptr, "HidePlayer"}},
     {VIEW_GLOBAL_SEARCH, {0, -1, nullptr, "HideGlobalSearch"}},
-    {VIEW_ERASE_RW, {0, -1, nullptr, "HideEraseRW"}},
+    {VIEW_ERASE_RW, {0, -1, RUNTIME_CLASS(CBlankDiscForm), "HideEraseRW"}},
     {VIEW_TESSVANE, {0, -1, nullptr, "HideTessvane"}},
     {VIEW_EXTRACT, {2077, TASK_GROUP_MAIN, RUNTIME_CLASS(CConvertDvdForm2), "HideProfiles"}},
     {VIEW_GENERAL_SETTINGS, {2076, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CGeneralSettingsForm), "HideGeneral"}},
