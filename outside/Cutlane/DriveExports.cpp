@@ -370,7 +370,15 @@ int32_t CUTLANE_CALL Cutlane_CloseSession(CUTLANE_DRIVE_PREFIX)
 
 int32_t CUTLANE_CALL Cutlane_Eject(CUTLANE_DRIVE_PREFIX)
 {
-    return OnDrive(PREFIX_ARGS, [](Drive&, CallErrors&) -> int32_t { return EN_SUCCESS; });
+    return OnDrive(PREFIX_ARGS, [](Drive& d, CallErrors&) -> int32_t {
+        // The disc stays in; [Tray] Ejections in its "disc.ini" counts the ejects.
+        const std::string ini = d.recorder.File("disc.ini");
+        if (GetFileAttributesA(ini.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            const UINT count = GetPrivateProfileIntA("Tray", "Ejections", 0, ini.c_str());
+            WritePrivateProfileStringA("Tray", "Ejections", std::to_string(count + 1).c_str(), ini.c_str());
+        }
+        return EN_SUCCESS;
+    });
 }
 
 int32_t CUTLANE_CALL Cutlane_Erase(CUTLANE_DRIVE_PREFIX, int32_t mode)

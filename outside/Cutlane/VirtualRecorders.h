@@ -25,7 +25,7 @@ std::vector<Recorder> VirtualRecorders();
 std::optional<Recorder> FindRecorder(int port, int path, int target, int lun);
 
 // [Disc] MediaType=<code>, Status=blank|appendable|complete, Erasable=0|1,
-// Capacity=<bytes>.
+// Capacity=<bytes>. [Tray] Ejections=<count>: the ejects so far (the disc stays in).
 struct DiscState
 {
     int mediaType = 0;
