@@ -219,6 +219,18 @@ TEST_F(TaskProgressDialog, APhaseOfKnownLengthMovesTheBarsEachSecond)
     ASSERT_TRUE(WaitForEnd(DISC_PROGRESS_COMPLETED));
 }
 
+TEST_F(TaskProgressDialog, ADialogWhoseTasksCannotStartEndsAtOnce)
+{
+    dialog = std::make_unique<CKORTaskProgressDialog>(&owner);
+    ASSERT_EQ(S_OK, dialog->AddTask(new GateTask, 60, "Erase RW Media", "Quick Erase"));  // weights short of 100
+    dialog->m_bModal = false;
+    ASSERT_TRUE(dialog->Create(IDD_KOR_TASK_PROGRESS, &owner));
+    testsupport::PumpPending();
+    ASSERT_EQ(1u, app.messageTexts.size());
+    EXPECT_STREQ("Can't start tasks", app.messageTexts[0]);
+    EXPECT_EQ(1, owner.finished);
+}
+
 TEST_F(TaskProgressDialog, TheScreenSaverIsOffWhileADialogIsOpenOnlyWhenItWasOn)
 {
     BOOL saved = FALSE;
