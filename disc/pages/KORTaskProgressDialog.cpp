@@ -120,12 +120,7 @@ BOOL CKORTaskProgressDialog::OnInitDialog()
         m_Header.CreateInDialog(this);
         m_Header.ShiftDialogControls(this);
     }
-    CKORResizeableDialog::OnInitDialog();
-    CKORVisualManager* manager = CKORVisualManager::GetInstance();
-    m_bThemed = manager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0;
-    if (!m_strTitle.IsEmpty())
-        SetTitle(m_strTitle);
-
+    // Before the resizeable start, which takes the size as the smallest one.
     if (m_bHideCurrentTask) {
         CRect current, overall;
         GetDlgItem(IDC_KTP_CURRENT_BAR)->GetWindowRect(&current);
@@ -136,6 +131,12 @@ BOOL CKORTaskProgressDialog::OnInitDialog()
         GetDlgItem(IDC_KTP_CURRENT_CAPTION)->ShowWindow(SW_HIDE);
         KorShiftChildWindows(this, current.top - overall.top, current.top, TRUE);
     }
+
+    CKORResizeableDialog::OnInitDialog();
+    CKORVisualManager* manager = CKORVisualManager::GetInstance();
+    m_bThemed = manager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0;
+    if (!m_strTitle.IsEmpty())
+        SetTitle(m_strTitle);
 
     CRect chartRect;
     GetDlgItem(IDC_KTP_CHART)->GetWindowRect(&chartRect);
