@@ -6,6 +6,7 @@
 #include "BlankDiscFormResource.h"
 #include "DiscPageTestApp.h"
 
+#include "support/Canvas.h"
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
 
@@ -104,13 +105,25 @@ protected:
     {
         page->CheckRadioButton(IDC_BLANK_QUICK, IDC_BLANK_FULL, id);
     }
-    // Waits for the erase to end, then closes its dialog as the user does.
-    void FinishErase(int endState)
+    // Waits for the erase to end, then closes its dialog as the user does;
+    // with a name, a picture of the page and the dialog goes to the artefacts first.
+    void FinishErase(int endState, LPCSTR picture = nullptr)
     {
         CKORTaskProgressDialog* dialog = page->GetProgressDialog();
         ASSERT_NE(nullptr, dialog);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->GetEndState() == endState; }, 30000))
             << app.Messages();
+        if (picture != nullptr) {
+            testsupport::PumpFor(300);
+            for (CWnd* window : {static_cast<CWnd*>(page), static_cast<CWnd*>(dialog)}) {
+                CRect rect;
+                window->GetWindowRect(&rect);
+                testsupport::Canvas shot(rect.Width(), rect.Height());
+                CWindowDC dc(window);
+                ::BitBlt(shot.Dc(), 0, 0, rect.Width(), rect.Height(), dc.m_hDC, 0, 0, SRCCOPY);
+                shot.SavePng(testsupport::ArtefactFolder() + picture + (window == page ? "-page.png" : "-dialog.png"));
+            }
+        }
         dialog->SendMessage(WM_COMMAND, IDCANCEL);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetProgressDialog() == nullptr; }));
     }
@@ -159,7 +172,7 @@ TEST_F(ErasePage, AQuickEraseBlanksTheWrittenDiscInTheProgressDialogAndEjectsIt)
     EXPECT_STREQ("Quick Erase", title);
     EXPECT_FALSE(dialog->GetDlgItem(50015)->IsWindowVisible());  // no current-task bar
 
-    FinishErase(DISC_PROGRESS_COMPLETED);
+    FinishErase(DISC_PROGRESS_COMPLETED, "erase");
     EXPECT_STREQ("blank", DiscStatus());
     EXPECT_EQ(1, Ejections());
     EXPECT_STREQ("Erasing Completed", Text(IDC_BLANK_STATUS));
