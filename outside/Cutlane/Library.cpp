@@ -95,7 +95,16 @@ void RaiseProgress(CutlaneLib::Callback callback, void* user, int64_t done, int6
     if (callback == nullptr)
         return;
     callback(CutlaneLib::EVENT_PROGRESS, user, &total, &done);
-    callback(CutlaneLib::EVENT_TRANSFER_PROGRESS, user, &total, &done);
+}
+
+void RaiseTransferProgress(CutlaneLib::Callback callback, void* user, int64_t doneBytes, int64_t totalBytes)
+{
+    if (callback == nullptr)
+        return;
+    RaiseProgress(callback, user, doneBytes, totalBytes);
+    int64_t totalBlocks = (totalBytes + kTransferBlock - 1) / kTransferBlock;
+    int64_t doneBlocks = doneBytes / kTransferBlock;
+    callback(CutlaneLib::EVENT_TRANSFER_PROGRESS, user, &totalBlocks, &doneBlocks);
 }
 
 }  // namespace cutlane

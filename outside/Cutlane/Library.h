@@ -62,6 +62,10 @@ private:
 };
 
 // Events 11 and 12 with the two counts.
+// Progress of an operation (event 11).
 void RaiseProgress(CutlaneLib::Callback callback, void* user, int64_t done, int64_t total);
+// Progress of a data transfer: event 11 in bytes, event 12 in blocks of kTransferBlock bytes.
+constexpr int64_t kTransferBlock = 2048;
+void RaiseTransferProgress(CutlaneLib::Callback callback, void* user, int64_t doneBytes, int64_t totalBytes);
 
 }  // namespace cutlane

@@ -63,7 +63,7 @@ int32_t CopyImage(Drive& drive, void* source, int64_t size, const std::string& t
             return SystemFailure(part, failure, errors);
         }
         done += read;
-        RaiseProgress(drive.callback, drive.user, done, size);
+        RaiseTransferProgress(drive.callback, drive.user, done, size);
     }
     file.reset();
     if (!Replace(part, target))
@@ -131,7 +131,7 @@ int32_t WriteData(Drive& drive, Tree& tree, bool simulate, bool closeSession, Ca
             return SystemFailure(part, "The image cannot be written", errors);
         }
         done += chunk;
-        RaiseProgress(drive.callback, drive.user, static_cast<int64_t>(done), static_cast<int64_t>(size));
+        RaiseTransferProgress(drive.callback, drive.user, static_cast<int64_t>(done), static_cast<int64_t>(size));
     }
     if (simulate)
         return EN_SUCCESS;
@@ -235,7 +235,7 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
             left -= read;
             written += read;
             done += read;
-            RaiseProgress(drive.callback, drive.user, done, static_cast<int64_t>(total));
+            RaiseTransferProgress(drive.callback, drive.user, done, static_cast<int64_t>(total));
         }
         const uint32_t padding = static_cast<uint32_t>((kAudioSector - written % kAudioSector) % kAudioSector);
         std::fill_n(buffer.begin(), padding, 0);

@@ -149,7 +149,7 @@ int32_t CUTLANE_CALL Cutlane_TreeReadImageChunk(uint32_t handle, char* errorText
     if (!tree->image->Read(tree->readPosition, size, static_cast<uint8_t*>(buffer), &error))
         return errors.Fail(EN_SYSTEM_CALL_FAILED, "A file of the tree cannot be read", error);
     tree->readPosition += size;
-    RaiseProgress(tree->callback, tree->user, static_cast<int64_t>(tree->readPosition), static_cast<int64_t>(total));
+    RaiseTransferProgress(tree->callback, tree->user, static_cast<int64_t>(tree->readPosition), static_cast<int64_t>(total));
     return EN_SUCCESS;
 }
 

@@ -48,7 +48,7 @@ enum EN : int32_t {
 enum Event : int32_t {
     EVENT_DEVICE_FOUND = 10,       // p1: DeviceFoundRecord
     EVENT_PROGRESS = 11,           // p1: int64 total, p2: int64 done (bytes)
-    EVENT_TRANSFER_PROGRESS = 12,  // p1: int64 total, p2: int64 done (bytes)
+    EVENT_TRANSFER_PROGRESS = 12,  // p1: int64 total, p2: int64 done (blocks of 2048 bytes)
     EVENT_PROGRESS32 = 13,         // p1: uint32 total, p2: uint32 done
     EVENT_RATE_RESET = 25,         // no pointers
 };

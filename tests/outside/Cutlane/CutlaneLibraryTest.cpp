@@ -100,6 +100,15 @@ protected:
         }
         EXPECT_EQ(total, progress.back().done);
     }
+
+    // Transfer events count blocks of 2048 bytes, one beside each progress event.
+    void ExpectTransferBlocksOf(long long bytes) const
+    {
+        const std::vector<Event> transfer = EventsOf(EVENT_TRANSFER_PROGRESS);
+        ASSERT_EQ(EventsOf(EVENT_PROGRESS).size(), transfer.size());
+        EXPECT_EQ((bytes + 2047) / 2048, transfer.back().total);
+        EXPECT_EQ(bytes / 2048, transfer.back().done);
+    }
 };
 
 TEST_F(CutlaneLibrary, TheScanReportsEveryRecorderByItsAddress)
@@ -139,6 +148,7 @@ TEST_F(CutlaneLibrary, ADataDiscIsAnIsoImageWithTheTreesNamesAndBytes)
     uint32_t high = 0;
     const long long size = Ordinal<TreeGetImageSizeFn>(ORD_TREE_GET_IMAGE_SIZE)(tree, &high);
     ExpectProgressTo(size);
+    ExpectTransferBlocksOf(size);
 
     const CString image = RecorderFolder(0) + "\\disc.iso";
     const CString extracted = m_folder / "extracted";
@@ -219,6 +229,7 @@ TEST_F(CutlaneLibrary, QuickAndFullEraseBlankTheDiscWithProgress)
         EXPECT_EQ(DISC_BLANK, DiscStatus(drive));
         EXPECT_FALSE(FileExistsAt(RecorderFolder(0) + "\\disc.iso"));
         ExpectProgressTo(c.steps);
+        EXPECT_TRUE(EventsOf(EVENT_TRANSFER_PROGRESS).empty());
         EXPECT_EQ(static_cast<size_t>(c.steps), EventsOf(EVENT_PROGRESS).size());
         CloseDrive(drive);
     }
