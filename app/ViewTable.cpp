@@ -7,6 +7,7 @@
 
 #include <AudioVideoConvertForm.h>
 #include <BlankDiscForm.h>
+#include <CDBurnForm.h>
 #include <CaptureForm.h>
 #include <ConvertForm.h>
 #include <ConvertDVD/ConvertDvdForm2.h>
@@ -30,7 +31,7 @@ constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_CONVERT, {32848, TASK_GROUP_MAIN, RUNTIME_CLASS(CAudioVideoConvertForm), "HideCopyCD"}},
     {VIEW_CONVERT_AUDIO, {0, -1, RUNTIME_CLASS(CConvertForm), "HideConvert"}},
     {VIEW_DUMMY, {0, -1, nullptr, "HideDummy"}},
-    {VIEW_RECORD_DISC, {0, -1, nullptr, "HideRecord"}},
+    {VIEW_RECORD_DISC, {0, -1, RUNTIME_CLASS(CCDBurnForm), "HideRecord"}},
     {VIEW_CUSTOM_URL, {0, -1, nullptr, "HideCustomURL"}},
     {VIEW_PLAYER, {0, -1, nullptr, "HidePlayer"}},
     {VIEW_GLOBAL_SEARCH, {0, -1, nullptr, "HideGlobalSearch"}},
