@@ -1,11 +1,16 @@
 #include "DiscNameFilter.h"
 
-CString CleanDiscName(const CString& text)
+CString RemoveRefusedDiscNameCharacters(const CString& text)
 {
     CString name = text;
     name.Remove('\\');
     name.Replace("//", "");
     for (char refused : {':', '*', '?', '"', '<', '>', '|'})
         name.Remove(refused);
-    return name.Left(kDiscNameLength);
+    return name;
+}
+
+CString CleanDiscName(const CString& text)
+{
+    return RemoveRefusedDiscNameCharacters(text).Left(kDiscNameLength);
 }

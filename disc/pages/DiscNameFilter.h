@@ -6,6 +6,7 @@
 
 constexpr int kDiscNameLength = 16;
 
-// Removes backslashes, pairs of slashes and : * ? " < > |, then cuts the
-// text to 16 characters. Single slashes stay.
+// Removes backslashes, pairs of slashes and : * ? " < > |. Single slashes stay.
+CString RemoveRefusedDiscNameCharacters(const CString& text);
+// The refused characters removed, then cut to 16 characters.
 CString CleanDiscName(const CString& text);
