@@ -1,0 +1,357 @@
+// The recording page driven as a user would: modes, the compilation and its
+// size, the writer's speeds, the disc name, the refusals of Start, the
+// settings dialog, and recordings to a virtual recorder read back.
+#include "BurnPageFixture.h"
+
+#include "DlgVurozA2CDBurnSettings.h"
+#include "KORTaskProgressDialog.h"
+
+#include "support/ModalDialog.h"
+#include "support/NativeTool.h"
+#include "support/WaveFile.h"
+
+#include <KorDriveList.h>
+
+#include <shlwapi.h>
+
+namespace {
+
+constexpr BYTE kCdRecorder[4] = {1, 0, 0, 0};
+constexpr BYTE kDvdRecorder[4] = {1, 0, 1, 0};
+
+int RowOf(CComboBox& combo, const BYTE address[4])
+{
+    for (int row = 0; row < combo.GetCount(); ++row)
+        if (static_cast<DWORD>(combo.GetItemData(row)) == KorPackDeviceAddress(address))
+            return row;
+    return -1;
+}
+
+std::string Pattern(size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(BurnPageTest, StartsInDataModeWithTheWritersSpeedsAndKind)
+{
+    MakePage();
+    EXPECT_EQ(BST_CHECKED, static_cast<CButton*>(page->GetDlgItem(IDC_CD_BURN_DATA))->GetCheck());
+    EXPECT_EQ(BST_CHECKED, static_cast<CButton*>(page->GetDlgItem(IDC_CD_BURN_EJECT))->GetCheck());
+    for (UINT hidden : {IDC_CD_BURN_FILESYSTEM, IDC_CD_BURN_FILESYSTEM_LABEL, IDC_CD_BURN_STATUS, IDC_CD_BURN_PROGRESS})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_TRUE(Shown(IDC_CD_BURN_DISC_NAME));
+    CString name;
+    page->GetDlgItemText(IDC_CD_BURN_DISC_NAME, name);
+    EXPECT_STREQ("Bravik", name);
+    EXPECT_TRUE(Enabled(IDC_CD_BURN_START));
+
+    CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
+    ASSERT_EQ(2, writers.GetCount());
+    CComboBox& speeds = Combo(IDC_CD_BURN_SPEED);
+    ChooseWriter(RowOf(writers, kCdRecorder));
+    EXPECT_EQ("40x 32x 24x 16x 8x 4x ", SpeedLabels(speeds));
+    EXPECT_EQ(7056u, speeds.GetItemData(0));
+    EXPECT_GE(speeds.GetCurSel(), 0);
+    EXPECT_EQ(0, page->Gauge().m_nDiscKind);
+
+    ChooseWriter(RowOf(writers, kDvdRecorder));
+    EXPECT_EQ("16x 8x 4x 2x ", SpeedLabels(speeds));
+    EXPECT_EQ(1, page->Gauge().m_nDiscKind);
+
+    // Typed names lose what a file system refuses and stop at 16 characters.
+    page->SetDlgItemText(IDC_CD_BURN_DISC_NAME, "My:Disc*2007/Backup//x");
+    page->GetDlgItemText(IDC_CD_BURN_DISC_NAME, name);
+    EXPECT_STREQ("MyDisc2007/Backu", name);
+
+    Click(IDC_CD_BURN_MORE);
+    EXPECT_EQ(13, app.switchedTo);
+}
+
+TEST_F(BurnPageTest, AudioModeTakesDecodedSizesAndDropsFoldersAndUnsupportedFiles)
+{
+    MakePage();
+    CreateDirectoryA(folder / "photos", nullptr);
+    testsupport::WriteFileBytes(folder / "photos\\a.jpg", std::string(3 * 1048576, 'j'));
+    // 2352 x 1024 bytes of PCM count as 2048 x 1024 bytes.
+    testsupport::WriteFileBytes(folder / "one.wav", testsupport::MakeWaveFile(2, 44100, 2352 * 1024 / 4));
+    testsupport::WriteFileBytes(folder / "noise.wav", "not a wave file");
+    Add({folder / "photos", folder / "one.wav"});
+    EXPECT_EQ("photos one.wav ", Names());
+    EXPECT_EQ(3u * 1048576 + testsupport::MakeWaveFile(2, 44100, 2352 * 1024 / 4).size(), page->TotalSize());
+
+    Click(IDC_CD_BURN_AUDIO);
+    EXPECT_EQ("one.wav ", Names());
+    EXPECT_EQ(1, page->List().GetItemCount());
+    EXPECT_EQ(2048u * 1024, page->TotalSize());
+    CString size;
+    page->GetDlgItemText(IDC_CD_BURN_SIZE, size);
+    EXPECT_STREQ("2 MB", size);
+    EXPECT_EQ(2, page->Gauge().m_nUsedSize);
+    EXPECT_EQ(0, page->Gauge().m_nDiscKind);
+    EXPECT_FALSE(Shown(IDC_CD_BURN_DISC_NAME));
+
+    // Folders are not taken in audio mode; a file the library cannot decode leaves with a message.
+    Add({folder / "photos", folder / "noise.wav", folder / "one.wav"});
+    EXPECT_EQ("one.wav one.wav ", Names());
+    ASSERT_EQ(1u, app.messageTexts.size()) << app.Messages();
+    EXPECT_EQ("Unsupported stream format. (" + std::string(folder / "noise.wav") + ")",
+              std::string(app.messageTexts[0]));
+
+    // The drop filter reads the mode.
+    const struct
+    {
+        const char* name;
+        BOOL audio;
+    } drops[] = {{"song.MP3", TRUE}, {"song.mp3x", FALSE}, {"README", FALSE}, {"a.wma", TRUE}};
+    for (const auto& d : drops) {
+        EXPECT_EQ(d.audio, CCDBurnForm::FilterDroppedFile(nullptr, d.name)) << d.name;
+    }
+    Click(IDC_CD_BURN_DATA);
+    EXPECT_TRUE(CCDBurnForm::FilterDroppedFile(nullptr, "README"));
+    EXPECT_TRUE(Shown(IDC_CD_BURN_DISC_NAME));
+}
+
+TEST_F(BurnPageTest, RowsAreDeletedAndMovedFromTheToolbarAndTheKeys)
+{
+    MakePage();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        testsupport::WriteFileBytes(folder / name, "x");
+    Add({folder / "a.txt", folder / "b.txt", folder / "c.txt"});
+
+    Command(ID_CD_BURN_DELETE);  // nothing selected
+    EXPECT_EQ("a.txt b.txt c.txt ", Names());
+    SelectRows({0});
+    Command(ID_CD_BURN_MOVE_DOWN);
+    EXPECT_EQ("b.txt a.txt c.txt ", Names());
+    EXPECT_EQ(1, page->List().GetCurSel());
+    Command(ID_CD_BURN_MOVE_UP_2);
+    EXPECT_EQ("a.txt b.txt c.txt ", Names());
+
+    SelectRows({0, 2});
+    NMLVKEYDOWN key = {};
+    key.hdr.hwndFrom = page->List().GetSafeHwnd();
+    key.hdr.idFrom = IDC_CD_BURN_LIST;
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_DELETE;
+    page->SendMessage(WM_NOTIFY, IDC_CD_BURN_LIST, reinterpret_cast<LPARAM>(&key));
+    EXPECT_EQ("b.txt ", Names());
+    EXPECT_EQ(1u, page->TotalSize());
+}
+
+TEST_F(BurnPageTest, StartRefusesWhatCannotBeRecorded)
+{
+    MakePage();
+    // An empty list.
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ(std::vector<UINT>{30058}, app.messages) << app.Messages();
+    EXPECT_STREQ("No file selected!", app.messageTexts.back());
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(app.discBusy);
+
+    // Files that have all vanished since they were added.
+    testsupport::WriteFileBytes(folder / "gone.txt", "x");
+    Add({folder / "gone.txt"});
+    DeleteFileA(folder / "gone.txt");
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ(30058u, app.messages.back());
+
+    // Another disc process runs.
+    testsupport::WriteFileBytes(folder / "here.txt", "x");
+    Add({folder / "here.txt"});
+    app.discBusy = true;
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ(2111u, app.messages.back());
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_EQ(nullptr, page->ProgressDialog());
+    app.discBusy = false;
+
+    // An audio CD of more than 99 tracks, before anything is built.
+    Click(IDC_CD_BURN_AUDIO);
+    testsupport::WriteFileBytes(folder / "t.wav", testsupport::MakeWaveFile(2, 44100, 588));
+    CStringArray tracks;
+    for (int i = 0; i < 100; ++i)
+        tracks.Add(folder / "t.wav");
+    page->AddPaths(tracks);
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ(2950u, app.messages.back()) << app.Messages();
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(app.discBusy);
+    EXPECT_EQ(nullptr, page->ProgressDialog());
+}
+
+TEST_F(BurnPageTest, AStartWhoseDialogCannotOpenLeavesNothingBusy)
+{
+    MakePage();
+    testsupport::WriteFileBytes(folder / "file.txt", "x");
+    Add({folder / "file.txt"});
+    // Without the program's resources the progress dialog has no template.
+    const HINSTANCE resources = AfxGetResourceHandle();
+    AfxSetResourceHandle(GetModuleHandleA("kernel32.dll"));
+    Click(IDC_CD_BURN_START);
+    AfxSetResourceHandle(resources);
+    EXPECT_EQ(std::vector<UINT>{IDS_CD_BURN_NOT_STARTED}, app.messages) << app.Messages();
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(app.discBusy);
+    EXPECT_EQ(nullptr, page->ProgressDialog());
+    for (UINT id : {IDC_CD_BURN_START, IDC_CD_BURN_AUDIO, IDC_CD_BURN_DATA, IDC_CD_BURN_DRIVE, IDC_CD_BURN_SPEED})
+        EXPECT_TRUE(Enabled(id)) << id;
+}
+
+TEST_F(BurnPageTest, SettingsDialogCancelChangesNothingAndOkTakesItsValues)
+{
+    MakePage();
+    app.WriteProfileInt("Settings", "BUP", 1);
+    app.WriteProfileInt("Settings", "AudioCDTrackPregap", 2);
+    CDlgVurozA2CDBurnSettings cancelled;
+    page->PrepareSettings(cancelled);
+    const INT_PTR cancelResult = RunModal(cancelled, [](CDialog& dialog) {
+        static_cast<CButton*>(dialog.GetDlgItem(IDC_CD_BURN_BUP))->SetCheck(BST_UNCHECKED);
+        dialog.SetDlgItemText(IDC_CD_BURN_PREGAP, "");
+        dialog.SetDlgItemText(IDC_CD_BURN_DISC_NAME, "Changed");
+        dialog.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    page->ApplySettings(cancelResult, cancelled);
+    EXPECT_EQ(IDCANCEL, cancelResult);
+    EXPECT_TRUE(app.useBUP);
+    EXPECT_EQ(2, app.pregap);
+    EXPECT_EQ(1u, app.GetProfileInt("Settings", "BUP", 7));
+    EXPECT_EQ(2u, app.GetProfileInt("Settings", "AudioCDTrackPregap", 7));
+    CString name;
+    page->GetDlgItemText(IDC_CD_BURN_DISC_NAME, name);
+    EXPECT_STREQ("Bravik", name);
+
+    CDlgVurozA2CDBurnSettings accepted;
+    page->PrepareSettings(accepted);
+    CString pregapShown;
+    const INT_PTR okResult = RunModal(accepted, [&pregapShown](CDialog& dialog) {
+        dialog.GetDlgItemText(IDC_CD_BURN_PREGAP, pregapShown);
+        static_cast<CButton*>(dialog.GetDlgItem(IDC_CD_BURN_BUP))->SetCheck(BST_UNCHECKED);
+        dialog.SetDlgItemText(IDC_CD_BURN_PREGAP, "");
+        dialog.SetDlgItemText(IDC_CD_BURN_DISC_NAME, "Our:Disc");
+        static_cast<CButton*>(dialog.GetDlgItem(IDC_CD_BURN_EJECT))->SetCheck(BST_UNCHECKED);
+        dialog.GetDlgItem(IDC_CD_BURN_SETTINGS_OK)->SendMessage(BM_CLICK);
+    });
+    page->ApplySettings(okResult, accepted);
+    EXPECT_EQ(IDOK, okResult);
+    EXPECT_STREQ("2", pregapShown);
+    EXPECT_FALSE(app.useBUP);
+    EXPECT_EQ(0, app.pregap);
+    EXPECT_EQ(0u, app.GetProfileInt("Settings", "BUP", 7));
+    EXPECT_EQ(0u, app.GetProfileInt("Settings", "AudioCDTrackPregap", 7));
+    page->GetDlgItemText(IDC_CD_BURN_DISC_NAME, name);
+    EXPECT_STREQ("OurDisc", name);
+    EXPECT_EQ(BST_UNCHECKED, static_cast<CButton*>(page->GetDlgItem(IDC_CD_BURN_EJECT))->GetCheck());
+}
+
+TEST_F(BurnPageTest, TheDialogListsOnlySpeedsAboveTheUnitRateAndSwitchesTheMode)
+{
+    MakePage();
+    CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
+    ChooseWriter(RowOf(writers, kDvdRecorder));
+    CDlgVurozA2CDBurnSettings dialog;
+    page->PrepareSettings(dialog);
+    std::string labels;
+    const INT_PTR result = RunModal(dialog, [&labels, this](CDialog& shown) {
+        labels = SpeedLabels(*static_cast<CComboBox*>(shown.GetDlgItem(IDC_CD_BURN_SPEED)));
+        static_cast<CButton*>(shown.GetDlgItem(IDC_CD_BURN_DATA))->SetCheck(BST_UNCHECKED);
+        shown.GetDlgItem(IDC_CD_BURN_AUDIO)->SendMessage(BM_CLICK);
+        EXPECT_FALSE(shown.GetDlgItem(IDC_CD_BURN_DISC_NAME)->IsWindowVisible());
+        EXPECT_EQ(0, page->Gauge().m_nDiscKind);  // the page's gauge, directly
+        shown.GetDlgItem(IDC_CD_BURN_SETTINGS_OK)->SendMessage(BM_CLICK);
+    });
+    EXPECT_EQ("16x 8x 4x 2x ", labels);
+    page->ApplySettings(result, dialog);
+    EXPECT_TRUE(page->IsAudioMode());
+    EXPECT_FALSE(Shown(IDC_CD_BURN_DISC_NAME));
+}
+
+// A recording runs the burn task in the modeless progress dialog; closing
+// the dialog after the end frees the page and the application again.
+class BurnPageRecording : public BurnPageTest
+{
+protected:
+    void RecordAndClose()
+    {
+        CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
+        ChooseWriter(RowOf(writers, kCdRecorder));
+        Click(IDC_CD_BURN_START);
+        ASSERT_TRUE(page->IsBusy()) << app.Messages();
+        EXPECT_TRUE(app.discBusy);
+        EXPECT_FALSE(Enabled(IDC_CD_BURN_START));
+        EXPECT_FALSE(Enabled(IDC_CD_BURN_DRIVE));
+        CKORTaskProgressDialog* dialog = page->ProgressDialog();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_TRUE(dialog->IsWindowVisible());
+        ASSERT_EQ(S_OK, dialog->WaitForCompletion(120000));
+        ASSERT_EQ(1, dialog->GetTaskCount());
+        EXPECT_EQ(KOR::TaskCompleted, dialog->GetTask(0)->GetState());
+        dialog->SendMessage(WM_COMMAND, IDCANCEL);  // Close, once it has ended
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return page->ProgressDialog() == nullptr; }));
+        EXPECT_FALSE(page->IsBusy());
+        EXPECT_FALSE(app.discBusy);
+        EXPECT_TRUE(Enabled(IDC_CD_BURN_START));
+        CString status;
+        page->GetDlgItemText(IDC_CD_BURN_STATUS, status);
+        EXPECT_STREQ("Recording completed", status);
+    }
+};
+
+TEST_F(BurnPageRecording, AFolderTreeIsWrittenToTheDiscByteForByte)
+{
+    MakePage();
+    const CString source = folder / "compilation";
+    CreateDirectoryA(source, nullptr);
+    CreateDirectoryA(source + "\\Photos 2024", nullptr);
+    CreateDirectoryA(source + "\\Photos 2024\\Summer", nullptr);
+    testsupport::WriteFileBytes(source + "\\big.bin", Pattern(300 * 1024 + 7, 1));
+    testsupport::WriteFileBytes(source + "\\A long file name beyond eight dot three.txt", "long\n");
+    testsupport::WriteFileBytes(source + "\\Photos 2024\\Summer\\beach.txt", Pattern(5000, 2));
+    testsupport::WriteFileBytes(folder / "notes.txt", "top level\n");
+    Add({source, folder / "notes.txt"});
+    page->SetDlgItemText(IDC_CD_BURN_DISC_NAME, "Holiday");
+    RecordAndClose();
+
+    const CString extracted = folder / "extracted";
+    std::string output;
+    ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -abort_on NEVER -rockridge off -joliet on -indev " +
+                                                testsupport::NativePathArgument(RecorderFolder(0) + "\\disc.iso") +
+                                                " -osirrox on -extract / " +
+                                                testsupport::NativePathArgument(extracted),
+                                            output))
+        << output;
+    output.clear();
+    EXPECT_EQ(0, testsupport::RunNativeTool("diff -r " + testsupport::NativePathArgument(source) + " " +
+                                                testsupport::NativePathArgument(extracted + "\\compilation"),
+                                            output))
+        << output;
+    EXPECT_EQ("top level\n", testsupport::ReadFileBytes(extracted + "\\notes.txt"));
+}
+
+TEST_F(BurnPageRecording, ThreeWaveFilesBecomeAnAudioCdOfThreeTracks)
+{
+    MakePage();
+    Click(IDC_CD_BURN_AUDIO);
+    const unsigned frames[] = {44100, 44100 * 2 + 17, 588 * 10};
+    uint64_t padded = 0;
+    for (int i = 0; i < 3; ++i) {
+        CString name;
+        name.Format("track%d.wav", i);
+        testsupport::WriteFileBytes(folder / name, testsupport::MakeWaveFile(2, 44100, frames[i]));
+        Add({folder / name});
+        padded += (testsupport::WaveDataSize(2, frames[i]) + 2351) / 2352 * 2352;
+    }
+    CreateDirectoryA(folder / "ignored", nullptr);
+    Add({folder / "ignored"});
+    EXPECT_EQ("track0.wav track1.wav track2.wav ", Names());
+    RecordAndClose();
+
+    const std::string cue = testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.cue");
+    EXPECT_NE(std::string::npos, cue.find("TRACK 03 AUDIO")) << cue;
+    EXPECT_EQ(std::string::npos, cue.find("TRACK 04")) << cue;
+    EXPECT_EQ(padded, testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin").size()) << cue;
+}
