@@ -10,6 +10,7 @@
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
+#include <Cutlane.h>
 #include <KorDriveList.h>
 
 #include <shlwapi.h>
@@ -354,4 +355,23 @@ TEST_F(BurnPageRecording, ThreeWaveFilesBecomeAnAudioCdOfThreeTracks)
     EXPECT_NE(std::string::npos, cue.find("TRACK 03 AUDIO")) << cue;
     EXPECT_EQ(std::string::npos, cue.find("TRACK 04")) << cue;
     EXPECT_EQ(padded, testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin").size()) << cue;
+}
+
+TEST_F(BurnPageTest, ADeviceChangeRereadsTheDiscOnlyWhileThePageShows)
+{
+    MakePage();
+    ChooseWriter(RowOf(Combo(IDC_CD_BURN_DRIVE), kCdRecorder));
+    ASSERT_EQ(0, page->Gauge().m_nDiscKind);
+    PutDisc(0, CutlaneLib::MEDIA_DVD_PLUS_R_DL, "blank", 8500000000ull);
+
+    page->ShowWindow(SW_HIDE);
+    page->OnDeviceChange(0x8000, 0);
+    EXPECT_EQ(0, page->Gauge().m_nDiscKind);
+    page->ShowWindow(SW_SHOW);
+    page->OnDeviceChange(0x0018, 0);  // not a change of devices or media
+    EXPECT_EQ(0, page->Gauge().m_nDiscKind);
+    page->OnDeviceChange(0x8000, 0);
+    EXPECT_EQ(2, page->Gauge().m_nDiscKind);
+    // The speeds the scan found, in units of the new medium's rate.
+    EXPECT_EQ("5.1x 4.1x 3.1x 2x 1x ", SpeedLabels(Combo(IDC_CD_BURN_SPEED)));
 }
