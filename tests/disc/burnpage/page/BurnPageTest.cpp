@@ -185,22 +185,42 @@ TEST_F(BurnPageTest, StartRefusesWhatCannotBeRecorded)
     EXPECT_EQ(nullptr, page->ProgressDialog());
 }
 
+// Refuses every pop-up window that the thread creates while it lives.
+class PopupRefusal
+{
+public:
+    PopupRefusal() : m_hook(SetWindowsHookExA(WH_CBT, &PopupRefusal::Hook, nullptr, GetCurrentThreadId())) {}
+    ~PopupRefusal() { UnhookWindowsHookEx(m_hook); }
+    bool IsSet() const { return m_hook != nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && (reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->style & WS_POPUP) != 0)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
 TEST_F(BurnPageTest, AStartWhoseDialogCannotOpenLeavesNothingBusy)
 {
     MakePage();
     testsupport::WriteFileBytes(folder / "file.txt", "x");
     Add({folder / "file.txt"});
-    // Without the program's resources the progress dialog has no template.
-    const HINSTANCE resources = AfxGetResourceHandle();
-    AfxSetResourceHandle(GetModuleHandleA("kernel32.dll"));
-    Click(IDC_CD_BURN_START);
-    AfxSetResourceHandle(resources);
+    {
+        PopupRefusal refusal;
+        ASSERT_TRUE(refusal.IsSet());
+        Click(IDC_CD_BURN_START);
+    }
     EXPECT_EQ(std::vector<UINT>{IDS_CD_BURN_NOT_STARTED}, app.messages) << app.Messages();
     EXPECT_FALSE(page->IsBusy());
     EXPECT_FALSE(app.discBusy);
     EXPECT_EQ(nullptr, page->ProgressDialog());
     for (UINT id : {IDC_CD_BURN_START, IDC_CD_BURN_AUDIO, IDC_CD_BURN_DATA, IDC_CD_BURN_DRIVE, IDC_CD_BURN_SPEED})
         EXPECT_TRUE(Enabled(id)) << id;
+    // Nothing was written.
+    EXPECT_FALSE(testsupport::FileExistsAt(RecorderFolder(0) + "\\disc.iso"));
 }
 
 TEST_F(BurnPageTest, SettingsDialogCancelChangesNothingAndOkTakesItsValues)
