@@ -6,6 +6,7 @@
 #include "DlgVurozA2CDBurnSettings.h"
 #include "KORTaskProgressDialog.h"
 
+#include "support/Canvas.h"
 #include "support/ModalDialog.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
@@ -34,6 +35,18 @@ std::string Pattern(size_t size, unsigned seed)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
     return bytes;
+}
+
+// What the window shows, as a PNG file among the test artefacts.
+void SaveShot(CWnd& window, LPCSTR name)
+{
+    testsupport::PumpFor(300);
+    CRect rect;
+    window.GetWindowRect(&rect);
+    testsupport::Canvas shot(rect.Width(), rect.Height());
+    CWindowDC dc(&window);
+    ::BitBlt(shot.Dc(), 0, 0, rect.Width(), rect.Height(), dc.m_hDC, 0, 0, SRCCOPY);
+    shot.SavePng(testsupport::ArtefactFolder() + name);
 }
 
 }  // namespace
@@ -310,6 +323,8 @@ protected:
         EXPECT_TRUE(dialog->IsWindowVisible());
         ASSERT_EQ(S_OK, dialog->WaitForCompletion(120000));
         ASSERT_EQ(1, dialog->GetTaskCount());
+        SaveShot(frame, "disc-burn-page.png");
+        SaveShot(*dialog, "disc-burn-progress.png");
         EXPECT_EQ(KOR::TaskCompleted, dialog->GetTask(0)->GetState());
         dialog->SendMessage(WM_COMMAND, IDCANCEL);  // Close, once it has ended
         ASSERT_TRUE(testsupport::PumpUntil([this] { return page->ProgressDialog() == nullptr; }));
