@@ -410,3 +410,32 @@ TEST_F(BurnPageTest, ADeviceChangeRereadsTheDiscOnlyWhileThePageShows)
     // The speeds the scan found, in units of the new medium's rate.
     EXPECT_EQ("5.1x 4.1x 3.1x 2x 1x ", SpeedLabels(Combo(IDC_CD_BURN_SPEED)));
 }
+
+namespace {
+
+CString g_settingsCaption;
+
+// Reads the caption of the modal dialog that is up, then cancels it.
+VOID CALLBACK CancelSettings(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    HWND dialog = ::GetActiveWindow();
+    if (dialog == nullptr)
+        return;
+    ::KillTimer(nullptr, idEvent);
+    char caption[64] = {};
+    ::GetWindowTextA(dialog, caption, sizeof(caption));
+    g_settingsCaption = caption;
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+TEST_F(BurnPageTest, TheSettingsCommandOpensTheDialog)
+{
+    MakePage();
+    g_settingsCaption.Empty();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, CancelSettings);
+    Command(ID_CD_BURN_SETTINGS);
+    ::KillTimer(nullptr, timer);
+    EXPECT_STREQ("Settings", g_settingsCaption);
+}
