@@ -23,7 +23,7 @@ struct NamedRow
 };
 
 // The editor, audio conversion, disc recording and erase pages have no task
-// text: the task pane never creates them, so their rows name no class here.
+// text: the task pane never creates them.
 constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_RADIO, {2498, TASK_GROUP_MAIN, RUNTIME_CLASS(CIRadioForm), "HideIRadio"}},
     {VIEW_CAPTURE, {2070, TASK_GROUP_MAIN, RUNTIME_CLASS(CCaptureForm), "HideCapture"}},
