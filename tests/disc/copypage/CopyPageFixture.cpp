@@ -2,6 +2,7 @@
 
 #include "Cutlane.h"
 
+#include "support/MappedDrive.h"
 #include "support/NativeTool.h"
 #include "support/ThreadPump.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 // The recorders' folders live as long as the program: the device list scans
-// them once.
+// them once. Recorder 0 shows as a CD-ROM drive letter with the label "HOLIDAY".
 class RecorderFolders : public testing::Environment
 {
 public:
@@ -23,8 +24,16 @@ public:
             list += Folder(i) + ";";
         }
         SetEnvironmentVariableA("BRAVIK_VIRTUAL_RECORDERS", list);
+        // The system reads the label when the drive is mapped.
+        testsupport::WriteFileBytes(Folder(0) + "\\.windows-label", "HOLIDAY");
+        drive = std::make_unique<testsupport::MappedDrive>(Folder(0));
+        ASSERT_TRUE(drive->IsMapped());
     }
-    void TearDown() override { folder.reset(); }
+    void TearDown() override
+    {
+        drive.reset();
+        folder.reset();
+    }
 
     CString Folder(int index) const
     {
@@ -34,6 +43,7 @@ public:
     }
 
     std::unique_ptr<testsupport::TempFolder> folder;
+    std::unique_ptr<testsupport::MappedDrive> drive;
 };
 
 RecorderFolders* const recorders =

@@ -225,3 +225,36 @@ TEST_F(CopyPageTest, AFailedReadOrWriteIsReportedAsAFailure)
         DestroyPage();
     }
 }
+
+TEST_F(CopyPageTest, TheDiscNameIsTheSourceDrivesVolumeLabel)
+{
+    PutDisc(0, MEDIA_CD_R, "complete", false, DataDiscImage());
+    MakePage();
+    ChooseDrives(0, 1);
+    EXPECT_EQ(CString("HOLIDAY"), page->GetDiscName());
+    CString shown;
+    page->GetDlgItemText(IDC_CDCOPY_DISC_NAME, shown);
+    EXPECT_EQ(CString("HOLIDAY"), shown);
+
+    // A drive without a letter has no name to show.
+    ChooseDrives(1, 1);
+    EXPECT_EQ(CString(), page->GetDiscName());
+    // Update reads the name of the chosen drive again.
+    page->SourceCombo().SetCurSel(0);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CDCOPY_UPDATE, BN_CLICKED));
+    EXPECT_EQ(CString("HOLIDAY"), page->GetDiscName());
+}
+
+TEST_F(CopyPageTest, StartWaitsForNoOtherDiscOperation)
+{
+    PutDisc(0, MEDIA_CD_R, "complete", false, DataDiscImage());
+    PutDisc(1, MEDIA_CD_R, "blank", false);
+    MakePage();
+    ChooseDrives(0, 1);
+    app.busy = true;
+    Start();
+    EXPECT_TRUE(app.messages.empty()) << app.Messages();
+    EXPECT_TRUE(app.busy);
+    EXPECT_FALSE(testsupport::FileExistsAt(imagePath));
+    EXPECT_FALSE(testsupport::FileExistsAt(DiscFile(1, "disc.iso")));
+}
