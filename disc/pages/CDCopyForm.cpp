@@ -1,7 +1,6 @@
 #include "CDCopyForm.h"
 
 #include "CDCopyFormResource.h"
-#include "CutlaneBurnerGrabberEx.h"
 #include "CutlaneDevices.h"
 #include "DiscPageHost.h"
 
@@ -57,11 +56,6 @@ public:
 private:
     IDiscPageHost* m_host;
 };
-
-Cutlane::BurnerGrabberEx* SharedDrive(const Cutlane::GrabberHolder& holder)
-{
-    return static_cast<Cutlane::BurnerGrabberEx*>(holder.grabber);
-}
 
 CString ComboText(CComboBox& combo)
 {
@@ -226,7 +220,7 @@ void CCDCopyForm::OnStart()
     }
     DiscCopyRun run(m_engine, m_operation, *this, m_madeImages);
     const DiscCopyOutcome outcome =
-        run.Run(source, destination, SharedDrive(sourceHolder), *SharedDrive(destinationHolder), m_strImagePath);
+        run.Run(source, destination, sourceHolder.grabber, *destinationHolder.grabber, m_strImagePath);
     if (outcome == DiscCopyOutcome::Failed)
         AfxMessageBox(IDS_CDCOPY_FAILED, MB_OK | MB_ICONERROR);
 }
