@@ -2,6 +2,7 @@
 
 #include "Cutlane.h"
 
+#include "support/Canvas.h"
 #include "support/MappedDrive.h"
 #include "support/NativeTool.h"
 #include "support/ThreadPump.h"
@@ -119,6 +120,21 @@ void CopyPageTest::Start()
 {
     page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CDCOPY_START, BN_CLICKED),
                       reinterpret_cast<LPARAM>(page->GetDlgItem(IDC_CDCOPY_START)->GetSafeHwnd()));
+}
+
+void CopyPageTest::SavePicture(LPCSTR name)
+{
+    testsupport::PumpPending();
+    page->UpdateWindow();
+    CRect client;
+    page->GetClientRect(&client);
+    CPoint origin(0, 0);
+    page->ClientToScreen(&origin);
+    testsupport::Canvas canvas(client.Width(), client.Height());
+    HDC screen = ::GetDC(nullptr);
+    BitBlt(canvas.Dc(), 0, 0, client.Width(), client.Height(), screen, origin.x, origin.y, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(canvas.SavePng(testsupport::ArtefactFolder() + name));
 }
 
 CString CopyPageTest::RecorderFolder(int index) const

@@ -52,6 +52,8 @@ protected:
     // Chooses recorders as source and destination, as the user does.
     void ChooseDrives(int source, int destination);
     void Start();
+    // The page as the screen shows it, saved among the test artefacts.
+    void SavePicture(LPCSTR name);
 
     CString RecorderFolder(int index) const;
     CString DiscFile(int index, LPCSTR name) const { return RecorderFolder(index) + "\\" + name; }

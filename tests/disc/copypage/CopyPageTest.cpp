@@ -235,6 +235,7 @@ TEST_F(CopyPageTest, TheDiscNameIsTheSourceDrivesVolumeLabel)
     CString shown;
     page->GetDlgItemText(IDC_CDCOPY_DISC_NAME, shown);
     EXPECT_EQ(CString("HOLIDAY"), shown);
+    SavePicture("disc_copy_page.png");
 
     // A drive without a letter has no name to show.
     ChooseDrives(1, 1);
