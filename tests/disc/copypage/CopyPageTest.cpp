@@ -155,7 +155,7 @@ TEST_F(CopyPageTest, AnExistingImageIsReplacedOnlyAfterYesAndTheUsersImageIsNeve
     app.answers = {IDNO};
     Start();
     ASSERT_EQ(1u, app.messages.size()) << app.Messages();
-    EXPECT_EQ(0, app.messageTexts[0].Find("The image file '" + imagePath + "' exists already."));
+    EXPECT_EQ(0, app.messageTexts[0].Find("The image file '" + imagePath + "' exists already.")) << app.Messages();
     EXPECT_EQ("the user's image", testsupport::ReadFileBytes(imagePath));
     EXPECT_FALSE(testsupport::FileExistsAt(DiscFile(1, "disc.iso")));
     EXPECT_FALSE(app.busy);
