@@ -187,7 +187,7 @@ void CConvertForm::OnInitialUpdate()
 
     m_dropTarget = std::make_unique<CKORFileDropTarget>(&m_list, this, WM_KOR_DROPFILES);
     m_dropTarget->m_pfnFilter = &CConvertForm::IsConvertibleAudioFile;
-    m_hDragOutCursor = AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CONVERT_DRAG_OUT_CURSOR) : nullptr;
+    m_rowDrag.SetOutsideCursor(AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CONVERT_DRAG_OUT_CURSOR) : nullptr);
     BindLayout();
     for (UINT id : {IDC_CONVERT_AUDIO_ITUNES, IDC_CONVERT_AUDIO_EQUALIZER_SETTINGS, IDC_CONVERT_AUDIO_USE_EQUALIZER,
                     IDC_CONVERT_AUDIO_NORMALIZE, IDC_CONVERT_AUDIO_EFFECTS_LABEL})

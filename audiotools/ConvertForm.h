@@ -10,6 +10,7 @@
 #include <KORLabel.h>
 #include <KORSkinButton.h>
 #include <KORTextProgressCtrl.h>
+#include <KorListRowDrag.h>
 #include <XListCtrl.h>
 
 #include "AudioConvertRun.h"
@@ -99,7 +100,6 @@ private:
     void BindLayout();
     void MoveSelected(int nStep);
     std::vector<int> SelectedRows() const;
-    bool EndRowDrag();
     void WriteDestinationFolder();
 
     CAudioFormatPanel m_panel;
@@ -123,8 +123,7 @@ private:
     CString m_destinationFolder;
     bool m_bReverb = false;
     std::unique_ptr<CKORFileDropTarget> m_dropTarget;
-    std::unique_ptr<CImageList> m_dragImage;
-    HCURSOR m_hDragOutCursor = nullptr;
+    KorListRowDrag m_rowDrag;
     DSLibEncodeStatus m_encodeStatus;
     DSLibEncodeResult m_encodeResult;
 };

@@ -4,7 +4,7 @@
 #include "ConvertFormResource.h"
 
 #include <BCGCBProInc.h>
-#include <KorShellFileUtils.h>
+#include <KorContextMenu.h>
 
 
 void CConvertForm::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
@@ -37,72 +37,32 @@ void CConvertForm::OnListRightClick(NMHDR*, LRESULT* pResult)
     }
     if (m_run == nullptr || m_run->IsRunning())
         popup->EnableMenuItem(ID_CONVERT_AUDIO_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    if (g_pContextMenuManager != nullptr)
-        g_pContextMenuManager->ShowPopupMenu(popup->GetSafeHmenu(), cursor.x, cursor.y, this, TRUE, FALSE, FALSE);
-    else
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+    KorShowPopupMenuAtCursor(this, popup);
 }
 
 void CConvertForm::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
-    if (m_list.GetSelectedCount() == 0)
-        return;
-    m_dragImage = KorCreateListDragImage(&m_list);
-    if (!m_dragImage)
-        return;
-    const CPoint hotSpot = reinterpret_cast<NMLISTVIEW*>(pNMHDR)->ptAction;
-    CPoint screen = hotSpot;
-    m_list.ClientToScreen(&screen);
-    ImageList_BeginDrag(m_dragImage->GetSafeHandle(), 0, hotSpot.x, hotSpot.y);
-    ImageList_DragEnter(nullptr, screen.x, screen.y);
-    SetCapture();
+    m_rowDrag.Begin(this, m_list, *reinterpret_cast<NMLISTVIEW*>(pNMHDR));
 }
 
 void CConvertForm::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_dragImage) {
+    if (!m_rowDrag.Move(this, point))
         CWharfFormView::OnMouseMove(nFlags, point);
-        return;
-    }
-    ClientToScreen(&point);
-    ImageList_DragMove(point.x, point.y);
-    CRect list;
-    m_list.GetWindowRect(&list);
-    ::SetCursor(list.PtInRect(point) ? reinterpret_cast<HCURSOR>(GetClassLongPtrA(m_list.m_hWnd, GCLP_HCURSOR))
-                                     : m_hDragOutCursor);
 }
 
 void CConvertForm::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    if (!EndRowDrag()) {
+    bool bOutside = false;
+    if (!m_rowDrag.Drop(this, point, bOutside))
         CWharfFormView::OnLButtonUp(nFlags, point);
-        return;
-    }
-    CRect list;
-    m_list.GetWindowRect(&list);
-    if (!list.PtInRect(screen))
+    else if (bOutside)
         RemoveSelected();
 }
 
 void CConvertForm::OnCaptureChanged(CWnd* pWnd)
 {
-    EndRowDrag();
+    m_rowDrag.End(this);
     CWharfFormView::OnCaptureChanged(pWnd);
-}
-
-bool CConvertForm::EndRowDrag()
-{
-    if (!m_dragImage)
-        return false;
-    ImageList_DragLeave(nullptr);
-    ImageList_EndDrag();
-    m_dragImage.reset();
-    if (GetCapture() == this)
-        ReleaseCapture();
-    return true;
 }

@@ -9,6 +9,7 @@
 #include <BCGCBProInc.h>
 #include <IRadioForm.h>
 #include <KorAppHelpers.h>
+#include <KorContextMenu.h>
 #include <KorShellFileUtils.h>
 #include <KorTrace.h>
 
@@ -250,12 +251,7 @@ void CAudioVideoConvertForm::OnListRightClick(NMHDR* pNMHDR, LRESULT* pResult)
         for (UINT command : {ID_CONVERT_PROPERTIES, ID_CONVERT_PLAY, ID_CONVERT_REMOVE, ID_CONVERT_ADD_META})
             popup->EnableMenuItem(command, MF_BYCOMMAND | MF_GRAYED);
     }
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    if (g_pContextMenuManager != nullptr)
-        g_pContextMenuManager->ShowPopupMenu(popup->GetSafeHmenu(), cursor.x, cursor.y, this, TRUE, FALSE, FALSE);
-    else
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+    KorShowPopupMenuAtCursor(this, popup);
 }
 
 void CAudioVideoConvertForm::OnProperties()

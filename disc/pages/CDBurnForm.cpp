@@ -136,7 +136,7 @@ void CCDBurnForm::OnInitialUpdate()
         SetDlgItemText(IDC_CD_BURN_STATUS, "");
         m_dropTarget = std::make_unique<CKORFileDropTarget>(&m_list, this, WM_KOR_DROPFILES);
         m_dropTarget->m_pfnFilter = &CCDBurnForm::FilterDroppedFile;
-        m_hDragOutCursor = AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CD_BURN_DRAG_OUT_CURSOR) : nullptr;
+        m_rowDrag.SetOutsideCursor(AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CD_BURN_DRAG_OUT_CURSOR) : nullptr);
         GetDlgItem(IDC_CD_BURN_STATUS)->ShowWindow(SW_HIDE);
         m_progress.ShowWindow(SW_HIDE);
     }

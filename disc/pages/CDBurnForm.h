@@ -13,6 +13,7 @@
 #include <KORSkinButton.h>
 #include <KORTextProgressCtrl.h>
 #include <KorDeviceChangeObserver.h>
+#include <KorListRowDrag.h>
 #include <KorMediaLevelCtrl.h>
 #include <XListCtrl.h>
 
@@ -92,7 +93,6 @@ private:
     void BindLayout();
     void MoveSelected(int nStep);
     std::vector<int> SelectedRows() const;
-    bool EndRowDrag();
     void SetGaugeKind(int nKind);
     void StartBurn();
     bool BuildFileTree();
@@ -114,8 +114,7 @@ private:
     TaskBurnCreatedTree* m_pTask = nullptr;  // owned by the dialog's task manager
     Cutlane::FileTree m_tree;
     std::unique_ptr<CKORFileDropTarget> m_dropTarget;
-    std::unique_ptr<CImageList> m_dragImage;
-    HCURSOR m_hDragOutCursor = nullptr;
+    KorListRowDrag m_rowDrag;
 
     CXListCtrl m_list;
     CImageList m_rowImages;
