@@ -6,6 +6,7 @@
 
 #include "Cutlane.h"
 #include "KORVersionResource.h"
+#include "support/IsoImageCheck.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
@@ -109,18 +110,8 @@ protected:
     void ExpectImageHolds(const CString& image, const CString& source)
     {
         const CString extracted = m_folder / "extracted";
-        std::string output;
-        ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -abort_on NEVER -rockridge off -joliet on "
-                                                "-indev " +
-                                                    testsupport::NativePathArgument(image) + " -osirrox on -extract / " +
-                                                    testsupport::NativePathArgument(extracted),
-                                                output))
-            << output;
-        output.clear();
-        EXPECT_EQ(0, testsupport::RunNativeTool("diff -r " + testsupport::NativePathArgument(source) + " " +
-                                                    testsupport::NativePathArgument(extracted + "\\compilation"),
-                                                output))
-            << output;
+        ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(image, extracted));
+        testsupport::ExpectSameTree(source, extracted + "\\compilation");
     }
 };
 

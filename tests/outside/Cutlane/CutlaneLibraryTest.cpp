@@ -3,6 +3,7 @@
 // aborting from another thread, and the EN codes of refused writes.
 #include "LibraryFixture.h"
 
+#include "support/IsoImageCheck.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
@@ -152,19 +153,9 @@ TEST_F(CutlaneLibrary, ADataDiscIsAnIsoImageWithTheTreesNamesAndBytes)
 
     const CString image = RecorderFolder(0) + "\\disc.iso";
     const CString extracted = m_folder / "extracted";
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(image, extracted));
+    testsupport::ExpectSameTree(source, extracted + "\\compilation");
     std::string output;
-    ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -local_charset UTF-8 -abort_on NEVER -rockridge off -joliet on -indev " +
-                                                testsupport::NativePathArgument(image) +
-                                                " -osirrox on -extract / " +
-                                                testsupport::NativePathArgument(extracted),
-                                            output))
-        << output;
-    output.clear();
-    EXPECT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 diff -r " + testsupport::NativePathArgument(source) + " " +
-                                                testsupport::NativePathArgument(extracted + "\\compilation"),
-                                            output))
-        << output;
-    output.clear();
     ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -indev " + testsupport::NativePathArgument(image) +
                                                 " -pvd_info",
                                             output));

@@ -6,6 +6,7 @@
 #include "DlgVurozA2CDBurnSettings.h"
 #include "KORTaskProgressDialog.h"
 
+#include "support/IsoImageCheck.h"
 #include "support/Canvas.h"
 #include "support/ModalDialog.h"
 #include "support/NativeTool.h"
@@ -353,18 +354,8 @@ TEST_F(BurnPageRecording, AFolderTreeIsWrittenToTheDiscByteForByte)
     RecordAndClose();
 
     const CString extracted = folder / "extracted";
-    std::string output;
-    ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -abort_on NEVER -rockridge off -joliet on -indev " +
-                                                testsupport::NativePathArgument(RecorderFolder(0) + "\\disc.iso") +
-                                                " -osirrox on -extract / " +
-                                                testsupport::NativePathArgument(extracted),
-                                            output))
-        << output;
-    output.clear();
-    EXPECT_EQ(0, testsupport::RunNativeTool("diff -r " + testsupport::NativePathArgument(source) + " " +
-                                                testsupport::NativePathArgument(extracted + "\\compilation"),
-                                            output))
-        << output;
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(RecorderFolder(0) + "\\disc.iso", extracted));
+    testsupport::ExpectSameTree(source, extracted + "\\compilation");
     EXPECT_EQ("top level\n", testsupport::ReadFileBytes(extracted + "\\notes.txt"));
 }
 
