@@ -20,13 +20,6 @@ using testsupport::FileExistsAt;
 
 namespace {
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
-    return bytes;
-}
 
 class ImageReports : public KOR::ReportingObject
 {
@@ -44,13 +37,7 @@ protected:
     // The folder "compilation": a nested folder, a long name and 300 KB.
     CString MakeSource()
     {
-        const CString source = m_folder / "compilation";
-        CreateDirectoryA(source, nullptr);
-        CreateDirectoryA(source + "\\Photos 2024", nullptr);
-        CreateDirectoryA(source + "\\Photos 2024\\Summer", nullptr);
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\big.bin", Pattern(300 * 1024 + 7, 1)));
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\A long file name beyond eight dot three.txt", "long\n"));
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\Photos 2024\\Summer\\beach.txt", Pattern(5000, 2)));
+        const CString source = testsupport::MakeCompilationFolder(m_folder.Path());
         return source;
     }
 

@@ -18,13 +18,6 @@ using testsupport::FileExistsAt;
 
 namespace {
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
-    return bytes;
-}
 
 // "mm:ss:ff" in frames.
 unsigned CueFrames(const std::string& time)
@@ -71,13 +64,7 @@ protected:
     // nine folder levels.
     CString MakeSource()
     {
-        const CString source = m_folder / "compilation";
-        CreateDirectoryA(source, nullptr);
-        CreateDirectoryA(source + "\\Photos 2024", nullptr);
-        CreateDirectoryA(source + "\\Photos 2024\\Summer", nullptr);
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\big.bin", Pattern(300 * 1024 + 7, 1)));
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\A long file name beyond eight dot three.txt", "long\n"));
-        EXPECT_TRUE(testsupport::WriteFileBytes(source + "\\Photos 2024\\Summer\\beach.txt", Pattern(5000, 2)));
+        const CString source = testsupport::MakeCompilationFolder(m_folder.Path());
         CString deep = source;
         for (int level = 1; level <= 8; ++level) {
             deep.AppendFormat("\\level%d", level);

@@ -30,13 +30,6 @@ std::wstring Wide(const CString& text)
     return std::wstring(text.GetString(), text.GetString() + text.GetLength());
 }
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
-    return bytes;
-}
 
 }  // namespace
 
@@ -53,11 +46,11 @@ protected:
         CreateDirectoryW((root + L"\\Fotos 2024").c_str(), nullptr);
         CreateDirectoryW((root + L"\\Fotos 2024\\Sommer").c_str(), nullptr);
         CreateDirectoryW((root + L"\\Fotos 2024\\Sommer\\M\u00fcnchen \u65e5\u672c").c_str(), nullptr);
-        EXPECT_TRUE(WriteWideFile(root + L"\\big.bin", Pattern(3 * 1024 * 1024 + 123, 1)));
+        EXPECT_TRUE(WriteWideFile(root + L"\\big.bin", testsupport::PatternBytes(3 * 1024 * 1024 + 123, 1)));
         EXPECT_TRUE(WriteWideFile(root + L"\\A rather long file name that goes well beyond eight dot 3.txt",
                                   "long name\n"));
         EXPECT_TRUE(WriteWideFile(root + L"\\Fotos 2024\\Sommer\\M\u00fcnchen \u65e5\u672c\\Gr\u00fc\u00dfe.txt",
-                                  Pattern(5000, 2)));
+                                  testsupport::PatternBytes(5000, 2)));
         EXPECT_TRUE(WriteWideFile(root + L"\\Fotos 2024\\empty.txt", ""));
         uint32_t tree = 0;
         EXPECT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),

@@ -1,16 +1,10 @@
 #include "EngineFixture.h"
 
 #include "Cutlane.h"
+#include "support/IsoImageCheck.h"
 
 using namespace ZelhornLib;
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
-    return bytes;
-}
 
 void EngineFixture::SetUp()
 {
@@ -85,7 +79,7 @@ std::string EngineFixture::DiscStatus(int index) const
 void EngineFixture::PutAudioCd(int index)
 {
     PutDisc(index, CutlaneLib::MEDIA_CD_R, "complete", false, 737280000);
-    ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.bin"), Pattern((75 + 226 + 10) * 2352, 7)));
+    ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.bin"), testsupport::PatternBytes((75 + 226 + 10) * 2352, 7)));
     ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.cue"),
                                             "FILE \"disc.bin\" BINARY\r\n"
                                             "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
@@ -96,7 +90,7 @@ void EngineFixture::PutAudioCd(int index)
 void EngineFixture::PutDataDisc(int index, size_t bytes)
 {
     PutDisc(index, CutlaneLib::MEDIA_DVD_PLUS_R, "complete", false, 4700000000ull);
-    ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.iso"), Pattern(bytes, 3)));
+    ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.iso"), testsupport::PatternBytes(bytes, 3)));
 }
 
 ZelhornDevice* EngineFixture::Device(int index) const

@@ -59,5 +59,3 @@ protected:
     testsupport::TempFolder m_folder;
     CString m_image;
 };
-
-std::string Pattern(size_t size, unsigned seed);

@@ -30,13 +30,6 @@ int RowOf(CComboBox& combo, const BYTE address[4])
     return -1;
 }
 
-std::string Pattern(size_t size, unsigned seed)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + seed + i / 4096) & 0xFF);
-    return bytes;
-}
 
 // What the window shows, as a PNG file among the test artefacts.
 void SaveShot(CWnd& window, LPCSTR name)
@@ -341,13 +334,7 @@ protected:
 TEST_F(BurnPageRecording, AFolderTreeIsWrittenToTheDiscByteForByte)
 {
     MakePage();
-    const CString source = folder / "compilation";
-    CreateDirectoryA(source, nullptr);
-    CreateDirectoryA(source + "\\Photos 2024", nullptr);
-    CreateDirectoryA(source + "\\Photos 2024\\Summer", nullptr);
-    testsupport::WriteFileBytes(source + "\\big.bin", Pattern(300 * 1024 + 7, 1));
-    testsupport::WriteFileBytes(source + "\\A long file name beyond eight dot three.txt", "long\n");
-    testsupport::WriteFileBytes(source + "\\Photos 2024\\Summer\\beach.txt", Pattern(5000, 2));
+    const CString source = testsupport::MakeCompilationFolder(folder.Path());
     testsupport::WriteFileBytes(folder / "notes.txt", "top level\n");
     Add({source, folder / "notes.txt"});
     page->SetDlgItemText(IDC_CD_BURN_DISC_NAME, "Holiday");
