@@ -74,6 +74,16 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     return TRUE;
 }
 
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != 0 && message == KorGetActivationMessage()) {
+        auto* pApp = dynamic_cast<CKORWinAppBase*>(AfxGetApp());
+        if (pApp != nullptr && pApp->HandleActivationMessage(message))
+            return 0;
+    }
+    return CBCGFrameWnd::WindowProc(message, wParam, lParam);
+}
+
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CBCGFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -37,6 +37,8 @@ public:
 protected:
     // The splitter, the task pane with every offered page, and the start view.
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // A second start's activation that a nested message loop dispatched here.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -53,6 +53,10 @@ public:
     void ParseCommandLine();
     // The running instance's answer to the activation message of a second start.
     void OnActivation();
+    // Answers the activation message (the first of a burst acts); FALSE for
+    // any other message. The main window calls it for a broadcast that a
+    // nested message loop dispatched past the application's filter.
+    BOOL HandleActivationMessage(UINT message);
     // Restores or shows the main window and brings it to the front.
     void RestoreMainWindow();
     // "Global\" (on NT 5 and later) + the product id in upper case + suffix,

@@ -27,16 +27,8 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
         m_bMainWndSubclassed = true;
     }
 
-    // The broadcast reaches every top-level window of this instance: only
-    // the first of a burst acts. While the handler is busy the message goes
-    // to normal dispatch.
-    UINT activation = KorGetActivationMessage();
-    if (activation != 0 && pMsg->message == activation && !g_activationBusy) {
-        if (GetTickCount() - g_lastActivationTick > 1000 && !g_activationBusy)
-            OnActivation();
-        g_lastActivationTick = GetTickCount();
+    if (HandleActivationMessage(pMsg->message))
         return TRUE;
-    }
 
     if (m_pProgressDlg != nullptr && pMsg->message == WM_SYSCOMMAND && (pMsg->wParam & 0xFFF0) == SC_RESTORE) {
         if (m_pMainWnd != nullptr)
@@ -48,6 +40,20 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
         m_DeviceChangeHandler.PostMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
     }
     return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CKORWinAppBase::HandleActivationMessage(UINT message)
+{
+    // The broadcast reaches every top-level window of this instance: only
+    // the first of a burst acts. While the handler is busy the message goes
+    // to normal dispatch.
+    UINT activation = KorGetActivationMessage();
+    if (activation == 0 || message != activation || g_activationBusy)
+        return FALSE;
+    if (GetTickCount() - g_lastActivationTick > 1000)
+        OnActivation();
+    g_lastActivationTick = GetTickCount();
+    return TRUE;
 }
 
 void CKORWinAppBase::OnActivation()

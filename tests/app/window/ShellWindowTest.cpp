@@ -4,6 +4,7 @@
 // refused while work runs.
 #include <BCGCBProInc.h>
 #include <IRadioForm.h>
+#include <KorSharedMem.h>
 #include <MainFrame.h>
 #include <StationList.h>
 #include <TasksPaneView.h>
@@ -207,6 +208,24 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     }
     theApp.m_bDiscBusy = false;
     theApp.m_bConvertBusy = false;
+}
+
+// A nested message loop (a wait that serves messages) dispatches a second
+// start's activation to the window itself, past the application's filter.
+TEST(ShellWindow, AnActivationThatANestedLoopDispatchesStillRestoresTheMainWindow)
+{
+    const UINT activation = KorGetActivationMessage();
+    ASSERT_NE(0u, activation);
+    KorSharedCommandBlock* block = KorGetSharedCommandBlock();
+    ASSERT_NE(nullptr, block);
+    block->arguments[1][0] = '\0';
+    HWND hMain = theApp.m_pMainFrame->m_hWnd;
+    ShowWindow(hMain, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hMain));
+    // Activations closer than a second to the last one count as the same.
+    Sleep(1100);
+    SendMessageA(hMain, activation, 0, 0);
+    EXPECT_FALSE(IsIconic(hMain));
 }
 
 TEST(ShellWindow, WhileRecordingClosingAsksAndNoKeepsTheWindow)
