@@ -108,6 +108,8 @@ private:
     // The decoder of that class in place of the one before, joined to the pin.
     HRESULT ConnectDecoder(IPin* audio, REFCLSID clsid, LPCWSTR name);
     void RemoveSourceSide();
+    // Joins the source side to the output side and plays the selection from
+    // its start to its stop.
     HRESULT ConnectSegment();
     // Joins the decoder to the encoder or writer through a transformer of that class.
     HRESULT JoinThroughTransformer(IPin* decoded, REFCLSID transformer);
@@ -153,5 +155,7 @@ private:
     bool m_haveConnectionType = false;
     WAVEFORMATEX m_connectionFormat = {};
     ComPtr<IBaseFilter> m_source;
+    // Where the source's selection ends (a chapter's duration), -1 at its end.
+    LONGLONG m_selectionStop = -1;
     ComPtr<IBaseFilter> m_decoder;
 };

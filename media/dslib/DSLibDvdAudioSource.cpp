@@ -72,6 +72,7 @@ HRESULT AudioPin(IBaseFilter* filter, int index, IPin** pin)
 HRESULT CDSLibDvdAudioEncoder::CreateSource(REFCLSID clsid, const DSLibDvdAudioItem& item, LPCWSTR fallbackFile)
 {
     RemoveSourceSide();
+    m_selectionStop = -1;
     {
         DSLibFiltersManagerUser user;
         const HRESULT hr = CDSLibFiltersManager::CreateFilter(user, clsid, m_source.Put());
@@ -112,8 +113,11 @@ HRESULT CDSLibDvdAudioEncoder::BuildDvdSourceSide(const DSLibDvdAudioItem& item)
     if (SUCCEEDED(hr))
         hr = controls->SelectTitle(item.title);
     if (SUCCEEDED(hr) && !item.indexes.empty()) {
+        // The source plays on to the title's end: the chapter's end is the stop.
         const LONG chapter = item.GetFirstIndex();
         hr = chapter >= 0 && chapter < chapters ? controls->SelectChapter(item.title, chapter) : E_INVALIDARG;
+        if (SUCCEEDED(hr))
+            hr = info->GetChapterDuration(item.title, chapter, 0, &m_selectionStop);
     }
     if (SUCCEEDED(hr))
         hr = controls->Apply();
@@ -322,9 +326,15 @@ HRESULT CDSLibDvdAudioEncoder::ConnectSegment()
 
     IMediaSeeking* seeking = m_graph.GetMediaSeeking();
     LONGLONG start = 0;
-    if (!seeking ||
-        FAILED(seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)))
-        return S_FALSE;
+    LONGLONG stop = m_selectionStop;
+    const bool stops = stop >= 0;
+    if (!seeking)
+        return stops ? E_NOINTERFACE : S_FALSE;
+    hr = seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, stops ? &stop : nullptr,
+                               stops ? AM_SEEKING_AbsolutePositioning : AM_SEEKING_NoPositioning);
+    // Without its stop a chapter would run on to the title's end.
+    if (FAILED(hr))
+        return stops ? hr : S_FALSE;
     return S_OK;
 }
 

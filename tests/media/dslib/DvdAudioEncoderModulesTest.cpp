@@ -125,6 +125,7 @@ TEST_F(DvdAudioConverterModules, WritesDvdTitlesAndChaptersAsWave)
     };
     const Case cases[] = {
         {"title", 0, -1, 0, 0, 2.0, 440},
+        {"first chapter", 0, 0, 0, 0, 0.96, 440},
         {"chapter", 0, 1, 0, 0, 1.04, 440},
         {"second title", 1, -1, 0, 0, 1.0, 440},
         {"second audio by index", 1, -1, 1, 0, 1.0, 660},
@@ -147,7 +148,8 @@ TEST_F(DvdAudioConverterModules, WritesDvdTitlesAndChaptersAsWave)
         std::map<std::string, std::string> probe = audiocheck::Probe(output);
         EXPECT_EQ("48000", probe["sample_rate"]);
         EXPECT_EQ("2", probe["channels"]);
-        EXPECT_NEAR(test.seconds, Duration(output), kAc3FrameSeconds);
+        // Within a frame: the packet that holds the stop is delivered whole.
+        EXPECT_NEAR(test.seconds, Duration(output), kAc3FrameSeconds + 1e-9);
         EXPECT_NEAR(test.frequency, DecodedFrequency(output, folder / "decoded.wav"), 3.0);
         DeleteFileA(output);
     }
