@@ -8,20 +8,48 @@ const char kLineEnd[] = "\r\n";
 // How many names are tried before the run goes without a log.
 constexpr int kMaxLogs = 1000;
 
-// Whether the file begins with the log's first line.
+// Whether the open file begins with the log's first line.
+bool BeginsAsOwnLog(HANDLE file)
+{
+    char head[sizeof(CDvdExtractionLog::kFirstLine) + 1] = {};
+    DWORD read = 0;
+    const size_t marker = std::strlen(CDvdExtractionLog::kFirstLine);
+    return ReadFile(file, head, sizeof(head), &read, nullptr) && read == sizeof(head) &&
+           std::memcmp(head, CDvdExtractionLog::kFirstLine, marker) == 0 && std::memcmp(head + marker, kLineEnd, 2) == 0;
+}
+
+// Whether the file is a log of this program that may be replaced: not
+// read-only, and beginning with the log's first line.
 bool IsOwnLog(LPCSTR path)
 {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    char head[sizeof(CDvdExtractionLog::kFirstLine) + 1] = {};
-    DWORD read = 0;
-    const BOOL ok = ReadFile(file, head, sizeof(head), &read, nullptr);
+    const bool own = BeginsAsOwnLog(file);
     CloseHandle(file);
-    const size_t marker = std::strlen(CDvdExtractionLog::kFirstLine);
-    return ok && read == sizeof(head) && std::memcmp(head, CDvdExtractionLog::kFirstLine, marker) == 0 &&
-           std::memcmp(head + marker, kLineEnd, 2) == 0;
+    return own;
+}
+
+// A new file, or the own log checked again on the handle that empties it,
+// so that no other file is replaced in between.
+HANDLE CreateLogFile(LPCSTR path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS || !IsOwnLog(path))
+        return file;
+    file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return file;
+    if (!BeginsAsOwnLog(file) || SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(file)) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
 }
 
 }  // namespace
@@ -55,7 +83,7 @@ bool CDvdExtractionLog::Open(LPCSTR folder)
     m_path.Empty();
     if (path.IsEmpty())
         return false;
-    m_file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_file = CreateLogFile(path);
     m_path = m_file != INVALID_HANDLE_VALUE ? path : CString();
     if (m_file == INVALID_HANDLE_VALUE)
         return false;

@@ -19,6 +19,7 @@ public:
 
     // Closes the log open before, then creates the log in the folder,
     // replacing an earlier log of this program; false when none can be made.
+    // No other file is ever changed.
     bool Open(LPCSTR folder);
     // One line, ended by a carriage return and a line feed; nothing while closed.
     void WriteLine(LPCSTR text);
@@ -27,7 +28,8 @@ public:
     CString GetPath() const;
 
     // The log's file in the folder: "log.txt" unless that is another file
-    // than a log of this program, else the first free or own "log(n).txt";
+    // than a log of this program (a read-only file counts as another), else
+    // the first free or own "log(n).txt";
     // empty when none of the first 1000 names is free.
     static CString ChooseFile(LPCSTR folder);
 

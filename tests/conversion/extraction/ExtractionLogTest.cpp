@@ -23,6 +23,7 @@ TEST(DvdExtractionLog, AUsersLogIsNeverReplaced)
         LPCSTR name;
         std::vector<std::pair<LPCSTR, std::string>> files;
         LPCSTR chosen;
+        LPCSTR readOnly;  // a file made read-only, or null
     };
     const Case cases[] = {
         {"no log yet", {}, "log.txt"},
@@ -34,12 +35,16 @@ TEST(DvdExtractionLog, AUsersLogIsNeverReplaced)
         {"ours after two of the user's",
          {{"log.txt", "a"}, {"log(2).txt", "b"}, {"log(3).txt", kOwn}},
          "log(3).txt"},
+        {"a read-only log of ours", {{"log.txt", kOwn + "kept\r\n"}}, "log(2).txt", "log.txt"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TempFolder folder;
         for (const auto& [name, bytes] : test.files)
             ASSERT_TRUE(WriteFileBytes(folder / name, bytes));
+        if (test.readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(folder / test.readOnly, FILE_ATTRIBUTE_READONLY));
+        }
         EXPECT_STREQ(folder / test.chosen, CDvdExtractionLog::ChooseFile(folder.Path() + "\\"));
 
         CDvdExtractionLog log;
@@ -53,6 +58,8 @@ TEST(DvdExtractionLog, AUsersLogIsNeverReplaced)
                 EXPECT_EQ(bytes, ReadFileBytes(folder / name)) << name;
             }
         }
+        if (test.readOnly)
+            SetFileAttributesA(folder / test.readOnly, FILE_ATTRIBUTE_NORMAL);
     }
 }
 
