@@ -18,7 +18,8 @@ void SetTag(DSLibDvdAudioJob& job, LPCSTR key, const CString& value)
 
 CDvdJobBuilder::CDvdJobBuilder(CDSLibDvdAudioEncoder& converter, const DvdAudioFormat& format,
                                const CString& destination, const DvdJobSource& source)
-    : m_converter(converter), m_format(format), m_destination(destination), m_source(source)
+    : m_converter(converter), m_format(format), m_destination(destination), m_source(source),
+      m_nameRoom(OutputNameRoom(destination))
 {
 }
 
@@ -29,7 +30,7 @@ void CDvdJobBuilder::AddTitles(const std::vector<DvdGridTitle>& titles)
     for (const DvdGridTitle& title : titles) {
         if (title.splitting == byProgram) {
             const Tags tags = {title.title, title.artist, title.album, title.year, title.comment};
-            const CString name = BuildOutputName(title.naming, title.title, title.artist, title.album, 1);
+            const CString name = BuildOutputName(title.naming, title.title, title.artist, title.album, 1, m_nameRoom);
             if (title.checked)
                 AddJob(name, tags, title, -1, title.start, title.end);
             continue;
@@ -38,7 +39,7 @@ void CDvdJobBuilder::AddTitles(const std::vector<DvdGridTitle>& titles)
             const DvdGridChapter& chapter = title.chapters[j];
             const Tags tags = {chapter.name, title.artist, title.album, title.year, title.comment};
             const CString name = BuildOutputName(title.naming, chapter.name, title.artist, title.album,
-                                                 static_cast<int>(j) + 1);
+                                                 static_cast<int>(j) + 1, m_nameRoom);
             if (chapter.checked)
                 AddJob(name, tags, title, static_cast<LONG>(j), chapter.start, chapter.end);
         }

@@ -30,10 +30,11 @@ public:
                    const DvdJobSource& source);
 
     // One job per checked title or chapter; folders of the outputs are made.
+    // Names too long for a path have their fields cut.
     void AddTitles(const std::vector<DvdGridTitle>& titles);
 
     // Output names refused because their path would leave the destination
-    // or be too long; each is an error of the run.
+    // or still be too long; each is an error of the run.
     const std::vector<CString>& Refused() const { return m_refused; }
 
 private:
@@ -48,6 +49,8 @@ private:
     DvdAudioFormat m_format;
     CString m_destination;
     DvdJobSource m_source;
+    // How long an output's name may be, so that its path fits.
+    int m_nameRoom;
     DvdRunNames m_names;
     std::vector<CString> m_refused;
 };

@@ -4,6 +4,7 @@
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,28 @@ bool IsDeviceName(const CString& element)
     return false;
 }
 
+// The fields by the pattern, each cut to share characters and cleaned again.
+CString JoinFields(LPCSTR pattern, const CString (&fields)[3], int share, int number)
+{
+    CString cut[3];
+    for (int i = 0; i < 3; ++i)
+        cut[i] = CleanPathElement(fields[i].Left(share));
+    const CString& t = cut[0];
+    const CString& a = cut[1];
+    const CString& b = cut[2];
+    CString name;
+    const CString text = pattern ? pattern : "";
+    if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM))
+        name.Format("%s\\%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM_DASHES))
+        name.Format("%s\\%s-%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_DASH_ALBUM))
+        name.Format("%s-%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
+    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ALBUM_ARTIST))
+        name.Format("%s\\%02d-%s-%s", b.GetString(), number, t.GetString(), a.GetString());
+    return name;
+}
+
 }  // namespace
 
 CString CleanPathElement(LPCSTR text)
@@ -44,22 +67,37 @@ CString CleanPathElement(LPCSTR text)
     return element;
 }
 
-CString BuildOutputName(LPCSTR pattern, LPCSTR title, LPCSTR artist, LPCSTR album, int number)
+CString BuildOutputName(LPCSTR pattern, LPCSTR title, LPCSTR artist, LPCSTR album, int number, int maxLength)
 {
-    const CString t = CleanPathElement(title);
-    const CString a = CleanPathElement(artist);
-    const CString b = CleanPathElement(album);
-    CString name;
-    const CString text = pattern ? pattern : "";
-    if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM))
-        name.Format("%s\\%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_ALBUM_DASHES))
-        name.Format("%s\\%s-%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ARTIST_DASH_ALBUM))
-        name.Format("%s-%s\\%02d-%s", a.GetString(), b.GetString(), number, t.GetString());
-    else if (text == LoadModuleString(IDS_DVDGRID_NAMING_ALBUM_ARTIST))
-        name.Format("%s\\%02d-%s-%s", b.GetString(), number, t.GetString(), a.GetString());
-    return name;
+    const CString fields[] = {CleanPathElement(title), CleanPathElement(artist), CleanPathElement(album)};
+    int longest = 0;
+    for (const CString& field : fields)
+        longest = std::max(longest, field.GetLength());
+    // The longest share of every field with which the name fits.
+    int low = 0;
+    int high = longest;
+    while (low < high) {
+        const int share = (low + high + 1) / 2;
+        if (JoinFields(pattern, fields, share, number).GetLength() <= maxLength)
+            low = share;
+        else
+            high = share - 1;
+    }
+    return JoinFields(pattern, fields, low, number);
+}
+
+int OutputNameRoom(LPCSTR destination)
+{
+    CString folder = destination ? destination : "";
+    folder.TrimRight("\\");
+    char root[MAX_PATH];
+    const DWORD rootLength = GetFullPathNameA(folder + "\\", MAX_PATH, root, nullptr);
+    if (rootLength == 0 || rootLength >= MAX_PATH)
+        return 0;
+    const int reserved = static_cast<int>(std::strlen("(9999)") + std::strlen(".mp3"));
+    // The path as written must fit as well as its full form.
+    const int used = std::max(static_cast<int>(rootLength), folder.GetLength() + 1);
+    return std::max(0, MAX_PATH - 1 - used - reserved);
 }
 
 CString CleanOutputName(LPCSTR name)

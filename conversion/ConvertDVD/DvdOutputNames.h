@@ -15,7 +15,14 @@ CString CleanPathElement(LPCSTR text);
 
 // The relative name by the pattern text (compared exactly with the texts of
 // the four patterns), each field cleaned first; empty for any other pattern.
-CString BuildOutputName(LPCSTR pattern, LPCSTR title, LPCSTR artist, LPCSTR album, int number);
+// A name longer than maxLength has its longest fields cut to one length,
+// each keeping its start, until it fits.
+CString BuildOutputName(LPCSTR pattern, LPCSTR title, LPCSTR artist, LPCSTR album, int number,
+                        int maxLength = MAX_PATH);
+
+// How long a relative name may be in the destination, with room left for a
+// counter such as "(999)" and ".mp3"; 0 when the destination has none.
+int OutputNameRoom(LPCSTR destination);
 
 // The relative name as a file name: characters not allowed in names become
 // "-" (backslashes stay), blanks, dashes and backslashes go from both ends,

@@ -8,7 +8,6 @@
 #include "ConvertDVD/ConvertInfoOld.h"
 #include "ExtractionFakes.h"
 
-#include <algorithm>
 #include <cstring>
 #include <future>
 #include <string>
@@ -284,32 +283,19 @@ TEST_F(ExtractionRun, GoingAwayAnswersAWaitingQuestion)
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(ExtractionRun, AnOutputThatWouldLeaveTheDestinationIsAnErrorOfTheRun)
+TEST_F(ExtractionRun, ATitleTooLongForAPathIsCutNotRefused)
 {
-    for (const bool withGoodJob : {false, true}) {
-        SCOPED_TRACE(withGoodJob ? "beside a job that runs" : "the only job");
-        view.messages.clear();
-        converter.calls.clear();
-        DvdRunRequest request = MakeRequest(folder.Path());
-        request.titles[0].title = std::string(300, 'x').c_str();
-        if (withGoodJob) {
-            request.titles.push_back(request.titles[0]);
-            request.titles[1].title = "Fine";
-        }
-        run.Convert(request);
-        EXPECT_EQ(withGoodJob, converter.calls.back() == "Start");
-        if (withGoodJob) {
-            std::async(std::launch::async, [this] { return converter.CallStart(); }).get();
-            std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
-            view.Deliver(run);
-        }
-        ASSERT_EQ(1u, view.messages.size());
-        EXPECT_STREQ("1 error(s) occurred. Do you want to see the log file?", view.messages[0].text);
-        const std::string log = LogText();
-        const std::string line = "\r\nError creating file 01-" + std::string(300, 'x') + ". Reason: 0x800700a1 (";
-        EXPECT_EQ(0u, log.find(CDvdExtractionLog::kFirstLine));
-        EXPECT_NE(std::string::npos, log.find(line)) << log;
-        EXPECT_EQ(2u, std::count(log.begin(), log.end(), '\n')) << log;
-        EXPECT_FALSE(run.IsRunning());
-    }
+    DvdRunRequest request = MakeRequest(folder.Path());
+    request.titles[0].title = std::string(300, 'x').c_str();
+    run.Convert(request);
+    EXPECT_EQ("Start", converter.calls.back());
+    ASSERT_EQ(1u, converter.jobs.size());
+    EXPECT_EQ(0u, converter.jobs[0].destination.find(std::string(folder / "01-xxx")));
+    EXPECT_LT(converter.jobs[0].destination.size(), static_cast<size_t>(MAX_PATH));
+    std::async(std::launch::async, [this] { return converter.CallStart(); }).get();
+    std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
+    view.Deliver(run);
+    ASSERT_EQ(1u, view.messages.size());
+    EXPECT_STREQ("Conversion completed", view.messages[0].text);
+    EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) + "\r\n", LogText());
 }

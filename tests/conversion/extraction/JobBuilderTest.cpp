@@ -5,6 +5,7 @@
 #include "ConvertDVD/DvdExtractionJobs.h"
 #include "ExtractionFakes.h"
 
+#include <cstring>
 #include <string>
 
 using testsupport::TempFolder;
@@ -222,9 +223,27 @@ TEST_F(JobBuilder, HostileNamesStayInsideTheDestination)
                       MakeChapter(std::string(300, 'x').c_str(), true, 0, 20 * kSecond),
                       MakeChapter("fine", true, 0, 20 * kSecond)};
     Build({title}, DSLIB_SOURCE_DVD_VIDEO);
-    ASSERT_EQ(2u, converter.jobs.size());
+    ASSERT_EQ(3u, converter.jobs.size());
     EXPECT_EQ(std::string(destination + "\\..-..\\C--Windows\\01-..-..-evil.mp3"), converter.jobs[0].destination);
-    EXPECT_EQ(std::string(destination + "\\..-..\\C--Windows\\03-fine.mp3"), converter.jobs[1].destination);
-    ASSERT_EQ(1u, refused.size());
-    EXPECT_EQ(0, refused[0].Find("..-..\\C--Windows\\02-xxx"));
+    EXPECT_EQ(0u, converter.jobs[1].destination.find(std::string(destination + "\\..-..\\C--Windows\\02-xxx")));
+    EXPECT_EQ(std::string(destination + "\\..-..\\C--Windows\\03-fine.mp3"), converter.jobs[2].destination);
+    EXPECT_TRUE(refused.empty());
+}
+
+TEST_F(JobBuilder, LongFieldsAreCutUntilThePathFits)
+{
+    DvdGridTitle title = MakeTitle(0, "By Chapter", "English (0x80)");
+    title.artist = std::string(200, 'a').c_str();
+    title.album = std::string(200, 'b').c_str();
+    title.chapters = {MakeChapter(("Song " + std::string(300, 't')).c_str(), true, 0, 20 * kSecond)};
+    Build({title}, DSLIB_SOURCE_DVD_VIDEO);
+    EXPECT_TRUE(refused.empty());
+    ASSERT_EQ(1u, converter.jobs.size());
+    const std::string path = converter.jobs[0].destination;
+    // Room is left for a counter that makes the name unique.
+    EXPECT_LT(path.size() + std::strlen("(9999)"), static_cast<size_t>(MAX_PATH)) << path;
+    EXPECT_EQ(0u, path.find(std::string(destination + "\\aaa"))) << path;
+    EXPECT_NE(std::string::npos, path.find("a\\bbb")) << path;
+    EXPECT_NE(std::string::npos, path.find("b\\01-Song tt")) << path;
+    EXPECT_EQ(path.size() - 4, path.rfind(".mp3")) << path;
 }
