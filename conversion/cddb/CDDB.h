@@ -99,12 +99,15 @@ public:
     virtual std::string GetHelloCommand();
     virtual std::string GetUserName();
     virtual std::string GetHostName();
-    // Reads until the terminator; answers are capped at MaxAnswer bytes.
+    // Reads until the terminator; answers are capped at MaxAnswer bytes. A
+    // read fails with WSAETIMEDOUT after the time-out without a byte, and
+    // when the whole answer has not come within the answer limit.
     virtual bool ReadResponse(SOCKET s, const char* terminator, std::string& buffer, size_t chunk, ResponseKind kind);
 
     const std::string& LastResponse() const { return m_lastResponse; }
     DWORD LastError() const { return m_lastError; }
     void SetTimeout(DWORD ms) { m_timeoutMs = ms; }
+    void SetAnswerLimit(DWORD ms) { m_answerLimitMs = ms; }
 
     static constexpr size_t MaxAnswer = 64 * 1024;
     static constexpr int MaxTrack = 99;
@@ -117,6 +120,7 @@ private:
     std::string m_lastResponse;
     DWORD m_lastError = 0;
     DWORD m_timeoutMs = 2000;
+    DWORD m_answerLimitMs = 10000;
     const char* m_clientName = "MfcCDDB";
     const char* m_clientVersion = "1.27";
     int m_protocolLevel = 5;

@@ -3,7 +3,9 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,12 +103,16 @@ bool CCDDB::ReadResponse(SOCKET s, const char* terminator, std::string& buffer, 
 {
     buffer.clear();
     std::vector<char> piece(chunk);
+    // A server that sends a byte at a time must still finish in time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_answerLimitMs);
     for (;;) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
-        timeval wait{static_cast<long>(m_timeoutMs / 1000), static_cast<long>(m_timeoutMs % 1000) * 1000};
-        const int ready = select(0, &readable, nullptr, nullptr, &wait);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const long waitMs = static_cast<long>(std::max<long long>(0, std::min<long long>(m_timeoutMs, left.count())));
+        timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
+        const int ready = waitMs > 0 ? select(0, &readable, nullptr, nullptr, &wait) : 0;
         if (ready <= 0) {
             m_lastResponse = buffer;
             SetLastError(ready == 0 ? WSAETIMEDOUT : WSAGetLastError());

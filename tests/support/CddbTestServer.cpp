@@ -83,6 +83,11 @@ HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
         response.chunkSize = response.body.size() / 2;
         response.chunkPauseMs = 3000;
         return response;
+    case Mode::Trickle:
+        response = Text(200, readHead + Record(10, 0) + ".\r\n");
+        response.chunkSize = 1;
+        response.chunkPauseMs = 20;
+        return response;
     case Mode::Large:
         response = Text(200, readHead + Record(LargeTracks, 200) + ".\r\n");
         response.chunkSize = 1000;

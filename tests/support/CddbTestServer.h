@@ -24,6 +24,7 @@ public:
         NoMatch,      // query 202
         ServerError,  // 500 to every command
         Stall,        // sends the first half, then nothing for 3 seconds
+        Trickle,      // the record one byte every 20 ms, about ten seconds in all
         Large,        // a record of LargeTracks tracks sent in small pieces
         Oversized,    // a record of more than 64 KB
         ClosedEarly,  // the record without the final ".", then the connection closes

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using Mode = testsupport::CddbTestServer::Mode;
@@ -139,6 +141,18 @@ TEST_F(CddbLookup, StallKeepsWhatArrived)
     server.SetMode(Mode::Stall);
     EXPECT_FALSE(Read());
     EXPECT_NE(std::string::npos, cddb.LastResponse().find("210 rock 7a0aa90a"));
+}
+
+TEST_F(CddbLookup, AnAnswerByteByByteEndsAtTheAnswerLimit)
+{
+    server.SetMode(Mode::Trickle);
+    cddb.SetAnswerLimit(1000);
+    const auto start = std::chrono::steady_clock::now();
+    SetLastError(0);
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(static_cast<DWORD>(WSAETIMEDOUT), GetLastError());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_NE(std::string::npos, cddb.LastResponse().find("210 rock")) << "what arrived is kept";
 }
 
 TEST_F(CddbLookup, UnsafeCategoryIsNotSent)
