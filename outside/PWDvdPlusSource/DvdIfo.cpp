@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -292,6 +293,38 @@ std::string VolumeName(const std::wstring& videoTs)
     return narrow;
 }
 
+// The parts of the sectors first to last (included) that are not yet in
+// read, in order; read then holds them too (as disjoint, merged spans).
+std::vector<std::pair<LONGLONG, LONGLONG>> UnreadSectors(std::map<LONGLONG, LONGLONG>& read, LONGLONG first,
+                                                         LONGLONG last)
+{
+    std::vector<std::pair<LONGLONG, LONGLONG>> parts;
+    if (last < first)
+        return parts;
+    for (LONGLONG sector = first; sector <= last;) {
+        auto next = read.upper_bound(sector);
+        if (next != read.begin() && std::prev(next)->second >= sector) {
+            sector = std::prev(next)->second + 1;
+            continue;
+        }
+        const LONGLONG end = next == read.end() ? last : std::min(last, next->first - 1);
+        parts.emplace_back(sector, end);
+        sector = end + 1;
+    }
+    LONGLONG mergedFirst = first;
+    LONGLONG mergedLast = last;
+    auto span = read.lower_bound(first);
+    if (span != read.begin() && std::prev(span)->second + 1 >= first)
+        --span;
+    while (span != read.end() && span->first <= last + 1) {
+        mergedFirst = std::min(mergedFirst, span->first);
+        mergedLast = std::max(mergedLast, span->second);
+        span = read.erase(span);
+    }
+    read[mergedFirst] = mergedLast;
+    return parts;
+}
+
 }  // namespace
 
 LONGLONG DvdTitle::Duration() const
@@ -321,24 +354,28 @@ std::vector<FileRange> TitleFileRanges(const DvdDisc& disc, const DvdTitle& titl
         files.push_back({path, bytes / static_cast<LONGLONG>(kSector)});
     }
     std::vector<FileRange> ranges;
+    // Each sector is read once, however often the cells name it.
+    std::map<LONGLONG, LONGLONG> read;
     for (size_t chapter = firstChapter; chapter < title.chapterCells.size(); ++chapter) {
         for (const DvdSectors& cell : title.chapterCells[chapter]) {
-            LONGLONG sector = cell.first;
-            LONGLONG fileStart = 0;
-            for (const VobFile& file : files) {
-                if (sector > cell.last)
-                    break;
-                const LONGLONG fileEnd = fileStart + file.sectors;
-                if (sector < fileEnd) {
-                    const LONGLONG count = std::min<LONGLONG>(cell.last + 1, fileEnd) - sector;
-                    ranges.push_back({file.path, (sector - fileStart) * static_cast<LONGLONG>(kSector),
-                                      count * static_cast<LONGLONG>(kSector)});
-                    sector += count;
+            for (const auto& [first, last] : UnreadSectors(read, cell.first, cell.last)) {
+                LONGLONG sector = first;
+                LONGLONG fileStart = 0;
+                for (const VobFile& file : files) {
+                    if (sector > last)
+                        break;
+                    const LONGLONG fileEnd = fileStart + file.sectors;
+                    if (sector < fileEnd) {
+                        const LONGLONG count = std::min<LONGLONG>(last + 1, fileEnd) - sector;
+                        ranges.push_back({file.path, (sector - fileStart) * static_cast<LONGLONG>(kSector),
+                                          count * static_cast<LONGLONG>(kSector)});
+                        sector += count;
+                    }
+                    fileStart = fileEnd;
                 }
-                fileStart = fileEnd;
+                if (sector <= last)
+                    return {};
             }
-            if (sector <= cell.last)
-                return {};
         }
     }
     return ranges;

@@ -44,7 +44,8 @@ struct DvdDisc
 };
 
 // The byte ranges of a title's VOB files (VTS_nn_1.VOB on) that hold its
-// cells from a chapter (from 0) to the title's end; empty when a file is missing.
+// cells from a chapter (from 0) to the title's end, each sector once even
+// where cells repeat or overlap; empty when a file is missing.
 std::vector<FileRange> TitleFileRanges(const DvdDisc& disc, const DvdTitle& title, size_t firstChapter);
 
 // The bytes of an IFO file, at most the first 8 MB; none when it cannot be read.

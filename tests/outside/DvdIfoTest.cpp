@@ -1,6 +1,7 @@
 // The IFO reader of the DVD source on discs that the tests build byte by byte,
 // on damaged copies of them, and on the dvdauthor disc of the test media.
 #include "support/DShowTestGraph.h"
+#include "support/TempFolder.h"
 
 #include "DvdIfo.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -312,4 +315,32 @@ TEST(DvdIfo, TheDvdauthorDiscWithAnyByteChangedReadsWithinTheCaps)
             }
     }
     EXPECT_TRUE(faults.empty()) << faults.front() << " and " << faults.size() - 1 << " more";
+}
+
+TEST(DvdIfo, RepeatedAndOverlappingCellsReadEachSectorOnce)
+{
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "VTS_01_1.VOB", std::string(10 * kSector, '\1')));
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "VTS_01_2.VOB", std::string(6 * kSector, '\2')));
+    DvdDisc disc;
+    const CString path = folder.Path() + "\\";
+    disc.folder.assign(path.GetString(), path.GetString() + path.GetLength());
+    DvdTitle title;
+    title.titleSet = 1;
+    title.chapterCells.push_back({{4, 7}});
+    // A cell table that names the whole title set again and again.
+    for (size_t chapter = 1; chapter < kMaxChapters; ++chapter)
+        title.chapterCells.push_back(std::vector<DvdSectors>(255, {0, 15}));
+    title.chapterCells.back().push_back({2, 9});
+
+    const std::vector<FileRange> ranges = TitleFileRanges(disc, title, 0);
+    const std::wstring first = disc.folder + L"VTS_01_1.VOB";
+    const std::wstring second = disc.folder + L"VTS_01_2.VOB";
+    const LONGLONG sector = kSector;
+    const std::vector<std::tuple<std::wstring, LONGLONG, LONGLONG>> expected = {
+        {first, 4 * sector, 4 * sector}, {first, 0, 4 * sector}, {first, 8 * sector, 2 * sector}, {second, 0, 6 * sector}};
+    std::vector<std::tuple<std::wstring, LONGLONG, LONGLONG>> actual;
+    for (const FileRange& range : ranges)
+        actual.emplace_back(range.path, range.offset, range.length);
+    EXPECT_TRUE(expected == actual) << ranges.size() << " ranges";
 }
