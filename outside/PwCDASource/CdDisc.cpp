@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -112,6 +113,9 @@ std::unique_ptr<CdDisc> OpenImage(const std::wstring& folder)
     File data(_wfopen((folder + L"CDAudio.pcm").c_str(), L"rb"));
     if (!data)
         return nullptr;
+    if (_fseeki64(data.get(), 0, SEEK_END) != 0)
+        return nullptr;
+    const LONGLONG discSectors = _ftelli64(data.get()) / kCdSectorBytes;
     auto disc = std::make_unique<ImageDisc>(std::move(data));
     for (int number = 1; number <= 99; ++number) {
         wchar_t name[16];
@@ -119,6 +123,9 @@ std::unique_ptr<CdDisc> OpenImage(const std::wstring& folder)
         CdTrack track;
         if (!ReadCdaFile(folder + name, track))
             break;
+        // A damaged track file cannot reach past the disc's sectors.
+        track.startSector = static_cast<LONG>(std::min<LONGLONG>(track.startSector, discSectors));
+        track.sectors = static_cast<LONG>(std::min<LONGLONG>(track.sectors, discSectors - track.startSector));
         disc->tracks.push_back(track);
     }
     if (disc->tracks.empty())
@@ -137,8 +144,10 @@ bool ReadCdaFile(const std::wstring& path, CdTrack& track)
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "CDDAfmt ", 8) != 0)
         return false;
     track.number = bytes[22] | (bytes[23] << 8);
-    track.startSector = static_cast<LONG>(ReadLittle32(bytes + 28));
-    track.sectors = static_cast<LONG>(ReadLittle32(bytes + 32));
+    // Fields past the largest LONG are damaged: they are cut to it.
+    const DWORD largest = static_cast<DWORD>(std::numeric_limits<LONG>::max());
+    track.startSector = static_cast<LONG>(std::min(ReadLittle32(bytes + 28), largest));
+    track.sectors = static_cast<LONG>(std::min(ReadLittle32(bytes + 32), largest));
     return track.number > 0 && track.sectors > 0;
 }
 

@@ -32,8 +32,9 @@ public:
 };
 
 // Opens the disc of a folder (a drive root or a folder image); null when it
-// holds no audio track.
+// holds no audio track. An image's tracks are cut to its sectors.
 std::unique_ptr<CdDisc> OpenCdDisc(const std::wstring& folder);
 
-// The track that a TrackNN.cda file describes; false for another file.
+// The track that a TrackNN.cda file describes, its start and length at most
+// the largest LONG; false for another file or a track of no length.
 bool ReadCdaFile(const std::wstring& path, CdTrack& track);

@@ -3,6 +3,7 @@
 #include "DemuxTestGraph.h"
 
 #include "support/DShowTestGraph.h"
+#include "support/DiscImages.h"
 #include "support/TempFolder.h"
 
 #include "IDvdPlusControls2.h"
@@ -131,6 +132,20 @@ TEST_F(DvdSourceDelivery, SelectionsOutsideTheDiscAreRefusedAndApplyNeedsAStoppe
     EXPECT_EQ(S_OK, controls->Apply());
 }
 
+// Applies the selection and gives the PCM that the WAVE parser delivers.
+std::string DeliveredPcm(DemuxTestGraph& graph, IDvdPlusControls2* controls)
+{
+    EXPECT_EQ(S_OK, controls->Apply());
+    ComPtr<IBaseFilter> parser =
+        testsupport::AddSystemFilter(graph.graph.GraphBuilder(), testsupport::kClsidWaveParser, L"Parser");
+    EXPECT_HRESULT_SUCCEEDED(
+        testsupport::ConnectFirstPins(graph.graph.GraphBuilder(), graph.demuxer.Get(), parser.Get()));
+    graph.demuxer = parser;
+    EXPECT_HRESULT_SUCCEEDED(graph.ConnectAudio(0));
+    EXPECT_EQ(EC_COMPLETE, graph.Run());
+    return graph.sink ? graph.sink->Bytes() : std::string();
+}
+
 class CdSourceDelivery : public testing::Test
 {
 protected:
@@ -141,19 +156,7 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdPlusControls2, controls));
     }
 
-    // Applies the selection and gives the PCM that the WAVE parser delivers.
-    std::string Delivered()
-    {
-        EXPECT_EQ(S_OK, controls->Apply());
-        ComPtr<IBaseFilter> parser =
-            testsupport::AddSystemFilter(graph.graph.GraphBuilder(), testsupport::kClsidWaveParser, L"Parser");
-        EXPECT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(graph.graph.GraphBuilder(), graph.demuxer.Get(),
-                                                               parser.Get()));
-        graph.demuxer = parser;
-        EXPECT_HRESULT_SUCCEEDED(graph.ConnectAudio(0));
-        EXPECT_EQ(EC_COMPLETE, graph.Run());
-        return graph.sink ? graph.sink->Bytes() : std::string();
-    }
+    std::string Delivered() { return DeliveredPcm(graph, controls.Get()); }
 
     testsupport::TempFolder folder;
     DemuxTestGraph graph;
@@ -253,6 +256,35 @@ TEST_F(CdTrackSource, AChoiceWaitsForTheParsersNextConnection)
     ASSERT_EQ(EC_COMPLETE, graph.Run());
     EXPECT_TRUE(graph.sink->Bytes() == first) << "the connected parser goes on with the stream it connected to";
     EXPECT_TRUE(Stream() == std::string(150 * 2352, '\2'));
+}
+
+TEST(CdDamagedTrack, ATrackIsCutToTheDiscAndItsStreamEnds)
+{
+    struct Case
+    {
+        LPCSTR name;
+        unsigned start;
+        unsigned sectors;
+        std::string pcm;  // what the second track delivers
+    };
+    const Case cases[] = {
+        {"a length past the disc", 75, 0x7FFFFFFFu, std::string(150 * 2352, '\2') + std::string(30 * 2352, '\3')},
+        {"a length of 4 G sectors", 75, 0xFFFFFFFFu, std::string(150 * 2352, '\2') + std::string(30 * 2352, '\3')},
+        {"a start past the disc", 0x7FFFFFFFu, 150, std::string()},
+        {"both at their largest", 0xFFFFFFFFu, 0xFFFFFFFFu, std::string()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::TempFolder folder;
+        WriteCd(folder.Path(), {75, 150, 30});
+        ASSERT_TRUE(testsupport::WriteFileBytes(folder / "Track02.cda", testsupport::MakeCdaFile(2, test.start, test.sectors)));
+        DemuxTestGraph graph;
+        ComPtr<IDvdPlusControls2> controls;
+        ASSERT_HRESULT_SUCCEEDED(graph.AddFileSource(CLSID_PwCdAudioSource, folder.Path()));
+        ASSERT_HRESULT_SUCCEEDED(graph.demuxer.As(IID_IDvdPlusControls2, controls));
+        ASSERT_EQ(S_OK, controls->SelectChapter(0, 1));
+        EXPECT_TRUE(DeliveredPcm(graph, controls.Get()) == test.pcm);
+    }
 }
 
 TEST_F(CdSourceDelivery, SelectionsOutsideTheDiscAreRefused)
