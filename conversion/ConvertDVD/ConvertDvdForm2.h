@@ -98,6 +98,7 @@ private:
     void EnableInputs(bool enable) override;
     void ShowStatistics(bool show) override;
     int ShowMessage(LPCSTR text, UINT type) override;
+    void SetBusy(bool busy) override;
     void OpenLog(LPCSTR path) override;
     void StartStatisticsTimer() override;
     void StopStatisticsTimer() override;

@@ -2,6 +2,7 @@
 // controls through these operations.
 #include "ConvertDvdForm2.h"
 
+#include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
 
 void CConvertDvdForm2::Convert()
@@ -69,6 +70,12 @@ void CConvertDvdForm2::ShowStatistics(bool show)
 int CConvertDvdForm2::ShowMessage(LPCSTR text, UINT type)
 {
     return AfxMessageBox(text, type);
+}
+
+void CConvertDvdForm2::SetBusy(bool busy)
+{
+    if (IExtractPageHost* host = ExtractGetPageHost())
+        host->SetConvertBusy(busy);
 }
 
 void CConvertDvdForm2::OpenLog(LPCSTR path)

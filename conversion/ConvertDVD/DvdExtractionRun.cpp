@@ -61,7 +61,7 @@ void CDvdExtractionRun::Convert(const DvdRunRequest& request)
         return;
     }
     if (request.destination.IsEmpty()) {
-        m_view.ShowMessage(LoadModuleString(IDS_DVD_NO_DESTINATION), MB_OK | MB_ICONERROR);
+        ShowMessage(LoadModuleString(IDS_DVD_NO_DESTINATION), MB_OK | MB_ICONERROR);
         return;
     }
     m_view.StoreDestination(request.destination);
@@ -127,7 +127,7 @@ void CDvdExtractionRun::OnRunEvent(WPARAM code)
         ShowProgress();
         break;
     case kDvdRunQuestion:
-        m_questions.Serve([this](LPCSTR text, UINT type) { return m_view.ShowMessage(text, type); });
+        m_questions.Serve([this](LPCSTR text, UINT type) { return ShowMessage(text, type); });
         break;
     case kDvdRunFinished:
         if (m_finishPending.exchange(false) && m_running)
@@ -231,13 +231,21 @@ void CDvdExtractionRun::ShowSummary(int errors)
     if (errors > 0) {
         if (m_skipErrorMessages)
             return;
-        const int answer = m_view.ShowMessage(FormatModuleString(IDS_DVD_ERROR_SUMMARY, errors), MB_YESNO | MB_ICONQUESTION);
+        const int answer = ShowMessage(FormatModuleString(IDS_DVD_ERROR_SUMMARY, errors), MB_YESNO | MB_ICONQUESTION);
         const CString log = m_log.GetPath();
         if (answer == IDYES && !log.IsEmpty())
             m_view.OpenLog(log);
         return;
     }
-    m_view.ShowMessage(LoadModuleString(IDS_DVD_COMPLETED), MB_OK | MB_ICONINFORMATION);
+    ShowMessage(LoadModuleString(IDS_DVD_COMPLETED), MB_OK | MB_ICONINFORMATION);
+}
+
+int CDvdExtractionRun::ShowMessage(LPCSTR text, UINT type)
+{
+    m_view.SetBusy(true);
+    const int answer = m_view.ShowMessage(text, type);
+    m_view.SetBusy(m_running);
+    return answer;
 }
 
 void CDvdExtractionRun::Finish()
@@ -271,6 +279,7 @@ void CDvdExtractionRun::ShowProgress()
 void CDvdExtractionRun::SetRunning(bool running)
 {
     m_running = running;
+    m_view.SetBusy(running);
     if (running) {
         m_startTime = std::chrono::steady_clock::now();
         m_view.StartStatisticsTimer();

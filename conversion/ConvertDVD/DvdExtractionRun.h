@@ -80,6 +80,8 @@ private:
     // The refused outputs of a run in which no job qualified.
     void ReportRefusedWithoutRun();
     void ShowSummary(int errors);
+    // A message box of the run, busy while it shows.
+    int ShowMessage(LPCSTR text, UINT type);
     // Where the entry's titles are read from.
     static DvdJobSource SourceOf(const CConvertInfoOld& entry, const CString& readingPath);
     LONGLONG ElapsedSeconds() const;

@@ -40,6 +40,9 @@ public:
     virtual void ShowStatistics(bool show) = 0;
     // A message box: the button pressed.
     virtual int ShowMessage(LPCSTR text, UINT type) = 0;
+    // Set while the run goes or shows a message: the program must not close
+    // then, as a message's loop would let it destroy the page under the run.
+    virtual void SetBusy(bool busy) = 0;
     // Shows the log to the user (OpenDvdRunLog).
     virtual void OpenLog(LPCSTR path) = 0;
     // Timer kDvdStatisticsTimer every kDvdStatisticsPeriodMs; the page calls

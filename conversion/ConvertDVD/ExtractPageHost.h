@@ -1,5 +1,6 @@
 // What the extraction page asks of the application: the disc pages' busy
-// flag and which MP3 encoders were found at start. The application object
+// flag, the busy flag of a conversion that the main window's close checks,
+// and which MP3 encoders were found at start. The application object
 // answers; without one the page sees no disc work and no MP3 encoder.
 #pragma once
 
@@ -10,6 +11,8 @@ class IExtractPageHost
 public:
     // A disc is being recorded or erased.
     virtual bool IsDiscBusy() const = 0;
+    // Set while an extraction goes: the program is not closed then.
+    virtual void SetConvertBusy(bool busy) = 0;
     virtual bool HasAcmMp3Codec() const = 0;
     virtual bool HasLameEncoder() const = 0;
 

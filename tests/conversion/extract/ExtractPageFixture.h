@@ -20,10 +20,12 @@ public:
     ExtractPageTestApp() : PageTestApp("Bravik Extract Page Test") {}
 
     bool IsDiscBusy() const override { return discBusy; }
+    void SetConvertBusy(bool busy) override { convertBusy = busy; }
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
 
     bool discBusy = false;
+    bool convertBusy = false;
 };
 
 class ExtractPageTest : public testing::Test

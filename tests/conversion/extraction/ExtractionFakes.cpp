@@ -2,7 +2,7 @@
 
 int FakeExtractionView::ShowMessage(LPCSTR text, UINT type)
 {
-    messages.push_back({text, type});
+    messages.push_back({text, type, busy});
     return answer(text, type);
 }
 

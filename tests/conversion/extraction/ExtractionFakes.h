@@ -20,6 +20,7 @@ struct ShownMessage
 {
     CString text;
     UINT type;
+    bool busy;  // the view's busy flag while the message showed
 };
 
 class FakeExtractionView : public IDvdExtractionView
@@ -31,6 +32,7 @@ public:
     void EnableInputs(bool enable) override { inputsEnabled = enable; }
     void ShowStatistics(bool show) override { statisticsShown = show; }
     int ShowMessage(LPCSTR text, UINT type) override;
+    void SetBusy(bool value) override { busy = value; }
     void OpenLog(LPCSTR path) override { openedLogs.push_back(path); }
     void StartStatisticsTimer() override { timerRunning = true; }
     void StopStatisticsTimer() override { timerRunning = false; }
@@ -52,6 +54,7 @@ public:
     bool inputsEnabled = true;
     bool statisticsShown = false;
     std::vector<ShownMessage> messages;
+    bool busy = false;
     // The button pressed in a message box.
     std::function<int(LPCSTR text, UINT type)> answer = [](LPCSTR, UINT) { return IDYES; };
     std::vector<CString> openedLogs;

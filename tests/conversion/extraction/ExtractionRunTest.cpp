@@ -299,3 +299,19 @@ TEST_F(ExtractionRun, ATitleTooLongForAPathIsCutNotRefused)
     EXPECT_STREQ("Conversion completed", view.messages[0].text);
     EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) + "\r\n", LogText());
 }
+
+TEST_F(ExtractionRun, IsBusyWhileItGoesAndWhileItsMessagesShow)
+{
+    run.Convert(MakeRequest(""));
+    ASSERT_EQ(1u, view.messages.size());
+    EXPECT_TRUE(view.messages[0].busy) << "the refusal";
+    EXPECT_FALSE(view.busy);
+
+    StartRun();
+    EXPECT_TRUE(view.busy);
+    std::async(std::launch::async, [this] { return converter.CallEnd(); }).get();
+    view.Deliver(run);
+    ASSERT_EQ(2u, view.messages.size());
+    EXPECT_TRUE(view.messages[1].busy) << "the summary";
+    EXPECT_FALSE(view.busy);
+}
