@@ -53,8 +53,10 @@ void CDvdJobBuilder::AddJob(const CString& outputName, const Tags& tags, const D
     const LONG streamId = static_cast<LONG>(ParseStreamId(title.language));
     if (streamId <= 0 && m_source.sourceKind == DSLIB_SOURCE_DVD_VIDEO)
         return;
-    if (end - start < kDvdMinimumSpan)
+    if (end - start < kDvdMinimumSpan) {
+        m_tooShort.push_back(CleanOutputName(name));
         return;
+    }
 
     DSLibDvdAudioItem item;
     DSLibAssignString(item.sourcePath, m_source.readingPath);

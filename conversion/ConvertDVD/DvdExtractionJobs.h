@@ -36,6 +36,9 @@ public:
     // Output names refused because their path would leave the destination
     // or still be too long; each is an error of the run.
     const std::vector<CString>& Refused() const { return m_refused; }
+    // Checked titles and chapters not extracted for being shorter than
+    // kDvdMinimumSpan, by their output names; each is an error of the run.
+    const std::vector<CString>& TooShort() const { return m_tooShort; }
 
 private:
     struct Tags
@@ -53,4 +56,5 @@ private:
     int m_nameRoom;
     DvdRunNames m_names;
     std::vector<CString> m_refused;
+    std::vector<CString> m_tooShort;
 };

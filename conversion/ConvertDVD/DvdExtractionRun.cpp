@@ -72,6 +72,7 @@ void CDvdExtractionRun::Convert(const DvdRunRequest& request)
     m_converter.ClearJobs();
     m_destination = request.destination;
     m_refused.clear();
+    m_tooShort.clear();
 
     if (request.entry) {
         ComputeAudioFormat(request.formatRow, request.qualityLevel, m_format);
@@ -79,6 +80,7 @@ void CDvdExtractionRun::Convert(const DvdRunRequest& request)
                                SourceOf(*request.entry, request.readingPath));
         builder.AddTitles(request.titles);
         m_refused = builder.Refused();
+        m_tooShort = builder.TooShort();
     }
     LONG jobs = 0;
     m_converter.GetJobCount(&jobs);
@@ -163,7 +165,7 @@ HRESULT CDvdExtractionRun::OnConversionStarted()
     if (m_stopping)
         return S_OK;
     OpenLog();
-    m_errors = static_cast<int>(m_refused.size());
+    m_errors = RefusedCount();
     m_running = true;
     m_view.PostRunEvent(kDvdRunStarted);
     return S_OK;
@@ -215,15 +217,18 @@ void CDvdExtractionRun::OpenLog()
         m_log.WriteLine(
             FormatModuleString(IDS_DVD_LOG_ERROR, name.GetString(), static_cast<unsigned>(error), SystemText(error).GetString()));
     }
+    const int minimumSeconds = static_cast<int>(kDvdMinimumSpan / 10000000);
+    for (const CString& name : m_tooShort)
+        m_log.WriteLine(FormatModuleString(IDS_DVD_LOG_TOO_SHORT, name.GetString(), minimumSeconds));
 }
 
 void CDvdExtractionRun::ReportRefusedWithoutRun()
 {
-    if (m_refused.empty())
+    if (RefusedCount() == 0)
         return;
     OpenLog();
     m_log.Close();
-    ShowSummary(static_cast<int>(m_refused.size()));
+    ShowSummary(RefusedCount());
 }
 
 void CDvdExtractionRun::ShowSummary(int errors)

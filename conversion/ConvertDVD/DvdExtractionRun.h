@@ -75,10 +75,12 @@ private:
     void ShowProgress();
     void Finish();
     void EndStopped();
-    // Opens the log in the destination and writes the refused names into it.
+    // Opens the log in the destination and writes the refused and too short
+    // outputs into it.
     void OpenLog();
-    // The refused outputs of a run in which no job qualified.
+    // The refused and too short outputs of a run in which no job qualified.
     void ReportRefusedWithoutRun();
+    int RefusedCount() const { return static_cast<int>(m_refused.size() + m_tooShort.size()); }
     void ShowSummary(int errors);
     // A message box of the run, busy while it shows.
     int ShowMessage(LPCSTR text, UINT type);
@@ -99,6 +101,7 @@ private:
     std::atomic<bool> m_stopping{false};
     CString m_destination;
     std::vector<CString> m_refused;
+    std::vector<CString> m_tooShort;
 
     std::atomic<int> m_errors{0};
     std::atomic<bool> m_finishPending{false};

@@ -315,3 +315,16 @@ TEST_F(ExtractionRun, IsBusyWhileItGoesAndWhileItsMessagesShow)
     EXPECT_TRUE(view.messages[1].busy) << "the summary";
     EXPECT_FALSE(view.busy);
 }
+
+TEST_F(ExtractionRun, ACheckedTitleTooShortToExtractIsAnErrorInTheLog)
+{
+    DvdRunRequest request = MakeRequest(folder.Path());
+    request.titles[0].end = 10 * kSecond;
+    run.Convert(request);
+    EXPECT_TRUE(converter.jobs.empty());
+    ASSERT_EQ(1u, view.messages.size());
+    EXPECT_STREQ("1 error(s) occurred. Do you want to see the log file?", view.messages[0].text);
+    EXPECT_EQ(std::string(CDvdExtractionLog::kFirstLine) +
+                  "\r\nFile 01-Disc not created. Reason: shorter than 15 seconds\r\n",
+              LogText());
+}
