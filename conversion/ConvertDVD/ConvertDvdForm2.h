@@ -38,8 +38,12 @@ public:
     // Settings read again, the preview shown or hidden, the format row laid out.
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
-    // The source edit's change (also a drive arrival): the source is scanned.
+    // The source is scanned (a drive arrival, or a typed path complete).
     void OnSourceChanged();
+    // A typed source path is scanned once complete: on Enter, when the focus
+    // leaves the edit, after a pause in the typing or after browsing; never
+    // per keystroke.
+    void ScanTypedSource();
     // The destination edit's change: an unwritable folder is refused.
     void OnDestinationChanged();
     // A raw device-change message; a disc arrival rescans unless a disc is burnt or erased.
@@ -70,6 +74,8 @@ protected:
     afx_msg void OnQualityReleased(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSourceEditChange();
+    afx_msg void OnEnter();
+    afx_msg LRESULT OnBrowsed(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestinationEditChange();
     afx_msg LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
@@ -115,6 +121,8 @@ private:
     void SchedulePreview(int title, int chapter, int streamId);
     void OpenPreview();
     void OnRunTimer(UINT_PTR nIDEvent);
+    // The typing pause's timer: true when it was that one.
+    bool OnSourceTimer(UINT_PTR nIDEvent);
     // Sets an edit's text without taking it as the user's change.
     void SetEditText(CEdit& edit, const CString& text);
     void SetUpLooks();
@@ -167,6 +175,8 @@ private:
     bool m_lame = false;
     bool m_initialised = false;
     bool m_settingText = false;
+    // The source edit holds a typed path not scanned yet.
+    bool m_sourceTyped = false;
     int m_formatListWidth = 0;
     // The preview's selection and the title handed to the player (-1: none).
     int m_previewTitle = -1;

@@ -40,7 +40,8 @@ void CConvertDvdForm2::OnTimer(UINT_PTR nIDEvent)
             OpenPreview();
         return;
     }
-    OnRunTimer(nIDEvent);
+    if (!OnSourceTimer(nIDEvent))
+        OnRunTimer(nIDEvent);
 }
 
 int CConvertDvdForm2::OnPlayerNotify(void* pUserData, const DSGPlayerNotification*)

@@ -17,13 +17,48 @@ const char kRegionMismatch[] = "DVD reading is not possible! The DVD drive regio
                                "regional code of the DVD medium.";
 // The folder that the file chooser remembers.
 const UINT kFileChooserNumber = 310;
+// A pause in the typing of a source path after which it is scanned.
+const UINT_PTR kSourceTypingTimer = 44;
+const UINT kSourceTypingPauseMs = 1500;
 
 }  // namespace
 
 void CConvertDvdForm2::OnSourceEditChange()
 {
-    if (!m_settingText)
-        OnSourceChanged();
+    if (m_settingText)
+        return;
+    m_sourceTyped = true;
+    SetTimer(kSourceTypingTimer, kSourceTypingPauseMs, nullptr);
+}
+
+void CConvertDvdForm2::ScanTypedSource()
+{
+    if (!m_sourceTyped)
+        return;
+    m_sourceTyped = false;
+    KillTimer(kSourceTypingTimer);
+    OnSourceChanged();
+}
+
+void CConvertDvdForm2::OnEnter()
+{
+    if (::GetFocus() == m_sourceEdit.GetSafeHwnd())
+        ScanTypedSource();
+}
+
+LRESULT CConvertDvdForm2::OnBrowsed(WPARAM wParam, LPARAM)
+{
+    if (reinterpret_cast<CKOREditFileOrFolder*>(wParam) == &m_sourceEdit)
+        ScanTypedSource();
+    return 0;
+}
+
+bool CConvertDvdForm2::OnSourceTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kSourceTypingTimer)
+        return false;
+    ScanTypedSource();
+    return true;
 }
 
 void CConvertDvdForm2::OnDestinationEditChange()

@@ -36,7 +36,9 @@ CString ExtractPageTest::Media(LPCSTR name)
 
 void ExtractPageTest::ChooseSource(const CString& path)
 {
-    page->GetDlgItem(IDC_EXTRACT_SOURCE)->SetWindowText(path);
+    CWnd* edit = page->GetDlgItem(IDC_EXTRACT_SOURCE);
+    edit->SetWindowText(path);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXTRACT_SOURCE, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit->m_hWnd));
     Pump();
 }
 

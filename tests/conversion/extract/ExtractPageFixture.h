@@ -43,7 +43,7 @@ protected:
         return testsupport::PumpUntil(condition, timeoutMs);
     }
 
-    // Typed into the source edit: the page scans it.
+    // Typed into the source edit, then the focus leaves it: the page scans it.
     void ChooseSource(const CString& path);
     // The title groups of the grid, and a title's chapter items.
     int TitleCount();

@@ -131,6 +131,22 @@ TEST_F(ExtractPageTest, BothAudioStreamsOfADvdTitleAreExtracted)
     }
 }
 
+TEST_F(ExtractPageTest, ATypedSourceIsScannedWhenCompleteNotPerKeystroke)
+{
+    MakePage();
+    const CString path = Media("LongDVD");
+    CWnd* edit = page->GetDlgItem(IDC_EXTRACT_SOURCE);
+    for (int length = 1; length <= path.GetLength(); ++length) {
+        edit->SetWindowText(path.Left(length));
+        Pump();
+    }
+    EXPECT_TRUE(app.messages.empty()) << Messages();
+    EXPECT_EQ(0, TitleCount());
+    // A pause in the typing completes it.
+    EXPECT_TRUE(WaitFor([this] { return TitleCount() == 1; }, 5000));
+    EXPECT_TRUE(app.messages.empty()) << Messages();
+}
+
 TEST_F(ExtractPageTest, AChosenChapterIsPreviewedAfterAShortDelay)
 {
     MakePage();
