@@ -336,13 +336,16 @@ bool CCaptureForm::ConfirmOverwrite()
 {
     if (AfxMessageBox(IDS_CAPTURE_OVERWRITE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
-    m_fileEdit.OnBrowse();
+    // The page may have been closed while the question was open.
+    if (::IsWindow(m_fileEdit.GetSafeHwnd()))
+        m_fileEdit.OnBrowse();
     return false;
 }
 
 void CCaptureForm::StartCapture(bool bPreviewOnly)
 {
-    if (m_bRecording || !m_pRecorder)
+    // Its controls are read and shown: nothing starts without the page's window.
+    if (m_bRecording || !m_pRecorder || !::IsWindow(GetSafeHwnd()))
         return;
     UpdateData(TRUE);
     m_bPreviewOnly = bPreviewOnly;

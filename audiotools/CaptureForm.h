@@ -31,7 +31,8 @@ public:
 
     // Selects the input of an input list value: the device's other sources off, this one on.
     void SelectInput(DWORD dwValue);
-    // Opens the file and starts the device for a recording, or only the device for the preview.
+    // Opens the file and starts the device for a recording, or only the device
+    // for the preview; nothing while the page has no window.
     void StartCapture(bool bPreviewOnly);
     void StopCapture();
     void CheckSchedule();

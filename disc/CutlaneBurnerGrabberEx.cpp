@@ -32,16 +32,12 @@ private:
 HRESULT BurnerGrabberEx::Identify(const BYTE address[4])
 {
     // The list first: its lock comes before the drive's.
-    DeviceInfoList devices;
-    g_Devices.GetDevices(devices, 0);
+    DeviceInfo record;
+    if (!m_list.CopyRecord(address, record))
+        return BurnerGrabber::Identify(address);
     KorScopedLock lock(&m_lock);
-    for (const DeviceInfo& device : devices) {
-        if (memcmp(device.address, address, sizeof(device.address)) == 0) {
-            m_info = device;
-            return S_OK;
-        }
-    }
-    return BurnerGrabber::Identify(address);
+    m_info = record;
+    return S_OK;
 }
 
 bool BurnerGrabberEx::IsDiscEmpty()

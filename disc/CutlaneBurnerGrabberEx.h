@@ -9,6 +9,8 @@
 
 namespace Cutlane {
 
+class Devices;
+
 // Answers of EraseWithQuestions besides 0 (done) and E_FAIL.
 constexpr int kEraseCancelled = 267014;
 
@@ -18,9 +20,10 @@ public:
     // Shows a message box of a string resource and answers the button.
     using QuestionFn = std::function<int(UINT nID, UINT nType)>;
 
-    BurnerGrabberEx() : BurnerGrabber(nullptr) {}
+    explicit BurnerGrabberEx(Devices& list) : BurnerGrabber(nullptr), m_list(list) {}
 
-    // Copies the device list's record of the address, or probes the drive.
+    // Copies its device list's record of the address, or probes the drive
+    // when the list has none; never waits for a scan.
     HRESULT Identify(const BYTE address[4]) override;
     bool IsDiscEmpty();
     // 0 done, kEraseCancelled, or E_FAIL when the disc information cannot
@@ -39,6 +42,7 @@ private:
 
     int Ask(UINT nID, UINT nType);
 
+    Devices& m_list;
     QuestionFn m_question;
     int m_nReferences = 0;  // holders, under the device list's lock
 };

@@ -151,7 +151,7 @@ void Devices::OnDeviceFound(const BYTE* pRecord)
     m_records.push_back(device);
 }
 
-void Devices::GetDevices(DeviceInfoList& devices, int kind)
+void Devices::ScanUnlessValid()
 {
     bool valid;
     {
@@ -160,6 +160,11 @@ void Devices::GetDevices(DeviceInfoList& devices, int kind)
     }
     if (!valid)
         Scan();
+}
+
+void Devices::GetDevices(DeviceInfoList& devices, int kind)
+{
+    ScanUnlessValid();
     KorScopedLock lock(&m_lock);
     devices.clear();
     for (const DeviceInfo& device : m_records) {
@@ -177,14 +182,19 @@ HRESULT Devices::FindDevice(const BYTE address[4], DeviceInfo& device)
     }
     if (empty)
         Scan();
+    return CopyRecord(address, device) ? S_OK : E_FAIL;
+}
+
+bool Devices::CopyRecord(const BYTE address[4], DeviceInfo& device)
+{
     KorScopedLock lock(&m_lock);
     for (const DeviceInfo& record : m_records) {
         if (SameAddress(record.address, address)) {
             device = record;
-            return S_OK;
+            return true;
         }
     }
-    return E_FAIL;
+    return false;
 }
 
 CString Devices::GetDriveOfDevice(const BYTE address[4])
@@ -250,7 +260,6 @@ int Devices::QueryDvdProtection(const BYTE address[4])
 
 int Devices::GetMediaTypeOfDevice(const BYTE address[4])
 {
-    KorScopedLock lock(&m_lock);
     GrabberHolder holder;
     if (!AcquireGrabber(address, holder, nullptr, nullptr))
         return 0;
@@ -271,12 +280,15 @@ BurnerGrabberEx* Devices::FindOpenDrive(const BYTE address[4])
 bool Devices::AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener,
                              OperationOwner* pOwner)
 {
+    // A new drive is identified from the list under its lock: a scan running
+    // on another thread needs that lock, so it is never waited for there.
+    ScanUnlessValid();
     KorScopedLock lock(&m_lock);
     if (holder.grabber != nullptr)
         return false;
     BurnerGrabberEx* drive = FindOpenDrive(address);
     if (drive == nullptr) {
-        m_openDrives.push_back(std::make_unique<BurnerGrabberEx>());
+        m_openDrives.push_back(std::make_unique<BurnerGrabberEx>(*this));
         drive = m_openDrives.back().get();
         if (!drive->Open(address, 0, true))
             return false;

@@ -49,13 +49,16 @@ public:
     ~Devices() override;
 
     // Scans the drives again; a scan that runs on another thread is waited
-    // for (serving this thread's messages) instead. Answers the library's code.
+    // for (serving this thread's messages) instead, so never call it while
+    // holding the list's lock. Answers the library's code.
     int Scan();
     // Copies the records of the kind, in list order, after the first scan
     // has been made (on this thread when none has run yet).
     void GetDevices(DeviceInfoList& devices, int kind);
     // The record with the address (scanning first when the list is empty).
     HRESULT FindDevice(const BYTE address[4], DeviceInfo& device);
+    // The record with the address as the list holds it now, without a scan.
+    bool CopyRecord(const BYTE address[4], DeviceInfo& device);
     // The drive text of the first device with this address or display name; empty when none.
     CString GetDriveOfDevice(const BYTE address[4]);
     CString GetDriveOfDevice(LPCSTR lpszName);
@@ -68,7 +71,8 @@ public:
     // 0 when the drive cannot be opened.
     int GetMediaTypeOfDevice(const BYTE address[4]);
     // Holds the shared drive at the address, opening it when no open one is
-    // shared; the holder must be empty.
+    // shared; the holder must be empty. The first scan is made before the
+    // list's lock is taken.
     bool AcquireGrabber(const BYTE address[4], GrabberHolder& holder, CallbackObject* pListener,
                         OperationOwner* pOwner);
     // Closes a shared drive: false when it is not one of the list's.
@@ -96,6 +100,8 @@ private:
 
     void Queue(EventKind kind, const CString& drive);
     static unsigned __stdcall DeviceChangeThread(void* pParam);
+    // Scans unless a scan has completed and no other one runs.
+    void ScanUnlessValid();
     void HandleQueuedEvents();
     // Media and removed volumes under the locks; true when drives arrived or
     // changed, for one rescan after the locks are left (a scan waiting for

@@ -98,15 +98,27 @@ std::string Ucs2Be(const std::wstring& text)
     return bytes;
 }
 
-// Up to 64 characters; attempt > 0 puts its number at the end.
-std::string JolietName(const TreeItem& item, int attempt)
+// Up to 64 characters with the extension kept (unless it leaves no room for
+// the name); attempt > 0 puts its number before the extension.
+std::wstring JolietName(const TreeItem& item, int attempt)
 {
-    std::wstring name = item.name.substr(0, kJolietNameLength);
-    if (attempt > 0) {
-        const std::wstring number = std::to_wstring(attempt);
-        name = name.substr(0, kJolietNameLength - number.size()) + number;
+    const std::wstring number = attempt > 0 ? std::to_wstring(attempt) : std::wstring();
+    const size_t dot = item.folder ? std::wstring::npos : item.name.rfind(L'.');
+    std::wstring base = item.name.substr(0, dot);
+    std::wstring extension = dot == std::wstring::npos ? std::wstring() : item.name.substr(dot);
+    if (extension.size() + number.size() >= kJolietNameLength) {
+        base = item.name;
+        extension.clear();
     }
-    return Ucs2Be(item.folder ? name : name + L";1");
+    return base.substr(0, kJolietNameLength - extension.size() - number.size()) + number + extension;
+}
+
+// Readers compare Joliet names without case.
+std::wstring Uppercase(std::wstring text)
+{
+    if (!text.empty())
+        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
 }
 
 void RecordTime(uint8_t* p, const FILETIME& time)
@@ -175,12 +187,19 @@ IsoImage::IsoImage(const FileTree& tree, const std::string& label, const std::st
             for (uint32_t child : item.children) {
                 const TreeItem& childItem = tree.Item(child);
                 std::string name;
+                std::string key;
                 for (int attempt = 0;; ++attempt) {
-                    name = kind == 0 ? PrimaryName(childItem, attempt) : JolietName(childItem, attempt);
-                    if (std::find(taken.begin(), taken.end(), name) == taken.end())
+                    if (kind == 0) {
+                        name = key = PrimaryName(childItem, attempt);
+                    } else {
+                        const std::wstring joliet = JolietName(childItem, attempt);
+                        name = Ucs2Be(childItem.folder ? joliet : joliet + L";1");
+                        key = Ucs2Be(Uppercase(joliet));
+                    }
+                    if (std::find(taken.begin(), taken.end(), key) == taken.end())
                         break;
                 }
-                taken.push_back(name);
+                taken.push_back(key);
                 names[kind][child] = name;
             }
         }

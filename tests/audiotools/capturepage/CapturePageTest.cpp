@@ -8,6 +8,7 @@
 #include "support/MediaProbe.h"
 
 #include <cmath>
+#include <memory>
 
 using testsupport::PumpFor;
 
@@ -23,6 +24,13 @@ public:
         return false;
     }
     int fileRequests = 0;
+};
+
+// A page that stays after its window has gone, as while its frame is destroyed.
+class KeptCaptureForm : public CCaptureForm
+{
+protected:
+    void PostNcDestroy() override {}
 };
 
 }  // namespace
@@ -156,4 +164,22 @@ TEST_F(CapturePageTest, AnExistingFileAnsweredNoOpensTheBrowserAndRecordsNothing
     EXPECT_EQ(dialogs.fileRequests, 1);
     PumpFor(300);
     EXPECT_EQ(testsupport::ReadFileBytes(existing), "keep");
+}
+
+TEST_F(CapturePageTest, APageWhoseWindowHasGoneStartsNothing)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "NewFile.mp3", "keep"));
+    CancellingDialogs dialogs;
+    CKorSystemDialogsScope scope(dialogs);
+    auto kept = std::make_unique<KeptCaptureForm>();
+    ASSERT_TRUE(kept->CWharfFormView::Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 800, 640), &frame, 1));
+    kept->OnInitialUpdate();
+    ASSERT_TRUE(kept->DestroyWindow());
+    const size_t shown = app.messages.size();
+    kept->StartCapture(false);
+    kept->StartCapture(true);
+    EXPECT_FALSE(kept->IsRecording());
+    EXPECT_EQ(shown, app.messages.size()) << app.Messages();
+    EXPECT_EQ(0, dialogs.fileRequests);
+    EXPECT_EQ(testsupport::ReadFileBytes(folder / "NewFile.mp3"), "keep");
 }

@@ -1,12 +1,14 @@
 // The device list over the library's scan: the recorders with their names,
-// capabilities and speeds, shared drives, a removed volume, and the DVD
-// protection check through the list's addresses.
+// capabilities and speeds, shared drives, a removed volume, a drive acquired
+// while a device change scans, and the DVD protection check through the
+// list's addresses.
 #include "RecorderFixture.h"
 
 #include "CutlaneDevices.h"
 #include "support/MappedDrive.h"
 
 #include <cstring>
+#include <thread>
 
 using namespace CutlaneLib;
 
@@ -123,6 +125,64 @@ TEST_F(DeviceList, ARemovedVolumeMarksItsSharedDriveAsNotOpen)
     EXPECT_FALSE(holder.grabber->IsOpen());
     EXPECT_EQ(0, holder.grabber->GetMediaType());
     EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, holder.grabber->GetErrorCode());
+}
+
+// Holds the list's scan after its first drive until a drive is being acquired.
+class ScanHolder : public Cutlane::CallbackObject
+{
+public:
+    ~ScanHolder() override
+    {
+        CloseHandle(scanRuns);
+        CloseHandle(acquiring);
+    }
+
+    void OnDeviceFound(const BYTE*) override
+    {
+        if (m_bHeld)
+            return;
+        m_bHeld = true;
+        SetEvent(scanRuns);
+        WaitForSingleObject(acquiring, 5000);
+        Sleep(200);
+    }
+
+    HANDLE scanRuns = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE acquiring = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+private:
+    bool m_bHeld = false;
+};
+
+struct Acquisition
+{
+    ~Acquisition() { CloseHandle(done); }
+
+    Cutlane::GrabberHolder holder;
+    bool ok = false;
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
+TEST_F(DeviceList, ADriveIsAcquiredWhileADeviceChangeScans)
+{
+    // Both are left behind when the acquiring thread never ends.
+    auto* held = new ScanHolder;
+    auto* acquisition = new Acquisition;
+    Cutlane::g_Devices.AddListener(held);
+    const LONG scans = Cutlane::g_Devices.GetScanCount();
+    Cutlane::g_Devices.OnDevNodesChanged();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(held->scanRuns, 5000));
+    std::thread([held, acquisition] {
+        SetEvent(held->acquiring);
+        acquisition->ok = Cutlane::AcquireGrabber(kRecorder0, acquisition->holder, nullptr, nullptr);
+        SetEvent(acquisition->done);
+    }).detach();
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(acquisition->done, 15000)) << "the threads wait for each other";
+    EXPECT_TRUE(acquisition->ok);
+    EXPECT_EQ(scans + 1, Cutlane::g_Devices.GetScanCount());
+    Cutlane::g_Devices.RemoveListener(held);
+    delete acquisition;
+    delete held;
 }
 
 }  // namespace

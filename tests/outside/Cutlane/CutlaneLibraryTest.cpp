@@ -7,6 +7,9 @@
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace CutlaneLib;
@@ -23,6 +26,17 @@ bool WriteWideFile(const std::wstring& path, const std::string& bytes)
                     written == bytes.size();
     CloseHandle(file);
     return ok;
+}
+
+std::string ReadWideFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[64] = {};
+    DWORD read = 0;
+    if (file != INVALID_HANDLE_VALUE)
+        ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(file);
+    return std::string(buffer, read);
 }
 
 std::wstring Wide(const CString& text)
@@ -155,6 +169,63 @@ TEST_F(CutlaneLibrary, ADataDiscIsAnIsoImageWithTheTreesNamesAndBytes)
     EXPECT_NE(std::string::npos, output.find("Volume Id    : HOLIDAY")) << output;
     CloseDrive(drive);
     Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+}
+
+TEST_F(CutlaneLibrary, NamesBeyondTheJolietLengthKeepTheirExtensionAndStayApart)
+{
+    // Names that agree, but for case, well beyond 64 characters.
+    const std::wstring start = L"A concert recording of the whole evening with every encore and applause";
+    std::wstring shouted = start;
+    CharUpperBuffW(&shouted[0], static_cast<DWORD>(shouted.size()));
+    const std::wstring names[] = {start + L" part one.mp3", start + L" part two.mp3", shouted + L" part three.mp3",
+                                  start + L" notes.txt"};
+    const std::wstring folder = Wide(m_folder / "long");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (size_t i = 0; i < std::size(names); ++i)
+        ASSERT_TRUE(WriteWideFile(folder + L"\\" + names[i], std::to_string(i)));
+
+    uint32_t tree = 0;
+    ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
+                                                                 &m_systemError, Collect, this, 1, 0, 0, 1));
+    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "long", "long", 2,
+                                    nullptr));
+    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Long", "Cutlane",
+                                    "Bravik"));
+    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
+    uint32_t drive = OpenDrive(0);
+    ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
+        << m_errorText;
+    CloseDrive(drive);
+    Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+    const CString extracted = m_folder / "extracted";
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(RecorderFolder(0) + "\\disc.iso", extracted));
+
+    // Each file by its bytes: its name on the disc, cut to 64 characters.
+    std::vector<std::wstring> found(std::size(names));
+    WIN32_FIND_DATAW entry;
+    const std::wstring copy = Wide(extracted) + L"\\long\\";
+    HANDLE search = FindFirstFileW((copy + L"*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const size_t index = static_cast<size_t>(std::stoi(ReadWideFile(copy + entry.cFileName)));
+        ASSERT_LT(index, std::size(names));
+        found[index] = entry.cFileName;
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::vector<std::wstring> uppercase;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::wstring& name = found[i];
+        ASSERT_FALSE(name.empty()) << i;
+        EXPECT_LE(name.size(), 64u) << i;
+        const std::wstring extension = names[i].substr(names[i].rfind(L'.'));
+        EXPECT_EQ(extension, name.substr(name.size() - std::min(name.size(), extension.size()))) << i;
+        std::wstring upper = name;
+        CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+        EXPECT_EQ(0, std::count(uppercase.begin(), uppercase.end(), upper)) << i;
+        uppercase.push_back(upper);
+    }
 }
 
 TEST_F(CutlaneLibrary, AnAudioCdIsACueSheetOverOneBinaryOfTheTracks)
