@@ -228,7 +228,8 @@ bool CAudioConvertRun::SetUpFormat(const AudioConvertRequest& request)
             NctCheck(pFile->SetFormatWMA(request.wmaProfile), pFile);
             return true;
         default:
-            // AAC has no set-up: nothing is converted.
+            // No encoder here writes AAC: nothing is converted, and the user is told.
+            m_view.ShowMessage(IDS_NO_AUDIO_CODEC, MB_OK | MB_ICONERROR);
             return false;
         }
     } catch (const _com_error& error) {

@@ -18,6 +18,9 @@ constexpr DWORD kPollMs = 300;
 constexpr DWORD kAfterCancelMs = 200;
 // The most split parts looked for beside an output file.
 constexpr int kMaxParts = 1000;
+// How much earlier than the run's start a file it wrote may be stamped: file
+// times come from a coarser clock, on some volumes in steps of 2 seconds.
+constexpr LONGLONG kFileTimeSlack = 2 * 10000000LL;
 
 LONGLONG Ticks(const FILETIME& time)
 {
@@ -34,6 +37,13 @@ CString PartName(const CString& path, int part)
     CString name;
     name.Format("%s(%d)%s", static_cast<LPCSTR>(path.Left(dot)), part, static_cast<LPCSTR>(path.Mid(dot)));
     return name;
+}
+
+// Whether the file exists and was written at or after the time.
+bool WrittenSince(const CString& path, LONGLONG since)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExA(path, GetFileExInfoStandard, &data) && Ticks(data.ftLastWriteTime) >= since;
 }
 
 HRESULT ProgressCallback(BEProgressInfo info, LONG_PTR user)
@@ -114,6 +124,7 @@ int CDSGTask::Execute()
     {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         m_bFinished = false;
+        GetSystemTimeAsFileTime(&m_ftRunStart);
     }
     const HRESULT started = m_pEncoder->Start();
     if (FAILED(started))
@@ -225,19 +236,24 @@ std::vector<CString> CDSGTask::GetIncompleteFiles() const
 {
     CString file;
     long job = -1;
+    LONGLONG since = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         file = m_strIncompleteFile;
         job = m_nIncompleteJob;
+        since = Ticks(m_ftRunStart) - kFileTimeSlack;
     }
     std::vector<CString> files;
     // Between two jobs the last reported file may already be whole.
     if (file.IsEmpty() || (m_pEncoder != nullptr && m_pEncoder->GetFinishedJobCount() > job))
         return files;
-    if (FileExists(file))
+    // The same names may hold the finished files of earlier runs: only what
+    // this run wrote is its own.
+    if (WrittenSince(file, since))
         files.push_back(file);
     for (int part = 2; part <= kMaxParts && FileExists(PartName(file, part)); ++part)
-        files.push_back(PartName(file, part));
+        if (WrittenSince(PartName(file, part), since))
+            files.push_back(PartName(file, part));
     return files;
 }
 

@@ -43,9 +43,10 @@ public:
     virtual HRESULT OnEncoderError(BEErrorInfo info);
 
     CDSLibBatchEncoder* GetEncoder() const { return m_pEncoder; }
-    // The output of the job in progress: its file and the split parts
-    // "name(2).ext"... that exist. Empty when no job is in progress, so a
-    // file of a job that ended is never offered for deletion.
+    // The output of the job in progress that this run wrote: its file and
+    // the split parts "name(2).ext"... Empty when no job is in progress, so
+    // a file of a job that ended is never offered for deletion; files of
+    // earlier runs under the same names are not offered either.
     std::vector<CString> GetIncompleteFiles() const;
     CString GetCurrentFile() const;
     int GetLastPass() const;
@@ -80,4 +81,5 @@ private:
     int m_nJobNumber = 1;
     bool m_bFinished = false;
     FILETIME m_ftFileStart = {};
+    FILETIME m_ftRunStart = {};
 };

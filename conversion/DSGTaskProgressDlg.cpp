@@ -303,7 +303,11 @@ void CDSGTaskProgressDlg::OfferToDeleteIncompleteFiles()
     const std::vector<CString> files = pTask->GetIncompleteFiles();
     if (files.empty())
         return;
-    if (ShowMessage(LoadModuleString(IDS_DSG_DELETE_QUESTION), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    CString names;
+    for (const CString& file : files)
+        names += "\n" + file;
+    if (ShowMessage(FormatModuleString(IDS_DSG_DELETE_QUESTION, static_cast<LPCSTR>(names)),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     for (const CString& file : files)
         DeleteFileA(file);

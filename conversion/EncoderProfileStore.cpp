@@ -11,7 +11,6 @@
 #include <afxwin.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -99,11 +98,20 @@ HRESULT EncoderProfileStore::ReadArchive(LPCSTR path)
 HRESULT EncoderProfileStore::ReadXmlFile(LPCSTR path)
 {
     m_profiles.reset();
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return E_FAIL;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return file.bad() ? E_FAIL : HoldXmlText(text);
+    // A profile file is no bigger than an archive's entry: a larger one is
+    // refused before it is read.
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return E_FAIL;
+    if (static_cast<unsigned long long>(size) > kMaxProfileEntrySize)
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    std::string text(static_cast<size_t>(size), '\0');
+    file.seekg(0);
+    file.read(text.data(), size);
+    return file.gcount() != size ? E_FAIL : HoldXmlText(text);
 }
 
 HRESULT EncoderProfileStore::HoldXmlText(const std::string& text)

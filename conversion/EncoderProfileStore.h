@@ -24,7 +24,8 @@ public:
     HRESULT Load();
     // Loads the profiles beside exePath: its ".pmz", then its ".pmf", the
     // built-in set when neither gives a valid set. The result is that of the
-    // last file read, S_OK when there was none.
+    // last file read, S_OK when there was none; a ".pmf" larger than
+    // kMaxProfileEntrySize is not read: HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE).
     HRESULT Load(LPCSTR exePath);
 
     // The profile of that device number in the held set; null when none is

@@ -237,7 +237,13 @@ HRESULT CDSLibBatchEncoder::Start()
     cancel = false;
     finishedJobs = 0;
     SetComModel(2);
-    return StartThread() ? S_OK : E_FAIL;
+    // The jobs are the worker's from now on, also before it runs.
+    const BEState before = state;
+    state = BE_STATE_BUSY;
+    if (StartThread())
+        return S_OK;
+    state = before;
+    return E_FAIL;
 }
 
 HRESULT CDSLibBatchEncoder::Stop()

@@ -108,13 +108,11 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
         return S_OK;
     };
 
+    // A source that cannot be read whole fails the job like a pass that
+    // cannot connect; the report's error text tells why.
     HRESULT hr = CreateSource(item, pass);
     if (FAILED(hr))
-    {
-        char text[160] = {};
-        AMGetErrorTextA(hr, text, sizeof(text) - 1);
-        return fail(text, hr);
-    }
+        return fail(kBEConnectFailed, hr);
     LONGLONG x = -1, y = -1;
     source->GetAspectRatio(&x, &y);
     writer->SetAspectRatio(x, y);

@@ -1,5 +1,6 @@
 #include "BEBaseSource.h"
 
+#include "DShowMediaType.h"
 #include "DSLibDecoderSelection.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
@@ -16,6 +17,20 @@ bool IsAnyOf(REFGUID kind, std::initializer_list<const GUID*> kinds)
         if (kind == *candidate)
             return true;
     return false;
+}
+
+// Whether an output pin of the splitter offers no media type at all: a
+// stream of the file that nothing here can read.
+bool HasUnreadableStream(IBaseFilter* splitter)
+{
+    for (int index = 0;; ++index) {
+        ComPtr<IPin> pin;
+        if (!splitter || FAILED(DSLibGetOutputPin(splitter, index, pin.Put())))
+            return false;
+        CMediaType first;
+        if (DSLibGetFirstOutputMediaType(pin.Get(), &first) != S_OK)
+            return true;
+    }
 }
 
 }  // namespace
@@ -83,13 +98,18 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
 
     MarkGraphBeforeBuild();
     hr = BuildForKind(kind, widePath, track);
-    // A builder that publishes nothing for a whole file has not read it.
-    if (SUCCEEDED(hr) && hr != S_FALSE && (m_passState != 0 || GetPinCount(-1) > 0)) {
-        ListInsertedFilters();
+    ListInsertedFilters();
+    // A builder that publishes nothing for a whole file, or leaves one of its
+    // streams behind, has not read it.
+    const bool streamLeft = HasUnreadableStream(m_splitter.Get());
+    if (SUCCEEDED(hr) && hr != S_FALSE && (m_passState != 0 || GetPinCount(-1) > 0) && !streamLeft) {
         m_opened = true;
         return S_OK;
     }
-    ListInsertedFilters();
+    // The streams of the file as the family's splitter found them.
+    int familyStreams = 0, inputs = 0;
+    if (m_splitter)
+        DSLibCountPinsByDirection(m_splitter.Get(), &inputs, &familyStreams);
     TakeOutOwnFilters();
     m_splitter.Reset();
     m_containerType = BE_CONTAINER_GENERIC;
@@ -100,6 +120,14 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
         // A failed open leaves nothing of itself in the graph.
         Reset();
         return VFW_E_CANNOT_LOAD_SOURCE_FILTER;
+    }
+    // A file with a stream missing is not converted as if it were whole: the
+    // system's parser leaves out what it cannot decode.
+    int genericStreams = 0;
+    DSLibCountPinsByDirection(m_splitter.Get(), &inputs, &genericStreams);
+    if (HasUnreadableStream(m_splitter.Get()) || (streamLeft && genericStreams < familyStreams)) {
+        Reset();
+        return VFW_E_UNSUPPORTED_STREAM;
     }
     m_opened = true;
     return hr;

@@ -135,22 +135,27 @@ HRESULT CDSLibAudioEncoder::GetPosition(LONGLONG* current, LONGLONG* duration)
 {
     CAutoLock lock(m_jobLock);
     IMediaSeeking* seeking = m_graph.GetMediaSeeking();
-    HRESULT hr = S_OK;
+    // A position that could not be read fails the call, whatever the duration.
+    HRESULT result = S_OK;
     if (current) {
         *current = 0;
-        hr = seeking ? seeking->GetCurrentPosition(current) : E_NOINTERFACE;
+        result = seeking ? seeking->GetCurrentPosition(current) : E_NOINTERFACE;
+        if (FAILED(result))
+            *current = 0;
     }
     if (duration) {
         *duration = 0;
-        hr = seeking ? seeking->GetDuration(duration) : E_NOINTERFACE;
+        HRESULT hr = seeking ? seeking->GetDuration(duration) : E_NOINTERFACE;
         DSLibAudioStreamInfo info = {};
         if (FAILED(hr) && m_source) {
             hr = m_source->GetAudioStreamInfo(0, &info);
             if (SUCCEEDED(hr))
                 *duration = std::llround(info.durationSeconds * 10000000.0);
         }
+        if (SUCCEEDED(result))
+            result = hr;
     }
-    return hr;
+    return result;
 }
 
 HRESULT CDSLibAudioEncoder::RunGraph()

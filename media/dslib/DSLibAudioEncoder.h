@@ -36,7 +36,7 @@ public:
     // Ends the run, finishes the file and stops the progress reports.
     HRESULT Stop() override;
     // The graph's position and duration; without the graph's duration the
-    // source's stream duration.
+    // source's stream duration. Either one unread fails the call.
     HRESULT GetPosition(LONGLONG* current, LONGLONG* duration) override;
     // Each E_POINTER without a preview. Run starts as Start does, without
     // stopping first; stop ends the run and the progress reports; pausing

@@ -3,6 +3,7 @@
 
 #include "DSLibFiltersManager.h"
 #include "DSLibGraphHelpers.h"
+#include "DSLibWaveHeaderCheck.h"
 #include "OutsideFilterClsids.h"
 
 #include <strsafe.h>
@@ -177,8 +178,13 @@ HRESULT CDSLibPlayerMediaDetector::AnalyseMediaFile()
         return DSLibAnalyseMp4File(path, m_streams);
     if (m_kind == DSLibSourceKindFlv)
         return DSLibAnalyseFlvFile(path, m_streams);
+    // The system's parsers trust a wave file's header: one that no sound can
+    // have goes to none of them.
+    HRESULT hr = DSLibCheckWaveHeader(path);
+    if (FAILED(hr))
+        return hr;
     CLSID parser = GUID_NULL;
-    HRESULT hr = DSLibAnalyseGenericFile(path, m_streams, &parser);
+    hr = DSLibAnalyseGenericFile(path, m_streams, &parser);
     if (SUCCEEDED(hr)) {
         m_kind = parser;
         m_sourceClsid = parser;

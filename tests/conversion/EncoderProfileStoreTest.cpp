@@ -309,6 +309,16 @@ TEST_F(EncoderProfileStoreTest, ArchiveEntryMayHoldFourMegabytesAndNoMore)
     ExpectLoad(E_FAIL, kBuiltInName);
 }
 
+TEST_F(EncoderProfileStoreTest, ProfileFileMayHoldFourMegabytesAndALargerOneIsNotRead)
+{
+    const std::string text = ProfileSetXml(kFileName);
+    const size_t limit = static_cast<size_t>(kMaxProfileEntrySize);
+    MakeXmlFile(text + std::string(limit - text.size(), ' '));
+    ExpectLoad(S_OK, kFileName);
+    MakeXmlFile(text + std::string(limit + 1 - text.size(), ' '));
+    ExpectLoad(HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), kBuiltInName);
+}
+
 // An application whose profile lives under a registry key of its own, removed afterwards.
 class ScopedTestApp
 {

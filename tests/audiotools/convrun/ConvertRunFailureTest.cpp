@@ -20,7 +20,7 @@ TEST_F(ConvertRunTest, CommandsThatEndBeforeTheRunConvertNothing)
         UINT message;
     };
     const Case cases[] = {
-        {"aac", AUDIO_CONVERT_AAC, true, true, false, 0},
+        {"aac", AUDIO_CONVERT_AAC, true, true, false, 2460},
         {"mp3 without encoders", AUDIO_CONVERT_MP3, false, false, false, 2460},
         {"mp3 refused by the acm codec", AUDIO_CONVERT_MP3, false, true, true, 2461},
         {"ogg refused", AUDIO_CONVERT_OGG, true, false, true, 2461},
@@ -36,13 +36,9 @@ TEST_F(ConvertRunTest, CommandsThatEndBeforeTheRunConvertNothing)
         RecordingRunView runView;
         CAudioConvertRun(runView, source.Get(), &fake, transform.Get()).OnConvert(request, entries);
 
-        if (c.message != 0) {
-            ASSERT_EQ(1u, runView.messages.size());
-            EXPECT_EQ(c.message, runView.messages[0].id);
-            EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), runView.messages[0].type);
-        } else {
-            EXPECT_TRUE(runView.messages.empty());
-        }
+        ASSERT_EQ(1u, runView.messages.size());
+        EXPECT_EQ(c.message, runView.messages[0].id);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), runView.messages[0].type);
         EXPECT_EQ(0, fake.setFormatCalls);
         EXPECT_TRUE(runView.running.empty());
         EXPECT_TRUE(runView.rowImages.empty());

@@ -22,6 +22,10 @@ public:
     ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
 
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
+    bool IsConvertBusy() const override { return convertBusy; }
+    void SetConvertBusy(bool busy) override { convertBusy = busy; }
+
+    bool convertBusy = false;
 
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;

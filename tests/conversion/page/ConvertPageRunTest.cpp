@@ -161,3 +161,21 @@ TEST_F(ConvertPageTest, CancellingAndDeletingLeavesNoPartialFile)
     EXPECT_FALSE(testsupport::FileExistsAt(out + "\\long.mp4"));
     EXPECT_TRUE(testsupport::FilesLike(out, "*.mp4").empty());
 }
+
+// The main window refuses to close while the flag is set: a close that the
+// run's modal loop dispatches must not take the page away under the run.
+TEST_F(ConvertPageTest, TheApplicationKnowsAConversionRunsWhileItsDialogIsOpen)
+{
+    MakePage();
+    const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
+    AddFiles({clip});
+    page->SetDlgItemText(IDC_CONVERT_DESTINATION, folder / "out");
+    std::vector<bool> busyWhileOpen;
+    ASSERT_TRUE(StartAndDrive([&](CDSGTaskProgressDlg& dialog) {
+        busyWhileOpen.push_back(app.convertBusy);
+        CloseWhenEnded(dialog);
+    }));
+    ASSERT_FALSE(busyWhileOpen.empty());
+    EXPECT_EQ(std::vector<bool>(busyWhileOpen.size(), true), busyWhileOpen);
+    EXPECT_FALSE(app.convertBusy);
+}

@@ -286,7 +286,7 @@ TEST(TaskProgressDialog, ThePowerOffComesOnlyAfterTheCountdownThatCancelStops)
 TEST(TaskProgressDialog, CancelOffersToDeleteOnlyTheOutputOfTheJobInProgress)
 {
     testsupport::TempFolder outputs;
-    for (const char* name : {"done.avi", "done(2).avi", "current.avi", "current(2).avi"})
+    for (const char* name : {"done.avi", "done(2).avi"})
         ASSERT_TRUE(tasktest::MakeFileOfSize(outputs / name, 100));
     betest::Script script;
     tasktest::SegmentTimes times;
@@ -303,10 +303,15 @@ TEST(TaskProgressDialog, CancelOffersToDeleteOnlyTheOutputOfTheJobInProgress)
         dialog.answers = {IDYES, IDYES};
         RunModal(dialog, [&](CDialog& d) {
             PumpUntil([&] { return task->GetCurrentFile() == outputs / "current.avi"; });
+            for (const char* name : {"current.avi", "current(2).avi"})
+                ASSERT_TRUE(tasktest::MakeFileOfSize(outputs / name, 100));
             Click(d, IDCANCEL);
             Click(d, IDCANCEL);
         });
-        const std::vector<std::string> questions = {LoadText(IDS_DSG_CANCEL_QUESTION), LoadText(IDS_DSG_DELETE_QUESTION)};
+        const CString names = "\n" + outputs / "current.avi" + "\n" + outputs / "current(2).avi";
+        const std::vector<std::string> questions = {
+            LoadText(IDS_DSG_CANCEL_QUESTION),
+            static_cast<LPCSTR>(FormatModuleString(IDS_DSG_DELETE_QUESTION, static_cast<LPCSTR>(names)))};
         EXPECT_EQ(questions, dialog.shown);
     }
     EXPECT_TRUE(testsupport::FileExistsAt(outputs / "done.avi"));

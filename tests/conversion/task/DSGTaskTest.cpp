@@ -236,13 +236,35 @@ TEST_F(ConversionTask, WithoutTheLogSettingNoFileIsWritten)
     EXPECT_TRUE(FindLog(logs).IsEmpty());
 }
 
-TEST_F(ConversionTask, ACancelledRunLogsNoRowForTheFileInProgressAndOffersOnlyItsParts)
+namespace {
+
+// An earlier run's finished file: written an hour ago.
+bool MakeEarlierFile(LPCSTR path)
+{
+    if (!MakeFileOfSize(path, 100))
+        return false;
+    HANDLE file = CreateFileA(path, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time = {{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 3600ULL * 10000000;
+    const FILETIME earlier = {time.LowPart, time.HighPart};
+    const bool stamped = SetFileTime(file, &earlier, &earlier, &earlier);
+    CloseHandle(file);
+    return stamped;
+}
+
+}  // namespace
+
+TEST_F(ConversionTask, ACancelledRunLogsNoRowForTheFileInProgressAndOffersOnlyWhatItWrote)
 {
     ASSERT_TRUE(MakeFileOfSize(Output("done.avi"), 100));
     ASSERT_TRUE(MakeFileOfSize(Output("done(2).avi"), 100));
-    ASSERT_TRUE(MakeFileOfSize(Output("current.avi"), 100));
-    ASSERT_TRUE(MakeFileOfSize(Output("current(2).avi"), 100));
-    ASSERT_TRUE(MakeFileOfSize(Output("current(3).avi"), 100));
+    // Earlier runs' outputs under the names of the job in progress.
+    ASSERT_TRUE(MakeEarlierFile(Output("current(2).avi")));
+    ASSERT_TRUE(MakeEarlierFile(Output("current(3).avi")));
     AddJob("done.avi");
     AddJob("current.avi");
     times.milliseconds = {700, -1};
@@ -252,11 +274,14 @@ TEST_F(ConversionTask, ACancelledRunLogsNoRowForTheFileInProgressAndOffersOnlyIt
     while (task->GetCurrentFile() != Output("current.avi") && GetTickCount() - begin < 10000)
         Sleep(20);
     ASSERT_STREQ(Output("current.avi"), task->GetCurrentFile());
+    // The writer of the job in progress writes its file and its second part.
+    ASSERT_TRUE(MakeFileOfSize(Output("current.avi"), 100));
+    ASSERT_TRUE(MakeFileOfSize(Output("current(2).avi"), 100));
 
     manager.Cancel();
     ASSERT_EQ(S_OK, manager.WaitForCompletion(20000));
     EXPECT_TRUE(task->GetCurrentFile().IsEmpty());
-    const std::vector<CString> expected = {Output("current.avi"), Output("current(2).avi"), Output("current(3).avi")};
+    const std::vector<CString> expected = {Output("current.avi"), Output("current(2).avi")};
     EXPECT_EQ(expected, task->GetIncompleteFiles());
     const std::vector<std::string> lines = Lines(testsupport::ReadFileBytes(FindLog(logs)));
     ASSERT_EQ(2u, lines.size());

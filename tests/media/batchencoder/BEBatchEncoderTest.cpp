@@ -220,6 +220,21 @@ TEST_F(BatchEncoderRun, AFailedPassSkipsTheLaterPassesAndLeavesTheFileUnfinished
     }
 }
 
+TEST_F(BatchEncoderRun, TheJobListIsClosedFromStartOnBeforeTheWorkerRuns)
+{
+    CDSLibBEJobEntry job = MakeJob(0, "C:\\out\\a.avi", kSecond);
+    CDSLibBEJobEntry late = MakeJob(0, "C:\\out\\late.avi", kSecond);
+    ASSERT_EQ(S_OK, encoder.AddJob(job));
+    ASSERT_EQ(S_OK, encoder.Start());
+    EXPECT_EQ(E_ACCESSDENIED, encoder.AddJob(late));
+    EXPECT_EQ(E_ACCESSDENIED, encoder.RemoveAllJobs());
+    for (int wait = 0; wait < 2000 && encoder.IsThreadRunning(); ++wait)
+        Sleep(10);
+    ASSERT_FALSE(encoder.IsThreadRunning());
+    EXPECT_EQ(1, script.Count("Finish"));
+    EXPECT_EQ(S_OK, encoder.AddJob(late)) << "the next run takes jobs again";
+}
+
 TEST_F(BatchEncoderRun, AContainerWithoutWriterIsReportedAndTheNextJobRuns)
 {
     CDSLibBEJobEntry mpeg = MakeJob(2, "C:\\out\\a.mpg", kSecond);

@@ -329,3 +329,63 @@ TEST_F(Detector, AnMpeg1SystemStreamWithoutStreamsFailsAtOnce)
     EXPECT_EQ(GUID_NULL, Kind());
     EXPECT_EQ(0, AudioCount() + VideoCount());
 }
+
+namespace {
+
+std::string Little(DWORD value, int bytes)
+{
+    std::string text;
+    for (int index = 0; index < bytes; ++index)
+        text += static_cast<char>(value >> (8 * index) & 0xFF);
+    return text;
+}
+
+// A RIFF WAVE file of its format chunk and a data chunk that announces
+// dataSize bytes and holds heldBytes zeros.
+std::string WaveFile(const std::string& format, DWORD dataSize, DWORD heldBytes = 4096)
+{
+    const std::string data(heldBytes, '\0');
+    const std::string chunks = "fmt " + Little(static_cast<DWORD>(format.size()), 4) + format + "data" +
+                               Little(dataSize, 4) + data;
+    return "RIFF" + Little(static_cast<DWORD>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+// WAVEFORMATEX without its extra bytes.
+std::string WaveFormat(WORD tag, WORD channels, DWORD rate, DWORD bytesPerSecond, WORD blockAlign, WORD bits)
+{
+    return Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(bytesPerSecond, 4) +
+           Little(blockAlign, 2) + Little(bits, 2);
+}
+
+// MPEGLAYER3WAVEFORMAT with the MPEG block size and frames per block.
+std::string Mp3Format(WORD blockSize, WORD framesPerBlock)
+{
+    return WaveFormat(0x55, 2, 44100, 16000, 1, 0) + Little(12, 2) + Little(1, 2) + Little(2, 4) +
+           Little(blockSize, 2) + Little(framesPerBlock, 2) + Little(0, 2);
+}
+
+}  // namespace
+
+TEST_F(Detector, AWaveHeaderNoSoundCanHaveIsRefusedAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an MPEG layer-3 block larger than the file", WaveFile(Mp3Format(0xFFFF, 0xFFFF), 4096)},
+        {"an MPEG layer-3 stream larger than the file", WaveFile(Mp3Format(417, 1), 0xFFFFFFF0u)},
+        {"65535 channels", WaveFile(WaveFormat(1, 0xFFFF, 8000, 8000 * 0xFFFFu, 0xFFFF, 8), 0x20000, 0x20000)},
+        {"no channel", WaveFile(WaveFormat(1, 0, 8000, 16000, 2, 16), 4096)},
+    };
+    TempFolder folder;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const CString path = folder / "damaged.wav";
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, test.bytes));
+        testsupport::Watchdog watchdog(test.what, 30000);
+        EXPECT_EQ(VFW_E_INVALID_FILE_FORMAT, Analyse(Wide(path)));
+        EXPECT_EQ(GUID_NULL, Kind());
+    }
+}

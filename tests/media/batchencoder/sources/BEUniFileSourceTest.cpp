@@ -228,8 +228,10 @@ namespace {
 TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
 {
     // Wine's AVI splitter offers no type for MJPEG or MPEG-4 video, nor for
-    // FLAC or G.726 sound, and its Windows Media reader shows no streams; Ogg
-    // is read by the system's own parser.
+    // FLAC or G.726 sound, and the system's own parser, which takes over,
+    // reads such a file without that stream or not at all: it is refused
+    // rather than read in part. Its Windows Media reader shows no streams;
+    // Ogg is read by the system's own parser.
     struct Case
     {
         const char* file;
@@ -237,14 +239,14 @@ TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
         int video, audio;
         Names filters;
     } const cases[] = {
-        {"containers\\mjpeg.avi", S_OK, 0, 1, {L"AVI Splitter", L"File Source"}},
-        {"containers\\xvid.avi", S_OK, 0, 1, {L"AVI Splitter", L"Audio Decoder", L"File Source"}},
+        {"containers\\mjpeg.avi", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
+        {"containers\\xvid.avi", VFW_E_UNSUPPORTED_STREAM, 0, 0, {}},
         {"containers\\system.mpg", S_OK, 1, 1,
          {L"File Source", L"MS MPEG1 Decoder", L"MS MPEG1 Splitter", L"Mpeg decoder"}},
         {"containers\\clip.wmv", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
         {"sources\\tone.ogg", S_OK, 0, 1, {L"FileSource", L"Splitter"}},
-        {"sources\\raw-flac.avi", S_OK, 1, 0, {L"AVI Splitter", L"File Source"}},
-        {"sources\\raw-g726.avi", S_OK, 1, 0, {L"AVI Splitter", L"File Source"}},
+        {"sources\\raw-flac.avi", VFW_E_UNSUPPORTED_STREAM, 0, 0, {}},
+        {"sources\\raw-g726.avi", VFW_E_UNSUPPORTED_STREAM, 0, 0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
