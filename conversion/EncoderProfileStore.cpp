@@ -68,6 +68,12 @@ HRESULT EncoderProfileStore::Load(LPCSTR exePath)
         hr = ReadXmlFile(path);
         fileRead = true;
         loaded = loaded || SUCCEEDED(hr);
+        if (hr == HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)) {
+            CString message;
+            message.Format(LoadModuleString(IDS_PROFILE_STORE_FILE_TOO_LARGE), static_cast<LPCSTR>(path),
+                           static_cast<unsigned>(kMaxProfileEntrySize / (1024 * 1024)));
+            m_prompts.ShowError(message);
+        }
     }
     if (!loaded || !m_profiles) {
         const HRESULT builtIn = MakeBuiltInSet();

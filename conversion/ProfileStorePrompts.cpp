@@ -13,6 +13,7 @@ public:
     {
         ::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
     }
+    void ShowError(const CString& message) override { AfxMessageBox(message, MB_OK | MB_ICONSTOP); }
 };
 
 }  // namespace

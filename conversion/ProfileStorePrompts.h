@@ -12,6 +12,8 @@ public:
     virtual bool AskYesNo(const CString& question) = 0;
     // The shell's "open" of an address.
     virtual void OpenAddress(const CString& address) = 0;
+    // An error message with the stop icon.
+    virtual void ShowError(const CString& message) = 0;
 };
 
 // The message box and the shell.

@@ -89,6 +89,11 @@ bool IsPossibleFormat(const BYTE* format, DWORD size, ULONGLONG fileSize)
     return true;
 }
 
+bool IsPlainSamples(WORD tag)
+{
+    return tag == WAVE_FORMAT_PCM || tag == WAVE_FORMAT_IEEE_FLOAT || tag == WAVE_FORMAT_EXTENSIBLE;
+}
+
 }  // namespace
 
 HRESULT DSLibCheckWaveHeader(LPCWSTR path)
@@ -103,21 +108,26 @@ HRESULT DSLibCheckWaveHeader(LPCWSTR path)
     if (!file.ReadAt(0, riff, sizeof(riff)) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0)
         return S_OK;
-    // The chunks up to the sound: each lies inside the file, the sound too.
+    // The chunks up to the sound: each lies inside the file, the sound too,
+    // except plain samples cut short (a recording that was interrupted or
+    // streamed without its size): they end with the file.
+    bool plainSamples = false;
     for (ULONGLONG offset = sizeof(riff);;) {
         BYTE header[8];
         if (!file.ReadAt(offset, header, sizeof(header)))
             return S_OK;
         const DWORD size = Dword(header + 4);
         const ULONGLONG body = offset + sizeof(header);
-        if (size > fileSize - body)
+        const bool data = std::memcmp(header, "data", 4) == 0;
+        if (size > fileSize - body && !(data && plainSamples))
             return VFW_E_INVALID_FILE_FORMAT;
         if (std::memcmp(header, "fmt ", 4) == 0) {
             BYTE format[kFormatBytesRead] = {};
             if (size < 16 || !file.ReadAt(body, format, std::min(size, kFormatBytesRead)) ||
                 !IsPossibleFormat(format, size, fileSize))
                 return VFW_E_INVALID_FILE_FORMAT;
-        } else if (std::memcmp(header, "data", 4) == 0) {
+            plainSamples = IsPlainSamples(Word(format));
+        } else if (data) {
             return S_OK;
         }
         // Chunks are padded to an even size.

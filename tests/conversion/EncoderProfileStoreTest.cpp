@@ -43,9 +43,11 @@ public:
         return m_answerYes;
     }
     void OpenAddress(const CString& address) override { addresses.push_back(std::string(address)); }
+    void ShowError(const CString& message) override { errors.push_back(std::string(message)); }
 
     std::vector<std::string> questions;
     std::vector<std::string> addresses;
+    std::vector<std::string> errors;
 
 private:
     bool m_answerYes;
@@ -315,8 +317,11 @@ TEST_F(EncoderProfileStoreTest, ProfileFileMayHoldFourMegabytesAndALargerOneIsNo
     const size_t limit = static_cast<size_t>(kMaxProfileEntrySize);
     MakeXmlFile(text + std::string(limit - text.size(), ' '));
     ExpectLoad(S_OK, kFileName);
+    EXPECT_TRUE(prompts.errors.empty());
     MakeXmlFile(text + std::string(limit + 1 - text.size(), ' '));
     ExpectLoad(HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE), kBuiltInName);
+    ASSERT_EQ(1u, prompts.errors.size()) << "the user is told why the file's profiles are missing";
+    EXPECT_NE(std::string::npos, prompts.errors[0].find(".pmf\" is larger than 4 MB")) << prompts.errors[0];
 }
 
 // An application whose profile lives under a registry key of its own, removed afterwards.

@@ -389,3 +389,20 @@ TEST_F(Detector, AWaveHeaderNoSoundCanHaveIsRefusedAtOnce)
         EXPECT_EQ(GUID_NULL, Kind());
     }
 }
+
+TEST_F(Detector, ARecordingCutShortIsStillSound)
+{
+    // Plain samples whose data chunk announces more than the file holds:
+    // an interrupted recording, or one streamed without its size.
+    const std::string pcm = WaveFormat(1, 2, 8000, 32000, 4, 16);
+    const std::pair<const char*, DWORD> cases[] = {{"cut short", 0x100000}, {"size never filled in", 0xFFFFFFFFu}};
+    TempFolder folder;
+    for (const auto& [what, dataSize] : cases) {
+        SCOPED_TRACE(what);
+        const CString path = folder / "cut.wav";
+        ASSERT_TRUE(testsupport::WriteFileBytes(path, WaveFile(pcm, dataSize, 32000)));
+        testsupport::Watchdog watchdog(what, 30000);
+        EXPECT_EQ(S_OK, Analyse(Wide(path)));
+        EXPECT_EQ(1, AudioCount());
+    }
+}
