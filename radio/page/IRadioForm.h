@@ -228,6 +228,9 @@ private:
     // The reconnect messages of a dropped station (lParam = the station).
     void PostReconnects(StationInfo& station);
     void RemoveFromRecordingList(StationInfo* station);
+    // Takes the station's queued messages from WM_RADIO_STATION_INFO up to
+    // lastMessage out of the queue and frees their records.
+    void RemoveStationMessages(StationInfo& station, UINT lastMessage);
     void SetTitleRecordingAvailable(bool available);
     // The main window's question before it closes; empty asks nothing.
     void SetQuitQuestion(bool recording);

@@ -21,7 +21,6 @@ namespace {
 const DWORD kRadioTrace = 32;
 const UINT kRecordingTimer = 75;
 const UINT kScanTimer = 78;
-const UINT kMaxCleanedMessages = 1000;
 
 void SetHostRadioState(int state)
 {
@@ -203,24 +202,7 @@ void CIRadioForm::CleanupStationMessages(StationInfo* station)
 {
     if (!station || !GetSafeHwnd())
         return;
-    // Only this station's messages go; the others' stay queued in order.
-    std::vector<MSG> kept;
-    MSG message;
-    for (UINT taken = 0; taken < kMaxCleanedMessages &&
-                         PeekMessageA(&message, GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING,
-                                      PM_REMOVE);
-         ++taken) {
-        if (reinterpret_cast<StationInfo*>(message.lParam) != station) {
-            kept.push_back(message);
-            continue;
-        }
-        KorTrace(kRadioTrace, "Cleanup MessageLoop for '%p' (msg=%d,%ld)\n", station, message.message,
-                 static_cast<long>(message.lParam));
-        if (message.message == WM_RADIO_STATION_INFO || message.message == WM_RADIO_GRABBER_EVENT)
-            TakePostedContentInfo(message.wParam);
-    }
-    for (const MSG& other : kept)
-        PostMessage(other.message, other.wParam, other.lParam);
+    RemoveStationMessages(*station, WM_RADIO_RECONNECT_RECORDING);
     m_Reconnects.erase(std::remove_if(m_Reconnects.begin(), m_Reconnects.end(),
                                       [&](const PendingReconnect& pending) {
                                           if (pending.station != station)
@@ -229,6 +211,28 @@ void CIRadioForm::CleanupStationMessages(StationInfo* station)
                                           return true;
                                       }),
                        m_Reconnects.end());
+}
+
+void CIRadioForm::RemoveStationMessages(StationInfo& station, UINT lastMessage)
+{
+    // Only this station's messages go; the others' stay queued in order.
+    std::vector<MSG> kept;
+    MSG message;
+    while (PeekMessageA(&message, GetSafeHwnd(), WM_RADIO_STATION_INFO, lastMessage, PM_REMOVE)) {
+        if (reinterpret_cast<StationInfo*>(message.lParam) != &station) {
+            kept.push_back(message);
+            continue;
+        }
+        KorTrace(kRadioTrace, "Cleanup MessageLoop for '%p' (msg=%d,%ld)\n", &station, message.message,
+                 static_cast<long>(message.lParam));
+        if (message.message == WM_RADIO_STATION_INFO || message.message == WM_RADIO_GRABBER_EVENT)
+            TakePostedContentInfo(message.wParam);
+    }
+    for (const MSG& other : kept) {
+        if (!PostMessage(other.message, other.wParam, other.lParam) &&
+            (other.message == WM_RADIO_STATION_INFO || other.message == WM_RADIO_GRABBER_EVENT))
+            TakePostedContentInfo(other.wParam);
+    }
 }
 
 void CIRadioForm::DestroyStation(StationInfo* station)

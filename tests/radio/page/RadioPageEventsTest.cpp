@@ -158,6 +158,23 @@ TEST_F(RadioPageEventsTest, CleaningUpAStationTakesOnlyItsOwnMessages)
     page->CleanupStationMessages(&second);
 }
 
+TEST_F(RadioPageEventsTest, CleaningUpReachesAStationsMessagesBehindManyOthers)
+{
+    StationInfo& first = *page->m_ListCtrl.GetInfo(0, TRUE);
+    StationInfo& second = *page->m_ListCtrl.GetInfo(1, TRUE);
+    const size_t others = 1500;
+    for (size_t i = 0; i < others; ++i)
+        page->PostMessage(WM_RADIO_RECONNECT_PLAYING, 0, reinterpret_cast<LPARAM>(&second));
+    PostEvent(first, RADIO_EVENT_TITLE_CHANGED);
+    page->CleanupStationMessages(&first);
+    const auto left = QueuedRadioMessages();
+    EXPECT_EQ(others, left.size());
+    for (const auto& queued : left)
+        ASSERT_EQ(reinterpret_cast<LPARAM>(&second), queued.second);
+    page->CleanupStationMessages(&second);
+    DropQueuedEvents();
+}
+
 TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
 {
     page->m_nReconnectDelayMs = 200;
