@@ -227,6 +227,8 @@ private:
     void OnReconnectTimer(UINT_PTR nIDEvent);
     // The reconnect messages of a dropped station (lParam = the station).
     void PostReconnects(StationInfo& station);
+    // A dropped station's driver goes, and with it the events it queued.
+    void ReleaseDroppedDriver(StationInfo& station);
     void RemoveFromRecordingList(StationInfo* station);
     // Takes the station's queued messages from WM_RADIO_STATION_INFO up to
     // lastMessage out of the queue and frees their records.

@@ -338,6 +338,13 @@ void CIRadioForm::PostReconnects(StationInfo& station)
         PostMessage(WM_RADIO_RECONNECT_RECORDING, 0, reinterpret_cast<LPARAM>(&station));
 }
 
+void CIRadioForm::ReleaseDroppedDriver(StationInfo& station)
+{
+    station.ReleaseDriver();
+    // What the released driver queued (its stop among it) must not end what the reconnect resumes.
+    RemoveStationMessages(station, WM_RADIO_GRABBER_EVENT);
+}
+
 LRESULT CIRadioForm::OnReconnectPlaying(WPARAM, LPARAM lParam)
 {
     if (lParam)
@@ -467,7 +474,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
     case RADIO_EVENT_DISCONNECTED:
         if ((station.IsPlaying() || station.IsRecording()) && station.m_nReconnectBudget != 0) {
             --station.m_nReconnectBudget;
-            station.ReleaseDriver();
+            ReleaseDroppedDriver(station);
             PostReconnects(station);
         }
         station.SetConnected(false);
@@ -546,7 +553,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         if (reconnect) {
             if (current)
                 SetPlayingStation(nullptr);
-            station.ReleaseDriver();
+            ReleaseDroppedDriver(station);
             station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
             station.SetConnected(false);
             PostReconnects(station);

@@ -175,6 +175,26 @@ TEST_F(RadioPageEventsTest, CleaningUpReachesAStationsMessagesBehindManyOthers)
     DropQueuedEvents();
 }
 
+TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverItsOldDriverQueued)
+{
+    StationInfo& station = QuietStation(0, true, true);
+    station.m_nReconnectBudget = 3;
+    // The dropped driver's own stop events wait behind its disconnect.
+    for (DWORD code : {RADIO_EVENT_DISCONNECTED, RADIO_EVENT_RECORDING_STOPPED, RADIO_EVENT_STOPPED})
+        PostEvent(station, code);
+    Pump();
+    // Both reconnects wait 10 ms on their timers.
+    testsupport::PumpFor(300);
+    ASSERT_NE(nullptr, station.GetDriver());
+    station.GetDriver()->SetCallback(nullptr, nullptr);
+    DropQueuedEvents();
+    EXPECT_TRUE(station.IsPlaying());
+    EXPECT_TRUE(station.IsRecording());
+    EXPECT_EQ(std::vector<StationInfo*>{&station}, page->m_RecordingList);
+    EXPECT_EQ(2, station.m_nReconnectBudget);
+    station.StopRecording();
+}
+
 TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
 {
     page->m_nReconnectDelayMs = 200;
