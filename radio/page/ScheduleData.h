@@ -38,7 +38,7 @@ public:
     COleDateTimeSpan m_QuickRecordDuration;
     LONG m_nRecHours = 0;
     LONG m_nRecMinutes = 30;
-    // The station chosen in the dialog (not owned).
+    // The station the dialog's OK chose (not owned): taken at once, never kept.
     StationEntry* m_pStation = nullptr;
     COleDateTime m_StartDateTime;
     COleDateTime m_EndDateTime;

@@ -29,6 +29,29 @@ void SetTitles(ContentInfo& record, LPCSTR artist, LPCSTR title)
     record.TitleInfo = 1;
 }
 
+// Presses OK on the dialog that the thread shows next.
+void PressOkOnTheNextDialog()
+{
+    ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof(name));
+                if (strcmp(name, "#32770") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (dialog == nullptr)
+            return;
+        ::KillTimer(nullptr, timer);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
 class RadioPageEventsTest : public RadioPageTest
 {
 protected:
@@ -330,6 +353,25 @@ TEST_F(RadioPageEventsTest, TheSecondTimerStartsAndEndsTheScheduledRecordingOnTh
     page->SendMessage(WM_TIMER, 75);
     EXPECT_FALSE(station.IsRecording());
     DropQueuedEvents();
+}
+
+TEST_F(RadioPageEventsTest, DeletingTheScheduledStationLeavesTheScheduleNoStaleStation)
+{
+    const COleDateTime tomorrow = COleDateTime::GetCurrentTime() + COleDateTimeSpan(1, 0, 0, 0);
+    page->m_Schedule.m_nMode = CScheduleData::ModeScheduler;
+    page->m_Schedule.m_StartDateTime = tomorrow;
+    page->m_Schedule.m_EndDateTime = tomorrow + COleDateTimeSpan(0, 1, 0, 0);
+    PressOkOnTheNextDialog();
+    page->SendMessage(WM_COMMAND, 1155);
+    ASSERT_EQ(page->GetStationList()->GetAt(0), page->m_pScheduledStation);
+
+    page->m_ListCtrl.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    page->SendMessage(WM_COMMAND, ID_RADIO_DELETE);
+    ASSERT_EQ(0, page->GetStationList()->GetCount());
+    // OK with no station to choose: the schedule holds none.
+    PressOkOnTheNextDialog();
+    page->SendMessage(WM_COMMAND, 1155);
+    EXPECT_EQ(nullptr, page->m_pScheduledStation);
 }
 
 TEST_F(RadioPageEventsTest, NoInTheCancelQuestionKeepsEveryRecording)
