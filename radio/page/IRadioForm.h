@@ -223,6 +223,11 @@ private:
     void OnScanTick();
     // Timer 75: ends timed recordings, then the schedule.
     void OnRecordingTick();
+    // The schedule's description on the page, a running quick recording's
+    // remaining time counted from the schedule's clock.
+    void ShowSchedule();
+    // Ends a running quick recording's count-down once it is over.
+    void UpdateQuickRecordCountdown();
     void StartReconnectTimer(StationInfo* station, bool playing);
     void OnReconnectTimer(UINT_PTR nIDEvent);
     // The reconnect messages of a dropped station (lParam = the station).

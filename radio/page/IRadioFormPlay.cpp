@@ -117,10 +117,29 @@ void CIRadioForm::RecordSelectedStation()
     StationInfo* station = m_ListCtrl.GetInfo(-1, TRUE);
     if (!station)
         return;
-    LONG seconds = -1;
-    if (m_Schedule.m_nMode == CScheduleData::ModeQuickRecord)
-        seconds = static_cast<LONG>(m_Schedule.m_nRecHours * 3600 + m_Schedule.m_nRecMinutes * 60);
-    station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds);
+    const bool quick = m_Schedule.m_nMode == CScheduleData::ModeQuickRecord;
+    const LONG seconds = quick ? static_cast<LONG>(m_Schedule.m_QuickRecordDuration.GetTotalSeconds()) : -1;
+    if (station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds) == S_OK && quick) {
+        m_Schedule.m_QuickRecordStart = m_ScheduleClock();
+        m_Schedule.m_bQuickRecordRunning = 1;
+        ShowSchedule();
+    }
+}
+
+void CIRadioForm::ShowSchedule()
+{
+    m_SchedulerLabel.SetText(m_Schedule.GetDescription(m_ScheduleClock()), TRUE);
+}
+
+void CIRadioForm::UpdateQuickRecordCountdown()
+{
+    if (!m_Schedule.m_bQuickRecordRunning)
+        return;
+    // The count-down ends with the recording's timed end or with the last recording.
+    const COleDateTime end = m_Schedule.m_QuickRecordStart + m_Schedule.m_QuickRecordDuration;
+    if (m_ScheduleClock() >= end || m_RecordingList.empty())
+        m_Schedule.m_bQuickRecordRunning = 0;
+    ShowSchedule();
 }
 
 void CIRadioForm::StopRecordingSelected()
@@ -300,6 +319,7 @@ void CIRadioForm::OnRecordingTick()
     }
     if (m_RecordingList.empty())
         SetQuitQuestion(false);
+    UpdateQuickRecordCountdown();
     CheckSchedule();
 }
 

@@ -21,7 +21,6 @@ public:
     void Save();
     // "Off", "Recording for ...", "From ... to ... (...)."; a running quick
     // recording's remaining time is counted from now.
-    CString GetDescription() const;
     CString GetDescription(const COleDateTime& now) const;
     // The quick recording's duration as a time of day (the date part zero).
     COleDateTime GetDurationAsTime() const;

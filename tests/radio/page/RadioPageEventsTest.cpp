@@ -355,6 +355,40 @@ TEST_F(RadioPageEventsTest, TheSecondTimerStartsAndEndsTheScheduledRecordingOnTh
     DropQueuedEvents();
 }
 
+TEST_F(RadioPageEventsTest, AQuickRecordLastsTheChosenDurationAndShowsTheTimeLeft)
+{
+    StationInfo& station = QuietStation(0, false, false);
+    page->m_ListCtrl.SelectEntry(&station.GetEntry());
+    page->m_Schedule.m_nMode = CScheduleData::ModeQuickRecord;
+    page->m_Schedule.m_QuickRecordDuration.SetDateTimeSpan(0, 0, 0, 15);
+    const COleDateTime start(2026, 12, 15, 20, 0, 0);
+    COleDateTime now = start;
+    page->m_ScheduleClock = [&now] { return now; };
+
+    page->RecordSelectedStation();
+    ASSERT_TRUE(station.IsRecording());
+    if (station.GetDriver())
+        station.GetDriver()->SetCallback(nullptr, nullptr);
+    EXPECT_NEAR(15, station.GetRemainingSeconds(), 2);
+    const struct
+    {
+        int seconds;
+        CString shown;
+    } ticks[] = {
+        {5, "Recording for 00:00:15 (hrs:min:sec). Remaining: 00:00:10 (hrs:min:sec)"},
+        {16, "Recording for 00:00:15 (hrs:min:sec)."},
+    };
+    for (const auto& tick : ticks) {
+        now = start + COleDateTimeSpan(0, 0, 0, tick.seconds);
+        page->SendMessage(WM_TIMER, 75);
+        CString shown;
+        page->m_SchedulerLabel.GetWindowText(shown);
+        EXPECT_EQ(tick.shown, shown) << tick.seconds;
+    }
+    station.StopRecording();
+    DropQueuedEvents();
+}
+
 TEST_F(RadioPageEventsTest, DeletingTheScheduledStationLeavesTheScheduleNoStaleStation)
 {
     const COleDateTime tomorrow = COleDateTime::GetCurrentTime() + COleDateTimeSpan(1, 0, 0, 0);
