@@ -197,18 +197,20 @@ void CPlsFile::Read()
         if (valueEnd != std::string::npos)
             m_bPartial = true;
 
+        // The counts are hints: every numbered entry present is taken, and
+        // one beyond its count makes the file read in part.
         if (inFavorites) {
-            if (number >= 1 && number <= m.value && name == "Favorite")
+            if (number >= 1 && name == "Favorite")
                 favorites[number] = value;
-            else
-                m_bPartial = true;
+            m_bPartial = m_bPartial || number < 1 || number > m.value || name != "Favorite";
             continue;
         }
         const int field = FieldOfKey(name);
-        if (number < 1 || number > n.value || field < 0) {
+        if (number < 1 || field < 0) {
             m_bPartial = true;
             continue;
         }
+        m_bPartial = m_bPartial || number > n.value;
         auto found = rows.find(number);
         if (found == rows.end()) {
             found = rows.emplace(number, StationLines()).first;

@@ -30,16 +30,19 @@ enum PlsField : int {
 class CPlsFile
 {
 public:
-    // Reads the file; one that cannot be read leaves both tables empty.
+    // Reads the file: every numbered station and favourite present, the
+    // announced counts being only hints. One that cannot be read leaves both
+    // tables empty.
     explicit CPlsFile(LPCSTR path);
 
     const CString& GetPath() const { return m_strPath; }
     // The file exists but could not be read: its content is unknown.
     bool IsUnreadable() const { return m_bUnreadable; }
     // The file holds more than the tables took (lines left unread, values of
-    // dropped rows, a count that is no plain number) or was converted on
-    // reading (a signature, UTF-16 text, lone CR line ends): writing the
-    // tables back would not give the same file.
+    // dropped rows), differs from them (entries beyond their count, a count
+    // that is no plain number) or was converted on reading (a signature,
+    // UTF-16 text, lone CR line ends): writing the tables back would not give
+    // the same file.
     bool IsPartial() const { return m_bPartial; }
 
     int GetCount() const { return static_cast<int>(m_rows.size()); }

@@ -195,7 +195,7 @@ void CIRadioForm::OnInitialUpdate()
         m_ListCtrl.SelectUrl(m_Settings.m_strSelectedURL);
 
     m_pScheduledStation = m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
-    m_SchedulerLabel.SetText(m_Schedule.GetDescription(), TRUE);
+    ShowSchedule();
     m_FilterLabel.SetText(m_Filter.FilterDescription(), TRUE);
     SetPlayingStation(nullptr);
     BindLayout();
@@ -483,8 +483,11 @@ void CIRadioForm::OnChangeSchedule()
 {
     CScheduleDlg dialog(this, m_Schedule, GetStationList());
     if (dialog.DoModal() == IDOK) {
-        m_SchedulerLabel.SetText(m_Schedule.GetDescription(), TRUE);
-        m_pScheduledStation = m_Schedule.m_pStation ? m_Schedule.m_pStation : m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
+        ShowSchedule();
+        // The station the dialog chose is taken, not kept: the schedule outlives the entries.
+        StationEntry* chosen = m_Schedule.m_pStation;
+        m_Schedule.m_pStation = nullptr;
+        m_pScheduledStation = chosen ? chosen : m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
         m_StoppedScheduleStart = COleDateTime();
     }
     CheckSchedule();

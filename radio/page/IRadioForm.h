@@ -223,11 +223,21 @@ private:
     void OnScanTick();
     // Timer 75: ends timed recordings, then the schedule.
     void OnRecordingTick();
+    // The schedule's description on the page, a running quick recording's
+    // remaining time counted from the schedule's clock.
+    void ShowSchedule();
+    // Ends a running quick recording's count-down once it is over.
+    void UpdateQuickRecordCountdown();
     void StartReconnectTimer(StationInfo* station, bool playing);
     void OnReconnectTimer(UINT_PTR nIDEvent);
     // The reconnect messages of a dropped station (lParam = the station).
     void PostReconnects(StationInfo& station);
+    // A dropped station's driver goes, and with it the events it queued.
+    void ReleaseDroppedDriver(StationInfo& station);
     void RemoveFromRecordingList(StationInfo* station);
+    // Takes the station's queued messages from WM_RADIO_STATION_INFO up to
+    // lastMessage out of the queue and frees their records.
+    void RemoveStationMessages(StationInfo& station, UINT lastMessage);
     void SetTitleRecordingAvailable(bool available);
     // The main window's question before it closes; empty asks nothing.
     void SetQuitQuestion(bool recording);

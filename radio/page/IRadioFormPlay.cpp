@@ -21,7 +21,6 @@ namespace {
 const DWORD kRadioTrace = 32;
 const UINT kRecordingTimer = 75;
 const UINT kScanTimer = 78;
-const UINT kMaxCleanedMessages = 1000;
 
 void SetHostRadioState(int state)
 {
@@ -118,10 +117,29 @@ void CIRadioForm::RecordSelectedStation()
     StationInfo* station = m_ListCtrl.GetInfo(-1, TRUE);
     if (!station)
         return;
-    LONG seconds = -1;
-    if (m_Schedule.m_nMode == CScheduleData::ModeQuickRecord)
-        seconds = static_cast<LONG>(m_Schedule.m_nRecHours * 3600 + m_Schedule.m_nRecMinutes * 60);
-    station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds);
+    const bool quick = m_Schedule.m_nMode == CScheduleData::ModeQuickRecord;
+    const LONG seconds = quick ? static_cast<LONG>(m_Schedule.m_QuickRecordDuration.GetTotalSeconds()) : -1;
+    if (station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds) == S_OK && quick) {
+        m_Schedule.m_QuickRecordStart = m_ScheduleClock();
+        m_Schedule.m_bQuickRecordRunning = 1;
+        ShowSchedule();
+    }
+}
+
+void CIRadioForm::ShowSchedule()
+{
+    m_SchedulerLabel.SetText(m_Schedule.GetDescription(m_ScheduleClock()), TRUE);
+}
+
+void CIRadioForm::UpdateQuickRecordCountdown()
+{
+    if (!m_Schedule.m_bQuickRecordRunning)
+        return;
+    // The count-down ends with the recording's timed end or with the last recording.
+    const COleDateTime end = m_Schedule.m_QuickRecordStart + m_Schedule.m_QuickRecordDuration;
+    if (m_ScheduleClock() >= end || m_RecordingList.empty())
+        m_Schedule.m_bQuickRecordRunning = 0;
+    ShowSchedule();
 }
 
 void CIRadioForm::StopRecordingSelected()
@@ -203,24 +221,7 @@ void CIRadioForm::CleanupStationMessages(StationInfo* station)
 {
     if (!station || !GetSafeHwnd())
         return;
-    // Only this station's messages go; the others' stay queued in order.
-    std::vector<MSG> kept;
-    MSG message;
-    for (UINT taken = 0; taken < kMaxCleanedMessages &&
-                         PeekMessageA(&message, GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING,
-                                      PM_REMOVE);
-         ++taken) {
-        if (reinterpret_cast<StationInfo*>(message.lParam) != station) {
-            kept.push_back(message);
-            continue;
-        }
-        KorTrace(kRadioTrace, "Cleanup MessageLoop for '%p' (msg=%d,%ld)\n", station, message.message,
-                 static_cast<long>(message.lParam));
-        if (message.message == WM_RADIO_STATION_INFO || message.message == WM_RADIO_GRABBER_EVENT)
-            TakePostedContentInfo(message.wParam);
-    }
-    for (const MSG& other : kept)
-        PostMessage(other.message, other.wParam, other.lParam);
+    RemoveStationMessages(*station, WM_RADIO_RECONNECT_RECORDING);
     m_Reconnects.erase(std::remove_if(m_Reconnects.begin(), m_Reconnects.end(),
                                       [&](const PendingReconnect& pending) {
                                           if (pending.station != station)
@@ -229,6 +230,28 @@ void CIRadioForm::CleanupStationMessages(StationInfo* station)
                                           return true;
                                       }),
                        m_Reconnects.end());
+}
+
+void CIRadioForm::RemoveStationMessages(StationInfo& station, UINT lastMessage)
+{
+    // Only this station's messages go; the others' stay queued in order.
+    std::vector<MSG> kept;
+    MSG message;
+    while (PeekMessageA(&message, GetSafeHwnd(), WM_RADIO_STATION_INFO, lastMessage, PM_REMOVE)) {
+        if (reinterpret_cast<StationInfo*>(message.lParam) != &station) {
+            kept.push_back(message);
+            continue;
+        }
+        KorTrace(kRadioTrace, "Cleanup MessageLoop for '%p' (msg=%d,%ld)\n", &station, message.message,
+                 static_cast<long>(message.lParam));
+        if (message.message == WM_RADIO_STATION_INFO || message.message == WM_RADIO_GRABBER_EVENT)
+            TakePostedContentInfo(message.wParam);
+    }
+    for (const MSG& other : kept) {
+        if (!PostMessage(other.message, other.wParam, other.lParam) &&
+            (other.message == WM_RADIO_STATION_INFO || other.message == WM_RADIO_GRABBER_EVENT))
+            TakePostedContentInfo(other.wParam);
+    }
 }
 
 void CIRadioForm::DestroyStation(StationInfo* station)
@@ -296,6 +319,7 @@ void CIRadioForm::OnRecordingTick()
     }
     if (m_RecordingList.empty())
         SetQuitQuestion(false);
+    UpdateQuickRecordCountdown();
     CheckSchedule();
 }
 
@@ -332,6 +356,13 @@ void CIRadioForm::PostReconnects(StationInfo& station)
         PostMessage(WM_RADIO_RECONNECT_PLAYING, 0, reinterpret_cast<LPARAM>(&station));
     if (station.IsRecording())
         PostMessage(WM_RADIO_RECONNECT_RECORDING, 0, reinterpret_cast<LPARAM>(&station));
+}
+
+void CIRadioForm::ReleaseDroppedDriver(StationInfo& station)
+{
+    station.ReleaseDriver();
+    // What the released driver queued (its stop among it) must not end what the reconnect resumes.
+    RemoveStationMessages(station, WM_RADIO_GRABBER_EVENT);
 }
 
 LRESULT CIRadioForm::OnReconnectPlaying(WPARAM, LPARAM lParam)
@@ -463,7 +494,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
     case RADIO_EVENT_DISCONNECTED:
         if ((station.IsPlaying() || station.IsRecording()) && station.m_nReconnectBudget != 0) {
             --station.m_nReconnectBudget;
-            station.ReleaseDriver();
+            ReleaseDroppedDriver(station);
             PostReconnects(station);
         }
         station.SetConnected(false);
@@ -542,7 +573,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         if (reconnect) {
             if (current)
                 SetPlayingStation(nullptr);
-            station.ReleaseDriver();
+            ReleaseDroppedDriver(station);
             station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
             station.SetConnected(false);
             PostReconnects(station);

@@ -60,11 +60,6 @@ COleDateTime CScheduleData::GetDurationAsTime() const
                         m_QuickRecordDuration.GetSeconds());
 }
 
-CString CScheduleData::GetDescription() const
-{
-    return GetDescription(COleDateTime::GetCurrentTime());
-}
-
 CString CScheduleData::GetDescription(const COleDateTime& now) const
 {
     CString text;

@@ -21,7 +21,6 @@ public:
     void Save();
     // "Off", "Recording for ...", "From ... to ... (...)."; a running quick
     // recording's remaining time is counted from now.
-    CString GetDescription() const;
     CString GetDescription(const COleDateTime& now) const;
     // The quick recording's duration as a time of day (the date part zero).
     COleDateTime GetDurationAsTime() const;
@@ -38,7 +37,7 @@ public:
     COleDateTimeSpan m_QuickRecordDuration;
     LONG m_nRecHours = 0;
     LONG m_nRecMinutes = 30;
-    // The station chosen in the dialog (not owned).
+    // The station the dialog's OK chose (not owned): taken at once, never kept.
     StationEntry* m_pStation = nullptr;
     COleDateTime m_StartDateTime;
     COleDateTime m_EndDateTime;

@@ -104,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[playlist]\nnumberofentries=12\nFile12x=http://l\nTitle012=twelve\n1File=no\nFile=none\n",
                    {"http://l|twelve||%1 - %2|3||10||"},
                    {}, true},
-        ReaderCase{"NumbersOutsideTheAnnouncedCountAreIgnored",
+        // The announced count is a hint: every numbered entry present is read.
+        ReaderCase{"NumbersBeyondTheAnnouncedCountAreReadNumberZeroIsNot",
                    "[playlist]\nnumberofentries=1\nFile0=http://zero\nFile1=http://a\nFile2=http://b\n"
                    "File99999999999999999999=http://huge\n",
-                   {"http://a|||%1 - %2|3||10||"},
+                   {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||", "http://huge|||%1 - %2|3||10||"},
                    {}, true},
         ReaderCase{"LaterFileLineResetsDefaults",
                    "[playlist]\nnumberofentries=1\nSplitMode1=1\nTitleFormat1=%2\nFile1=http://a\n",
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[favorites]\nnumberofentries=4\nFavorite1=Rock\nfavorite2=x\nFavorites3=y\nFavorite4=Jazz\n"
                    "Favorite5=beyond\n",
                    {},
-                   {"Rock", "Jazz"}, true},
+                   {"Rock", "Jazz", "beyond"}, true},
         ReaderCase{"UpperCaseFAfterBracketIsTheStationSection",
                    "[favorites]\nnumberofentries=1\n[Favorites]\nFavorite1=lost\n[playlist]\nnumberofentries=1\n"
                    "File1=http://a\n",
@@ -138,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Playlist]\nNumberOfEntries = 2 ; two\nFile1=http://a\nFile2=http://b\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||"},
                    {}, true},
-        ReaderCase{"NonNumericCountReadsNothing", "[playlist]\nnumberofentries=two\nFile1=http://a\n", {}, {}, true},
-        ReaderCase{"NegativeCountReadsNothing", "[playlist]\nnumberofentries=-3\nFile1=http://a\n", {}, {}, true},
+        ReaderCase{"NonNumericCountReadsEveryEntry", "[playlist]\nnumberofentries=two\nFile1=http://a\n",
+                   {"http://a|||%1 - %2|3||10||"}, {}, true},
+        ReaderCase{"NegativeCountReadsEveryEntry", "[playlist]\nnumberofentries=-3\nFile1=http://a\n",
+                   {"http://a|||%1 - %2|3||10||"}, {}, true},
         // Ctrl+Z is an ordinary byte, not the end of the file.
         ReaderCase{"ControlZDoesNotEndTheFile",
                    "[playlist]\nnumberofentries=2\nFile1=http://a\nTitle1=a\x1a z\nFile2=http://b\n",
@@ -179,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One flipped bit turns the count's "3" (0x33) into "s" (0x73).
         ReaderCase{"FlippedBitInTheCount",
                    "[playlist]\nnumberofentries=s\nFile1=http://a\nFile2=http://b\nFile3=http://c\n",
-                   {},
+                   {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||", "http://c|||%1 - %2|3||10||"},
                    {},
                    true}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });

@@ -444,11 +444,14 @@ TEST_F(StationListTest, DamagedAndForeignStationFilesLoseNothingWhenTheListIsSav
     const std::string twoStations = "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile2=http://b\r\n";
     const StationFileCase cases[] = {
         {"as the program writes it", written, {"http://a", "http://b"}, false},
-        {"count too small", "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n", {"http://a"}, true},
-        {"count line cut", "[playlist]\r\nnumberofentries=\r\nFile1=http://a\r\nFile2=http://b\r\n", {}, true},
-        {"flipped bit in the count", "[playlist]\r\nnumberofentries=r\r\nFile1=http://a\r\nFile2=http://b\r\n", {}, true},
+        {"count too small", "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"}, true},
+        {"count line cut", "[playlist]\r\nnumberofentries=\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"}, true},
+        {"flipped bit in the count", "[playlist]\r\nnumberofentries=r\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"}, true},
         {"station number above the count", "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile3=http://c\r\n",
-         {"http://a"}, true},
+         {"http://a", "http://c"}, true},
         {"favourite beyond the count", "[favorites]\r\nnumberofentries=1\r\nFavorite1=Rock\r\nFavorite2=Jazz\r\n" + twoStations,
          {"http://a", "http://b"}, true},
         {"lone CR line ends", "[playlist]\rnumberofentries=2\rFile1=http://a\rFile2=http://b\r", {"http://a", "http://b"}, true},
@@ -495,6 +498,20 @@ TEST_F(StationListTest, ABackupIsReplacedOnlyByAFileThatHoldsAsMuch)
         EXPECT_EQ(S_OK, list.Save());
         EXPECT_TRUE(step.backup == ReadFileBytes(Backup()));
     }
+}
+
+TEST_F(StationListTest, ADamagedCountBesideAnOlderBiggerBackupLosesNoStation)
+{
+    const std::string older =
+        "[playlist]\r\nnumberofentries=3\r\nFile1=http://o1\r\nFile2=http://o2\r\nFile3=http://o3\r\n"
+        "Title1=one\r\nTitle2=two\r\nTitle3=three\r\n";
+    ASSERT_TRUE(WriteFileBytes(Backup(), older));
+    ASSERT_TRUE(WriteFileBytes(Path(), "[playlist]\r\nnumberofentries=x\r\nFile1=http://a\r\nFile2=http://b\r\n"));
+    CStationList list(Path());
+    list.AddStation(Station("http://new"), TRUE, FALSE);
+    ASSERT_EQ(S_OK, list.Save());
+    EXPECT_EQ((Urls{"http://a", "http://b", "http://new"}), FileUrls(Path()));
+    EXPECT_EQ(older, ReadFileBytes(Backup()));
 }
 
 TEST_F(StationListTest, APartialFileThatCannotBeBackedUpIsNotWrittenOver)

@@ -93,8 +93,9 @@ CBCGToolBar::~CBCGToolBar()
 BOOL CBCGToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
-    if (!CWnd::Create(lpszClass, nullptr, (dwStyle & ~CBRS_ALL) | WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
-                      pParentWnd, nID))
+    // Without WS_CLIPCHILDREN: a parent that paints over the bar also makes
+    // the buttons' own windows (combo boxes) paint again after it.
+    if (!CWnd::Create(lpszClass, nullptr, (dwStyle & ~CBRS_ALL) | WS_CHILD, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
     SetBarStyle(dwStyle & CBRS_ALL);
     AllToolBars().push_back(this);

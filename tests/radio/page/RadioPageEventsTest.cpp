@@ -29,6 +29,29 @@ void SetTitles(ContentInfo& record, LPCSTR artist, LPCSTR title)
     record.TitleInfo = 1;
 }
 
+// Presses OK on the dialog that the thread shows next.
+void PressOkOnTheNextDialog()
+{
+    ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) -> BOOL {
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof(name));
+                if (strcmp(name, "#32770") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&dialog));
+        if (dialog == nullptr)
+            return;
+        ::KillTimer(nullptr, timer);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
 class RadioPageEventsTest : public RadioPageTest
 {
 protected:
@@ -156,6 +179,43 @@ TEST_F(RadioPageEventsTest, CleaningUpAStationTakesOnlyItsOwnMessages)
     EXPECT_EQ(static_cast<UINT>(WM_RADIO_GRABBER_EVENT), left[0].first);
     DropQueuedEvents();
     page->CleanupStationMessages(&second);
+}
+
+TEST_F(RadioPageEventsTest, CleaningUpReachesAStationsMessagesBehindManyOthers)
+{
+    StationInfo& first = *page->m_ListCtrl.GetInfo(0, TRUE);
+    StationInfo& second = *page->m_ListCtrl.GetInfo(1, TRUE);
+    const size_t others = 1500;
+    for (size_t i = 0; i < others; ++i)
+        page->PostMessage(WM_RADIO_RECONNECT_PLAYING, 0, reinterpret_cast<LPARAM>(&second));
+    PostEvent(first, RADIO_EVENT_TITLE_CHANGED);
+    page->CleanupStationMessages(&first);
+    const auto left = QueuedRadioMessages();
+    EXPECT_EQ(others, left.size());
+    for (const auto& queued : left)
+        ASSERT_EQ(reinterpret_cast<LPARAM>(&second), queued.second);
+    page->CleanupStationMessages(&second);
+    DropQueuedEvents();
+}
+
+TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverItsOldDriverQueued)
+{
+    StationInfo& station = QuietStation(0, true, true);
+    station.m_nReconnectBudget = 3;
+    // The dropped driver's own stop events wait behind its disconnect.
+    for (DWORD code : {RADIO_EVENT_DISCONNECTED, RADIO_EVENT_RECORDING_STOPPED, RADIO_EVENT_STOPPED})
+        PostEvent(station, code);
+    Pump();
+    // Both reconnects wait 10 ms on their timers.
+    testsupport::PumpFor(300);
+    ASSERT_NE(nullptr, station.GetDriver());
+    station.GetDriver()->SetCallback(nullptr, nullptr);
+    DropQueuedEvents();
+    EXPECT_TRUE(station.IsPlaying());
+    EXPECT_TRUE(station.IsRecording());
+    EXPECT_EQ(std::vector<StationInfo*>{&station}, page->m_RecordingList);
+    EXPECT_EQ(2, station.m_nReconnectBudget);
+    station.StopRecording();
 }
 
 TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
@@ -293,6 +353,59 @@ TEST_F(RadioPageEventsTest, TheSecondTimerStartsAndEndsTheScheduledRecordingOnTh
     page->SendMessage(WM_TIMER, 75);
     EXPECT_FALSE(station.IsRecording());
     DropQueuedEvents();
+}
+
+TEST_F(RadioPageEventsTest, AQuickRecordLastsTheChosenDurationAndShowsTheTimeLeft)
+{
+    StationInfo& station = QuietStation(0, false, false);
+    page->m_ListCtrl.SelectEntry(&station.GetEntry());
+    page->m_Schedule.m_nMode = CScheduleData::ModeQuickRecord;
+    page->m_Schedule.m_QuickRecordDuration.SetDateTimeSpan(0, 0, 0, 15);
+    const COleDateTime start(2026, 12, 15, 20, 0, 0);
+    COleDateTime now = start;
+    page->m_ScheduleClock = [&now] { return now; };
+
+    page->RecordSelectedStation();
+    ASSERT_TRUE(station.IsRecording());
+    if (station.GetDriver())
+        station.GetDriver()->SetCallback(nullptr, nullptr);
+    EXPECT_NEAR(15, station.GetRemainingSeconds(), 2);
+    const struct
+    {
+        int seconds;
+        CString shown;
+    } ticks[] = {
+        {5, "Recording for 00:00:15 (hrs:min:sec). Remaining: 00:00:10 (hrs:min:sec)"},
+        {16, "Recording for 00:00:15 (hrs:min:sec)."},
+    };
+    for (const auto& tick : ticks) {
+        now = start + COleDateTimeSpan(0, 0, 0, tick.seconds);
+        page->SendMessage(WM_TIMER, 75);
+        CString shown;
+        page->m_SchedulerLabel.GetWindowText(shown);
+        EXPECT_EQ(tick.shown, shown) << tick.seconds;
+    }
+    station.StopRecording();
+    DropQueuedEvents();
+}
+
+TEST_F(RadioPageEventsTest, DeletingTheScheduledStationLeavesTheScheduleNoStaleStation)
+{
+    const COleDateTime tomorrow = COleDateTime::GetCurrentTime() + COleDateTimeSpan(1, 0, 0, 0);
+    page->m_Schedule.m_nMode = CScheduleData::ModeScheduler;
+    page->m_Schedule.m_StartDateTime = tomorrow;
+    page->m_Schedule.m_EndDateTime = tomorrow + COleDateTimeSpan(0, 1, 0, 0);
+    PressOkOnTheNextDialog();
+    page->SendMessage(WM_COMMAND, 1155);
+    ASSERT_EQ(page->GetStationList()->GetAt(0), page->m_pScheduledStation);
+
+    page->m_ListCtrl.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    page->SendMessage(WM_COMMAND, ID_RADIO_DELETE);
+    ASSERT_EQ(0, page->GetStationList()->GetCount());
+    // OK with no station to choose: the schedule holds none.
+    PressOkOnTheNextDialog();
+    page->SendMessage(WM_COMMAND, 1155);
+    EXPECT_EQ(nullptr, page->m_pScheduledStation);
 }
 
 TEST_F(RadioPageEventsTest, NoInTheCancelQuestionKeepsEveryRecording)

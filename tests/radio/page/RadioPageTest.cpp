@@ -5,6 +5,8 @@
 
 #include <RadioResource.h>
 
+#include <functional>
+
 namespace {
 
 TEST_F(RadioPageTest, OpensTheStationFileAndSelectsTheRememberedStation)
@@ -213,6 +215,41 @@ TEST_F(RadioPageTest, IdleUpdatesSetTheToolbarFromTheCommandStates)
     form.m_ListCtrl.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     form.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     EXPECT_EQ(0u, bar.GetButtonStyle(bar.CommandToIndex(32803)) & TBBS_DISABLED);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RadioPageTest, TheFavoritesComboRepaintsWithThePage)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CIRadioForm&)> change;
+    } cases[] = {
+        {"a station deleted",
+         [](CIRadioForm& form) {
+             form.m_ListCtrl.SelectEntry(form.m_ListCtrl.GetEntry(0));
+             form.SendMessage(WM_COMMAND, ID_RADIO_DELETE);
+         }},
+        {"a resize", [](CIRadioForm& form) { form.SetWindowPos(nullptr, 0, 0, 850, 680, SWP_NOMOVE | SWP_NOZORDER); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIRadioForm& form = MakePage({Station("A", "http://127.0.0.1/a"), Station("B", "http://127.0.0.1/b")});
+        frame.ShowWindow(SW_SHOWNA);
+        testsupport::PumpFor(200);
+        CComboBox* combo = form.GetFavoritesCombo();
+        ASSERT_NE(nullptr, combo);
+        ASSERT_FALSE(::GetUpdateRect(combo->m_hWnd, nullptr, FALSE));
+        // The page paints over its children's children: the combo must paint again after it.
+        c.change(form);
+        EXPECT_TRUE(::GetUpdateRect(combo->m_hWnd, nullptr, FALSE));
+        frame.DestroyWindow();
+        page = nullptr;
+        RemoveRadioDataFiles();
+    }
 }
 
 }  // namespace
