@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using testsupport::PumpFor;
 
@@ -17,13 +18,20 @@ namespace {
 class CancellingDialogs : public IKorSystemDialogs
 {
 public:
+    explicit CancellingDialogs(const bool* busy = nullptr) : m_busy(busy) {}
     bool BrowseForFolder(const KorFolderRequest&, CString&) override { return false; }
     bool GetFileName(const KorFileRequest&, CString&) override
     {
         ++fileRequests;
+        if (m_busy != nullptr)
+            busyAtFileRequests.push_back(*m_busy);
         return false;
     }
     int fileRequests = 0;
+    std::vector<bool> busyAtFileRequests;
+
+private:
+    const bool* m_busy;
 };
 
 // A page that stays after its window has gone, as while its frame is destroyed.
@@ -164,6 +172,20 @@ TEST_F(CapturePageTest, AnExistingFileAnsweredNoOpensTheBrowserAndRecordsNothing
     EXPECT_EQ(dialogs.fileRequests, 1);
     PumpFor(300);
     EXPECT_EQ(testsupport::ReadFileBytes(existing), "keep");
+}
+
+// The main window refuses a close that the question's or the browser's
+// message loop dispatches, instead of destroying the page under them.
+TEST_F(CapturePageTest, TheOverwriteQuestionAndItsBrowserHoldTheBusyFlagThatRefusesAClose)
+{
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "NewFile.mp3", "keep"));
+    CancellingDialogs dialogs(&app.busy);
+    CKorSystemDialogsScope scope(dialogs);
+    app.answers.push_back(IDNO);
+    page->OnStart();
+    EXPECT_EQ(app.busyAtMessages, std::vector<bool>{true}) << app.Messages();
+    EXPECT_EQ(dialogs.busyAtFileRequests, std::vector<bool>{true});
+    EXPECT_FALSE(app.busy);
 }
 
 TEST_F(CapturePageTest, APageWhoseWindowHasGoneStartsNothing)
