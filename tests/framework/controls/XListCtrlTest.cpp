@@ -565,6 +565,22 @@ TEST_F(XListDropDown, AClickOnAnEntryAcceptsIt)
     EXPECT_TRUE(PumpUntil([&] { return parent.heard.size() == 1; }));
 }
 
+// The close or the accept still due from the last drop-down leaves the one opened right after it alone.
+TEST_F(XListDropDown, ADropDownOpenedRightAfterTheLastOneEndedStaysOpen)
+{
+    for (UINT message : {WM_XCOMBOLIST_VK_ESCAPE, WM_XCOMBOLIST_VK_RETURN}) {
+        const HWND hFirst = OpenDropDown();
+        ASSERT_TRUE(::IsWindow(hFirst));
+        list.SendMessage(message);
+        const HWND hSecond = OpenDropDown();
+        ASSERT_TRUE(::IsWindow(hSecond));
+        PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(::IsWindow(hSecond)) << (message == WM_XCOMBOLIST_VK_ESCAPE ? "escape" : "return");
+        Key(hSecond, VK_ESCAPE);
+        EXPECT_TRUE(Closed(hSecond));
+    }
+}
+
 TEST_F(XListDropDown, TheListIsAsWideAsItsWidestEntryAndScrollsByKeysWithoutAScrollBar)
 {
     strings.Add("An entry much wider than the cell it drops from");
