@@ -109,6 +109,8 @@ BOOL CTonwharfApp::InitInstance()
     EnableShellOpen();
     WriteProfileString("SplitterWnd", "Panes_0", "-1 204 -1 584");
     ReadSettings();
+    // Before the main window makes its start page: the pages read the encoders once, when they are made.
+    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
 
     if (!CreateMainFrame())
         return FALSE;
@@ -176,7 +178,6 @@ BOOL CTonwharfApp::CreateMainFrame()
 void CTonwharfApp::FinishStart()
 {
     m_bStarting = false;
-    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
     WarnWithoutMp3Encoder();
 }
 
