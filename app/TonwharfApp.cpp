@@ -117,6 +117,8 @@ BOOL CTonwharfApp::InitInstance()
     RestoreMainWindow();
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
         ProcessShellCommand(m_cmdInfo);
+    // What second starts handed over while the update question was up.
+    ActOnPendingActivations();
     CloseSplash();
     m_pMainFrame->PostMessage(WM_FINISH_START);
     return TRUE;
