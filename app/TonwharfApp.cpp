@@ -109,12 +109,16 @@ BOOL CTonwharfApp::InitInstance()
     EnableShellOpen();
     WriteProfileString("SplitterWnd", "Panes_0", "-1 204 -1 584");
     ReadSettings();
+    // Before the main window makes its start page: the pages read the encoders once, when they are made.
+    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
 
     if (!CreateMainFrame())
         return FALSE;
     RestoreMainWindow();
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
         ProcessShellCommand(m_cmdInfo);
+    // What second starts handed over while the update question was up.
+    ActOnPendingActivations();
     CloseSplash();
     m_pMainFrame->PostMessage(WM_FINISH_START);
     return TRUE;
@@ -176,7 +180,6 @@ BOOL CTonwharfApp::CreateMainFrame()
 void CTonwharfApp::FinishStart()
 {
     m_bStarting = false;
-    m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
     WarnWithoutMp3Encoder();
 }
 

@@ -1,5 +1,5 @@
-// Bravik's application object: the MP3 codec registered from the first shown
-// window to the end of the process, the start-up sequence, the idle save of
+// Bravik's application object: the MP3 codec registered before the main
+// window makes its pages, to the end of the process, the start-up sequence, the idle save of
 // the station list, files handed over to the radio page, the notification-
 // area recording icon and the members that the pages read.
 #pragma once
@@ -38,8 +38,7 @@ public:
     // Opens the file in the radio page; there is no document.
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
     void OnOpenArgument(LPCSTR lpszArgument) override;
-    // Once the main window shows: ends the start, registers the MP3 codec, then
-    // warns when no MP3 encoder is found.
+    // Once the main window shows: ends the start and warns when no MP3 encoder is found.
     void FinishStart();
     // The program's help file (ID_HELP, the help task and the pages' help command).
     using CKORWinAppBase::OnHelp;

@@ -10,103 +10,111 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 struct UpdateListDownload::Shared
 {
-    std::mutex mutex;
-    HINTERNET hSession = nullptr;
-    HINTERNET hUrl = nullptr;
-    bool bStopped = false;
+    std::atomic<bool> bStopped{false};
     std::atomic<State> state{State::Running};
+    std::mutex mutex;
     std::string text;
-
-    // Keeps a handle for closing; false when the download was stopped meanwhile.
-    bool Keep(HINTERNET& slot, HINTERNET handle)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        slot = handle;
-        return !bStopped;
-    }
-    // The request's handle, or null once stopped.
-    HINTERNET Request()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return bStopped ? nullptr : hUrl;
-    }
-    // Closes both handles once; a call blocked on them returns.
-    void CloseHandles()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (HINTERNET* handle : {&hUrl, &hSession}) {
-            if (*handle != nullptr)
-                InternetCloseHandle(*handle);
-            *handle = nullptr;
-        }
-    }
 };
 
 namespace {
 
-// Workers still blocked when their download was stopped; joined at exit.
-class StoppedWorkers
+struct InternetHandleClose
 {
-public:
-    ~StoppedWorkers()
-    {
-        for (std::thread& worker : m_workers)
-            worker.join();
-    }
-    void Add(std::thread worker)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_workers.push_back(std::move(worker));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::thread> m_workers;
+    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
 };
+using InternetHandle = std::unique_ptr<std::remove_pointer_t<HINTERNET>, InternetHandleClose>;
 
-StoppedWorkers& GetStoppedWorkers()
+const DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                            INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
+
+// Every wait of the handle's next network step ends by the deadline; false
+// once it has passed. WinINet takes the waits of a request from its
+// connection and request handles, not from the session.
+bool LimitWaits(HINTERNET handle, ULONGLONG deadline)
 {
-    static StoppedWorkers workers;
-    return workers;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline)
+        return false;
+    DWORD left = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, MAXDWORD));
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
+                         INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT})
+        InternetSetOptionA(handle, option, &left, sizeof(left));
+    return true;
 }
 
-bool IsSuccessStatus(HINTERNET hUrl)
+bool IsSuccessStatus(HINTERNET hRequest)
 {
     DWORD status = 0;
     DWORD size = sizeof(status);
-    return HttpQueryInfoA(hUrl, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
+    return HttpQueryInfoA(hRequest, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
            status >= 200 && status < 300;
+}
+
+// The sent GET request of an http or https address with a good status; null otherwise.
+InternetHandle SendRequest(HINTERNET hSession, const std::string& url, ULONGLONG deadline, InternetHandle& connection)
+{
+    char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
+    std::string path(INTERNET_MAX_URL_LENGTH, '\0');
+    std::string extra(INTERNET_MAX_URL_LENGTH, '\0');
+    URL_COMPONENTSA parts = {};
+    parts.dwStructSize = sizeof(parts);
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = sizeof(host);
+    parts.lpszUrlPath = &path[0];
+    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
+    parts.lpszExtraInfo = &extra[0];
+    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+    if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts) ||
+        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
+        return nullptr;
+    connection.reset(InternetConnectA(hSession, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection || !LimitWaits(connection.get(), deadline))
+        return nullptr;
+    const std::string object = std::string(parts.lpszUrlPath) + parts.lpszExtraInfo;
+    const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", object.empty() ? "/" : object.c_str(), nullptr,
+                                            nullptr, nullptr, kRequestFlags | secure, 0));
+    if (!request || !LimitWaits(request.get(), deadline) || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0) ||
+        !IsSuccessStatus(request.get()))
+        return nullptr;
+    return request;
 }
 
 }  // namespace
 
-bool UpdateListDownload::Download(Shared& shared, const std::string& url, DWORD timeoutMs)
+bool UpdateListDownload::Download(Shared& shared, const std::string& url, ULONGLONG deadline)
 {
-    HINTERNET hSession = InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (hSession == nullptr || !shared.Keep(shared.hSession, hSession))
+    InternetHandle session(InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session || !LimitWaits(session.get(), deadline))
         return false;
-    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
-        InternetSetOptionA(hSession, option, &timeoutMs, sizeof(timeoutMs));
-
-    const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                        INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
-    HINTERNET hUrl = InternetOpenUrlA(hSession, url.c_str(), nullptr, 0, flags, 1);
-    if (hUrl == nullptr || !shared.Keep(shared.hUrl, hUrl) || !IsSuccessStatus(hUrl))
+    InternetHandle connection;
+    InternetHandle request = SendRequest(session.get(), url, deadline, connection);
+    if (!request)
         return false;
 
     std::string text;
     char block[512];
     while (text.size() < kUpdateListLimit) {
-        HINTERNET hRead = shared.Request();
+        if (shared.bStopped || !LimitWaits(request.get(), deadline))
+            return false;
+        // A read waits until its buffer is full: only what has arrived is read,
+        // so that a server sending a byte at a time meets the deadline too.
+        DWORD available = 0;
+        if (!InternetQueryDataAvailable(request.get(), &available, 0, 0))
+            return false;
+        if (available == 0)
+            break;
         DWORD read = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min(sizeof(block), kUpdateListLimit - text.size()));
-        if (hRead == nullptr || !InternetReadFile(hRead, block, wanted, &read))
+        const DWORD wanted = static_cast<DWORD>(std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
+        if (!InternetReadFile(request.get(), block, wanted, &read))
             return false;
         if (read == 0)
             break;
@@ -119,24 +127,16 @@ bool UpdateListDownload::Download(Shared& shared, const std::string& url, DWORD 
 
 UpdateListDownload::UpdateListDownload(const CString& url, DWORD timeoutMs) : m_shared(std::make_shared<Shared>())
 {
-    m_worker = std::thread([shared = m_shared, address = std::string(url), timeoutMs] {
-        const bool bDone = Download(*shared, address, timeoutMs);
-        shared->CloseHandles();
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    std::thread([shared = m_shared, address = std::string(url), deadline] {
+        const bool bDone = Download(*shared, address, deadline);
         shared->state = bDone ? State::Done : State::Failed;
-    });
+    }).detach();
 }
 
 UpdateListDownload::~UpdateListDownload()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->bStopped = true;
-    }
-    m_shared->CloseHandles();
-    if (m_shared->state != State::Running)
-        m_worker.join();
-    else
-        GetStoppedWorkers().Add(std::move(m_worker));
+    m_shared->bStopped = true;
 }
 
 UpdateListDownload::State UpdateListDownload::GetState() const

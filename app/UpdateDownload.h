@@ -6,17 +6,17 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 class UpdateListDownload
 {
 public:
     enum class State { Running, Done, Failed };
 
-    // Starts the download; timeoutMs bounds the connection and each wait for data.
+    // Starts the download; it fails once timeoutMs have passed, however the
+    // server sends or withholds its answer.
     UpdateListDownload(const CString& url, DWORD timeoutMs);
-    // Stops a running download: its handles are closed and its thread is
-    // joined at once when it has ended, else at the process's exit.
+    // Never waits: a running download is told to stop and ends on its own
+    // thread at its next read or its deadline, whichever comes first.
     ~UpdateListDownload();
     UpdateListDownload(const UpdateListDownload&) = delete;
     UpdateListDownload& operator=(const UpdateListDownload&) = delete;
@@ -27,11 +27,11 @@ public:
 
 private:
     struct Shared;
-    // The worker's part; false on any failure, an HTTP error status included.
-    static bool Download(Shared& shared, const std::string& url, DWORD timeoutMs);
+    // The worker's part; false on any failure, an HTTP error status and the
+    // deadline included. Only the worker uses its handles.
+    static bool Download(Shared& shared, const std::string& url, ULONGLONG deadline);
 
     std::shared_ptr<Shared> m_shared;
-    std::thread m_worker;
 };
 
 // The list's address: "Settings"\"UpdateListURL" of the profile, else the

@@ -6,6 +6,8 @@
 
 #include <afxwin.h>
 
+#include <vector>
+
 #include "CutlaneTasks.h"
 #include "KORDeviceChangeHandler.h"
 #include "KORSubclassWnd.h"
@@ -51,8 +53,13 @@ public:
 
     // Parses the command line into m_cmdInfo and the shared command block.
     void ParseCommandLine();
-    // The running instance's answer to the activation message of a second start.
+    // The running instance's answer to the activation message of a second
+    // start. Without a main window (a question of the start is up) argument 1
+    // is kept until ActOnPendingActivations.
     void OnActivation();
+    // Acts, in their order, on the arguments handed over before the main
+    // window existed; the application calls it once its main window is up.
+    void ActOnPendingActivations();
     // Answers the activation message (the first of a burst acts); FALSE for
     // any other message. The main window calls it for a broadcast that a
     // nested message loop dispatched past the application's filter.
@@ -124,6 +131,8 @@ public:
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;
+    // Argument 1 of the second starts that came before the main window.
+    std::vector<CString> m_PendingArguments;
 
 protected:
     // The main window's messages once it is subclassed: size-move starts and
@@ -135,6 +144,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // "close" closes the main window; another argument is opened.
+    void ActOnArgument(const CString& argument);
     BOOL RunSingleInstanceRule();
     BOOL TakeRegistryNames();
     void RunOnceSteps();

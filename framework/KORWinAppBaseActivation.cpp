@@ -61,17 +61,38 @@ void CKORWinAppBase::OnActivation()
     g_activationBusy = true;
     RestoreMainWindow();
     CString argument = KorGetSharedArgument(1);
-    if (!argument.IsEmpty()) {
-        if (argument.CompareNoCase("close") == 0) {
-            if (m_pMainWnd != nullptr)
-                m_pMainWnd->PostMessage(WM_CLOSE);
-        } else {
-            OnOpenArgument(argument);
-            if (m_pMainWnd != nullptr)
-                m_pMainWnd->SendMessage(WM_KOR_ACTIVATED);
-            if (!AfxOleGetUserCtrl())
-                AfxOleSetUserCtrl(TRUE);
-        }
+    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) {
+        // A question of the start is up before the main window: the hand-over waits for the window.
+        if (!argument.IsEmpty())
+            m_PendingArguments.push_back(argument);
+    } else {
+        ActOnArgument(argument);
     }
     g_activationBusy = false;
+}
+
+void CKORWinAppBase::ActOnPendingActivations()
+{
+    std::vector<CString> arguments;
+    arguments.swap(m_PendingArguments);
+    g_activationBusy = true;
+    for (const CString& argument : arguments)
+        ActOnArgument(argument);
+    g_activationBusy = false;
+}
+
+void CKORWinAppBase::ActOnArgument(const CString& argument)
+{
+    if (argument.IsEmpty())
+        return;
+    if (argument.CompareNoCase("close") == 0) {
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->PostMessage(WM_CLOSE);
+        return;
+    }
+    OnOpenArgument(argument);
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_KOR_ACTIVATED);
+    if (!AfxOleGetUserCtrl())
+        AfxOleSetUserCtrl(TRUE);
 }

@@ -47,6 +47,8 @@ int CKorMessageBox::ShowMessage(LPCSTR lpszText, UINT nType, UINT nMessageId)
 {
     HWND hTopLevel = nullptr;
     HWND hOwner = SafeOwner(hTopLevel);
+    // A modal dialog may have disabled the top-level window: it stays as it was.
+    const bool bTopLevelEnabled = hTopLevel != nullptr && ::IsWindowEnabled(hTopLevel);
     if (hOwner != nullptr && hOwner != hTopLevel)
         ::EnableWindow(hOwner, TRUE);
     // The help context of the message while the box is up.
@@ -61,7 +63,7 @@ int CKorMessageBox::ShowMessage(LPCSTR lpszText, UINT nType, UINT nMessageId)
     if (pdwContext != nullptr)
         *pdwContext = dwOldContext;
     if (hTopLevel != nullptr)
-        ::EnableWindow(hTopLevel, TRUE);
+        ::EnableWindow(hTopLevel, bTopLevelEnabled);
     return result;
 }
 

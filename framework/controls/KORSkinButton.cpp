@@ -113,6 +113,8 @@ void CKORSkinButton::LoadSkinPictures(UINT nOverlayID, UINT nSkinID, int nPlacem
     m_pSkin = std::make_unique<ResBitmap>();
     m_pSkin->Load(nSkinID, lpSkinType);
     m_pOverlay.reset();
+    for (KorSkinState& state : m_States)
+        state.pOverlay.reset();
     if (nOverlayID != 0) {
         m_pOverlay = std::make_unique<ResBitmap>();
         if (m_pOverlay->Load(nOverlayID, lpOverlayType)) {
@@ -278,7 +280,8 @@ void CKORSkinButton::SetTextColors(ARGB normal, ARGB hot, ARGB pressed)
 void CKORSkinButton::StartBlinking()
 {
     m_nBlinkPhase = 1;
-    LoadSkinPictures(0, BLINK_SKIN, m_nPlacement, "PNG", "PNG");
+    // The button's own overlay stays on the blinking skin.
+    LoadSkinPictures(m_nRememberedOverlay, BLINK_SKIN, m_nPlacement, "PNG", m_nRememberedKind == 1 ? RT_BITMAP : "PNG");
     Redraw();
     SetTimer(BLINK_TIMER, 500);
 }

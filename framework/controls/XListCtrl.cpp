@@ -386,18 +386,23 @@ BOOL CXListCtrl::GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect)
     return TRUE;
 }
 
-int CXListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
+void CXListCtrl::Sort(int iColumn, BOOL bAscending)
 {
-    // A row is found by its cells; rows not in the list sort after all others.
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = lParam1;
-    const int nItem1 = static_cast<int>(SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    find.lParam = lParam2;
-    const int nItem2 = static_cast<int>(SendMessage(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    if (nItem1 < 0 || nItem2 < 0)
-        return (nItem1 < 0 ? 1 : 0) - (nItem2 < 0 ? 1 : 0);
-    return XListCompareCellTexts(GetItemText(nItem1, iColumn), GetItemText(nItem2, iColumn));
+    m_SortKeys.clear();
+    for (int i = 0; i < GetItemCount(); ++i)
+        m_SortKeys.emplace(static_cast<LPARAM>(CListCtrl::GetItemData(i)), GetItemText(i, iColumn));
+    CBCGListCtrl::Sort(iColumn, bAscending);
+    m_SortKeys.clear();
+}
+
+int CXListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int)
+{
+    // Rows without a key sort after all others.
+    const auto first = m_SortKeys.find(lParam1);
+    const auto second = m_SortKeys.find(lParam2);
+    if (first == m_SortKeys.end() || second == m_SortKeys.end())
+        return (first == m_SortKeys.end() ? 1 : 0) - (second == m_SortKeys.end() ? 1 : 0);
+    return XListCompareCellTexts(first->second, second->second);
 }
 
 HWND CXListCtrl::NotifyTarget() const

@@ -18,6 +18,7 @@
 #include <BCGListCtrl.h>
 
 #include <memory>
+#include <unordered_map>
 
 extern const UINT WM_XLISTCTRL_CHECKBOX_CLICKED;
 extern const UINT WM_XLISTCTRL_COMBO_SELECTION;
@@ -87,7 +88,9 @@ public:
     // Over a cell's label: the whole client area as the tool, its text asked
     // for, and the id row x 1000 + column + 1; elsewhere -1.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
-    // Rows sort by the column's texts (XListCompareCellTexts).
+    // Reads each row's text of the column once, then sorts the rows by
+    // those texts (XListCompareCellTexts).
+    void Sort(int iColumn, BOOL bAscending = TRUE) override;
     int OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn) override;
 
 protected:
@@ -174,4 +177,7 @@ private:
     int m_nEditSubItem = 0;
     BOOL m_bEditNumeric = FALSE;
     BOOL m_bStartingEdit = FALSE;  // the second click is starting the edit
+
+    // While Sort runs: each row's text of the sorted column, by the row's item data.
+    std::unordered_map<LPARAM, CString> m_SortKeys;
 };

@@ -138,6 +138,9 @@ BOOL CXListCtrl::OnClick(NMHDR*, LRESULT*)
 
 void CXListCtrl::PressComboButton(int nItem, int nSubItem, XListCell& cell)
 {
+    // A close or an accept of the drop-down before belongs to that one, not to the one opening now.
+    KillTimer(COMBO_CLOSE_TIMER);
+    KillTimer(COMBO_ACCEPT_TIMER);
     cell.bComboPressed = TRUE;
     m_bComboButtonPressed = TRUE;
     m_nComboItem = nItem;

@@ -261,7 +261,8 @@ void KorTraceWrite(LPCSTR format, va_list args)
         return;
 
     HANDLE mutex = TraceMutex();
-    bool owned = mutex != nullptr && WaitForSingleObject(mutex, kMutexWaitMs) != WAIT_TIMEOUT;
+    const DWORD wait = mutex != nullptr ? WaitForSingleObject(mutex, kMutexWaitMs) : WAIT_FAILED;
+    const bool owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
 
     char text[kFormatBufferSize];
     _vsnprintf(text, kFormatBufferSize, format != nullptr ? format : "", args);
@@ -270,7 +271,8 @@ void KorTraceWrite(LPCSTR format, va_list args)
     std::string output = BuildOutput(BuildStamp() + text);
     if (toDebugger)
         g_KorTraceDumpContext << output.c_str();
-    if (toFile)
+    // The file's handle and its rotation belong to whoever holds the lock.
+    if (toFile && owned)
         WriteToFile(output);
 
     if (owned)

@@ -3,6 +3,7 @@
 // quiet mode, the time-out and Cancel while the download runs, and the
 // update question at the start.
 #include <InternetDlg.h>
+#include <UpdateList.h>
 #include <UpdateStart.h>
 
 #include "MessageBoxAnswerer.h"
@@ -139,6 +140,32 @@ TEST(InternetDlg, ASilentServerEndsTheCheckAfterTheTimeOut)
     EXPECT_EQ(kNoConnection, RunCheck(server.Url("/velmora.ini"), false, IDOK, 1000).message);
     EXPECT_EQ("", RunCheck(server.Url("/velmora.ini"), true, IDOK, 1000).message);
     EXPECT_EQ(2u, server.RequestCount());
+}
+
+// The download itself ends by its deadline, whatever the dialog does.
+TEST(InternetDlg, ADownloadFromATricklingOrStalledServerFailsAtItsDeadline)
+{
+    const struct
+    {
+        const char* name;
+        size_t chunkSize;
+        DWORD chunkPauseMs;
+    } cases[] = {{"a byte at a time", 1, 50}, {"stalled after the head", 1, 600000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::HttpResponse slow;
+        slow.body = std::string(kUpdateListLimit, '\n');
+        slow.chunkSize = c.chunkSize;
+        slow.chunkPauseMs = c.chunkPauseMs;
+        testsupport::HttpTestServer server;
+        server.SetRoute("/velmora.ini", slow);
+        const ULONGLONG start = GetTickCount64();
+        UpdateListDownload download(server.Url("/velmora.ini"), 1000);
+        while (download.GetState() == UpdateListDownload::State::Running && GetTickCount64() - start < 6000)
+            Sleep(20);
+        EXPECT_EQ(UpdateListDownload::State::Failed, download.GetState());
+        EXPECT_LT(GetTickCount64() - start, 3000u);
+    }
 }
 
 TEST(InternetDlg, CancelEndsTheCheckWhileTheDownloadRuns)

@@ -46,7 +46,7 @@ public:
         g_codecBeforeTheLoop = theApp.m_bAcmMp3Codec;
         g_windowShownBeforeTheLoop = theApp.m_pMainFrame->IsWindowVisible() != FALSE;
         g_pagesBeforeTheLoop = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
-        // What the message loop does first: the MP3 codec is registered and the pages not shown at start are made.
+        // What the message loop does first: the pages not shown at start are made.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
@@ -92,9 +92,10 @@ std::string ActivePageHeader()
     return std::string(text);
 }
 
-TEST(ShellWindow, TheMp3CodecIsRegisteredOnceTheMainWindowHasShown)
+// Every page reads the encoders when it is made, the start page included.
+TEST(ShellWindow, TheMp3CodecIsRegisteredBeforeAnyPageIsMade)
 {
-    EXPECT_FALSE(g_codecBeforeTheLoop);
+    EXPECT_TRUE(g_codecBeforeTheLoop);
     EXPECT_TRUE(theApp.m_bAcmMp3Codec);
 }
 

@@ -236,6 +236,25 @@ TEST_F(ApplicationActivation, CloseInAnyCaseClosesTheMainWindow)
     EXPECT_TRUE(theApp.openedArguments.empty());
 }
 
+// A question of the start (the update question) is up before the main window.
+TEST_F(ApplicationActivation, HandOversBeforeTheMainWindowAreActedOnOnceItIsUp)
+{
+    theApp.m_pMainWnd = nullptr;
+    SetSharedArgument(1, "C:\\Music\\song.pls");
+    EXPECT_TRUE(Filter(KorGetActivationMessage()));
+    Sleep(1100);
+    SetSharedArgument(1, "close");
+    EXPECT_TRUE(Filter(KorGetActivationMessage()));
+    EXPECT_TRUE(theApp.openedArguments.empty());
+
+    theApp.m_pMainWnd = &mainWnd;
+    theApp.ActOnPendingActivations();
+    PumpPending();
+    EXPECT_EQ(std::vector<std::string>{"C:\\Music\\song.pls"}, theApp.openedArguments);
+    EXPECT_EQ(1, mainWnd.activated);
+    EXPECT_EQ(1, mainWnd.closes);
+}
+
 TEST_F(ApplicationActivation, AnEmptyArgumentOnlyRestoresTheMainWindow)
 {
     mainWnd.ShowWindow(SW_MINIMIZE);

@@ -106,6 +106,15 @@ TEST_F(SkinButton, TheOverlayOfEachStateIsDrawnAtItsCentre)
     EXPECT_EQ(0xFFFFFFFF, PaintedAt(15, 10, ODS_SELECTED));
 }
 
+TEST_F(SkinButton, ANewSkinWithoutAnOverlayDropsTheOldOne)
+{
+    button.m_bShowText = false;
+    button.LoadSkin(IDP_TEST_OVERLAY, IDP_TEST_SKIN, 1);
+    button.LoadSkin(0, IDP_TEST_SKIN, 1);
+    EXPECT_EQ(0xFFFF0000, PaintedAt(15, 10));
+    EXPECT_EQ(0xFF0000FF, PaintedAt(15, 10, ODS_SELECTED));
+}
+
 TEST_F(SkinButton, NineCellsStretchTheSkinToTheButton)
 {
     button.m_bShowText = false;

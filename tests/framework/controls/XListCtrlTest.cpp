@@ -341,6 +341,41 @@ TEST_F(XListHeader, AColumnClickSortsTheRowsWithTheirCells)
         EXPECT_EQ(CString(rows[list.GetCellData(i, 1)].value), list.GetItemText(i, 1));
 }
 
+// Counts the texts read from the list view and the rows looked up in it.
+class CCountingList : public CXListCtrl
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == LVM_GETITEMTEXTA || message == LVM_FINDITEMA)
+            ++reads;
+        return CXListCtrl::WindowProc(message, wParam, lParam);
+    }
+    int reads = 0;
+};
+
+TEST(XListSort, ASortReadsEachRowsTextOnce)
+{
+    CListParent parent;
+    CCountingList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 460, 250), &parent, 100));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    const int kRows = 64;
+    for (int i = 0; i < kRows; ++i) {
+        CString name;
+        name.Format("r%02d", (i * 37) % kRows);
+        list.InsertItem(i, name);
+    }
+    list.reads = 0;
+    list.Sort(0);
+    EXPECT_LE(list.reads, kRows);
+    for (int i = 0; i < kRows; ++i) {
+        CString name;
+        name.Format("r%02d", i);
+        EXPECT_EQ(name, list.GetItemText(i, 0));
+    }
+}
+
 TEST(XListRows, CellsAreFreedExactlyOnceWhicheverWayTheRowsGo)
 {
     enum Way { EACH_ROW, ALL_ROWS, WINDOW, OBJECT };
@@ -563,6 +598,22 @@ TEST_F(XListDropDown, AClickOnAnEntryAcceptsIt)
     ASSERT_TRUE(Closed(hListBox));
     EXPECT_EQ(CString("Apple"), list.GetItemText(1, 1));
     EXPECT_TRUE(PumpUntil([&] { return parent.heard.size() == 1; }));
+}
+
+// The close or the accept still due from the last drop-down leaves the one opened right after it alone.
+TEST_F(XListDropDown, ADropDownOpenedRightAfterTheLastOneEndedStaysOpen)
+{
+    for (UINT message : {WM_XCOMBOLIST_VK_ESCAPE, WM_XCOMBOLIST_VK_RETURN}) {
+        const HWND hFirst = OpenDropDown();
+        ASSERT_TRUE(::IsWindow(hFirst));
+        list.SendMessage(message);
+        const HWND hSecond = OpenDropDown();
+        ASSERT_TRUE(::IsWindow(hSecond));
+        PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(::IsWindow(hSecond)) << (message == WM_XCOMBOLIST_VK_ESCAPE ? "escape" : "return");
+        Key(hSecond, VK_ESCAPE);
+        EXPECT_TRUE(Closed(hSecond));
+    }
 }
 
 TEST_F(XListDropDown, TheListIsAsWideAsItsWidestEntryAndScrollsByKeysWithoutAScrollBar)

@@ -2,6 +2,7 @@
 #include "FrameworkTestEnvironment.h"
 #include "KorAppData.h"
 #include "KorHandle.h"
+#include "KorInstanceName.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
 #include "KorTrace.h"
@@ -248,6 +249,30 @@ TEST(KorTrace, StoredSettingsAreTakenAndTheRotationGoesOnAfterTheNewestFile)
     block->rotationCounter = 0;
     g_KorTraceSettings = saved;
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
+}
+
+TEST(KorTrace, ALineThatWaitedInVainForTheLockLeavesTheFileAlone)
+{
+    TraceCapture trace;
+    KorTrace(KORTRACE_ALL, "before\n");
+    KorHandle held(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    KorHandle release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::thread holder([&] {
+        KorHandle mutex(CreateMutexA(nullptr, FALSE, KorBuildInstanceObjectName(" MUTEX_KORTRACE")));
+        WaitForSingleObject(mutex.Get(), INFINITE);
+        SetEvent(held.Get());
+        WaitForSingleObject(release.Get(), INFINITE);
+        ReleaseMutex(mutex.Get());
+    });
+    WaitForSingleObject(held.Get(), INFINITE);
+    KorTrace(KORTRACE_ALL, "while held\n");
+    SetEvent(release.Get());
+    holder.join();
+    KorTrace(KORTRACE_ALL, "after\n");
+    const std::string text = trace.Text();
+    EXPECT_NE(std::string::npos, text.find("before"));
+    EXPECT_EQ(std::string::npos, text.find("while held"));
+    EXPECT_NE(std::string::npos, text.find("after"));
 }
 
 TEST(KorTrace, TraceHResultWritesFailuresOnlyAndKeepsPercentSigns)

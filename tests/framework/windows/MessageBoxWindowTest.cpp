@@ -131,4 +131,25 @@ TEST(MessageBoxWindow, EnterClicksTheDefaultButtonAndTheHelpContextIsTheMessages
     EXPECT_EQ(77u, theApp.m_dwPromptContext);
 }
 
+// A modal dialog over the main window has disabled it; the program is in the
+// background, so the box goes to the main window's last active pop-up.
+TEST(MessageBoxWindow, AMainWindowDisabledBeforeTheBoxStaysDisabledAfterIt)
+{
+    CWnd main;
+    CWnd dialog;
+    const CString windowClass = AfxRegisterWndClass(0);
+    ASSERT_TRUE(main.CreateEx(0, windowClass, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(dialog.CreateEx(0, windowClass, "Dialog", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, main.m_hWnd, nullptr));
+    theApp.m_pMainWnd = &main;
+    dialog.SetActiveWindow();
+    main.EnableWindow(FALSE);
+    ::SetActiveWindow(nullptr);
+    AskAndAnswer(IDS_TEST_OVERWRITE, MB_OK, [](HWND hBox) { Click(hBox, IDC_KOR_MB_BUTTON1); });
+    EXPECT_FALSE(main.IsWindowEnabled());
+    EXPECT_TRUE(dialog.IsWindowEnabled());
+    theApp.m_pMainWnd = nullptr;
+    dialog.DestroyWindow();
+    main.DestroyWindow();
+}
+
 }  // namespace
