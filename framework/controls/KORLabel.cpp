@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CKORLabel, CStatic)
     ON_WM_LBUTTONDOWN()
     ON_WM_ENABLE()
     ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_SETTEXT, &CKORLabel::OnSetText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -123,14 +124,20 @@ CKORLabel& CKORLabel::SetText(LPCSTR lpszText, BOOL bOnlyIfChanged)
     if (bOnlyIfChanged) {
         CString current;
         GetWindowText(current);
-        if (current != lpszText) {
-            SetWindowText(lpszText);
-            RedrawWithParent();
-        }
-    } else {
-        SetWindowText(lpszText);
+        if (current == lpszText)
+            return *this;
     }
+    SetWindowText(lpszText);
     return *this;
+}
+
+LRESULT CKORLabel::OnSetText(WPARAM, LPARAM lParam)
+{
+    // The static control would draw the new text at once over the old one,
+    // without its background; the label keeps the text and paints itself whole.
+    const LRESULT result = ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, lParam);
+    RedrawWithParent();
+    return result;
 }
 
 CKORLabel& CKORLabel::SetFontBold(BOOL bBold, BOOL bRedraw)

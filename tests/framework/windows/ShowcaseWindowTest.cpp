@@ -100,4 +100,39 @@ TEST(ShowcaseWindow, SkinnedButtonsAndLabelsShowOnTheGradient)
     dialog.DestroyWindow();
 }
 
+// The plain label's pixels on the screen, its dialog shown at a fixed place.
+std::unique_ptr<testsupport::Canvas> ShowTextLabel(CShowcaseDialog& dialog, LPCSTR name)
+{
+    dialog.SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpMessagesFor(800);
+    return CaptureClient(dialog.text.m_hWnd, name);
+}
+
+TEST(ShowcaseWindow, ATransparentLabelShowsNoTraceOfItsFormerText)
+{
+    const char kShorter[] = "00:01";
+    CShowcaseDialog changed;
+    ASSERT_TRUE(changed.Create(IDD_TEST_SHOWCASE));
+    changed.text.SetText("88:88:88 C:\\Music\\A rather long file name.mp3");
+    ShowTextLabel(changed, "label-former-text");
+    changed.text.SetText(kShorter);
+    std::unique_ptr<testsupport::Canvas> after = ShowTextLabel(changed, "label-changed-text");
+    changed.DestroyWindow();
+
+    CShowcaseDialog fresh;
+    ASSERT_TRUE(fresh.Create(IDD_TEST_SHOWCASE));
+    fresh.text.SetText(kShorter);
+    std::unique_ptr<testsupport::Canvas> expected = ShowTextLabel(fresh, "label-fresh-text");
+    fresh.DestroyWindow();
+
+    ASSERT_EQ(expected->Width(), after->Width());
+    ASSERT_EQ(expected->Height(), after->Height());
+    int differing = 0;
+    for (int y = 0; y < after->Height(); ++y)
+        for (int x = 0; x < after->Width(); ++x)
+            differing += Near(expected->Pixel(x, y), after->Pixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(0, differing);
+}
+
 }  // namespace
