@@ -354,6 +354,12 @@ UINT CKORLabel::TextFormat(const CString& text) const
         format |= DT_EXPANDTABS;
     if ((style & SS_CENTERIMAGE) && text.Find("\r\n") < 0)
         format |= DT_VCENTER | DT_SINGLELINE;
+    // One line shortened with an ellipsis, as the static control draws it.
+    const DWORD ellipsis = style & SS_ELLIPSISMASK;
+    if (ellipsis != 0)
+        format |= DT_SINGLELINE | (ellipsis == SS_PATHELLIPSIS   ? DT_PATH_ELLIPSIS
+                                   : ellipsis == SS_ENDELLIPSIS ? DT_END_ELLIPSIS
+                                                                : DT_WORD_ELLIPSIS);
     return format;
 }
 
