@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CKORLabel, CStatic)
     ON_WM_LBUTTONDOWN()
     ON_WM_ENABLE()
     ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_SETTEXT, &CKORLabel::OnSetText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -123,14 +124,20 @@ CKORLabel& CKORLabel::SetText(LPCSTR lpszText, BOOL bOnlyIfChanged)
     if (bOnlyIfChanged) {
         CString current;
         GetWindowText(current);
-        if (current != lpszText) {
-            SetWindowText(lpszText);
-            RedrawWithParent();
-        }
-    } else {
-        SetWindowText(lpszText);
+        if (current == lpszText)
+            return *this;
     }
+    SetWindowText(lpszText);
     return *this;
+}
+
+LRESULT CKORLabel::OnSetText(WPARAM, LPARAM lParam)
+{
+    // The static control would draw the new text at once over the old one,
+    // without its background; the label keeps the text and paints itself whole.
+    const LRESULT result = ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, lParam);
+    RedrawWithParent();
+    return result;
 }
 
 CKORLabel& CKORLabel::SetFontBold(BOOL bBold, BOOL bRedraw)
@@ -347,6 +354,12 @@ UINT CKORLabel::TextFormat(const CString& text) const
         format |= DT_EXPANDTABS;
     if ((style & SS_CENTERIMAGE) && text.Find("\r\n") < 0)
         format |= DT_VCENTER | DT_SINGLELINE;
+    // One line shortened with an ellipsis, as the static control draws it.
+    const DWORD ellipsis = style & SS_ELLIPSISMASK;
+    if (ellipsis != 0)
+        format |= DT_SINGLELINE | (ellipsis == SS_PATHELLIPSIS   ? DT_PATH_ELLIPSIS
+                                   : ellipsis == SS_ENDELLIPSIS ? DT_END_ELLIPSIS
+                                                                : DT_WORD_ELLIPSIS);
     return format;
 }
 

@@ -43,6 +43,8 @@ public:
 
 protected:
     afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    // Centres the dialog on its owner after OnInitDialog unless it was placed.
+    void CentreUnlessPlaced(const CRect& before, DWORD dwStyleBefore);
     // Makes the window from the template with the framework's window procedure.
     BOOL CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
 

@@ -133,8 +133,29 @@ void CDialog::EndDialog(int nResult)
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
+    CRect before;
+    GetWindowRect(&before);
+    const DWORD dwStyleBefore = GetStyle();
     // The dialog procedure calls OnInitDialog from the default handling.
-    return Default();
+    const LRESULT result = Default();
+    CentreUnlessPlaced(before, dwStyleBefore);
+    return result;
+}
+
+void CDialog::CentreUnlessPlaced(const CRect& before, DWORD dwStyleBefore)
+{
+    // A dialog that shows itself, is a child or moved itself keeps its place,
+    // and so does one beside an owner that stays enabled (a modeless one).
+    if ((dwStyleBefore | GetStyle()) & (WS_VISIBLE | WS_CHILD))
+        return;
+    CRect after;
+    GetWindowRect(&after);
+    if (after.TopLeft() != before.TopLeft())
+        return;
+    HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner))
+        return;
+    CenterWindow();
 }
 
 BOOL CDialog::OnInitDialog()

@@ -1,5 +1,6 @@
 // A dialog with skinned buttons and labels on the painted background, as the
-// screen shows it.
+// screen shows it; labels that change their text or shorten it with an
+// ellipsis, compared with a fresh label and with the static control.
 #include "KORLabel.h"
 #include "KORResizeableDialog.h"
 #include "KORSkinButton.h"
@@ -99,5 +100,83 @@ TEST(ShowcaseWindow, SkinnedButtonsAndLabelsShowOnTheGradient)
     EXPECT_FALSE(Near(GetSysColor(COLOR_BTNFACE), shot->Pixel(text.right - 3, text.top + 1), 0));
     dialog.DestroyWindow();
 }
+
+// The plain label's pixels on the screen, its dialog shown at a fixed place.
+std::unique_ptr<testsupport::Canvas> ShowTextLabel(CShowcaseDialog& dialog, LPCSTR name)
+{
+    dialog.SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpMessagesFor(800);
+    return CaptureClient(dialog.text.m_hWnd, name);
+}
+
+TEST(ShowcaseWindow, ATransparentLabelShowsNoTraceOfItsFormerText)
+{
+    const char kShorter[] = "00:01";
+    CShowcaseDialog changed;
+    ASSERT_TRUE(changed.Create(IDD_TEST_SHOWCASE));
+    changed.text.SetText("88:88:88 C:\\Music\\A rather long file name.mp3");
+    ShowTextLabel(changed, "label-former-text");
+    changed.text.SetText(kShorter);
+    std::unique_ptr<testsupport::Canvas> after = ShowTextLabel(changed, "label-changed-text");
+    changed.DestroyWindow();
+
+    CShowcaseDialog fresh;
+    ASSERT_TRUE(fresh.Create(IDD_TEST_SHOWCASE));
+    fresh.text.SetText(kShorter);
+    std::unique_ptr<testsupport::Canvas> expected = ShowTextLabel(fresh, "label-fresh-text");
+    fresh.DestroyWindow();
+
+    ASSERT_EQ(expected->Width(), after->Width());
+    ASSERT_EQ(expected->Height(), after->Height());
+    int differing = 0;
+    for (int y = 0; y < after->Height(); ++y)
+        for (int x = 0; x < after->Width(); ++x)
+            differing += Near(expected->Pixel(x, y), after->Pixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(0, differing);
+}
+
+// The framework's label and the system's static control, side by side on a
+// plain window with the same font, style and text.
+struct StaticPair
+{
+    explicit StaticPair(DWORD dwStyle, LPCSTR text)
+    {
+        EXPECT_TRUE(window.CreateEx(0, nullptr, "statics", WS_POPUP | WS_VISIBLE, 60, 60, 260, 60, nullptr, nullptr));
+        const auto hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        EXPECT_TRUE(system.Create(text, WS_CHILD | WS_VISIBLE | dwStyle, CRect(5, 5, 125, 25), &window, 1));
+        system.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont));
+        EXPECT_TRUE(label.Create(text, WS_CHILD | WS_VISIBLE | dwStyle, CRect(130, 5, 250, 25), &window, 2));
+        LOGFONT logFont = {};
+        ::GetObjectA(hFont, sizeof(logFont), &logFont);
+        label.SetLogFont(logFont);
+    }
+    ~StaticPair() { window.DestroyWindow(); }
+
+    CWnd window;
+    CStatic system;
+    CKORLabel label;
+};
+
+class LabelLayout : public testing::TestWithParam<DWORD>
+{
+};
+
+TEST_P(LabelLayout, ALongTextIsLaidOutAsTheStaticControlDoes)
+{
+    StaticPair pair(GetParam(), "C:\\Music\\Some Artist\\Some Album\\Track 9.mp3");
+    PumpMessagesFor(500);
+    std::unique_ptr<testsupport::Canvas> system = CaptureClient(pair.system.m_hWnd, "static-system");
+    std::unique_ptr<testsupport::Canvas> label = CaptureClient(pair.label.m_hWnd, "static-label");
+    int differing = 0;
+    for (int y = 0; y < label->Height(); ++y)
+        for (int x = 0; x < label->Width(); ++x)
+            differing += Near(system->Pixel(x, y), label->Pixel(x, y), 16) ? 0 : 1;
+    EXPECT_EQ(0, differing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LabelLayout,
+                         testing::Values(DWORD{SS_LEFT}, DWORD{SS_LEFT | SS_PATHELLIPSIS},
+                                         DWORD{SS_LEFT | SS_ENDELLIPSIS}));
 
 }  // namespace

@@ -38,6 +38,8 @@ public:
     int slider = 30;
     CButton checkButton;
 
+    // Runs at the end of OnInitDialog.
+    std::function<void(CTestDialog&)> onInit;
     // Runs once the controls hold the members, inside the dialog's own loop.
     std::function<void(CTestDialog&)> onReady;
     bool parentWasDisabled = false;
@@ -68,6 +70,8 @@ protected:
         CDialog::OnInitDialog();
         if (m_pParentWnd != nullptr)
             parentWasDisabled = !m_pParentWnd->IsWindowEnabled();
+        if (onInit)
+            onInit(*this);
         PostMessage(WM_APP);
         return TRUE;
     }
@@ -201,6 +205,58 @@ TEST(Dialog, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAfterwards)
     EXPECT_TRUE(dlg.parentWasDisabled);
     EXPECT_TRUE(owner.IsWindowEnabled());
 }
+
+struct PlacementCase
+{
+    const char* name;
+    bool fromChildOfOwner;
+    bool placesItself;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogPlacement : public testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(DialogPlacement, AModalDialogIsCentredOnItsOwnerUnlessItPlacedItself)
+{
+    const PlacementCase& c = GetParam();
+    CRecordingApp app;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 600, 480, nullptr, nullptr));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "page", WS_CHILD | WS_VISIBLE, 10, 10, 200, 200, owner.m_hWnd, nullptr));
+    const CPoint placed(37, 29);
+    CTestDialog dlg;
+    dlg.m_pParentWnd = c.fromChildOfOwner ? &child : &owner;
+    if (c.placesItself)
+        dlg.onInit = [&](CTestDialog& d) { d.SetWindowPos(nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); };
+    CRect shown;
+    dlg.onReady = [&](CTestDialog& d) {
+        d.GetWindowRect(&shown);
+        d.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dlg.DoModal();
+    ASSERT_FALSE(shown.IsRectEmpty());
+    if (c.placesItself) {
+        EXPECT_EQ(placed, shown.TopLeft());
+    } else {
+        CRect ownerRect;
+        owner.GetWindowRect(&ownerRect);
+        EXPECT_NEAR(ownerRect.CenterPoint().x, shown.CenterPoint().x, 2);
+        EXPECT_NEAR(ownerRect.CenterPoint().y, shown.CenterPoint().y, 2);
+    }
+    owner.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogPlacement,
+                         testing::Values(PlacementCase{"opened from the owner", false, false},
+                                         PlacementCase{"opened from a child of the owner", true, false},
+                                         PlacementCase{"placing itself", false, true}));
 
 TEST(Dialog, AQuitMessageEndsTheModalLoopAndStaysInTheQueue)
 {
