@@ -4,6 +4,7 @@
 #include "res/BravikResource.h"
 
 #include <KorAppHelpers.h>
+#include <KorInternetAddress.h>
 
 #include <afxwin.h>
 #include <wininet.h>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <type_traits>
 #include <utility>
 
 struct UpdateListDownload::Shared
@@ -26,11 +26,7 @@ struct UpdateListDownload::Shared
 
 namespace {
 
-struct InternetHandleClose
-{
-    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-};
-using InternetHandle = std::unique_ptr<std::remove_pointer_t<HINTERNET>, InternetHandleClose>;
+using InternetHandle = KorInternetHandle;
 
 const DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                             INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
@@ -61,27 +57,17 @@ bool IsSuccessStatus(HINTERNET hRequest)
 // The sent GET request of an http or https address with a good status; null otherwise.
 InternetHandle SendRequest(HINTERNET hSession, const std::string& url, ULONGLONG deadline, InternetHandle& connection)
 {
-    char host[INTERNET_MAX_HOST_NAME_LENGTH + 1] = {};
-    std::string path(INTERNET_MAX_URL_LENGTH, '\0');
-    std::string extra(INTERNET_MAX_URL_LENGTH, '\0');
-    URL_COMPONENTSA parts = {};
-    parts.dwStructSize = sizeof(parts);
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = sizeof(host);
-    parts.lpszUrlPath = &path[0];
-    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    parts.lpszExtraInfo = &extra[0];
-    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-    if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts) ||
-        (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS))
+    KorInternetAddress address;
+    if (!KorSplitInternetAddress(url.c_str(), address) ||
+        (address.scheme != INTERNET_SCHEME_HTTP && address.scheme != INTERNET_SCHEME_HTTPS))
         return nullptr;
-    connection.reset(InternetConnectA(hSession, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    connection.reset(
+        InternetConnectA(hSession, address.host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection || !LimitWaits(connection.get(), deadline))
         return nullptr;
-    const std::string object = std::string(parts.lpszUrlPath) + parts.lpszExtraInfo;
-    const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", object.empty() ? "/" : object.c_str(), nullptr,
-                                            nullptr, nullptr, kRequestFlags | secure, 0));
+    const DWORD secure = address.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
+                                            kRequestFlags | secure, 0));
     if (!request || !LimitWaits(request.get(), deadline) || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0) ||
         !IsSuccessStatus(request.get()))
         return nullptr;
@@ -113,7 +99,8 @@ bool UpdateListDownload::Download(Shared& shared, const std::string& url, ULONGL
         if (available == 0)
             break;
         DWORD read = 0;
-        const DWORD wanted = static_cast<DWORD>(std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
+        const DWORD wanted =
+            static_cast<DWORD>(std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
         if (!InternetReadFile(request.get(), block, wanted, &read))
             return false;
         if (read == 0)

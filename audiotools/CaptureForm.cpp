@@ -6,6 +6,7 @@
 #include "CaptureFile.h"
 #include "CaptureFormResource.h"
 #include "CaptureFormatTable.h"
+#include "ConvertBusyScope.h"
 #include "NCTHelper.h"
 #include "NctComError.h"
 
@@ -48,29 +49,6 @@ CString JoinPath(const CString& folder, const CString& name)
         return folder + name;
     return folder + "\\" + name;
 }
-
-// Holds the host's busy flag, which makes the main window refuse to close,
-// and gives back the flag it found.
-class HostBusyScope
-{
-public:
-    HostBusyScope() : m_pHost(AudioToolsGetHost()), m_bWasBusy(m_pHost != nullptr && m_pHost->IsConvertBusy())
-    {
-        if (m_pHost != nullptr)
-            m_pHost->SetConvertBusy(true);
-    }
-    ~HostBusyScope()
-    {
-        if (m_pHost != nullptr)
-            m_pHost->SetConvertBusy(m_bWasBusy);
-    }
-    HostBusyScope(const HostBusyScope&) = delete;
-    HostBusyScope& operator=(const HostBusyScope&) = delete;
-
-private:
-    IAudioToolsHost* m_pHost;
-    bool m_bWasBusy;
-};
 
 }  // namespace
 
@@ -359,7 +337,7 @@ bool CCaptureForm::ConfirmOverwrite()
 {
     // A close that the question's or the browser's message loop dispatches
     // would destroy the page under them.
-    const HostBusyScope busy;
+    const ConvertBusyScope<IAudioToolsHost> busy(AudioToolsGetHost());
     if (AfxMessageBox(IDS_CAPTURE_OVERWRITE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     // The page may have been closed while the question was open.

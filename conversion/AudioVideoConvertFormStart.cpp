@@ -4,6 +4,7 @@
 
 #include "ConversionJobBuilder.h"
 #include "ConversionResource.h"
+#include "ConvertBusyScope.h"
 #include "ConvertPageHost.h"
 #include "DSGTask.h"
 #include "DSGTaskProgressDlg.h"
@@ -22,32 +23,6 @@ DWORD SelectedData(CComboBox& combo, DWORD fallback)
     const int selection = combo.GetCurSel();
     return selection >= 0 ? static_cast<DWORD>(combo.GetItemData(selection)) : fallback;
 }
-
-// The application's busy flag for the life of a run: the run's modal loop
-// must not let the main window close and take the page with it. A run
-// started inside another one's message loop leaves the flag as it found it.
-class ConvertBusyScope
-{
-public:
-    ConvertBusyScope() : m_host(ConvertGetPageHost())
-    {
-        if (m_host == nullptr)
-            return;
-        m_bWasBusy = m_host->IsConvertBusy();
-        m_host->SetConvertBusy(true);
-    }
-    ~ConvertBusyScope()
-    {
-        if (m_host != nullptr)
-            m_host->SetConvertBusy(m_bWasBusy);
-    }
-    ConvertBusyScope(const ConvertBusyScope&) = delete;
-    ConvertBusyScope& operator=(const ConvertBusyScope&) = delete;
-
-private:
-    IConvertPageHost* m_host;
-    bool m_bWasBusy = false;
-};
 
 }  // namespace
 
@@ -121,7 +96,7 @@ HRESULT CAudioVideoConvertForm::StartConversion()
         return 1;
     }
 
-    const ConvertBusyScope busy;
+    const ConvertBusyScope<IConvertPageHost> busy(ConvertGetPageHost());
     CDSGTaskProgressDlg dialog(GetParent());
     dialog.SetIconInsteadOfHeader(true);
     dialog.SetTargetFolder(m_destinationFolder);

@@ -1,22 +1,18 @@
 // Downloading a URL into a file.
 #include "KORFileTool.h"
+#include "KorInternetAddress.h"
 
 #include <afxinet.h>
 #include <afxwin.h>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 namespace {
 
 const DWORD kDownloadFlags = 0x84000902;  // binary, reload, no cache write, no-cache pragma
 const UINT kBlockSize = 512;
 
-struct InternetHandleClose
-{
-    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-};
-using InternetHandle = std::unique_ptr<std::remove_pointer_t<HINTERNET>, InternetHandleClose>;
+using InternetHandle = KorInternetHandle;
 
 bool IsNotFoundPage(const std::string& firstBlock)
 {
@@ -37,31 +33,20 @@ void SetTimeouts(HINTERNET handle, DWORD timeoutMs)
 // Keeps the connection of an http address in connection.
 InternetHandle OpenDownload(HINTERNET session, LPCSTR url, DWORD timeoutMs, InternetHandle& connection)
 {
-    URL_COMPONENTSA parts = {};
-    parts.dwStructSize = sizeof(parts);
-    char host[INTERNET_MAX_HOST_NAME_LENGTH] = "";
-    std::string path(INTERNET_MAX_URL_LENGTH, '\0');
-    std::string extra(INTERNET_MAX_URL_LENGTH, '\0');
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = sizeof(host);
-    parts.lpszUrlPath = &path[0];
-    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    parts.lpszExtraInfo = &extra[0];
-    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
-    if (!InternetCrackUrlA(url, 0, 0, &parts))
+    KorInternetAddress address;
+    if (!KorSplitInternetAddress(url, address))
         return nullptr;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+    if (address.scheme != INTERNET_SCHEME_HTTP && address.scheme != INTERNET_SCHEME_HTTPS)
         return InternetHandle(InternetOpenUrlA(session, url, nullptr, 0, kDownloadFlags, 0));
 
-    connection.reset(InternetConnectA(session, host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    connection.reset(
+        InternetConnectA(session, address.host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return nullptr;
     SetTimeouts(connection.get(), timeoutMs);
-    const std::string object = std::string(parts.lpszUrlPath) + parts.lpszExtraInfo;
-    const DWORD secure = parts.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-    InternetHandle request(
-        HttpOpenRequestA(connection.get(), "GET", object.empty() ? "/" : object.c_str(), nullptr, nullptr, nullptr,
-                         kDownloadFlags | secure, 0));
+    const DWORD secure = address.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
+    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
+                                            kDownloadFlags | secure, 0));
     if (!request)
         return nullptr;
     SetTimeouts(request.get(), timeoutMs);
