@@ -137,6 +137,28 @@ TEST_F(GeneralSettingsForm, TabReadsThePageFromTopToBottom)
     ExpectReadingOrder(*m_pPage, TabOrder(*m_pPage));
 }
 
+TEST_F(GeneralSettingsForm, TabGoesFromThePageToTheTaskPaneAndBack)
+{
+    const HWND hTaskPane = TaskPane().GetTasksPane().m_hWnd;
+    const struct
+    {
+        int nFrom;  // 0: the task pane
+        bool bShift;
+        HWND hTo;
+    } cases[] = {
+        {IDC_LOAD_DEFAULT, false, hTaskPane},
+        {0, false, m_pPage->GetDlgItem(IDC_BANDWIDTH)->m_hWnd},
+        {IDC_BANDWIDTH, true, hTaskPane},
+        {0, true, m_pPage->GetDlgItem(IDC_LOAD_DEFAULT)->m_hWnd},
+        {IDC_BANDWIDTH, false, m_pPage->GetDlgItem(IDC_BANDWIDTH_KBIT)->m_hWnd},
+    };
+    for (const auto& c : cases) {
+        ::SetFocus(c.nFrom == 0 ? hTaskPane : m_pPage->GetDlgItem(c.nFrom)->m_hWnd);
+        PressKey(VK_TAB, c.bShift);
+        EXPECT_EQ(c.hTo, ::GetFocus()) << c.nFrom << (c.bShift ? " with Shift" : "");
+    }
+}
+
 TEST_F(GeneralSettingsForm, ABandwidthNumberSelectsItsEntryAndAnEntryWritesItsNumber)
 {
     EXPECT_EQ(10, Combo(IDC_BANDWIDTH).GetCount());

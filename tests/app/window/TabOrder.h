@@ -1,6 +1,6 @@
 // Test helper of the shell's window tests: the controls of a page in the
 // order Tab reaches them, and whether that order reads the page from top to
-// bottom and, within a row, from left to right.
+// bottom and, within a row, from left to right; keys pressed as the user does.
 #pragma once
 
 #include <afxwin.h>
@@ -38,4 +38,22 @@ inline void ExpectReadingOrder(CWnd& page, const std::vector<int>& ids)
             << ids[i - 1] << " at " << before.left << "," << before.top << " comes before " << ids[i] << " at "
             << after.left << "," << after.top;
     }
+}
+
+// A key pressed where the focus is, through the application's filters as its
+// message loop passes it; bShift holds Shift down meanwhile.
+inline void PressKey(UINT nKey, bool bShift = false)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE saved = keys[VK_SHIFT];
+    keys[VK_SHIFT] = bShift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG msg = {::GetFocus(), WM_KEYDOWN, nKey, 1, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    keys[VK_SHIFT] = saved;
+    ::SetKeyboardState(keys);
 }
