@@ -173,6 +173,13 @@ void CGeneralSettingsForm::MoveConvertSection()
     m_VideoCodec.SetWindowPos(nullptr, codec.left, bup.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Stretches with the page like the other section labels.
     BindControlFactors(IDC_CONVERT_SECTION, {}, 0, 0, 1, 0);
+    // Tab follows the section where it now shows: after the radio's controls.
+    HWND hWndAfter = GetDlgItem(IDC_PREGAP)->m_hWnd;
+    for (int nID : {IDC_CONVERT_SECTION, IDC_VIDEO_CODEC_LABEL, IDC_VIDEO_CODEC, IDC_STRETCH_BORDERS}) {
+        HWND hWnd = GetDlgItem(nID)->m_hWnd;
+        ::SetWindowPos(hWnd, hWndAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        hWndAfter = hWnd;
+    }
 }
 
 void CGeneralSettingsForm::FillPathNamingList()

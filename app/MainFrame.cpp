@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "MainFrameRules.h"
+#include "PaneTabCycle.h"
 #include "TasksPaneView.h"
 #include "TonwharfApp.h"
 #include "TrayIcon.h"
@@ -102,6 +103,22 @@ RECT ScreenWorkArea()
 }
 
 }  // namespace
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
+        ::GetKeyState(VK_MENU) >= 0 && m_pTasksPaneView != nullptr && m_pTasksPaneView->m_nCurrentView >= 0) {
+        CWnd* pPage = m_pTasksPaneView->GetPage(m_pTasksPaneView->m_nCurrentView);
+        const HWND hTarget = PaneTabTarget(pPage != nullptr ? pPage->GetSafeHwnd() : nullptr,
+                                           m_pTasksPaneView->GetTasksPane().GetSafeHwnd(), ::GetFocus(),
+                                           ::GetKeyState(VK_SHIFT) < 0);
+        if (hTarget != nullptr) {
+            ::SetFocus(hTarget);
+            return TRUE;
+        }
+    }
+    return CBCGFrameWnd::PreTranslateMessage(pMsg);
+}
 
 void CMainFrame::PlaceAtStart()
 {

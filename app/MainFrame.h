@@ -34,6 +34,9 @@ public:
     // Gives the new window its first size, centred in the work area.
     void PlaceAtStart();
 
+    // Tab also moves between the page and the task pane.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     // The splitter, the task pane with every offered page, and the start view.
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -13,6 +13,7 @@
 #include "res/BravikResource.h"
 #include "PageControls.h"
 #include "ProfileSnapshot.h"
+#include "TabOrder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,39 @@ TEST_F(GeneralSettingsForm, TheConvertSectionTakesThePlaceOfTheHiddenDiscSection
     EXPECT_LT(ChildRect(IDC_STRETCH_BORDERS).bottom, ChildRect(IDC_EXTRACT_SECTION).top);
     EXPECT_EQ("MPEG-4", Chosen(IDC_VIDEO_CODEC));
     EXPECT_EQ(2, Combo(IDC_VIDEO_CODEC).GetCount());
+}
+
+TEST_F(GeneralSettingsForm, TabReadsThePageFromTopToBottom)
+{
+    // Undo and Apply wait for a change.
+    const std::vector<int> expected = {IDC_BANDWIDTH,        IDC_BANDWIDTH_KBIT,      IDC_PATH_NAMING,
+                                       IDC_MP3_CLIENT_NAME,  IDC_VIDEO_CODEC,         IDC_STRETCH_BORDERS,
+                                       IDC_RIPPER_PATH_NAMING, IDC_SKIP_ERROR_MESSAGES, IDC_HIDE_PREVIEW,
+                                       IDC_LOAD_DEFAULT};
+    EXPECT_EQ(expected, TabOrder(*m_pPage));
+    ExpectReadingOrder(*m_pPage, TabOrder(*m_pPage));
+}
+
+TEST_F(GeneralSettingsForm, TabGoesFromThePageToTheTaskPaneAndBack)
+{
+    const HWND hTaskPane = TaskPane().GetTasksPane().m_hWnd;
+    const struct
+    {
+        int nFrom;  // 0: the task pane
+        bool bShift;
+        HWND hTo;
+    } cases[] = {
+        {IDC_LOAD_DEFAULT, false, hTaskPane},
+        {0, false, m_pPage->GetDlgItem(IDC_BANDWIDTH)->m_hWnd},
+        {IDC_BANDWIDTH, true, hTaskPane},
+        {0, true, m_pPage->GetDlgItem(IDC_LOAD_DEFAULT)->m_hWnd},
+        {IDC_BANDWIDTH, false, m_pPage->GetDlgItem(IDC_BANDWIDTH_KBIT)->m_hWnd},
+    };
+    for (const auto& c : cases) {
+        ::SetFocus(c.nFrom == 0 ? hTaskPane : m_pPage->GetDlgItem(c.nFrom)->m_hWnd);
+        PressKey(VK_TAB, c.bShift);
+        EXPECT_EQ(c.hTo, ::GetFocus()) << c.nFrom << (c.bShift ? " with Shift" : "");
+    }
 }
 
 TEST_F(GeneralSettingsForm, ABandwidthNumberSelectsItsEntryAndAnEntryWritesItsNumber)

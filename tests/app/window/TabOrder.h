@@ -1,0 +1,59 @@
+// Test helper of the shell's window tests: the controls of a page in the
+// order Tab reaches them, and whether that order reads the page from top to
+// bottom and, within a row, from left to right; keys pressed as the user does.
+#pragma once
+
+#include <afxwin.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+// Ids of the page's controls from its first tab stop until Tab comes round.
+inline std::vector<int> TabOrder(CWnd& page)
+{
+    std::vector<int> ids;
+    const HWND hFirst = ::GetNextDlgTabItem(page.m_hWnd, nullptr, FALSE);
+    for (HWND h = hFirst; h != nullptr && ids.size() < 100;) {
+        ids.push_back(::GetDlgCtrlID(h));
+        h = ::GetNextDlgTabItem(page.m_hWnd, h, FALSE);
+        if (h == hFirst)
+            break;
+    }
+    return ids;
+}
+
+// Controls whose tops differ by less than a row's slack share a row.
+inline void ExpectReadingOrder(CWnd& page, const std::vector<int>& ids)
+{
+    const int nRowSlack = 6;
+    for (size_t i = 1; i < ids.size(); ++i) {
+        CRect before;
+        CRect after;
+        page.GetDlgItem(ids[i - 1])->GetWindowRect(before);
+        page.GetDlgItem(ids[i])->GetWindowRect(after);
+        const bool bSameRow = std::abs(after.top - before.top) < nRowSlack;
+        EXPECT_TRUE(bSameRow ? after.left > before.left : after.top > before.top)
+            << ids[i - 1] << " at " << before.left << "," << before.top << " comes before " << ids[i] << " at "
+            << after.left << "," << after.top;
+    }
+}
+
+// A key pressed where the focus is, through the application's filters as its
+// message loop passes it; bShift holds Shift down meanwhile.
+inline void PressKey(UINT nKey, bool bShift = false)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE saved = keys[VK_SHIFT];
+    keys[VK_SHIFT] = bShift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG msg = {::GetFocus(), WM_KEYDOWN, nKey, 1, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    keys[VK_SHIFT] = saved;
+    ::SetKeyboardState(keys);
+}
