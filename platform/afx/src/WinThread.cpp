@@ -184,8 +184,9 @@ BOOL AfxInternalIsIdleMessage(MSG* pMsg)
         state.nMsgLast = pMsg->message;
         return TRUE;
     }
-    // WM_PAINT and the caret's system timer come all the time.
-    return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+    // Painting and timers come all the time and change no command state by themselves:
+    // idle work after each of them would walk every window many times a second.
+    return pMsg->message != WM_PAINT && pMsg->message != WM_TIMER && pMsg->message != 0x0118;
 }
 
 MSG& AfxCurrentLoopMessage()

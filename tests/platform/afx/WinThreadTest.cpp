@@ -170,4 +170,41 @@ TEST(WinThread, IdleTimeUpdatesTheCommandUIOfTheVisibleMainWindowAndItsDescendan
     main.DestroyWindow();
 }
 
+// Counts its timer ticks and ends the message loop after the tenth.
+class CTickingIdleCounter : public CIdleCounter
+{
+public:
+    int ticks = 0;
+
+protected:
+    void OnTimer(UINT_PTR)
+    {
+        if (++ticks == 10)
+            AfxPostQuitMessage(0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTickingIdleCounter, CIdleCounter)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(WinThread, TimerTicksDoNotRepeatTheIdleCommandUIUpdate)
+{
+    CWinApp app("Timer Idle Test");
+    CTickingIdleCounter main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                              nullptr));
+    app.m_pMainWnd = &main;
+    main.SetTimer(1, 10, nullptr);
+
+    app.Run();
+    EXPECT_EQ(10, main.ticks);
+    // The start of the loop is idle once; ten ticks are no reason for more.
+    EXPECT_LE(main.updates, 2);
+
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 }  // namespace
