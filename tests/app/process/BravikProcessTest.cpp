@@ -1,7 +1,8 @@
 // Bravik as real processes under an X server: it starts to its main window
 // with the stored page, a task command switches the page and stores it, the
-// next start opens it, and a second start with "close" ends the first. A
-// picture of the main window is kept beside the test programs.
+// next start opens it, and a second start with "close" ends the first; the
+// idle capture page costs little processor time. A picture of the main window
+// is kept beside the test programs.
 #include "ChildProcess.h"
 #include "support/HttpTestServer.h"
 #include "support/IcyStreamServer.h"
@@ -153,6 +154,30 @@ TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextT
     ASSERT_TRUE(WaitUntil([] { return !ShownPage().empty(); }, 60000));
     EXPECT_EQ("Capture Audio", ShownPage());
     CloseRunningInstance(second);
+}
+
+TEST(BravikProcess, TheCapturePageCostsLittleProcessorTimeWhileNothingHappens)
+{
+    ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
+    ResetProfile();
+    DWORD captureView = 1;
+    RegSetKeyValueA(HKEY_CURRENT_USER, kProfileKey, "LastProjectType", REG_DWORD, &captureView, sizeof(captureView));
+    ChildProcess bravik(BravikPath(), "");
+    ASSERT_TRUE(bravik.Started());
+    ASSERT_TRUE(WaitUntil([] { return ShownPage() == "Capture Audio"; }, 60000)) << ShownPage();
+    // The start's work is done.
+    Sleep(2000);
+
+    // The page's input preview ticks many times a second: that alone costs a few per cent
+    // of a processor; an idle update of every window after each tick cost more than a third.
+    const DWORD start = GetTickCount();
+    const ULONGLONG cpuBefore = bravik.CpuMilliseconds();
+    Sleep(4000);
+    const ULONGLONG cpu = bravik.CpuMilliseconds() - cpuBefore;
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_LT(cpu * 100, elapsed * 15ULL) << cpu << " ms of processor time in " << elapsed << " ms";
+    CloseRunningInstance(bravik);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
 }
 
 struct PageSearch

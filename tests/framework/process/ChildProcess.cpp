@@ -1,5 +1,9 @@
 #include "ChildProcess.h"
 
+#include <winternl.h>
+
+#include <vector>
+
 namespace processtests {
 
 ChildProcess::ChildProcess(const CString& program, const CString& arguments)
@@ -33,6 +37,34 @@ DWORD ChildProcess::WaitForExit(DWORD milliseconds)
     if (m_hProcess != nullptr && WaitForSingleObject(m_hProcess, milliseconds) == WAIT_OBJECT_0)
         GetExitCodeProcess(m_hProcess, &exitCode);
     return exitCode;
+}
+
+ULONGLONG ChildProcess::CpuMilliseconds() const
+{
+    // Wine answers GetProcessTimes for the calling process only; the system's process list has every one's.
+    using QuerySystemInformation = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QuerySystemInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    const DWORD processId = m_hProcess != nullptr ? GetProcessId(m_hProcess) : 0;
+    if (query == nullptr || processId == 0)
+        return 0;
+    const int kProcessInformation = 5;
+    std::vector<BYTE> buffer(1 << 20);
+    ULONG needed = 0;
+    while (query(kProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) < 0) {
+        if (needed <= buffer.size())
+            return 0;
+        buffer.resize(needed * 2);
+    }
+    for (size_t offset = 0;;) {
+        const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
+        if (reinterpret_cast<DWORD_PTR>(entry->UniqueProcessId) == processId) {
+            return static_cast<ULONGLONG>(entry->UserTime.QuadPart + entry->KernelTime.QuadPart) / 10000;
+        }
+        if (entry->NextEntryOffset == 0)
+            return 0;
+        offset += entry->NextEntryOffset;
+    }
 }
 
 }  // namespace processtests

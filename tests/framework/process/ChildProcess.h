@@ -18,6 +18,8 @@ public:
     bool Started() const { return m_hProcess != nullptr; }
     // The exit code once it ended within the time, else STILL_ACTIVE.
     DWORD WaitForExit(DWORD milliseconds);
+    // The processor time it used so far, user and kernel, in milliseconds.
+    ULONGLONG CpuMilliseconds() const;
 
 private:
     HANDLE m_hProcess = nullptr;
