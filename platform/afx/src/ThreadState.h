@@ -35,7 +35,12 @@ struct AfxThreadState
     // The last mouse position seen by IsIdleMessage.
     POINT ptCursorLast = {-1, -1};
     UINT nMsgLast = 0;
+    // When a timer tick last restarted idle work.
+    ULONGLONG nLastTimerIdle = 0;
 };
+
+// The least time between two timer ticks that restart idle work.
+constexpr ULONGLONG kTimerIdleSpacingMs = 250;
 
 AfxThreadState& AfxGetThreadState();
 

@@ -184,9 +184,17 @@ BOOL AfxInternalIsIdleMessage(MSG* pMsg)
         state.nMsgLast = pMsg->message;
         return TRUE;
     }
-    // Painting and timers come all the time and change no command state by themselves:
-    // idle work after each of them would walk every window many times a second.
-    return pMsg->message != WM_PAINT && pMsg->message != WM_TIMER && pMsg->message != 0x0118;
+    // Painting and the caret's system timer come all the time. Timers may
+    // tick many times a second: idle work after each would walk every window
+    // as often, so a tick restarts it only when the last tick's was a while ago.
+    if (pMsg->message == WM_TIMER) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now - state.nLastTimerIdle < kTimerIdleSpacingMs)
+            return FALSE;
+        state.nLastTimerIdle = now;
+        return TRUE;
+    }
+    return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
 }
 
 MSG& AfxCurrentLoopMessage()

@@ -170,16 +170,17 @@ TEST(WinThread, IdleTimeUpdatesTheCommandUIOfTheVisibleMainWindowAndItsDescendan
     main.DestroyWindow();
 }
 
-// Counts its timer ticks and ends the message loop after the tenth.
+// Counts its timer ticks and ends the message loop after the last.
 class CTickingIdleCounter : public CIdleCounter
 {
 public:
+    static constexpr int kTicks = 60;
     int ticks = 0;
 
 protected:
     void OnTimer(UINT_PTR)
     {
-        if (++ticks == 10)
+        if (++ticks == kTicks)
             AfxPostQuitMessage(0);
     }
     DECLARE_MESSAGE_MAP()
@@ -189,7 +190,7 @@ BEGIN_MESSAGE_MAP(CTickingIdleCounter, CIdleCounter)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-TEST(WinThread, TimerTicksDoNotRepeatTheIdleCommandUIUpdate)
+TEST(WinThread, TimerTicksRestartTheIdleCommandUIUpdateOnlyNowAndThen)
 {
     CWinApp app("Timer Idle Test");
     CTickingIdleCounter main;
@@ -198,10 +199,14 @@ TEST(WinThread, TimerTicksDoNotRepeatTheIdleCommandUIUpdate)
     app.m_pMainWnd = &main;
     main.SetTimer(1, 10, nullptr);
 
+    const ULONGLONG start = ::GetTickCount64();
     app.Run();
-    EXPECT_EQ(10, main.ticks);
-    // The start of the loop is idle once; ten ticks are no reason for more.
-    EXPECT_LE(main.updates, 2);
+    const ULONGLONG elapsed = ::GetTickCount64() - start;
+    EXPECT_EQ(CTickingIdleCounter::kTicks, main.ticks);
+    // A command state that only a timer changes still shows, but the
+    // ticks are no reason to walk the windows after each of them.
+    EXPECT_GE(main.updates, 2) << elapsed << " ms";
+    EXPECT_LE(static_cast<ULONGLONG>(main.updates), 2 + elapsed / 250) << elapsed << " ms";
 
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
