@@ -6,6 +6,7 @@
 #include <KORVisualManager.h>
 #include <KorWindowUtils.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -44,6 +45,8 @@ IMPLEMENT_DYNAMIC(CWharfFormView, CStackedFormView)
 
 BEGIN_MESSAGE_MAP(CWharfFormView, CStackedFormView)
     ON_WM_SIZE()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
     ON_WM_SHOWWINDOW()
     ON_REGISTERED_MESSAGE(g_deferredSetUpMessage, &CWharfFormView::OnDeferredSetUpMessage)
     ON_COMMAND(IDC_PAGE_ABOUT, &CWharfFormView::OnAbout)
@@ -155,8 +158,110 @@ BOOL CWharfFormView::PreTranslateMessage(MSG* pMsg)
 
 void CWharfFormView::OnSize(UINT nType, int cx, int cy)
 {
+    // The bars' own change of the client is handled below.
+    if (m_bUpdatingBars)
+        return;
+    // The layout places the controls on the unscrolled page.
+    ScrollTo(CPoint(0, 0));
     CStackedFormView::OnSize(nType, cx, cy);
-    ShowScrollBar(SB_BOTH, FALSE);
+    if (nType != SIZE_MINIMIZED)
+        UpdateScrollBars();
+}
+
+void CWharfFormView::UpdateScrollBars()
+{
+    m_bUpdatingBars = true;
+    CRect client;
+    GetClientRect(client);
+    const DWORD style = GetStyle();
+    int width = client.Width() + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    int height = client.Height() + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const CRect& design = GetDesignClientRect();
+    bool horizontal = width < design.Width();
+    bool vertical = height < design.Height();
+    if (horizontal)
+        height -= GetSystemMetrics(SM_CYHSCROLL);
+    vertical = vertical || height < design.Height();
+    if (vertical)
+        width -= GetSystemMetrics(SM_CXVSCROLL);
+    if (!horizontal && width < design.Width()) {
+        horizontal = true;
+        height -= GetSystemMetrics(SM_CYHSCROLL);
+    }
+    ShowScrollBar(SB_HORZ, horizontal);
+    ShowScrollBar(SB_VERT, vertical);
+    SCROLLINFO info = {sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS};
+    if (horizontal) {
+        info.nMax = design.Width() - 1;
+        info.nPage = static_cast<UINT>(width);
+        SetScrollInfo(SB_HORZ, &info, TRUE);
+    }
+    if (vertical) {
+        info.nMax = design.Height() - 1;
+        info.nPage = static_cast<UINT>(height);
+        SetScrollInfo(SB_VERT, &info, TRUE);
+    }
+    // The controls follow the client that the bars leave.
+    GetClientRect(client);
+    CStackedFormView::OnSize(SIZE_RESTORED, client.Width(), client.Height());
+    m_bUpdatingBars = false;
+}
+
+void CWharfFormView::ScrollTo(CPoint position)
+{
+    const CPoint shift = m_ScrollPosition - position;
+    if (shift == CPoint(0, 0))
+        return;
+    m_ScrollPosition = position;
+    ::ScrollWindowEx(m_hWnd, shift.x, shift.y, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+    if (GetStyle() & WS_HSCROLL)
+        SetScrollPos(SB_HORZ, position.x, TRUE);
+    if (GetStyle() & WS_VSCROLL)
+        SetScrollPos(SB_VERT, position.y, TRUE);
+    // The painted background belongs to the client, not to the page's content.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The position that a scroll-bar request asks for, within the bar's range.
+static int RequestedScrollPosition(HWND hWnd, int nBar, UINT nSBCode)
+{
+    SCROLLINFO info = {sizeof(info), SIF_ALL};
+    ::GetScrollInfo(hWnd, nBar, &info);
+    const int line = 16;
+    const int page = static_cast<int>(info.nPage);
+    int position = info.nPos;
+    switch (nSBCode) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = info.nMin; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: break;
+    }
+    return std::clamp(position, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+}
+
+void CWharfFormView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (pScrollBar != nullptr && pScrollBar->GetSafeHwnd() != nullptr) {
+        CStackedFormView::OnHScroll(nSBCode, nPos, pScrollBar);
+        return;
+    }
+    if (GetStyle() & WS_HSCROLL)
+        ScrollTo(CPoint(RequestedScrollPosition(m_hWnd, SB_HORZ, nSBCode), m_ScrollPosition.y));
+}
+
+void CWharfFormView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (pScrollBar != nullptr && pScrollBar->GetSafeHwnd() != nullptr) {
+        CStackedFormView::OnVScroll(nSBCode, nPos, pScrollBar);
+        return;
+    }
+    if (GetStyle() & WS_VSCROLL)
+        ScrollTo(CPoint(m_ScrollPosition.x, RequestedScrollPosition(m_hWnd, SB_VERT, nSBCode)));
 }
 
 BOOL CWharfFormView::CreateToolBarAtPlaceholder(CBCGToolBar* pToolBar, CWnd* pParent, UINT nPlaceholderID,

@@ -1,7 +1,8 @@
 // The base of every feature page: a stacked form view with the bold header
 // label (control 1010) at the top right, four grey rule lines along the top
-// edge, tooltips for every child control, no scroll bars and an About command;
-// toolbars take the place of placeholder controls.
+// edge, tooltips for every child control, scroll bars only while smaller
+// than its template, and an About command; toolbars take the place of
+// placeholder controls.
 #pragma once
 
 #include <BCGToolBar.h>
@@ -41,8 +42,11 @@ public:
     bool SaveAllPages() override { return false; }
     bool CanCloseAllPages() override { return false; }
 
-    // The resizeable layout, then both scroll bars hidden.
+    // The resizeable layout; a page smaller than its template scrolls, with
+    // a scroll bar for each direction in which it is too small.
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 
     // A section caption of a page: bold in the header colour, transparent,
     // a band in the header gradient colour along its bottom, the picture.
@@ -78,6 +82,14 @@ protected:
     CKORLabel m_HeaderLabel;
 
 private:
+    // Shows the scroll bars the client needs against the template and lays
+    // the controls out in the client they leave.
+    void UpdateScrollBars();
+    // Moves the page's content to show the position at the top-left corner.
+    void ScrollTo(CPoint position);
+
+    CPoint m_ScrollPosition{0, 0};
+    bool m_bUpdatingBars = false;
     bool m_bSetUpPending = false;
     // The children that get tooltips once the main window is up.
     std::optional<std::vector<HWND>> m_pendingToolTipChildren;

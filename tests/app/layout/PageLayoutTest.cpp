@@ -1,0 +1,171 @@
+// The main window as the X server shows it, at its smallest size and at a
+// large one: every page shows every edge of its controls, at once or by
+// scrolling (pictures of each page among the artefacts).
+#include <BCGCBProInc.h>
+#include <MainFrame.h>
+#include <TasksPaneView.h>
+#include <TonwharfApp.h>
+#include <ViewTable.h>
+
+#include "support/XServerPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+CTonwharfApp theApp;
+
+namespace {
+
+const char kProfileKey[] = "Software\\BravikTests\\PageLayoutTests";
+
+class LayoutEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        // Not the first run: the start asks no update question.
+        DWORD firstRun = 0;
+        RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
+                        &firstRun, sizeof(firstRun));
+        ASSERT_TRUE(theApp.InitApplication());
+        ASSERT_TRUE(theApp.InitInstance());
+    }
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd != nullptr)
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.ExitInstance();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\BravikTests\\PageLayoutTests");
+    }
+};
+
+const testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new LayoutEnvironment);
+
+// Dispatches what is queued and lets the X server show it.
+void Settle()
+{
+    for (int round = 0; round < 20; ++round) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(25);
+    }
+    theApp.m_pMainWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    Sleep(200);
+}
+
+CRect ClientOnScreen(CWnd* pWnd)
+{
+    CRect rect;
+    pWnd->GetClientRect(rect);
+    pWnd->ClientToScreen(rect);
+    return rect;
+}
+
+void SavePicture(const std::string& name)
+{
+    std::unique_ptr<testsupport::Canvas> picture = testsupport::CaptureXServer(ClientOnScreen(theApp.m_pMainWnd));
+    ASSERT_NE(nullptr, picture) << name;
+    EXPECT_TRUE(picture->SavePng(testsupport::ArtefactFolder() + name.c_str() + ".png")) << name;
+}
+
+std::string PageName(CWnd* pPage)
+{
+    CString text;
+    if (CWnd* pHeader = pPage->GetDlgItem(1010))
+        pHeader->GetWindowText(text);
+    std::string name(text);
+    for (char& c : name)
+        c = isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return name;
+}
+
+// The edges of the page's visible controls that lie outside its client
+// rectangle, as control id times four plus the edge (left, top, right, bottom).
+std::set<int> HiddenEdges(CWnd* pPage)
+{
+    const CRect client = ClientOnScreen(pPage);
+    std::set<int> hidden;
+    for (CWnd* pChild = pPage->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        if (!pChild->IsWindowVisible())
+            continue;
+        CRect rect;
+        pChild->GetWindowRect(rect);
+        const int id = pChild->GetDlgCtrlID() * 4;
+        const bool outside[] = {rect.left < client.left, rect.top < client.top, rect.right > client.right,
+                                rect.bottom > client.bottom};
+        for (int edge = 0; edge < 4; ++edge)
+            if (outside[edge])
+                hidden.insert(id + edge);
+    }
+    return hidden;
+}
+
+std::string Listed(const std::set<int>& edges)
+{
+    const char* const names[] = {"left", "top", "right", "bottom"};
+    std::string text;
+    for (int edge : edges)
+        text += " " + std::to_string(edge / 4) + ":" + names[edge % 4];
+    return text;
+}
+
+struct WindowSize
+{
+    int width, height;
+};
+
+class PageLayout : public testing::TestWithParam<WindowSize>
+{
+};
+
+TEST_P(PageLayout, EveryPageShowsItsControlsAtOnceOrByScrolling)
+{
+    const WindowSize size = GetParam();
+    theApp.m_pMainWnd->SetWindowPos(nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    CTasksPaneView& pane = *theApp.m_pMainFrame->m_pTasksPaneView;
+    const std::string prefix = "page-" + std::to_string(size.width) + "x" + std::to_string(size.height) + "-";
+    int pages = 0;
+    for (int n = 0; n < pane.GetViewCount(); ++n) {
+        if (theApp.SwitchToView(pane.GetViewAt(n)) != S_OK)
+            continue;
+        ++pages;
+        Settle();
+        CView* pPage = theApp.m_pMainFrame->GetActiveView();
+        ASSERT_NE(nullptr, pPage);
+        const std::string name = PageName(pPage);
+        SavePicture(prefix + name);
+        const std::set<int> atStart = HiddenEdges(pPage);
+        if (atStart.empty())
+            continue;
+        pPage->SendMessage(WM_HSCROLL, SB_RIGHT);
+        pPage->SendMessage(WM_VSCROLL, SB_BOTTOM);
+        Settle();
+        SavePicture(prefix + name + "-scrolled");
+        std::set<int> never;
+        for (int edge : HiddenEdges(pPage))
+            if (atStart.count(edge) != 0)
+                never.insert(edge);
+        EXPECT_EQ("", Listed(never)) << name << ": edges of controls never shown";
+        pPage->SendMessage(WM_HSCROLL, SB_LEFT);
+        pPage->SendMessage(WM_VSCROLL, SB_TOP);
+        EXPECT_EQ(Listed(atStart), Listed(HiddenEdges(pPage))) << name << ": back at the start";
+    }
+    EXPECT_GE(pages, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PageLayout, testing::Values(WindowSize{800, 600}, WindowSize{1280, 1024}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
