@@ -7,6 +7,7 @@
 #include <TonwharfApp.h>
 #include <ViewTable.h>
 
+#include "support/ProgramProfile.h"
 #include "support/XServerPicture.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,11 @@ class LayoutEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        // Not the first run: the start asks no update question.
-        DWORD firstRun = 0;
-        RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
-                        &firstRun, sizeof(firstRun));
+        testsupport::ResetProgramProfile(kProfileKey);
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd != nullptr)
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.ExitInstance();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\BravikTests\\PageLayoutTests");
-    }
+    void TearDown() override { testsupport::EndProgramInProcess(theApp, kProfileKey); }
 };
 
 const testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new LayoutEnvironment);

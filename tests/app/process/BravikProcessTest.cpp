@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "support/HttpTestServer.h"
 #include "support/IcyStreamServer.h"
+#include "support/ProgramProfile.h"
 #include "support/RadioTestStream.h"
 #include "support/TempFolder.h"
 
@@ -108,10 +109,7 @@ bool SaveWindowPicture(HWND hWnd, const CString& path)
 // An empty profile of a program that ran before: the start asks no update question.
 void ResetProfile()
 {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-    DWORD firstRun = 0;
-    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
-                    &firstRun, sizeof(firstRun));
+    testsupport::ResetProgramProfile(kProfileKey);
 }
 
 // Closed by a second start with "close"; its main window is gone afterwards.

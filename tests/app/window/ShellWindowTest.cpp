@@ -13,6 +13,7 @@
 
 #include "res/BravikResource.h"
 #include "MessageBoxAnswerer.h"
+#include "support/ProgramProfile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,7 @@ class ShellEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        // Not the first run: the start asks no update question.
-        DWORD firstRun = 0;
-        RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
-                        &firstRun, sizeof(firstRun));
+        testsupport::ResetProgramProfile(kProfileKey);
         ASSERT_TRUE(theApp.InitApplication());
         ASSERT_TRUE(theApp.InitInstance());
         g_codecBeforeTheLoop = theApp.m_bAcmMp3Codec;
@@ -51,14 +48,7 @@ public:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
     }
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd != nullptr)
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.ExitInstance();
-        RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\BravikTests\\ShellWindowTests");
-    }
+    void TearDown() override { testsupport::EndProgramInProcess(theApp, kProfileKey); }
 };
 
 const testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new ShellEnvironment);
