@@ -46,6 +46,21 @@ CString AppName()
     return app && app->m_pszAppName ? CString(app->m_pszAppName) : CString();
 }
 
+// The stream servers that serve a station's ".mp3" address without its ending.
+const char* const kServersWithoutMp3Ending[] = {"streams.pellworth-media", "192.0.2.80"};
+
+void DropServerMp3Ending(CString& url)
+{
+    if (url.GetLength() < 4 || url.Right(4).MakeUpper() != ".MP3")
+        return;
+    for (const char* server : kServersWithoutMp3Ending) {
+        if (url.Find(server) >= 0) {
+            url = url.Left(url.GetLength() - 4);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 HRESULT StationInfo::StartPlaying(StationPage* page)
@@ -81,6 +96,7 @@ HRESULT StationInfo::SetUpDriver(StationPage* page)
             page->ShowError(IDS_RADIO_WRONG_FILTER);
         return E_FAIL;
     }
+    DropServerMp3Ending(m_strUrl);
     hr = TraceFailure(driver.SetUrl(m_strUrl), "SetUrl failed!!!\n");
     if (FAILED(hr) || !page)
         return hr;

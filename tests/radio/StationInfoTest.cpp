@@ -237,3 +237,20 @@ TEST_F(StationInfoTest, AStationWhoseSetUpFailedGetsAFreshDriverNextTime)
     EXPECT_FALSE(station.IsPlaying());
     EXPECT_EQ(nullptr, page.playing);
 }
+
+TEST_F(StationInfoTest, TheTwoStreamServersGetTheirStationsWithoutTheMp3Ending)
+{
+    const std::pair<LPCSTR, LPCSTR> cases[] = {
+        {"http://streams.pellworth-media.com:8000/live.MP3", "http://streams.pellworth-media.com:8000/live"},
+        {"http://192.0.2.80/radio.mp3", "http://192.0.2.80/radio"},
+        {"http://127.0.0.1/radio.mp3", "http://127.0.0.1/radio.mp3"},
+        {"http://192.0.2.80/radio.ogg", "http://192.0.2.80/radio.ogg"},
+    };
+    for (const auto& [url, handedOver] : cases) {
+        SCOPED_TRACE(url);
+        StationInfo& station = MakeStation("Radio", url);
+        ASSERT_EQ(S_OK, station.StartPlaying(nullptr));
+        EXPECT_STREQ(handedOver, station.GetUrl());
+        station.ReleaseDriver();
+    }
+}
