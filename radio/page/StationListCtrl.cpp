@@ -507,4 +507,6 @@ void CStationListCtrl::OnDropFiles(HDROP hDropInfo)
             ImportFile(path);
     }
     Default();
+    // The receiver of a drop frees what the shell handed over.
+    DragFinish(hDropInfo);
 }

@@ -5,7 +5,11 @@
 
 #include <RadioResource.h>
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,29 @@ TEST_F(RadioPageTest, OpensTheStationFileAndSelectsTheRememberedStation)
     ASSERT_NE(nullptr, form.m_ListCtrl.GetEntry());
     EXPECT_STREQ("B", form.m_ListCtrl.GetEntry()->m_strTitle);
     EXPECT_NE(nullptr, form.GetDlgItem(1099));
+}
+
+TEST_F(RadioPageTest, APlaylistFileDroppedOnTheListIsImported)
+{
+    CIRadioForm& form = MakePage({Station("A", "http://127.0.0.1:8001/a")});
+    EXPECT_NE(0, ::GetWindowLongA(form.m_ListCtrl.GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+        << "the shell drops files only on windows that accept them";
+    testsupport::TempFolder folder;
+    const CString path = folder / "drop.pls";
+    ASSERT_TRUE(testsupport::WriteFileBytes(
+        path, "[playlist]\r\nNumberOfEntries=1\r\nFile1=http://127.0.0.1:8009/dropped\r\nTitle1=Dropped\r\n"));
+    // The files as the shell hands them over: DROPFILES, then the paths.
+    const std::string paths = std::string(static_cast<LPCSTR>(path)) + '\0' + '\0';
+    HGLOBAL drop = ::GlobalAlloc(GHND, sizeof(DROPFILES) + paths.size());
+    ASSERT_NE(nullptr, drop);
+    auto* files = static_cast<DROPFILES*>(::GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), paths.data(), paths.size());
+    ::GlobalUnlock(drop);
+    form.m_ListCtrl.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop));
+    ASSERT_EQ(2, form.m_ListCtrl.GetItemCount());
+    EXPECT_TRUE(form.m_ListCtrl.GetEntry(0)->m_strTitle == "Dropped" ||
+                form.m_ListCtrl.GetEntry(1)->m_strTitle == "Dropped");
 }
 
 }  // namespace
