@@ -131,16 +131,43 @@ BOOL KorSetDlgItemTextIfChanged(LPCSTR lpszText, CWnd* pDialog, int nID)
     return ::SetWindowTextA(hItem, lpszText);
 }
 
+namespace {
+
+// Destroys the control and creates it again of its class with the style
+// given, at the same place and in the same tab order, with the same id and
+// text and the parent's font.
+void RecreateWithStyle(CWnd& control, CWnd* pParent, DWORD style)
+{
+    char className[64] = {};
+    ::GetClassNameA(control.GetSafeHwnd(), className, sizeof(className));
+    CString text;
+    control.GetWindowText(text);
+    const DWORD exStyle = control.GetExStyle();
+    CRect rect;
+    control.GetWindowRect(&rect);
+    pParent->ScreenToClient(&rect);
+    const UINT nID = static_cast<UINT>(control.GetDlgCtrlID());
+    const HWND hPrevious = ::GetWindow(control.GetSafeHwnd(), GW_HWNDPREV);
+    control.DestroyWindow();
+    if (!control.CreateEx(exStyle, className, text, style, rect, pParent, nID))
+        return;
+    ::SetWindowPos(control.GetSafeHwnd(), hPrevious != nullptr ? hPrevious : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    control.SetFont(pParent->GetFont());
+}
+
+}  // namespace
+
 void KorRecreateWithoutSort(CComboBox& comboBox, CWnd* pParent)
 {
     const DWORD style = comboBox.GetStyle();
-    if (!(style & CBS_SORT))
-        return;
-    CRect rect;
-    comboBox.GetWindowRect(&rect);
-    pParent->ScreenToClient(&rect);
-    const UINT nID = static_cast<UINT>(comboBox.GetDlgCtrlID());
-    comboBox.DestroyWindow();
-    comboBox.Create(style & ~CBS_SORT, rect, pParent, nID);
-    comboBox.SetFont(pParent->GetFont());
+    if (style & CBS_SORT)
+        RecreateWithStyle(comboBox, pParent, style & ~CBS_SORT);
+}
+
+void KorRecreateWithoutNotify(CWnd& control, CWnd* pDialog)
+{
+    const DWORD style = control.GetStyle();
+    if (style & SS_NOTIFY)
+        RecreateWithStyle(control, pDialog, style & ~SS_NOTIFY);
 }

@@ -1,6 +1,7 @@
 // Small window utilities of every page and dialog: texts cut to a width,
 // tooltips for all children, relaying mouse messages to a tooltip, moving
-// and hiding children, edit tests, unchanged texts, unsorted combo boxes.
+// and hiding children, edit tests, unchanged texts, unsorted combo boxes,
+// statics without notification.
 #pragma once
 
 #include <afxcmn.h>
@@ -32,3 +33,6 @@ BOOL KorIsEditWindow(HWND hWnd);
 BOOL KorSetDlgItemTextIfChanged(LPCSTR lpszText, CWnd* pDialog, int nID);
 // Re-creates a sorted combo box without CBS_SORT at the same place with the same id and font.
 void KorRecreateWithoutSort(CComboBox& comboBox, CWnd* pParent);
+// Re-creates a static control without SS_NOTIFY at the same place, in the
+// same tab order, with the same id and text and the dialog's font.
+void KorRecreateWithoutNotify(CWnd& control, CWnd* pDialog);

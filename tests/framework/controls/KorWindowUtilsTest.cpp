@@ -112,6 +112,34 @@ TEST_F(Children, ASortedComboBoxIsMadeAgainUnsorted)
     EXPECT_EQ(CString("b"), first);
 }
 
+TEST_F(Children, ANotifyingStaticIsMadeAgainWithoutNotifyingInItsPlace)
+{
+    // A static keeps the font it is given, as a dialog does.
+    CStatic dialog;
+    ASSERT_TRUE(dialog.Create("", WS_CHILD, CRect(0, 0, 300, 200), &parent, 7));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(100, "Tahoma"));
+    dialog.SetFont(&font, FALSE);
+    CStatic before, label, after;
+    ASSERT_TRUE(before.Create("", WS_CHILD, CRect(5, 5, 25, 15), &dialog, 1));
+    ASSERT_TRUE(label.Create("Scheduler:", WS_CHILD | SS_NOTIFY, CRect(10, 20, 110, 40), &dialog, 42));
+    ASSERT_TRUE(after.Create("", WS_CHILD, CRect(5, 50, 25, 60), &dialog, 3));
+
+    KorRecreateWithoutNotify(label, &dialog);
+    EXPECT_FALSE(label.GetStyle() & SS_NOTIFY);
+    EXPECT_EQ(42, label.GetDlgCtrlID());
+    CRect rect;
+    label.GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    EXPECT_EQ(CRect(10, 20, 110, 40), rect);
+    CString text;
+    label.GetWindowText(text);
+    EXPECT_EQ(CString("Scheduler:"), text);
+    EXPECT_EQ(font.GetSafeHandle(), reinterpret_cast<HGDIOBJ>(label.SendMessage(WM_GETFONT)));
+    EXPECT_EQ(label.m_hWnd, ::GetWindow(before.m_hWnd, GW_HWNDNEXT)) << "the tab order stays";
+    EXPECT_EQ(after.m_hWnd, ::GetWindow(label.m_hWnd, GW_HWNDNEXT));
+}
+
 TEST(KorLabelGradientBands, TheBandsOfEachMode)
 {
     auto bands = KorLabelGradientBands(2, 100, 10, 20, 0, SS_LEFT, 0);
