@@ -3,6 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ Canvas::~Canvas()
     ::SelectObject(m_hDC, m_hOld);
     ::DeleteObject(m_hBitmap);
     ::DeleteDC(m_hDC);
+}
+
+bool Canvas::SetPixels(const std::vector<DWORD>& pixels)
+{
+    if (pixels.size() != static_cast<size_t>(m_width) * m_height)
+        return false;
+    ::GdiFlush();
+    std::copy(pixels.begin(), pixels.end(), m_bits);
+    return true;
 }
 
 COLORREF Canvas::Pixel(int x, int y) const

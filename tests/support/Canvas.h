@@ -5,6 +5,8 @@
 
 #include <afx.h>
 
+#include <vector>
+
 namespace testsupport {
 
 class Canvas
@@ -19,6 +21,9 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     COLORREF Pixel(int x, int y) const;
+    // Takes the whole picture from 0x00RRGGBB values, row by row from the top;
+    // false when their number is not the canvas's.
+    bool SetPixels(const std::vector<DWORD>& pixels);
     // How many pixels of the rectangle have exactly this colour.
     int Count(COLORREF colour, int left, int top, int right, int bottom) const;
     // Writes the picture as a PNG file; false when that fails.

@@ -32,15 +32,9 @@ std::unique_ptr<Canvas> CaptureXServer(const RECT& rect)
     std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = (static_cast<DWORD>(rgb[i * 3]) << 16) | (static_cast<DWORD>(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2];
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     auto canvas = std::make_unique<Canvas>(width, height);
-    SetDIBitsToDevice(canvas->Dc(), 0, 0, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    if (!canvas->SetPixels(pixels))
+        return nullptr;
     return canvas;
 }
 
