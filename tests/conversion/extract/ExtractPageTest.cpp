@@ -203,10 +203,15 @@ TEST_F(ExtractPageTest, StopInTheMiddleGoesIdleWithoutASummary)
     app.messages.clear();
 
     page->Convert();
-    ASSERT_TRUE(WaitFor([this] { return page->IsRunning(); }, 10000)) << Messages();
+    // The run starts on the converter's thread; the page shows it once the start reaches its window.
     CString text;
-    page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
-    EXPECT_STREQ("&Stop", text);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            page->GetDlgItem(IDC_EXTRACT_CONVERT)->GetWindowText(text);
+            return page->IsRunning() && text == "&Stop";
+        },
+        10000))
+        << Messages();
     EXPECT_FALSE(page->CanChangeSelection());
     for (UINT id : {IDC_EXTRACT_SOURCE, IDC_EXTRACT_DESTINATION, IDC_EXTRACT_GRID, IDC_EXTRACT_FORMAT})
         EXPECT_FALSE(page->GetDlgItem(static_cast<int>(id))->IsWindowEnabled()) << id;
