@@ -30,6 +30,10 @@ set(BRAVIK_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${BRAVIK_TEST_BIN_DIR})
 
+# Test code is compiled for a quick build: the code under test keeps the
+# build type's optimisation in its own libraries.
+set(BRAVIK_TEST_OPTIMIZATION -Og)
+
 # bravik_test(name SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT s]
 #             [SHOWS_WINDOWS]): a GoogleTest program run under Wine by ctest.
 # Tests labelled x11 need a real X server and run under xvfb-run with the
@@ -41,6 +45,8 @@ function(bravik_test name)
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} bravik_test_support GTest::gtest)
+    target_compile_options(${name} PRIVATE ${BRAVIK_TEST_OPTIMIZATION})
+    target_precompile_headers(${name} REUSE_FROM bravik_test_support)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
