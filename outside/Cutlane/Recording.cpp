@@ -1,6 +1,7 @@
 #include "Recording.h"
 
 #include "RecorderFiles.h"
+#include "TrackAudio.h"
 #include "WaveTrack.h"
 
 #include <windows.h>
@@ -181,14 +182,14 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
     if (tracks.empty() || earlier + tracks.size() > kMaxTracks)
         return errors.Fail(EN_RANGE, "An audio CD holds 1 to 99 tracks");
 
-    std::vector<WaveTrack> waves(tracks.size());
     uint64_t sectors = RecordedBytes(drive.recorder) / kAudioSector;
     uint64_t total = 0;
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        if (!OpenWaveTrack(tracks[i].path, waves[i]))
-            return errors.Fail(EN_INVALID_INPUT_PARAMETER, "A track is not a 44.1 kHz 16-bit stereo PCM wave file");
-        sectors += (waves[i].dataSize + kAudioSector - 1) / kAudioSector + tracks[i].pregapFrames;
-        total += waves[i].dataSize;
+    for (const AudioSource& track : tracks) {
+        uint64_t size = 0;
+        if (!TrackAudioSize(track.path, size))
+            return errors.Fail(EN_INVALID_INPUT_PARAMETER, "A track holds no sound that can be decoded");
+        sectors += (size + kAudioSector - 1) / kAudioSector + track.pregapFrames;
+        total += size;
     }
     if (sectors * IsoImage::kSector > disc.capacity)
         return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the tracks");
@@ -201,7 +202,7 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
     if (!bin || !SetFilePointerEx(bin.get(), end, &end, FILE_END))
         return SystemFailure(part, "The disc image cannot be written", errors);
     uint64_t written = static_cast<uint64_t>(end.QuadPart);
-    std::vector<uint8_t> buffer(kChunk);
+    std::vector<uint8_t> buffer;
     int64_t done = 0;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const uint32_t startFrame = static_cast<uint32_t>(written / kAudioSector);
@@ -212,33 +213,29 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
             cue += "    PREGAP " + CueTime(tracks[i].pregapFrames) + "\r\n";
         cue += "    INDEX 01 " + CueTime(startFrame) + "\r\n";
 
-        File wave = OpenFile(waves[i].path, GENERIC_READ, OPEN_EXISTING);
-        LARGE_INTEGER at;
-        at.QuadPart = static_cast<LONGLONG>(waves[i].dataOffset);
-        if (!wave || !SetFilePointerEx(wave.get(), at, nullptr, FILE_BEGIN)) {
+        TrackAudioReader audio;
+        if (!audio.Open(tracks[i].path)) {
             bin.reset();
             return SystemFailure(part, "A track cannot be read", errors);
         }
-        uint32_t left = waves[i].dataSize;
-        while (left > 0) {
+        for (;;) {
             if (drive.abort.exchange(false)) {
                 bin.reset();
                 return Aborted(part, errors);
             }
-            DWORD read = 0;
-            const DWORD want = std::min(left, kChunk);
-            if (!ReadFile(wave.get(), buffer.data(), want, &read, nullptr) || read == 0 ||
-                !WriteAll(bin.get(), buffer.data(), read)) {
+            const bool read = audio.Read(buffer);
+            if (read && buffer.empty())
+                break;
+            if (!read || !WriteAll(bin.get(), buffer.data(), static_cast<DWORD>(buffer.size()))) {
                 bin.reset();
                 return SystemFailure(part, "A track cannot be copied", errors);
             }
-            left -= read;
-            written += read;
-            done += read;
+            written += buffer.size();
+            done += static_cast<int64_t>(buffer.size());
             RaiseTransferProgress(drive.callback, drive.user, done, static_cast<int64_t>(total));
         }
         const uint32_t padding = static_cast<uint32_t>((kAudioSector - written % kAudioSector) % kAudioSector);
-        std::fill_n(buffer.begin(), padding, 0);
+        buffer.assign(padding, 0);
         if (!WriteAll(bin.get(), buffer.data(), padding)) {
             bin.reset();
             return SystemFailure(part, "The disc image cannot be written", errors);

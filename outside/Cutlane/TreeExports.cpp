@@ -1,9 +1,10 @@
 // The module functions and the file-tree functions of the library.
 #include "Library.h"
-#include "WaveTrack.h"
+#include "TrackAudio.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -71,10 +72,12 @@ int32_t CUTLANE_CALL Cutlane_GetWAVSize(const char* path, char* errorText, int32
     if (size == nullptr || path == nullptr)
         return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No file or no size");
     *size = 0;
-    WaveTrack track;
-    if (!OpenWaveTrack(path, track))
-        return errors.Fail(EN_INVALID_INPUT_PARAMETER, "Not a 44.1 kHz 16-bit stereo PCM wave file");
-    *size = track.dataSize;
+    uint64_t bytes = 0;
+    if (!TrackAudioSize(path, bytes))
+        return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No sound that can be decoded");
+    if (bytes > UINT32_MAX)
+        return errors.Fail(EN_FILE_TOO_BIG, "The sound is longer than any disc");
+    *size = static_cast<uint32_t>(bytes);
     errors.SetSystemError(1);
     return EN_SUCCESS;
 }

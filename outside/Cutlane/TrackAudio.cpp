@@ -1,0 +1,60 @@
+#include "TrackAudio.h"
+
+#include <algorithm>
+
+namespace cutlane {
+
+namespace {
+
+constexpr uint32_t kWaveChunk = 256 * 1024;
+
+}  // namespace
+
+bool TrackAudioSize(const std::string& path, uint64_t& size)
+{
+    WaveTrack wave;
+    if (OpenWaveTrack(path, wave)) {
+        size = wave.dataSize;
+        return true;
+    }
+    CdAudioDecoder decoder;
+    if (!decoder.Open(path))
+        return false;
+    size = 0;
+    std::vector<uint8_t> pcm;
+    CdAudioDecoder::Step step;
+    while ((step = decoder.Next(pcm)) == CdAudioDecoder::Step::Data)
+        size += pcm.size();
+    return step == CdAudioDecoder::Step::End && size > 0;
+}
+
+bool TrackAudioReader::Open(const std::string& path)
+{
+    WaveTrack wave;
+    if (OpenWaveTrack(path, wave)) {
+        m_wave = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(wave.dataOffset);
+        m_waveLeft = wave.dataSize;
+        return m_wave && SetFilePointerEx(m_wave.get(), at, nullptr, FILE_BEGIN);
+    }
+    m_decoder = std::make_unique<CdAudioDecoder>();
+    return m_decoder->Open(path);
+}
+
+bool TrackAudioReader::Read(std::vector<uint8_t>& buffer)
+{
+    if (m_decoder)
+        return m_decoder->Next(buffer) != CdAudioDecoder::Step::Failed;
+    buffer.resize(static_cast<size_t>(std::min<uint64_t>(m_waveLeft, kWaveChunk)));
+    if (buffer.empty())
+        return true;
+    DWORD read = 0;
+    if (!ReadFile(m_wave.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) || read == 0)
+        return false;
+    buffer.resize(read);
+    m_waveLeft -= read;
+    return true;
+}
+
+}  // namespace cutlane

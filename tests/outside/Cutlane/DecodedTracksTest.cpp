@@ -1,0 +1,130 @@
+// Audio CD tracks from sound files other than CD audio WAV: each source is
+// made with the machine's ffmpeg, recorded onto a blank CD, and its track in
+// disc.bin is compared with ffmpeg's own decode of the source to CD audio.
+#include "LibraryFixture.h"
+
+#include "support/NativeTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace CutlaneLib;
+
+namespace {
+
+constexpr size_t kSector = 2352;
+constexpr size_t kFrameBytes = 4;
+
+// A rising sweep on the left and a falling one on the right, at 48 kHz; the
+// sources are encoded from it (mono sources mix the two).
+const std::string kSweep = "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*(200+300*t)*t)|0.4*sin(2*PI*(900-200*t)*t)"
+                           ":s=48000:d=1.5\"";
+const std::string kPicture = "-f lavfi -i testsrc=size=160x120:rate=25:d=1.5";
+
+int RunFfmpeg(const std::string& arguments, std::string& output)
+{
+    return testsupport::RunNativeTool("ffmpeg -v error -nostdin -y " + arguments, output);
+}
+
+std::vector<int16_t> SamplesOf(const std::string& bytes)
+{
+    std::vector<int16_t> samples(bytes.size() / 2);
+    memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// The RMS of the difference over the RMS of the reference, where the two overlap.
+double DifferenceRatio(const std::vector<int16_t>& track, const std::vector<int16_t>& reference)
+{
+    const size_t count = std::min(track.size(), reference.size());
+    double difference = 0;
+    double level = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double d = static_cast<double>(track[i]) - reference[i];
+        difference += d * d;
+        level += static_cast<double>(reference[i]) * reference[i];
+    }
+    return level > 0 ? std::sqrt(difference / level) : INFINITY;
+}
+
+}  // namespace
+
+class DecodedTracks : public LibraryFixture
+{
+protected:
+    // CD audio of a sound file from the track table, on a fresh blank CD-R.
+    int32_t Record(const CString& path)
+    {
+        PutDisc(0, MEDIA_CD_R, "blank", false, 737280000);
+        auto table = std::make_unique<AudioTrackTable>();
+        table->count = 1;
+        strcpy(table->entries[0].path, path);
+        uint32_t drive = OpenDrive(0);
+        const int32_t en = DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive,
+                                      table.get(), 0, 0, 0, 0, 1, 5);
+        CloseDrive(drive);
+        return en;
+    }
+
+    int32_t SizeOf(const CString& path, uint32_t& size)
+    {
+        return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError,
+                                                         &size);
+    }
+};
+
+TEST_F(DecodedTracks, ATrackIsTheSoundOfAnyFileThePageOffers)
+{
+    const struct
+    {
+        const char* name;
+        std::string make;       // ffmpeg's arguments from the sweep (and a picture) to the file
+        const char* reference;  // ffmpeg's filter to CD audio, besides the rate and channels
+    } sources[] = {
+        {"low.wav", kSweep + " -ar 22050 -ac 1 -c:a pcm_u8", "-af 'pan=stereo|c0=c0|c1=c0'"},
+        {"studio.wav", kSweep + " -c:a pcm_s24le", ""},
+        {"float.wav", kSweep + " -ar 44100 -c:a pcm_f32le", ""},
+        {"song.mp3", kSweep + " -ar 44100 -c:a libmp3lame -b:a 192k", ""},
+        {"song.wma", kSweep + " -ar 44100 -c:a wmav2 -b:a 128k", ""},
+        {"clip.wmv", kSweep + " " + kPicture + " -ar 44100 -c:a wmav2 -b:a 128k -c:v wmv2", ""},
+        {"clip.asf", kSweep + " " + kPicture + " -ar 32000 -c:a wmav1 -b:a 96k -c:v wmv1", ""},
+    };
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const CString path = m_folder / s.name;
+        const CString referencePath = m_folder / "reference.raw";
+        std::string output;
+        ASSERT_EQ(0, RunFfmpeg(s.make + " " + testsupport::NativePathArgument(path), output)) << output;
+        ASSERT_EQ(0, RunFfmpeg("-i " + testsupport::NativePathArgument(path) + " -vn " + s.reference +
+                                   " -ar 44100 -ac 2 -f s16le " + testsupport::NativePathArgument(referencePath),
+                               output))
+            << output;
+        const std::string reference = testsupport::ReadFileBytes(referencePath);
+        ASSERT_GT(reference.size(), 44100u * kFrameBytes);
+
+        uint32_t size = 0;
+        ASSERT_EQ(EN_SUCCESS, SizeOf(path, size)) << m_errorText;
+        ASSERT_EQ(EN_SUCCESS, Record(path)) << m_errorText;
+        const std::string bin = testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin");
+        EXPECT_EQ((size + kSector - 1) / kSector * kSector, bin.size());
+        const long long sectors = static_cast<long long>(bin.size() / kSector);
+        EXPECT_NEAR(static_cast<double>((reference.size() + kSector - 1) / kSector), static_cast<double>(sectors), 1);
+        EXPECT_LT(DifferenceRatio(SamplesOf(bin.substr(0, size)), SamplesOf(reference)), 0.05);
+    }
+}
+
+TEST_F(DecodedTracks, AFileWithoutSoundIsRefused)
+{
+    const CString path = m_folder / "silent.wmv";
+    std::string output;
+    ASSERT_EQ(0, RunFfmpeg(kPicture + " -c:v wmv2 " + testsupport::NativePathArgument(path), output)) << output;
+    uint32_t size = 1;
+    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, SizeOf(path, size));
+    EXPECT_EQ(0u, size);
+    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, Record(path));
+    EXPECT_FALSE(testsupport::FileExistsAt(RecorderFolder(0) + "\\disc.bin"));
+}
