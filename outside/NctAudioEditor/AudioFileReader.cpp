@@ -30,13 +30,13 @@ std::string Utf8Of(const std::wstring& text)
 class CDecoder
 {
 public:
-    HRESULT Open(AVStream& stream, PcmClip& clip)
+    HRESULT Open(const AVCodecParameters& parameters, PcmClip& clip)
     {
-        const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+        const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
         if (!codec)
             return E_INVALIDARG;
         m_context.reset(avcodec_alloc_context3(codec));
-        if (!m_context || avcodec_parameters_to_context(m_context.get(), stream.codecpar) < 0 ||
+        if (!m_context || avcodec_parameters_to_context(m_context.get(), &parameters) < 0 ||
             avcodec_open2(m_context.get(), codec, nullptr) < 0)
             return E_INVALIDARG;
         if (m_context->sample_rate <= 0 || m_context->ch_layout.nb_channels <= 0)
@@ -109,6 +109,14 @@ private:
     int m_rate = 0;
 };
 
+int FirstAudioStream(const AVFormatContext& format)
+{
+    for (unsigned index = 0; index < format.nb_streams; ++index)
+        if (format.streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return static_cast<int>(index);
+    return -1;
+}
+
 }  // namespace
 
 HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress)
@@ -125,13 +133,13 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
     std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return E_INVALIDARG;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = FirstAudioStream(*format);
     if (index < 0)
         return E_INVALIDARG;
 
     PcmClip decoded;
     CDecoder decoder;
-    HRESULT hr = decoder.Open(*format->streams[index], decoded);
+    HRESULT hr = decoder.Open(*format->streams[index]->codecpar, decoded);
     if (FAILED(hr))
         return hr;
     std::unique_ptr<AVPacket, FfmpegDeleter> packet(av_packet_alloc());

@@ -1,6 +1,7 @@
-// Reads the first audio stream of a file (WAV, MP3, MP2, Ogg Vorbis, WMA ...
-// as far as the linked FFmpeg knows the container and codec) into 16-bit PCM
-// of the stream's own rate; more than two channels are mixed down to stereo.
+// Reads the first audio stream of a file (WAV, MP3, MP2, Ogg Vorbis, WMA, the
+// sound of AVI ... as far as the linked FFmpeg knows the container and codec)
+// into 16-bit PCM of the stream's own rate; more than two channels are mixed
+// down to stereo.
 #pragma once
 
 #include "PcmClip.h"

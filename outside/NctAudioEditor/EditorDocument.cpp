@@ -30,7 +30,8 @@ HRESULT CEditorDocument::New(long sampleRate, long channels)
 
 HRESULT CEditorDocument::Open(const std::wstring& path, long fileType)
 {
-    if (fileType != Default && fileType != Wav && fileType != Mp3 && fileType != Ogg && fileType != Wma)
+    if (fileType != Default && fileType != Wav && fileType != Mp3 && fileType != Ogg && fileType != Wma &&
+        fileType != Avi)
         return Fail(FormatNotSupported, E_INVALIDARG);
     PcmClip clip;
     const HRESULT hr = ReadAudioFile(path, clip, m_reports.blockOperation);

@@ -20,7 +20,7 @@ class CEditorDocument
 {
 public:
     // The control's file types (the NCT type numbers).
-    enum FileType : long { Default = 0, Wav = 1, Mp3 = 2, Ogg = 6, Wma = 11 };
+    enum FileType : long { Default = 0, Wav = 1, Mp3 = 2, Ogg = 6, Avi = 9, Wma = 11 };
     // Error numbers (0 none): a kind or format that the editor cannot take,
     // and a file that cannot be read or written.
     enum Error : long { None = 0, FormatNotSupported = -13, FileFailed = -1 };
@@ -31,8 +31,8 @@ public:
     const CEditSession& Session() const { return m_session; }
 
     HRESULT New(long sampleRate, long channels);
-    // Types other than Default, Wav, Mp3, Ogg and Wma are not supported; the
-    // content decides how the file is read.
+    // Types other than Default, Wav, Mp3, Ogg, Wma and Avi are not supported;
+    // the content decides how the file is read.
     HRESULT Open(const std::wstring& path, long fileType);
     // Default saves by the name's extension; Wav writes the format that
     // SetPcmFormat chose (else the document's). Only the selection when

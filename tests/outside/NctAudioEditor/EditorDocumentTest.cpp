@@ -87,7 +87,7 @@ TEST_F(EditorDocument, KindsItCannotTakeAreRefusedWithTheFormatError)
         const char* name;
         long type;
     } cases[] = {{"out.xyz", CEditorDocument::Default}, {"out.mp2", CEditorDocument::Default}, {"out.raw", 4},
-                 {"out.vox", 3}};
+                 {"out.vox", 3}, {"out.avi", CEditorDocument::Avi}};
     for (const auto& test : cases) {
         EXPECT_EQ(m_document.Save(Wide(m_folder / test.name), false, test.type), E_INVALIDARG) << test.name;
         EXPECT_EQ(m_document.LastError(), CEditorDocument::FormatNotSupported) << test.name;
