@@ -1,5 +1,6 @@
 #include "EditorDocument.h"
 
+#include "CdTrackReader.h"
 #include "PcmConversion.h"
 
 namespace {
@@ -34,7 +35,9 @@ HRESULT CEditorDocument::Open(const std::wstring& path, long fileType)
         fileType != Avi)
         return Fail(FormatNotSupported, E_INVALIDARG);
     PcmClip clip;
-    const HRESULT hr = ReadAudioFile(path, clip, m_reports.blockOperation);
+    const HRESULT hr = fileType == Default && IsCdTrackFileName(path)
+        ? ReadCdTrack(path, clip, m_reports.blockOperation)
+        : ReadAudioFile(path, clip, m_reports.blockOperation);
     if (hr == E_INVALIDARG)
         return Fail(FormatNotSupported, hr);
     if (FAILED(hr))

@@ -32,7 +32,8 @@ public:
 
     HRESULT New(long sampleRate, long channels);
     // Types other than Default, Wav, Mp3, Ogg, Wma and Avi are not supported;
-    // the content decides how the file is read.
+    // the content decides how the file is read, except that Default for a
+    // ".cda" name reads the CD track.
     HRESULT Open(const std::wstring& path, long fileType);
     // Default saves by the name's extension; Wav writes the format that
     // SetPcmFormat chose (else the document's). Only the selection when

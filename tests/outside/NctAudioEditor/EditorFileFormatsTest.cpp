@@ -1,7 +1,8 @@
-// The sound that the editor opens from AVI files.
+// The sound that the editor opens from AVI files and CD tracks.
 #include "AudioFileChecks.h"
 #include "EditorDocument.h"
 
+#include "support/DiscImages.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
@@ -88,8 +89,17 @@ CString MakeAvi(const TempFolder& folder)
     return path;
 }
 
+// A disc folder image of two one-second tracks; the second one's file.
+CString MakeCdTrack(const TempFolder& folder)
+{
+    testsupport::WriteCdImageFromPcm(folder.Path(), {testsupport::CdSinePcm(75, 440), testsupport::CdSinePcm(75, 1000)});
+    return folder / "Track02.cda";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, EditorOpenedSound,
-                         ::testing::Values(OpenedCase{"avi", CEditorDocument::Avi, MakeAvi, 22050, 1, 22050, 440}),
+                         ::testing::Values(OpenedCase{"avi", CEditorDocument::Avi, MakeAvi, 22050, 1, 22050, 440},
+                                           OpenedCase{"cd", CEditorDocument::Default, MakeCdTrack, 44100, 2, 44100,
+                                                      1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
