@@ -9,6 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -17,6 +18,20 @@ struct FormatCloser
 {
     void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
 };
+
+struct ParametersFreer
+{
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
+
+struct HandleCloser
+{
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// A headerless file is decoded in packets of this size: whole codes of every
+// G.726 size (2 to 5 bytes hold 8 codes) and whole 16-bit stereo frames.
+constexpr DWORD kHeaderlessPacketBytes = 1020 * 16;
 
 std::string Utf8Of(const std::wstring& text)
 {
@@ -30,13 +45,13 @@ std::string Utf8Of(const std::wstring& text)
 class CDecoder
 {
 public:
-    HRESULT Open(AVStream& stream, PcmClip& clip)
+    HRESULT Open(const AVCodecParameters& parameters, PcmClip& clip)
     {
-        const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+        const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
         if (!codec)
             return E_INVALIDARG;
         m_context.reset(avcodec_alloc_context3(codec));
-        if (!m_context || avcodec_parameters_to_context(m_context.get(), stream.codecpar) < 0 ||
+        if (!m_context || avcodec_parameters_to_context(m_context.get(), &parameters) < 0 ||
             avcodec_open2(m_context.get(), codec, nullptr) < 0)
             return E_INVALIDARG;
         if (m_context->sample_rate <= 0 || m_context->ch_layout.nb_channels <= 0)
@@ -109,15 +124,41 @@ private:
     int m_rate = 0;
 };
 
-}  // namespace
-
-HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress)
+// S_OK for a file that exists and is no folder.
+HRESULT CheckReadable(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return HRESULT_FROM_WIN32(GetLastError());
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    return S_OK;
+}
+
+AVCodecID CodecOf(HeaderlessCoding coding)
+{
+    switch (coding) {
+    case HeaderlessCoding::G726: return AV_CODEC_ID_ADPCM_G726LE;
+    case HeaderlessCoding::DialogicAdpcm: return AV_CODEC_ID_ADPCM_IMA_OKI;
+    case HeaderlessCoding::Pcm16: break;
+    }
+    return AV_CODEC_ID_PCM_S16LE;
+}
+
+int FirstAudioStream(const AVFormatContext& format)
+{
+    for (unsigned index = 0; index < format.nb_streams; ++index)
+        if (format.streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            return static_cast<int>(index);
+    return -1;
+}
+
+}  // namespace
+
+HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress)
+{
+    if (const HRESULT hr = CheckReadable(path); FAILED(hr))
+        return hr;
 
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, Utf8Of(path).c_str(), nullptr, nullptr) < 0)
@@ -125,13 +166,13 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
     std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return E_INVALIDARG;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = FirstAudioStream(*format);
     if (index < 0)
         return E_INVALIDARG;
 
     PcmClip decoded;
     CDecoder decoder;
-    HRESULT hr = decoder.Open(*format->streams[index], decoded);
+    HRESULT hr = decoder.Open(*format->streams[index]->codecpar, decoded);
     if (FAILED(hr))
         return hr;
     std::unique_ptr<AVPacket, FfmpegDeleter> packet(av_packet_alloc());
@@ -146,6 +187,66 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
         if (FAILED(hr))
             return hr;
         const int percent = size > 0 ? static_cast<int>(avio_tell(format->pb) * 100 / size) : 0;
+        if (progress && percent != reported && percent < 100)
+            progress(reported = percent);
+    }
+    hr = decoder.Decode(nullptr, decoded);
+    if (FAILED(hr))
+        return hr;
+    if (progress)
+        progress(100);
+    clip = std::move(decoded);
+    return S_OK;
+}
+
+HRESULT ReadHeaderlessAudioFile(const std::wstring& path, const HeaderlessFormat& format, PcmClip& clip,
+                                const ProgressCallback& progress)
+{
+    if (const HRESULT hr = CheckReadable(path); FAILED(hr))
+        return hr;
+    const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return HRESULT_FROM_WIN32(GetLastError());
+    const std::unique_ptr<void, HandleCloser> file(opened);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(opened, &size))
+        return HRESULT_FROM_WIN32(GetLastError());
+
+    std::unique_ptr<AVCodecParameters, ParametersFreer> parameters(avcodec_parameters_alloc());
+    if (!parameters)
+        return E_OUTOFMEMORY;
+    parameters->codec_type = AVMEDIA_TYPE_AUDIO;
+    parameters->codec_id = CodecOf(format.coding);
+    parameters->sample_rate = static_cast<int>(format.sampleRate);
+    av_channel_layout_default(&parameters->ch_layout, format.channels);
+    parameters->bits_per_coded_sample = format.bitsPerCode;
+    PcmClip decoded;
+    CDecoder decoder;
+    HRESULT hr = decoder.Open(*parameters, decoded);
+    if (FAILED(hr))
+        return hr;
+
+    std::unique_ptr<AVPacket, FfmpegDeleter> packet(av_packet_alloc());
+    if (!packet)
+        return E_OUTOFMEMORY;
+    LONGLONG done = 0;
+    int reported = -1;
+    for (;;) {
+        if (av_new_packet(packet.get(), static_cast<int>(kHeaderlessPacketBytes)) < 0)
+            return E_OUTOFMEMORY;
+        DWORD read = 0;
+        if (!ReadFile(opened, packet->data, kHeaderlessPacketBytes, &read, nullptr))
+            return HRESULT_FROM_WIN32(GetLastError());
+        if (!read)
+            break;
+        packet->size = static_cast<int>(read);
+        hr = decoder.Decode(packet.get(), decoded);
+        av_packet_unref(packet.get());
+        if (FAILED(hr))
+            return hr;
+        done += read;
+        const int percent = static_cast<int>(done * 100 / std::max<LONGLONG>(size.QuadPart, 1));
         if (progress && percent != reported && percent < 100)
             progress(reported = percent);
     }

@@ -7,13 +7,19 @@
 
 #include <string>
 
-enum class AudioFileKind { Wave, Mp3, Ogg, Wma };
+enum class AudioFileKind { Wave, Mp3, Ogg, Wma, G721, G723, G726, Vox, Raw };
 
 // The kind that a file name's extension names (".wav", ".mp3", ".ogg",
-// ".wma", any case); false for any other.
+// ".wma", ".g721", ".g723", ".g726", ".vox", ".raw" and ".pcm", any case);
+// false for any other.
 bool AudioFileKindOf(const std::wstring& path, AudioFileKind& kind);
 
-// E_INVALIDARG for sound that the kind cannot take; else the codec's or the
-// file's failure.
+// The coding of a headerless kind's files: G.721 is G.726 at 32 kbit/s, G.723
+// at 24 kbit/s, G.726 at 32 kbit/s, VOX Dialogic ADPCM (all 8 kHz mono), and
+// RAW 16-bit PCM of rawRate and rawChannels. False for a kind with a header.
+bool HeaderlessFormatOf(AudioFileKind kind, DWORD rawRate, WORD rawChannels, HeaderlessFormat& format);
+
+// E_INVALIDARG for sound that the kind cannot take (a headerless kind takes
+// only its format's rate and channels); else the codec's or the file's failure.
 HRESULT WriteAudioFile(const std::wstring& path, const PcmClip& clip, AudioFileKind kind,
                        const ProgressCallback& progress);

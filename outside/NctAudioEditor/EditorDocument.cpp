@@ -1,14 +1,34 @@
 #include "EditorDocument.h"
 
+#include "CdTrackReader.h"
 #include "PcmConversion.h"
 
 namespace {
 
 constexpr long kMaxSampleRate = 192000;
+constexpr DWORD kRawRate = 44100;
+constexpr WORD kRawChannels = 2;
 
 bool ValidFormat(long sampleRate, long channels)
 {
     return sampleRate >= 1000 && sampleRate <= kMaxSampleRate && (channels == 1 || channels == 2);
+}
+
+// The kind of a file type that names one.
+bool KindOfType(long fileType, AudioFileKind& kind)
+{
+    switch (fileType) {
+    case CEditorDocument::Wav: kind = AudioFileKind::Wave; return true;
+    case CEditorDocument::Mp3: kind = AudioFileKind::Mp3; return true;
+    case CEditorDocument::Ogg: kind = AudioFileKind::Ogg; return true;
+    case CEditorDocument::Wma: kind = AudioFileKind::Wma; return true;
+    case CEditorDocument::G721: kind = AudioFileKind::G721; return true;
+    case CEditorDocument::G723: kind = AudioFileKind::G723; return true;
+    case CEditorDocument::G726: kind = AudioFileKind::G726; return true;
+    case CEditorDocument::Vox: kind = AudioFileKind::Vox; return true;
+    case CEditorDocument::Raw: kind = AudioFileKind::Raw; return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -28,12 +48,33 @@ HRESULT CEditorDocument::New(long sampleRate, long channels)
     return S_OK;
 }
 
+bool CEditorDocument::HeaderlessFormatFor(AudioFileKind kind, HeaderlessFormat& format) const
+{
+    return HeaderlessFormatOf(kind, m_pcmRate ? m_pcmRate : kRawRate, m_pcmChannels ? m_pcmChannels : kRawChannels,
+                              format);
+}
+
+HRESULT CEditorDocument::Read(const std::wstring& path, long fileType, PcmClip& clip)
+{
+    AudioFileKind kind = AudioFileKind::Wave;
+    if (fileType == Default) {
+        if (IsCdTrackFileName(path))
+            return ReadCdTrack(path, clip, m_reports.blockOperation);
+        if (!AudioFileKindOf(path, kind))
+            return ReadAudioFile(path, clip, m_reports.blockOperation);
+    } else if (fileType != Avi && !KindOfType(fileType, kind)) {
+        return E_INVALIDARG;
+    }
+    HeaderlessFormat headerless;
+    if (HeaderlessFormatFor(kind, headerless))
+        return ReadHeaderlessAudioFile(path, headerless, clip, m_reports.blockOperation);
+    return ReadAudioFile(path, clip, m_reports.blockOperation);
+}
+
 HRESULT CEditorDocument::Open(const std::wstring& path, long fileType)
 {
-    if (fileType != Default && fileType != Wav && fileType != Mp3 && fileType != Ogg && fileType != Wma)
-        return Fail(FormatNotSupported, E_INVALIDARG);
     PcmClip clip;
-    const HRESULT hr = ReadAudioFile(path, clip, m_reports.blockOperation);
+    const HRESULT hr = Read(path, fileType, clip);
     if (hr == E_INVALIDARG)
         return Fail(FormatNotSupported, hr);
     if (FAILED(hr))
@@ -45,16 +86,8 @@ HRESULT CEditorDocument::Open(const std::wstring& path, long fileType)
 
 HRESULT CEditorDocument::KindToSave(const std::wstring& path, long fileType, AudioFileKind& kind)
 {
-    switch (fileType) {
-    case Wav: kind = AudioFileKind::Wave; return S_OK;
-    case Mp3: kind = AudioFileKind::Mp3; return S_OK;
-    case Ogg: kind = AudioFileKind::Ogg; return S_OK;
-    case Wma: kind = AudioFileKind::Wma; return S_OK;
-    case Default:
-        if (AudioFileKindOf(path, kind))
-            return S_OK;
-        break;
-    }
+    if (fileType == Default ? AudioFileKindOf(path, kind) : KindOfType(fileType, kind))
+        return S_OK;
     return Fail(FormatNotSupported, E_INVALIDARG);
 }
 
@@ -66,11 +99,13 @@ HRESULT CEditorDocument::Save(const std::wstring& path, bool selectedOnly, long 
         return hr;
     const bool whole = !selectedOnly || m_session.Selection().Empty();
     PcmClip clip = whole ? m_session.Clip() : m_session.SelectedClip();
-    if (fileType == Wav && m_pcmRate) {
+    HeaderlessFormat headerless;
+    if (HeaderlessFormatFor(kind, headerless))
+        hr = ConvertClip(clip, headerless.sampleRate, headerless.channels, clip);
+    else if (fileType == Wav && m_pcmRate)
         hr = ConvertClip(clip, m_pcmRate, m_pcmChannels, clip);
-        if (FAILED(hr))
-            return Fail(FormatNotSupported, hr);
-    }
+    if (FAILED(hr))
+        return Fail(FormatNotSupported, hr);
     hr = WriteAudioFile(path, clip, kind, m_reports.blockOperation);
     if (hr == E_INVALIDARG)
         return Fail(FormatNotSupported, hr);

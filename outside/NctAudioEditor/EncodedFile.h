@@ -29,3 +29,7 @@ HRESULT WriteWaveFile(CPartFile& file, const PcmClip& clip, const ProgressCallba
 HRESULT WriteMp3File(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteOggFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteWmaFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
+// The files without a header: the clip must be in the format's rate and channels.
+HRESULT WriteRawFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
+HRESULT WriteG726File(CPartFile& file, const PcmClip& clip, int bitsPerCode, const ProgressCallback& progress);
+HRESULT WriteVoxFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);

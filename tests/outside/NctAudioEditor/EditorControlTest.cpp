@@ -243,10 +243,10 @@ TEST_F(EditorControl, NothingSelectedEditsNothingWithoutAnError)
 TEST_F(EditorControl, UnsupportedSavesFailWithTheFormatErrorAndReportNoEnd)
 {
     ASSERT_EQ(m_editor->Open(Bstr(MakeSine()), FORMAT_DEFAULT), S_OK);
-    const CString vox = m_folder / "out.vox";
-    EXPECT_TRUE(FAILED(m_editor->Save(Bstr(vox), VARIANT_FALSE, FORMAT_VOX)));
+    const CString g729 = m_folder / "out.g729";
+    EXPECT_TRUE(FAILED(m_editor->Save(Bstr(g729), VARIANT_FALSE, FORMAT_G729)));
     EXPECT_EQ(LastError(), NCTERR_FORMATNOTSUPPORT);
-    EXPECT_FALSE(testsupport::FileExistsAt(vox));
+    EXPECT_FALSE(testsupport::FileExistsAt(g729));
     EXPECT_EQ(m_sink.ends, 0);
     EXPECT_TRUE(FAILED(m_editor->Open(Bstr(m_folder / "missing.wav"), FORMAT_DEFAULT)));
     EXPECT_EQ(Total(), 3 * 44100);

@@ -86,15 +86,19 @@ TEST_F(EditorDocument, KindsItCannotTakeAreRefusedWithTheFormatError)
     {
         const char* name;
         long type;
-    } cases[] = {{"out.xyz", CEditorDocument::Default}, {"out.mp2", CEditorDocument::Default}, {"out.raw", 4},
-                 {"out.vox", 3}};
+    } cases[] = {{"out.xyz", CEditorDocument::Default}, {"out.mp2", CEditorDocument::Default}, {"out.mpc", 10},
+                 {"out.g729", 13}, {"out.avi", CEditorDocument::Avi}, {"out.cda", CEditorDocument::Default}};
     for (const auto& test : cases) {
         EXPECT_EQ(m_document.Save(Wide(m_folder / test.name), false, test.type), E_INVALIDARG) << test.name;
         EXPECT_EQ(m_document.LastError(), CEditorDocument::FormatNotSupported) << test.name;
         EXPECT_FALSE(testsupport::FileExistsAt(m_folder / test.name)) << test.name;
     }
     EXPECT_EQ(m_ends, 0);
-    EXPECT_EQ(m_document.Open(Wide(m_folder / "in.wav"), 4), E_INVALIDARG);
+    EXPECT_EQ(m_document.Open(Wide(m_folder / "in.wav"), 13), E_INVALIDARG);
+    EXPECT_EQ(m_document.LastError(), CEditorDocument::FormatNotSupported);
+    // A name that promises a CD track, on a file that is none.
+    ASSERT_TRUE(testsupport::WriteFileBytes(m_folder / "in.cda", testsupport::MakeWaveFile(2, 8000, 8000)));
+    EXPECT_EQ(m_document.Open(Wide(m_folder / "in.cda"), CEditorDocument::Default), E_INVALIDARG);
     EXPECT_EQ(m_document.LastError(), CEditorDocument::FormatNotSupported);
 }
 
