@@ -6,6 +6,7 @@
 
 #include <KorAppHelpers.h>
 #include <KorBrowseForFilesDlg.h>
+#include <KorCurrentDialogScope.h>
 #include <KorTrace.h>
 
 namespace {
@@ -56,7 +57,7 @@ void CAudioVideoConvertForm::AddFiles(const CStringArray& paths)
 void CAudioVideoConvertForm::OnAddFiles()
 {
     CKorBrowseForFilesDlg dialog(this, SupportedFormats(), kAddFilesFolderNumber);
-    if (dialog.DoModal() == IDOK) {
+    if (KorDoModalAsCurrent(dialog) == IDOK) {
         ProcessPendingMessages();
         AddFiles(dialog.m_arrResult);
     }

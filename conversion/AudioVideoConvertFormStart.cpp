@@ -13,6 +13,7 @@
 
 #include <KORFileTool.h>
 #include <KorAppHelpers.h>
+#include <KorCurrentDialogScope.h>
 
 namespace {
 
@@ -108,7 +109,7 @@ HRESULT CAudioVideoConvertForm::StartConversion()
         description.Format(LoadModuleString(IDS_CONVERT_JOBS), static_cast<int>(jobs));
     dialog.AddTask(new CDSGTask(m_encoder.get()), 100, LoadModuleString(IDS_CONVERT_ENCODING), description);
     const CString portableFolder = PortablePlayerFolder(profile, m_destinationFolder);
-    dialog.DoModal();
+    KorDoModalAsCurrent(dialog);
     if (!portableFolder.IsEmpty() && m_renameCheck.GetCheck() == BST_CHECKED)
         RenameForPortablePlayer(portableFolder);
     return 0;

@@ -8,6 +8,7 @@
 
 #include <KorAppHelpers.h>
 #include <KorBrowseForFilesDlg.h>
+#include <KorCurrentDialogScope.h>
 
 #include <dbt.h>
 
@@ -109,7 +110,7 @@ void CConvertDvdForm2::OnSourceChanged()
 void CConvertDvdForm2::ChooseFiles()
 {
     CKorBrowseForFilesDlg chooser(this, LoadModuleString(IDS_EXTRACT_FILE_FILTER), kFileChooserNumber);
-    if (chooser.DoModal() != IDOK)
+    if (KorDoModalAsCurrent(chooser) != IDOK)
         return;
     m_titles.AddFileEntries(chooser.m_arrResult);
     RefreshTitleGrid();

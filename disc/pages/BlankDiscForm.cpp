@@ -203,6 +203,7 @@ bool CBlankDiscForm::StartErase(TaskBurnCreatedTree* pTask)
     m_pProgress = dialog.release();
     m_pTask = pTask;
     m_pProgress->ShowWindow(SW_SHOW);
+    m_currentDialog.emplace(m_pProgress);
     return true;
 }
 
@@ -212,6 +213,7 @@ void CBlankDiscForm::DestroyProgressDialog()
         return;
     if (m_pProgress->GetSafeHwnd() != nullptr)
         m_pProgress->DestroyWindow();
+    m_currentDialog.reset();
     delete m_pProgress;
     m_pProgress = nullptr;
     m_pTask = nullptr;

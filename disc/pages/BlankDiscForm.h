@@ -13,6 +13,9 @@
 #include <KORPhyDriveCombo.h>
 #include <KORSkinButton.h>
 #include <KORTextProgressCtrl.h>
+#include <KorCurrentDialogScope.h>
+
+#include <optional>
 
 class TaskBurnCreatedTree;
 
@@ -64,5 +67,6 @@ private:
     BOOL m_bEjectAfter = TRUE;
 
     CKORTaskProgressDialog* m_pProgress = nullptr;
+    std::optional<CKorCurrentDialogScope> m_currentDialog;  // names the dialog while it is open
     TaskBurnCreatedTree* m_pTask = nullptr;  // owned by the dialog's manager
 };

@@ -508,6 +508,7 @@ bool CCDBurnForm::RunBurnDialog()
     if (!dialog->Create(IDD_KOR_TASK_PROGRESS, this))
         return false;
     dialog->ShowWindow(SW_SHOW);
+    m_currentDialog.emplace(dialog.get());
     m_pDialog = std::move(dialog);
     m_pTask = pTask;
     return true;
@@ -534,6 +535,7 @@ void CCDBurnForm::CloseProgressDialog()
 {
     if (m_pDialog && m_pDialog->GetSafeHwnd() != nullptr)
         m_pDialog->DestroyWindow();
+    m_currentDialog.reset();
     m_pDialog.reset();
     m_pTask = nullptr;
 }

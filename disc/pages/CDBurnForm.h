@@ -12,6 +12,7 @@
 #include <KORPhyDriveCombo.h>
 #include <KORSkinButton.h>
 #include <KORTextProgressCtrl.h>
+#include <KorCurrentDialogScope.h>
 #include <KorDeviceChangeObserver.h>
 #include <KorListRowDrag.h>
 #include <KorMediaLevelCtrl.h>
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDlgVurozA2CDBurnSettings;
@@ -111,6 +113,7 @@ private:
     bool m_bUpdating = false;
     bool m_bOwnDiscBusy = false;  // the flag when no application answers
     std::unique_ptr<CKORTaskProgressDialog> m_pDialog;
+    std::optional<CKorCurrentDialogScope> m_currentDialog;  // names the dialog while it is open
     TaskBurnCreatedTree* m_pTask = nullptr;  // owned by the dialog's task manager
     Cutlane::FileTree m_tree;
     std::unique_ptr<CKORFileDropTarget> m_dropTarget;

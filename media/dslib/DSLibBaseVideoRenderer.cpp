@@ -1,5 +1,6 @@
 #include "DSLibBaseVideoRenderer.h"
 
+#include "DSLibGraphHelpers.h"
 #include "DSLibPinOwner.h"
 
 #include <rpc.h>
@@ -67,16 +68,20 @@ HRESULT CDSLibBaseVideoRenderer::ConnectRenderer(IPin* upstream, const AM_MEDIA_
     if (FAILED(hr))
         return hr;
 
-    // A filter that the connection put in between is the extra filter.
-    ComPtr<IPin> peer = m_renderer.InputPeer();
-    if (peer && !DSLibIsSameObject(peer.Get(), upstream)) {
-        PIN_INFO info = {};
-        if (SUCCEEDED(peer->QueryPinInfo(&info)))
-            m_extraFilter = ComPtr<IBaseFilter>::Adopt(info.pFilter);
-    }
+    NoteExtraFilter(upstream);
     if (SUCCEEDED(LayOutWindow()))
         m_bConnected = true;
     return S_OK;
+}
+
+void CDSLibBaseVideoRenderer::NoteExtraFilter(IPin* upstream)
+{
+    ComPtr<IPin> peer = m_renderer.InputPeer();
+    if (!peer || DSLibIsSameObject(peer.Get(), upstream))
+        return;
+    PIN_INFO info = {};
+    if (SUCCEEDED(peer->QueryPinInfo(&info)))
+        m_extraFilter = ComPtr<IBaseFilter>::Adopt(info.pFilter);
 }
 
 HRESULT CDSLibBaseVideoRenderer::RemoveUpstream()
@@ -109,17 +114,28 @@ HRESULT CDSLibBaseVideoRenderer::DetachRenderer()
     if (!m_renderer.IsInGraph())
         return S_FALSE;
     m_upstreamPin = m_renderer.InputPeer();
+    if (m_extraFilter) {
+        // The filter put in between leaves with the renderer: the pin that fed
+        // it is the one to connect again, through a filter put in anew.
+        ComPtr<IPin> extraInput;
+        m_upstreamPin.Reset();
+        if (SUCCEEDED(DSLibGetInputPin(m_extraFilter.Get(), 0, extraInput.Put())))
+            extraInput->ConnectedTo(m_upstreamPin.Put());
+    }
     HideWindow();
     m_renderer.RemoveFromGraph(false);
     DSLibRemoveFromGraph(m_pGraph, m_extraFilter.Get());
+    m_extraFilter.Reset();
     return S_OK;
 }
 
 HRESULT CDSLibBaseVideoRenderer::ReconnectRenderer(IPin* upstream)
 {
     const HRESULT hr = m_renderer.InsertAndConnect(upstream);
-    if (SUCCEEDED(hr))
-        LayOutWindow();
+    if (FAILED(hr))
+        return hr;
+    NoteExtraFilter(upstream);
+    LayOutWindow();
     return hr;
 }
 

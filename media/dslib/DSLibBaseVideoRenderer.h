@@ -55,6 +55,8 @@ private:
     void HideWindow();
     // Added again when it left the graph, connected to the pin and laid out.
     HRESULT ReconnectRenderer(IPin* upstream);
+    // A filter that the connection put between the pin and the renderer becomes the extra filter.
+    void NoteExtraFilter(IPin* upstream);
 
     CDSLibGraph* m_pGraph;
     CCritSec m_lock;

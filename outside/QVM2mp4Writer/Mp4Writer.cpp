@@ -165,9 +165,12 @@ const char* CMp4Writer::MuxerName()
     }
 }
 
-HRESULT CMp4Writer::PrepareFile(AVFormatContext& format, AVDictionary**)
+HRESULT CMp4Writer::PrepareFile(AVFormatContext& format, AVDictionary** options)
 {
     CAutoLock lock(m_settingsLock);
+    // A hint track for each media track, for streaming servers.
+    if (m_hintTracks && av_dict_set(options, "movflags", "rtphint", 0) < 0)
+        return E_OUTOFMEMORY;
     for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"artist", &m_artist},
                                      {"title", &m_title},
                                      {"comment", &m_comment}})

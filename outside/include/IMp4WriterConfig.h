@@ -38,8 +38,8 @@ struct IMp4WriterConfig : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE SetSplitSize(LONGLONG bytes) = 0;
     // 7: whether hint tracks were asked for.
     virtual HRESULT STDMETHODCALLTYPE GetHintTracks(BOOL* on) = 0;
-    // 8: hint tracks for streaming servers. They are not written (the file
-    // stays a valid MP4 without them); the choice is kept.
+    // 8: hint tracks for streaming servers: the files begun afterwards get
+    // an RTP hint track for each media track.
     virtual HRESULT STDMETHODCALLTYPE SetHintTracks(BOOL on) = 0;
     // 9: a chapter from this time (100-ns units, from the file's start) to the
     // next one or the end; marks may come in any order, a time given twice

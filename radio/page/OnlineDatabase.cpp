@@ -33,11 +33,6 @@ CString GetOnlineCheckoutUrl()
     return ProfileText("CheckoutURL", g_szDefaultCheckoutUrl);
 }
 
-CString OnlineStationListUrl(const CString& database)
-{
-    return database + "php/stations.php";
-}
-
 CString OnlineStationPlaylistUrl(const CString& database, const CString& id)
 {
     return database + kPlaylistPath + id;

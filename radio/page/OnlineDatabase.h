@@ -1,7 +1,6 @@
 // The addresses of the online station database, from the profile section
-// "OnlineDB": its base address ("DatabaseURL", ending in "/"), the station
-// list the online search shows, the playlist of one station and the
-// check-out of the online station check ("CheckoutURL").
+// "OnlineDB": its base address ("DatabaseURL", ending in "/"), the playlist
+// of one station and the check-out of the online station check ("CheckoutURL").
 #pragma once
 
 #include <afx.h>
@@ -13,8 +12,6 @@ extern const char g_szDefaultCheckoutUrl[];
 CString GetOnlineDatabaseUrl();
 CString GetOnlineCheckoutUrl();
 
-// The station list: one station a line, "id<TAB>name<TAB>genre<TAB>bit rate".
-CString OnlineStationListUrl(const CString& database);
 // The playlist of the station with that id.
 CString OnlineStationPlaylistUrl(const CString& database, const CString& id);
 // True only for the playlist address of a station under the database: the

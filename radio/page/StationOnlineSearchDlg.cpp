@@ -1,6 +1,5 @@
 #include "StationOnlineSearchDlg.h"
 
-#include "OnlineSearchPage.h"
 #include "RadioDialogLook.h"
 
 #include <KorAppHelpers.h>
@@ -16,6 +15,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
+const UINT IDS_STATION_PORTAL_PAGE = 2359;
 const UINT IDS_PRODUCT_LINK = 2391;
 
 }  // namespace
@@ -42,16 +42,19 @@ BOOL CStationOnlineSearchDlg::OnInitDialog()
     m_Link.SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
 
     m_Browser.m_strDatabase = GetOnlineDatabaseUrl();
-    if (m_strStartUrl.IsEmpty())
-        m_Browser.m_strInitialHtml = LoadOnlineSearchPage(m_Browser.m_strDatabase);
-    if (m_Browser.CreateFromPlaceholder(this) && !m_strStartUrl.IsEmpty())
-        m_Browser.Navigate2(m_strStartUrl);
+    if (m_Browser.CreateFromPlaceholder(this))
+        m_Browser.Navigate2(GetStartAddress());
     BindControlFactors(COpenLinkHtmlCtrl::IDC_PLACEHOLDER, {}, 0, 0, 1, 1);
     BindControlFactors(IDOK, {}, 1, 1, 0, 0);
     BindControlFactors(IDCANCEL, {}, 1, 1, 0, 0);
     BindControlFactors(IDC_LINK, {}, 0, 1, 0, 0);
     KorAddChildToolTips(this, m_ToolTip);
     return TRUE;
+}
+
+CString CStationOnlineSearchDlg::GetStartAddress() const
+{
+    return m_strStartUrl.IsEmpty() ? LoadModuleString(IDS_STATION_PORTAL_PAGE) : m_strStartUrl;
 }
 
 BOOL CStationOnlineSearchDlg::PreTranslateMessage(MSG* pMsg)

@@ -1,4 +1,4 @@
-// "Online Search": the stations of the online database in the browser; a
+// "Online Search": the radio portal's station page in the browser; a
 // station's link imports its playlist into the radio page.
 #pragma once
 
@@ -19,8 +19,10 @@ public:
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Shown instead of the generated page when set.
+    // Shown instead of the radio portal's station page when set.
     CString m_strStartUrl;
+    // The address the browser opens: the start address, else the portal's station page.
+    CString GetStartAddress() const;
     COpenLinkHtmlCtrl m_Browser;
 
 protected:

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -229,4 +230,35 @@ TEST(MuxWritersTest, Mp4WriterWritesChaptersInTimeOrderAndTags)
     EXPECT_NEAR(0.5, ProbeNumber(probe, "chapters.chapter.1.start_time"), 0.001);
     EXPECT_NEAR(ProbeNumber(probe, "format.duration"), ProbeNumber(probe, "chapters.chapter.1.end_time"), kFrameSeconds);
     EXPECT_EQ("", ValueOf(probe, "chapters.chapter.2.start_time"));
+}
+
+TEST(MuxWritersTest, Mp4WriterWritesAHintTrackPerMediaTrackOnlyWhenAsked)
+{
+    for (const BOOL hint : {TRUE, FALSE}) {
+        SCOPED_TRACE(hint ? "hint tracks" : "no hint tracks");
+        testsupport::TempFolder folder;
+        const CString clip = MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v libx264 -bf 0 -c:a aac");
+        const CString output = folder / "out.mp4";
+        {
+            MuxWriterGraph graph;
+            ASSERT_EQ(S_OK, graph.Build(true, clip, CLSID_PwMp4Writer, output));
+            ComPtr<IMp4WriterConfig> config;
+            ASSERT_EQ(S_OK, graph.writer.As(IID_IMp4WriterConfig, config));
+            ASSERT_EQ(S_OK, config->SetHintTracks(hint));
+            ASSERT_EQ(S_OK, graph.Connect());
+            ASSERT_EQ(EC_COMPLETE, graph.Run());
+        }
+        const auto probe = ProbeFile(output);
+        int media = 0, hints = 0;
+        for (int stream = 0; !ValueOf(probe, "streams.stream." + std::to_string(stream) + ".codec_type").empty();
+             ++stream) {
+            if (ValueOf(probe, "streams.stream." + std::to_string(stream) + ".codec_tag_string") == "rtp ")
+                ++hints;
+            else
+                ++media;
+        }
+        EXPECT_EQ(2, media);
+        EXPECT_EQ(hint ? 2 : 0, hints);
+        EXPECT_EQ("h264", ValueOf(probe, "video.codec_name"));
+    }
 }

@@ -3,6 +3,7 @@
 // edge cases, a playlist handed to the radio page, and a close that is
 // refused while work runs.
 #include <BCGCBProInc.h>
+#include <ConvertPageHost.h>
 #include <IRadioForm.h>
 #include <KorSharedMem.h>
 #include <MainFrame.h>
@@ -199,6 +200,61 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     }
     theApp.m_bDiscBusy = false;
     theApp.m_bConvertBusy = false;
+}
+
+namespace {
+
+// What the metadata dialog and the main window showed while the dialog was open.
+struct CurrentDialogSight
+{
+    HWND hMain = nullptr;
+    bool dialogSeen = false;
+    bool mainMinimised = false, dialogMinimised = false;
+    bool mainRestored = false, dialogRestored = false;
+};
+CurrentDialogSight g_sight;
+
+// Minimises the dialog that the main window shows, then restores the main
+// window through the application's message filter, and closes the dialog.
+VOID CALLBACK MinimiseAndRestore(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    const HWND hDialog = GetLastActivePopup(g_sight.hMain);
+    if (hDialog == g_sight.hMain)
+        return;
+    KillTimer(nullptr, idEvent);
+    g_sight.dialogSeen = true;
+    SendMessageA(hDialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    g_sight.mainMinimised = IsIconic(g_sight.hMain) != FALSE;
+    g_sight.dialogMinimised = IsIconic(hDialog) != FALSE;
+    MSG restore = {g_sight.hMain, WM_SYSCOMMAND, SC_RESTORE, 0, 0, {0, 0}};
+    theApp.PreTranslateMessage(&restore);
+    g_sight.mainRestored = IsIconic(g_sight.hMain) == FALSE;
+    g_sight.dialogRestored = IsIconic(hDialog) == FALSE;
+    PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+// A dialog that a page opens is the application's current dialog while it is
+// open: minimising it takes the main window along, restoring the main window
+// brings it back.
+TEST(ShellWindow, APagesMetadataDialogIsMinimisedAndRestoredWithTheMainWindow)
+{
+    IConvertPageHost* host = ConvertGetPageHost();
+    ASSERT_NE(nullptr, host);
+    g_sight = CurrentDialogSight{};
+    g_sight.hMain = theApp.m_pMainFrame->m_hWnd;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, MinimiseAndRestore);
+    CString artist, title, comment;
+    EXPECT_FALSE(host->EditMetaInformation(theApp.m_pMainFrame, artist, title, comment));
+    KillTimer(nullptr, timer);
+    ShowWindow(g_sight.hMain, SW_RESTORE);
+    ASSERT_TRUE(g_sight.dialogSeen);
+    EXPECT_TRUE(g_sight.mainMinimised);
+    EXPECT_TRUE(g_sight.dialogMinimised);
+    EXPECT_TRUE(g_sight.mainRestored);
+    EXPECT_TRUE(g_sight.dialogRestored);
+    EXPECT_EQ(nullptr, theApp.m_pProgressDlg);
 }
 
 // A nested message loop (a wait that serves messages) dispatches a second

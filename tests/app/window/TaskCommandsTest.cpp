@@ -106,12 +106,12 @@ TEST_F(TaskCommandsTest, WindowsMediaPlayerStartsWhenItsFileExistsAndIsReportedM
 }
 
 // Finds the search dialog of this thread once it is up, notes its start
-// page and whether it built its own page, and closes it.
+// page and the address its browser opens, and closes it.
 struct SearchDialogSeen
 {
     bool seen = false;
     std::string startUrl;
-    bool ownPage = false;
+    std::string opened;
 };
 SearchDialogSeen* g_pSeen = nullptr;
 
@@ -122,7 +122,7 @@ BOOL CALLBACK FindSearchDialog(HWND hWnd, LPARAM)
         return TRUE;
     g_pSeen->seen = true;
     g_pSeen->startUrl = pDialog->m_strStartUrl;
-    g_pSeen->ownPage = !pDialog->m_Browser.m_strInitialHtml.IsEmpty();
+    g_pSeen->opened = pDialog->GetStartAddress();
     // Wine's browser never completes a document: stop waiting for it.
     pDialog->m_Browser.m_nWaitTimeout = 0;
     pDialog->PostMessage(WM_COMMAND, IDCANCEL);
@@ -142,9 +142,10 @@ TEST_F(TaskCommandsTest, TheSearchCommandsRunTheOnlineSearchWithTheirStartPages)
     {
         UINT nCommand;
         std::string startUrl;
+        std::string opened;
     } cases[] = {
-        {ID_TASK_STATION_PORTAL, "http://www.pellworth-media.com/stations/"},
-        {ID_TASK_ONLINE_SEARCH, ""},
+        {ID_TASK_STATION_PORTAL, "http://www.pellworth-media.com/stations/", "http://www.pellworth-media.com/stations/"},
+        {ID_TASK_ONLINE_SEARCH, "", "http://radio.pellworth-media.com/stations.php?lang=english"},
     };
     for (const auto& c : cases) {
         SearchDialogSeen seen;
@@ -155,7 +156,7 @@ TEST_F(TaskCommandsTest, TheSearchCommandsRunTheOnlineSearchWithTheirStartPages)
         g_pSeen = nullptr;
         EXPECT_TRUE(seen.seen) << c.nCommand;
         EXPECT_EQ(c.startUrl, seen.startUrl) << c.nCommand;
-        EXPECT_EQ(c.startUrl.empty(), seen.ownPage) << c.nCommand;
+        EXPECT_EQ(c.opened, seen.opened) << c.nCommand;
     }
 }
 

@@ -1,11 +1,15 @@
 // The conversion page in a frame of its own under the X server, over an
 // application whose profile lives under a registry key of its own and which
-// answers the page's message boxes and metadata requests itself.
+// answers the page's message boxes and metadata requests itself. As the
+// application context it keeps the current dialog and answers neutrally
+// otherwise (no company, no data folder name, an unrestricted user).
 #pragma once
 
 #include "AudioVideoConvertForm.h"
 #include "ConvertPageHost.h"
 #include "DSGTaskProgressDlg.h"
+
+#include <KorAppContext.h>
 
 #include "support/PageTestApp.h"
 #include "support/TempFolder.h"
@@ -16,16 +20,24 @@
 #include <functional>
 #include <vector>
 
-class ConvertPageTestApp : public PageTestApp, public IConvertPageHost
+class ConvertPageTestApp : public PageTestApp, public IConvertPageHost, public IKorAppContext
 {
 public:
     ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
+
+    CString GetCompanyName() const override { return CString(); }
+    CString GetAppDataName() const override { return CString(); }
+    bool IsRestrictedUser() const override { return false; }
+    void OnMachineKeyProbed(bool) override {}
+    CWnd* GetProgressDialog() const override { return currentDialog; }
+    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
 
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
     bool IsConvertBusy() const override { return convertBusy; }
     void SetConvertBusy(bool busy) override { convertBusy = busy; }
 
     bool convertBusy = false;
+    CWnd* currentDialog = nullptr;
 
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;

@@ -164,18 +164,23 @@ TEST_F(ConvertPageTest, CancellingAndDeletingLeavesNoPartialFile)
 
 // The main window refuses to close while the flag is set: a close that the
 // run's modal loop dispatches must not take the page away under the run.
+// The dialog is the application's current dialog meanwhile, so it goes
+// with the main window when that is minimised or restored.
 TEST_F(ConvertPageTest, TheApplicationKnowsAConversionRunsWhileItsDialogIsOpen)
 {
     MakePage();
     const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
     AddFiles({clip});
     page->SetDlgItemText(IDC_CONVERT_DESTINATION, folder / "out");
-    std::vector<bool> busyWhileOpen;
+    std::vector<bool> busyWhileOpen, currentWhileOpen;
     ASSERT_TRUE(StartAndDrive([&](CDSGTaskProgressDlg& dialog) {
         busyWhileOpen.push_back(app.convertBusy);
+        currentWhileOpen.push_back(app.currentDialog == &dialog);
         CloseWhenEnded(dialog);
     }));
     ASSERT_FALSE(busyWhileOpen.empty());
     EXPECT_EQ(std::vector<bool>(busyWhileOpen.size(), true), busyWhileOpen);
+    EXPECT_EQ(std::vector<bool>(currentWhileOpen.size(), true), currentWhileOpen);
     EXPECT_FALSE(app.convertBusy);
+    EXPECT_EQ(nullptr, app.currentDialog);
 }

@@ -107,10 +107,12 @@ protected:
     }
     // Waits for the erase to end, then closes its dialog as the user does;
     // with a name, a picture of the page and the dialog goes to the artefacts first.
+    // While it is open the dialog is the application's current dialog.
     void FinishErase(int endState, LPCSTR picture = nullptr)
     {
         CKORTaskProgressDialog* dialog = page->GetProgressDialog();
         ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(dialog, app.currentDialog);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->GetEndState() == endState; }, 30000))
             << app.Messages();
         if (picture != nullptr) {
@@ -126,6 +128,7 @@ protected:
         }
         dialog->SendMessage(WM_COMMAND, IDCANCEL);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetProgressDialog() == nullptr; }));
+        EXPECT_EQ(nullptr, app.currentDialog);
     }
     void ExpectIdle()
     {

@@ -1,16 +1,26 @@
 // An application for the disc page tests: it answers the pages' message
 // boxes (also the questions that tasks ask through the progress dialog) and
-// keeps the disc-busy flag and the settings the pages read.
+// keeps the disc-busy flag, the settings the pages read and, as the
+// application context, the current dialog (its other answers are neutral).
 #pragma once
 
 #include "DiscPageHost.h"
 
 #include "support/PageTestApp.h"
 
-class DiscPageTestApp : public PageTestApp, public IDiscPageHost
+#include <KorAppContext.h>
+
+class DiscPageTestApp : public PageTestApp, public IDiscPageHost, public IKorAppContext
 {
 public:
     DiscPageTestApp() : PageTestApp("Bravik Disc Page Test") {}
+
+    CString GetCompanyName() const override { return CString(); }
+    CString GetAppDataName() const override { return CString(); }
+    bool IsRestrictedUser() const override { return false; }
+    void OnMachineKeyProbed(bool) override {}
+    CWnd* GetProgressDialog() const override { return currentDialog; }
+    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
 
     bool IsDiscBusy() const override { return busy; }
     void SetDiscBusy(bool value) override { busy = value; }
@@ -31,6 +41,7 @@ public:
 
     bool busy = false;
     DWORD messageThread = 0;
+    CWnd* currentDialog = nullptr;
 };
 
 // A window that counts the progress dialog's end messages.

@@ -1,4 +1,5 @@
 #include "support/DShowTestGraph.h"
+#include "support/MediaProbe.h"
 #include "support/TempFolder.h"
 #include "support/WaveFile.h"
 
@@ -59,10 +60,12 @@ ComPtr<IPin> PeerOfInput(IBaseFilter* filter)
 class VideoGraph : public testing::Test
 {
 protected:
+    virtual CString SourcePath() { return testsupport::BuildMediaPath("containers\\raw.avi"); }
+
     void SetUp() override
     {
         IGraphBuilder* builder = graph.GraphBuilder();
-        source = testsupport::AddFileSource(builder, testsupport::BuildMediaPath("containers\\raw.avi"));
+        source = testsupport::AddFileSource(builder, SourcePath());
         splitter = testsupport::AddSystemFilter(builder, kAviSplitter, L"Splitter");
         ASSERT_TRUE(source && splitter);
         ASSERT_HRESULT_SUCCEEDED(builder->ConnectDirect(PinOf(source.Get(), PINDIR_OUTPUT).Get(),
@@ -79,6 +82,20 @@ protected:
     ComPtr<IBaseFilter> source, splitter;
     ComPtr<IPin> videoPin;
     HWND owner = nullptr;
+};
+
+// Cinepak pictures, which reach the renderer only through a decoder that the
+// connection puts in (the system's AVI decompressor). Wine's splitter cannot
+// play them, so the graph is not run.
+class CompressedVideoGraph : public VideoGraph
+{
+protected:
+    CString SourcePath() override
+    {
+        return testsupport::MakeClip(folder.Path(), "cinepak.avi", 1.0, "-c:v cinepak -an");
+    }
+
+    testsupport::TempFolder folder;
 };
 
 // One second of a WAV file read by the WAVE parser.
@@ -189,6 +206,26 @@ TEST_F(VideoGraph, DetachingAndReattachingKeepsTheUpstreamConnection)
     ASSERT_EQ(S_OK, renderer.RestoreRenderer());
     ComPtr<IPin> peer = PeerOfInput(rendererFilter.Get());
     EXPECT_TRUE(DSLibIsSameObject(peer.Get(), upstream.Get()));
+}
+
+TEST_F(CompressedVideoGraph, TheDecoderPutInBetweenIsPutInAgainWhenTheRendererComesBack)
+{
+    CDSLibBaseVideoRenderer renderer(nullptr, &graph, PlainVideoRenderer);
+    ASSERT_EQ(S_OK, renderer.ConnectRenderer(videoPin.Get(), nullptr));
+    ComPtr<IBaseFilter> rendererFilter = FilterNamed(graph, L"VideoRnd");
+    ASSERT_TRUE(renderer.GetExtraFilter());
+    for (int round = 0; round < 2; ++round) {
+        ComPtr<IBaseFilter> decoder(renderer.GetExtraFilter());
+        ASSERT_EQ(S_OK, renderer.DetachRenderer()) << round;
+        EXPECT_FALSE(InGraph(decoder.Get(), graph)) << round;
+        ASSERT_EQ(S_OK, renderer.ReattachRenderer()) << round;
+        ASSERT_TRUE(renderer.GetExtraFilter()) << round;
+        EXPECT_TRUE(InGraph(renderer.GetExtraFilter(), graph)) << round;
+        EXPECT_TRUE(DSLibIsSameObject(PeerOfInput(renderer.GetExtraFilter()).Get(), videoPin.Get())) << round;
+        EXPECT_TRUE(InGraph(rendererFilter.Get(), graph)) << round;
+        ComPtr<IPin> decoderOutput = PinOf(renderer.GetExtraFilter(), PINDIR_OUTPUT);
+        EXPECT_TRUE(DSLibIsSameObject(PeerOfInput(rendererFilter.Get()).Get(), decoderOutput.Get())) << round;
+    }
 }
 
 TEST_F(VideoGraph, FullScreenWithoutADrainWindowIsRefused)

@@ -1,36 +1,16 @@
 #include "OnlineDatabase.h"
-#include "OnlineSearchPage.h"
 #include "OpenLinkHtmlCtrl.h"
 #include "StationOnlineSearchDlg.h"
 
+#include "RadioPageFixture.h"
 #include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
 #include "support/HttpTestServer.h"
 #include "support/TempFolder.h"
 
-TEST(OnlineSearchPage, StationListLinesWithANumberAreRead)
-{
-    const std::vector<OnlineStation> stations =
-        ParseOnlineStations("12\tJazz <FM>\tJazz\t128\r\nabc\tNo id\n\n7\tShort\n99999999999\tToo long\n");
-    ASSERT_EQ(2u, stations.size());
-    EXPECT_EQ(CString("12"), stations[0].id);
-    EXPECT_EQ(CString("Jazz <FM>"), stations[0].name);
-    EXPECT_EQ(CString("128"), stations[0].bitrate);
-    EXPECT_EQ(CString("7"), stations[1].id);
-    EXPECT_EQ(CString(""), stations[1].genre);
-}
-
-TEST(OnlineSearchPage, EveryDatabaseTextIsEscaped)
-{
-    EXPECT_EQ(CString("a&amp;b &lt;i&gt; &quot;q&quot; &#39;s&#39;"), HtmlEscape("a&b <i> \"q\" 's'"));
-    const CString page = BuildOnlineSearchPage(
-        {{"5", "<script>alert(1)</script>", "\"><a href=\"javascript:x\">", "128"}}, "http://127.0.0.1:8/db/");
-    EXPECT_EQ(-1, page.Find("<script>"));
-    EXPECT_EQ(-1, page.Find("href=\"javascript"));
-    EXPECT_NE(-1, page.Find("&lt;script&gt;alert(1)&lt;/script&gt;"));
-    EXPECT_NE(-1, page.Find("<a href=\"http://127.0.0.1:8/db/php/playlist.php?id=5\">"));
-    EXPECT_NE(-1, BuildOnlineSearchPage({}, "http://127.0.0.1:8/db/").Find("No stations found."));
-}
+#include <functional>
+#include <string>
+#include <vector>
 
 TEST(OnlineSearchPage, OnlyNumberedPlaylistsUnderTheDatabaseAreStationLinks)
 {
@@ -93,20 +73,6 @@ TEST_F(OnlineLinkTest, AStationLinkIsImportedAndEveryOtherLeftOrRefused)
     EXPECT_EQ(m_temporaryBefore, TemporaryFiles());
 }
 
-TEST_F(OnlineLinkTest, SearchPageListsTheDatabasesStations)
-{
-    m_app.WriteProfileString("OnlineDB", "DatabaseURL", m_server.Url("/db"));
-    EXPECT_EQ(m_db, GetOnlineDatabaseUrl());
-    m_server.SetRoute("/db/php/stations.php", 200, "3\tRock & Roll\tRock\t192\n");
-    const CString page = LoadOnlineSearchPage(GetOnlineDatabaseUrl());
-    EXPECT_NE(-1, page.Find("Rock &amp; Roll"));
-    EXPECT_NE(-1, page.Find(HtmlEscape(m_db + "php/playlist.php?id=3")));
-
-    m_server.SetRoute("/db/php/stations.php", 500, "");
-    EXPECT_NE(-1, LoadOnlineSearchPage(GetOnlineDatabaseUrl()).Find("No stations found."));
-    EXPECT_EQ(m_temporaryBefore, TemporaryFiles());
-}
-
 TEST_F(RadioProfileTest, DatabaseAddressesHaveTheMakersDefaults)
 {
     EXPECT_EQ(CString(g_szDefaultDatabaseUrl), GetOnlineDatabaseUrl());
@@ -115,19 +81,61 @@ TEST_F(RadioProfileTest, DatabaseAddressesHaveTheMakersDefaults)
     EXPECT_EQ(CString("http://127.0.0.1:8/out.php"), GetOnlineCheckoutUrl());
 }
 
-TEST_F(OnlineLinkTest, DialogShowsTheGeneratedPageInItsBrowser)
+// The dialog over an application that keeps what reaches its radio page,
+// with the station database on a loopback server.
+class OnlineSearchDialogTest : public testing::Test
 {
-    m_app.WriteProfileString("OnlineDB", "DatabaseURL", m_db);
-    m_server.SetRoute("/db/php/stations.php", 200, "8\tAmbient <Sleep>\tAmbient\t96\n");
-    CStationOnlineSearchDlg dialog;
-    dialog.m_Browser.m_nWaitTimeout = 1;  // Wine's browser never completes a document
-    ASSERT_TRUE(dialog.Create(CStationOnlineSearchDlg::IDD));
-    EXPECT_NE(-1, dialog.m_Browser.m_strInitialHtml.Find("Ambient &lt;Sleep&gt;"));
-    EXPECT_EQ(m_db, dialog.m_Browser.m_strDatabase);
-    CString link;
-    dialog.GetDlgItemText(CStationOnlineSearchDlg::IDC_LINK, link);
-    EXPECT_EQ(CString("http://www.pellworth-media.com/"), link);
-    EXPECT_NE(0u, dialog.GetDlgItem(CStationOnlineSearchDlg::IDC_LINK)->GetStyle() & WS_VISIBLE);
-    EXPECT_EQ(0u, dialog.GetDlgItem(IDOK)->GetStyle() & WS_VISIBLE);
-    dialog.DestroyWindow();
+protected:
+    OnlineSearchDialogTest()
+    {
+        m_db = m_server.Url("/db/");
+        m_app.WriteProfileString("OnlineDB", "DatabaseURL", m_db);
+        m_dialog.m_Browser.m_nWaitTimeout = 1;  // Wine's browser never completes a document
+    }
+    ~OnlineSearchDialogTest() override { m_dialog.DestroyWindow(); }
+
+    // Lets the browser work until done() holds.
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 30 && !done(); ++round)
+            m_dialog.m_Browser.WaitForDocComplete();
+        return done();
+    }
+
+    RadioTestApp m_app;
+    testsupport::HttpTestServer m_server;
+    CString m_db;
+    CStationOnlineSearchDlg m_dialog;
+};
+
+TEST_F(OnlineSearchDialogTest, WithoutAStartAddressTheBrowserOpensThePortalsStationPage)
+{
+    EXPECT_EQ(CString("http://radio.pellworth-media.com/stations.php?lang=english"), m_dialog.GetStartAddress());
+    m_dialog.m_strStartUrl = m_server.Url("/portal.html");
+    EXPECT_EQ(m_server.Url("/portal.html"), m_dialog.GetStartAddress());
+}
+
+TEST_F(OnlineSearchDialogTest, TheBrowserOpensTheStartAddressAndAStationLinkOnItImportsItsPlaylist)
+{
+    const std::string playlist = OneStationPls("http://127.0.0.1:9/jazz", "Jazz");
+    const CString link = m_db + "php/playlist.php?id=5";
+    m_server.SetRoute("/portal.html", 200, "<html><body><a href=\"" + std::string(link) + "\">Jazz</a></body></html>",
+                      {{"Content-Type", "text/html"}});
+    m_server.SetRoute("/db/php/playlist.php?id=5", 200, playlist);
+    m_dialog.m_strStartUrl = m_server.Url("/portal.html");
+    ASSERT_TRUE(m_dialog.Create(CStationOnlineSearchDlg::IDD));
+    EXPECT_EQ(m_db, m_dialog.m_Browser.m_strDatabase);
+    ASSERT_TRUE(WaitFor([&] { return m_dialog.m_Browser.GetLocationURL() == m_server.Url("/portal.html"); }));
+    EXPECT_TRUE(m_dialog.m_Browser.m_strInitialHtml.IsEmpty()) << "no page of its own";
+
+    m_dialog.m_Browser.Navigate2(link);
+    ASSERT_TRUE(WaitFor([&] { return !m_app.openedFiles.empty(); }));
+    EXPECT_EQ(std::vector<std::string>{playlist}, m_app.openedFiles);
+    EXPECT_EQ(m_server.Url("/portal.html"), m_dialog.m_Browser.GetLocationURL()) << "the link is not shown";
+
+    CString product;
+    m_dialog.GetDlgItemText(CStationOnlineSearchDlg::IDC_LINK, product);
+    EXPECT_EQ(CString("http://www.pellworth-media.com/"), product);
+    EXPECT_NE(0u, m_dialog.GetDlgItem(CStationOnlineSearchDlg::IDC_LINK)->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(0u, m_dialog.GetDlgItem(IDOK)->GetStyle() & WS_VISIBLE);
 }

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class RadioTestApp : public PageTestApp, public IRadioPageHost
@@ -43,7 +44,8 @@ public:
         views.push_back(nView);
         return S_OK;
     }
-    void OpenFileInRadioView(LPCSTR) override {}
+    // Keeps the file's bytes: the caller removes it afterwards.
+    void OpenFileInRadioView(LPCSTR path) override { openedFiles.push_back(testsupport::ReadFileBytes(path)); }
     COLORREF GetSelectionColour() const override { return 0xCDCDCD; }
     int GetBandwidth() const override { return 1000; }
 
@@ -52,6 +54,7 @@ public:
     CString tip;
     CString quitQuestion;
     std::vector<int> views;
+    std::vector<std::string> openedFiles;
 };
 
 inline void RemoveRadioDataFiles()

@@ -1,0 +1,22 @@
+// Names a dialog as the application's current dialog, the window that is
+// minimised and restored together with the main window, for the life of the
+// scope; the dialog named before is named again at its end.
+#pragma once
+
+#include "KorAppContext.h"
+
+class CKorCurrentDialogScope
+{
+public:
+    explicit CKorCurrentDialogScope(CWnd* pDialog);
+    ~CKorCurrentDialogScope();
+    CKorCurrentDialogScope(const CKorCurrentDialogScope&) = delete;
+    CKorCurrentDialogScope& operator=(const CKorCurrentDialogScope&) = delete;
+
+private:
+    IKorAppContext* m_pApp;
+    CWnd* m_pPrevious = nullptr;
+};
+
+// DoModal with the dialog as the current dialog while it runs.
+INT_PTR KorDoModalAsCurrent(CDialog& dialog);
