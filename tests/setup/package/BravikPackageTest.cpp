@@ -1,7 +1,8 @@
 // The shipped setup.exe under Wine, in a prefix of its own: alone in a
 // folder it installs Bravik (files, COM servers, file types, Start menu), the
-// installed program starts, a later version replaces it, and the uninstall
-// removes what was installed and keeps the user's station list.
+// installed program starts and opens the playlists the shell hands it, a
+// later version replaces it, and the uninstall removes what was installed and
+// keeps the user's station list.
 // TempFolder.h (the afx layer) comes before windows.h.
 #include "support/TempFolder.h"
 #include "support/ProgramProfile.h"
@@ -286,14 +287,34 @@ void ExpectRecorderListsInput()
     CoUninitialize();
 }
 
-// The installed Bravik starts to its main window, and a second start with
-// "close" ends it.
-void ExpectBravikStartsAndEnds()
+DWORD StoredView()
+{
+    DWORD view = 0xFFFFFFFF;
+    DWORD size = sizeof view;
+    RegGetValueA(HKEY_CURRENT_USER, kProfileKey, "LastProjectType", RRF_RT_REG_DWORD, nullptr, &view, &size);
+    return view;
+}
+
+// The installed Bravik starts to its main window, the shell opens a playlist
+// in it (by DDE: it shows the radio page), and a second start with "close"
+// ends it.
+void ExpectBravikStartsOpensPlaylistsAndEnds(const std::string& playlist)
 {
     testsupport::ResetProgramProfile(kProfileKey);
     StartedProgram bravik(InstallFolder() + "Bravik.exe", "");
     ASSERT_TRUE(bravik.Started());
     EXPECT_TRUE(WaitUntil([] { return BravikMainWindow() != nullptr; }, 60000));
+    EXPECT_NE(0u, StoredView());
+
+    ASSERT_TRUE(testsupport::WriteFileBytes(playlist.c_str(), "[playlist]\nNumberOfEntries=0\n"));
+    SHELLEXECUTEINFOA open = {};
+    open.cbSize = sizeof open;
+    open.fMask = SEE_MASK_FLAG_NO_UI;
+    open.lpVerb = "open";
+    open.lpFile = playlist.c_str();
+    open.nShow = SW_SHOWNORMAL;
+    EXPECT_TRUE(ShellExecuteExA(&open));
+    EXPECT_TRUE(WaitUntil([] { return StoredView() == 0; }, 30000));  // the radio page
     // Activations less than a second apart count once.
     Sleep(1100);
     StartedProgram closer(InstallFolder() + "Bravik.exe", "close");
@@ -343,7 +364,7 @@ TEST_F(BravikPackage, SetupAloneInstallsTheProgramALaterVersionReplacesItAndTheU
     }
     ExpectInstalled(version);
     ExpectRecorderListsInput();
-    ExpectBravikStartsAndEnds();
+    ExpectBravikStartsOpensPlaylistsAndEnds((m_folder / "stations.pls").GetString());
 
     // The station list that Bravik keeps beside itself for a user with full rights.
     const std::string stations = InstallFolder() + "Station.pls";
