@@ -401,26 +401,48 @@ TEST_F(BravikPackage, SetupAloneInstallsTheProgramALaterVersionReplacesItAndTheU
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "CLSID\\{1C9920E5-7623-4AAF-936B-A14BCAB742EC}"));
 }
 
-TEST_F(BravikPackage, DamagedPackageToldAndNoTemporaryFolderLeft)
+TEST_F(BravikPackage, DamagedPackageEndsSetupWithAFailureAndNoTemporaryFolderLeft)
 {
     HMODULE shipped = LoadLibraryExA(BinFile("setup.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, shipped);
     std::string package;
     EXPECT_EQ(0u, ReadSetupResourceBytes(shipped, "BINARY", package));
     FreeLibrary(shipped);
-    // The first half of the package: its tables, not all of its files.
-    package.resize(package.size() / 2);
-
-    std::vector<std::string> before = setuptest::SetupFolders();
-    StartedProgram setup(SetupCopy({setuptest::Bytes("BINARY", package)}), "/qn");
-    setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
-    EXPECT_TRUE(box.found);
-    EXPECT_EQ(0u, box.text.find("An error occured installing the package.")) << box.text;
-    DWORD code = setup.Wait(kInstallWaitMs);
-    EXPECT_NE(0u, code);
-    EXPECT_NE(0xFFFFFFFFu, code);
-    EXPECT_TRUE(InstalledProducts().empty());
-    EXPECT_EQ(before, setuptest::SetupFolders());
+    std::string cut = package.substr(0, package.size() / 2);
+    std::string spoilt = package;
+    spoilt.replace(spoilt.size() / 2, 4000000, 4000000, '\xFF');
+    struct Case
+    {
+        const char* damage;
+        const std::string& bytes;
+        const char* message;  // null: the engine's failure, which setup does not tell
+        DWORD exitCode;       // 0: any failure
+    } cases[] = {
+        // The engine cannot open it: setup tells the engine's error.
+        {"the first half", cut, "An error occured installing the package.", 0},
+        // The tables are whole, the files they name are not.
+        {"spoilt files", spoilt, nullptr, ERROR_INSTALL_FAILURE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        std::vector<std::string> before = setuptest::SetupFolders();
+        StartedProgram setup(SetupCopy({setuptest::Bytes("BINARY", c.bytes)}), "/qn");
+        if (c.message)
+        {
+            setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
+            EXPECT_TRUE(box.found);
+            EXPECT_EQ(0u, box.text.find(c.message)) << box.text;
+        }
+        DWORD code = setup.Wait(kInstallWaitMs);
+        EXPECT_NE(0xFFFFFFFFu, code);
+        if (c.exitCode)
+            EXPECT_EQ(c.exitCode, code);
+        else
+            EXPECT_NE(0u, code);
+        EXPECT_TRUE(InstalledProducts().empty());
+        EXPECT_EQ(before, setuptest::SetupFolders());
+    }
 }
 
 }  // namespace
