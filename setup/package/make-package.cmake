@@ -1,10 +1,12 @@
-# Builds Bravik's installer package with wixl: writes program-files.wxs (a
-# component for each file of the program; the COM servers' components also
-# write what their DllRegisterServer writes) and links it with bravik.wxs.
+# Builds Bravik's installer package with wixl: copies the program's files
+# without their debug information, writes program-files.wxs (a component for
+# each file; the COM servers' components also write what their
+# DllRegisterServer writes) and links it with bravik.wxs.
 #
 # cmake -DARCH=x64|x86 -DFILES=<list file> -DCOM_SERVERS=<list file>
 #       -DCLASS_ID_DIR=<folder> -DVERSION=<a.b.c.d> -DMANUFACTURER=<name>
-#       -DPRODUCT_CODE=<guid> -DTEMPLATE=<bravik.wxs> -DOUTPUT=<msi> -P make-package.cmake
+#       -DPRODUCT_CODE=<guid> -DOBJCOPY=<objcopy> -DTEMPLATE=<bravik.wxs>
+#       -DOUTPUT=<msi> -P make-package.cmake
 #
 # FILES names one file a line. COM_SERVERS names one server a line: its file,
 # "|", and the sources that hold its class table (the kit's ComModuleClass
@@ -105,7 +107,6 @@ else()
 endif()
 
 file(STRINGS "${COM_SERVERS}" servers)
-set(serverSources "")
 foreach(server IN LISTS servers)
     string(FIND "${server}" "|" bar)
     string(SUBSTRING "${server}" 0 ${bar} file)
@@ -116,18 +117,21 @@ foreach(server IN LISTS servers)
 endforeach()
 
 get_filename_component(workDir "${OUTPUT}" DIRECTORY)
+set(filesDir "${workDir}/files-${ARCH}")
+file(REMOVE_RECURSE "${filesDir}")
+file(MAKE_DIRECTORY "${filesDir}")
 file(STRINGS "${FILES}" files)
 set(components "")
 set(refs "")
 foreach(file IN LISTS files)
-    if(NOT EXISTS "${file}")
-        message(FATAL_ERROR "Missing program file ${file}")
-    endif()
     file_id("${file}" id)
     get_filename_component(name "${file}" NAME)
+    execute_process(COMMAND "${OBJCOPY}" --strip-debug "${file}" "${filesDir}/${name}" RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR "Cannot copy the program file ${file}")
+    endif()
     # wixl takes sources relative to the folder it runs in.
-    file(RELATIVE_PATH relative "${workDir}" "${file}")
-    xml_escape("${relative}" source)
+    xml_escape("files-${ARCH}/${name}" source)
     string(APPEND components
         "      <Component Id=\"c_${id}\" Guid=\"*\" Win64=\"${win64}\">\n"
         "        <File Id=\"${id}\" Name=\"${name}\" Source=\"${source}\" KeyPath=\"yes\"/>\n")
