@@ -4,6 +4,7 @@
 
 #include "MessageBoxWatch.h"
 #include "SetupImage.h"
+#include "SetupRuns.h"
 
 #include <msi.h>
 
@@ -14,6 +15,9 @@
 #include <thread>
 
 namespace {
+
+using setuptest::SetupFolders;
+using setuptest::StartedProgram;
 
 const char kProductCode[] = "{6C1E3A52-2D7B-4C8E-9F0A-5B3D2E1F4A60}";
 const char kCaption[] = "Windows Installer Installation Wrapper";
@@ -41,72 +45,6 @@ std::string InstalledVersion()
         return "(none)";
     return version;
 }
-
-// A started setup.exe.
-class SetupProcess
-{
-public:
-    // environment: extra "NAME=value" entries for the child.
-    SetupProcess(const std::string& program, const std::string& arguments, const std::vector<std::string>& environment = {})
-    {
-        std::string commandLine = "\"" + program + "\" " + arguments;
-        std::string block;
-        if (!environment.empty())
-        {
-            // The given entries replace the inherited ones of the same name.
-            auto replaced = [&](const char* entry) {
-                for (const std::string& given : environment)
-                    if (_strnicmp(entry, given.c_str(), given.find('=') + 1) == 0)
-                        return true;
-                return false;
-            };
-            char* own = GetEnvironmentStringsA();
-            for (const char* entry = own; *entry; entry += strlen(entry) + 1)
-                if (!replaced(entry))
-                    block.append(entry).push_back('\0');
-            FreeEnvironmentStringsA(own);
-            for (const std::string& entry : environment)
-                block.append(entry).push_back('\0');
-            block.push_back('\0');
-        }
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : &block[0],
-                           nullptr, &startup, &process))
-        {
-            CloseHandle(process.hThread);
-            m_process = process.hProcess;
-            m_id = process.dwProcessId;
-        }
-    }
-    ~SetupProcess()
-    {
-        if (m_process)
-        {
-            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
-                TerminateProcess(m_process, 1);
-            CloseHandle(m_process);
-        }
-    }
-    SetupProcess(const SetupProcess&) = delete;
-    SetupProcess& operator=(const SetupProcess&) = delete;
-
-    bool Started() const { return m_process != nullptr; }
-    DWORD Id() const { return m_id; }
-    // The exit code; 0xFFFFFFFF when it did not end within waitMs.
-    DWORD Wait(DWORD waitMs = 60000)
-    {
-        DWORD code = 0xFFFFFFFF;
-        if (m_process && WaitForSingleObject(m_process, waitMs) == WAIT_OBJECT_0)
-            GetExitCodeProcess(m_process, &code);
-        return code;
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    DWORD m_id = 0;
-};
 
 class SetupFlow : public testing::Test
 {
@@ -145,23 +83,6 @@ protected:
     testsupport::TempFolder m_folder;
     int m_count = 0;
 };
-
-// The folders setup made in the temporary folder.
-std::vector<std::string> SetupFolders()
-{
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::vector<std::string> folders;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((std::string(temp) + "setup-*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return folders;
-    do
-        folders.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return folders;
-}
 
 // Answers the boxes that setup shows one after another with the given
 // buttons; the texts they showed.
@@ -205,7 +126,7 @@ void DeleteRunOnceValue()
 TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
 {
     std::vector<std::string> before = SetupFolders();
-    SetupProcess setup(MakeSetup(1), "");
+    StartedProgram setup(MakeSetup(1), "");
     ASSERT_TRUE(setup.Started());
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
@@ -221,7 +142,7 @@ TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
     testsupport::TempFolder temp;
     std::string log = (temp / "install.log").GetString();
     std::string tempVariable = std::string(temp.Path().GetString()) + "\\";
-    SetupProcess setup(MakeSetup(1, {setuptest::Text("LOGGING", L"verbose")}), "/qn",
+    StartedProgram setup(MakeSetup(1, {setuptest::Text("LOGGING", L"verbose")}), "/qn",
                        {"TMP=" + tempVariable, "TEMP=" + tempVariable});
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
@@ -233,7 +154,7 @@ TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
 
 TEST_F(SetupFlow, LanguageChosenInTheDialogGoesToTheEngine)
 {
-    SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
+    StartedProgram setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
     setuptest::SeenBox dialog = setuptest::WaitForDialog(kCaption, 20000, setup.Id());
     ASSERT_TRUE(dialog.found);
     HWND list = GetDlgItem(dialog.window, 100);
@@ -327,7 +248,7 @@ TEST_F(SetupFlow, DeveloperOutputOnlyWithTheSwitchResourceValuesAlways)
 
 TEST_F(SetupFlow, LanguageDialogCancelledEndsWithoutInstalling)
 {
-    SetupProcess setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
+    StartedProgram setup(MakeSetup(1, {setuptest::Text("LANGUAGES", L"1033, 1031")}), "/qn");
     setuptest::SeenBox dialog = setuptest::WaitForDialog(kCaption, 20000, setup.Id());
     ASSERT_TRUE(dialog.found);
     PostMessageA(dialog.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -377,7 +298,7 @@ TEST_F(SetupFlow, EngineUpgradeAskedAndRunAsTheUserAndTheUpdateAnswer)
         if (c.update)
             edits.push_back(setuptest::Text("UPDATE", c.update));
         std::string program = MakeSetup(1, edits);
-        SetupProcess setup(program, "/qn", {"BRAVIK_TEST_UPDATE_LOG=" + log});
+        StartedProgram setup(program, "/qn", {"BRAVIK_TEST_UPDATE_LOG=" + log});
         EXPECT_EQ(c.texts, AnswerInTurn(setup.Id(), c.answers));
         EXPECT_EQ(c.exitCode, setup.Wait());
         std::string ran = testsupport::ReadFileBytes(log.c_str());
@@ -399,19 +320,19 @@ TEST_F(SetupFlow, EngineUpgradeAskedAndRunAsTheUserAndTheUpdateAnswer)
 
 TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
 {
-    SetupProcess first(MakeSetup(1, {setuptest::Text("OPERATION", L"INSTALLUPD")}), "/qn");
+    StartedProgram first(MakeSetup(1, {setuptest::Text("OPERATION", L"INSTALLUPD")}), "/qn");
     ASSERT_EQ(0u, first.Wait());
     ASSERT_EQ("1.0.0", InstalledVersion());
 
     std::string upgrade = MakeSetup(2, {setuptest::Text("OPERATION", L"INSTALLUPD")});
     {
-        SetupProcess declined(upgrade, "/qn");
+        StartedProgram declined(upgrade, "/qn");
         setuptest::SeenBox question = setuptest::WaitForDialog("Attention", 30000, declined.Id());
         ASSERT_TRUE(question.found);
         EXPECT_EQ("Current installed version is 1.0.0\nDo you want to (re)install now version 2.0.0 ?", question.text);
 
         // While it asks, a second setup ends at once without a message.
-        SetupProcess second(MakeSetup(1), "/qn");
+        StartedProgram second(MakeSetup(1), "/qn");
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_ALREADY_RUNNING), second.Wait());
 
         PostMessageA(question.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -419,7 +340,7 @@ TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
         EXPECT_EQ("1.0.0", InstalledVersion());
     }
 
-    SetupProcess accepted(upgrade, "/qn");
+    StartedProgram accepted(upgrade, "/qn");
     setuptest::SeenBox question = setuptest::AnswerMessageBox("Attention", IDOK, 30000, accepted.Id());
     ASSERT_TRUE(question.found);
     EXPECT_EQ(0u, accepted.Wait());
@@ -465,7 +386,7 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
     };
     for (const Case& c : cases)
     {
-        SetupProcess setup(MakeSetup(1, c.edits), c.arguments, c.environment);
+        StartedProgram setup(MakeSetup(1, c.edits), c.arguments, c.environment);
         setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, setup.Id());
         EXPECT_TRUE(box.found) << c.arguments;
         EXPECT_EQ(c.message, box.text.substr(0, c.message.size())) << c.arguments;
@@ -478,7 +399,7 @@ TEST_F(SetupFlow, UsageWithoutLanguagesEndsWithTheStatusOfThatRead)
 {
     std::string bare = (m_folder / "bare.exe").GetString();
     ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare, {setuptest::Text("DATABASE", L"setup-test.msi")}));
-    SetupProcess usage(bare, "/?");
+    StartedProgram usage(bare, "/?");
     setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, usage.Id());
     EXPECT_EQ(0u, box.text.find("Usage:\n"));
     EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), usage.Wait());
@@ -492,7 +413,7 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
                                          {setuptest::Text("DATABASE", L"setup-test.msi"), setuptest::Text("MINIMUM_MSI", L"301"),
                                           setuptest::Text("ProductVersion", L"1.0.0")}));
     {
-        SetupProcess missing(bare, "/qn");
+        StartedProgram missing(bare, "/qn");
         setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, missing.Id());
         EXPECT_EQ("Setup was unable to find the msi package or patch '" + std::string(m_folder.Path().GetString()) +
                       "\\setup-test.msi'.",
@@ -500,7 +421,7 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
         EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), missing.Wait());
     }
     ASSERT_TRUE(CopyFileA(BinFile("setup-test-1.msi").c_str(), (m_folder / "setup-test.msi").GetString(), FALSE));
-    SetupProcess beside(bare, "/qn");
+    StartedProgram beside(bare, "/qn");
     EXPECT_EQ(0u, beside.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
     EXPECT_TRUE(testsupport::FileExistsAt((m_folder / "setup-test.msi").GetString()));

@@ -38,6 +38,10 @@ TEST(SetupResource, TheSettingsSetupCarries)
     std::string value = "stale";
     EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), ReadSetupResource(setup, "BASEURL", value));
     EXPECT_EQ("", value);
+    // The package itself, an installer database (a compound file).
+    std::string package;
+    EXPECT_EQ(0u, ReadSetupResourceBytes(setup, "BINARY", package));
+    EXPECT_EQ(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), package.substr(0, 8));
     FreeLibrary(setup);
 }
 
