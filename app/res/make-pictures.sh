@@ -106,3 +106,23 @@ icon_strip toolbar-audio-effects.bmp '#C0C0C0' 16 go-up go-down audio-volume-mut
 # The capture page's section pictures.
 heading audio-heading-capture-source.png audio-input-microphone
 heading audio-heading-capture-output.png document-save
+
+# The disc pages: the erase page's "Method" and "Recorder" section pictures
+# (the recording page's writer label shares the latter), the recording
+# page's "Files/Folders" picture in audio mode, its list's row pictures in
+# audio mode on the window colour (file, folder) and the settings dialog's
+# OK skin: three 78 x 26 states (normal, hot, pressed) side by side on the
+# magenta key, drawn at their size in the button's bottom right corner.
+heading disc-heading-method.png edit-clear
+heading disc-heading-recorder.png drive-optical
+heading disc-heading-audio-files.png audio-x-generic
+icon_strip disc-audio-rows.bmp white 16 audio-x-generic folder
+tick tick16.png 16
+convert -size 234x26 xc:magenta +antialias \
+    -fill '#EEEEEC' -stroke '#888A85' -draw 'roundrectangle 0,0 77,25 5,5' \
+    -fill '#DDE8F4' -stroke '#3465A4' -draw 'roundrectangle 78,0 155,25 5,5' \
+    -fill '#B7CDE8' -stroke '#204A87' -draw 'roundrectangle 156,0 233,25 5,5' \
+    -antialias tick16.png -geometry +6+5 -composite tick16.png -geometry +84+5 -composite \
+    tick16.png -geometry +163+6 -composite \
+    -type TrueColor PNG24:disc-settings-ok.png
+rm -f tick16.png

@@ -19,6 +19,7 @@ namespace {
 
 const COLORREF kMagenta = RGB(255, 0, 255);
 const COLORREF kToolBarGrey = RGB(192, 192, 192);
+const COLORREF kWindow = RGB(255, 255, 255);
 const COLORREF kNoKey = 0xFFFFFFFF;
 // MFC's resource type of toolbars.
 LPCSTR const kToolBarType = MAKEINTRESOURCEA(241);
@@ -190,6 +191,11 @@ struct PictureCase
 };
 
 const PictureCase kPictures[] = {
+    {"erase method label", 183, true, 16, 16, 1, kNoKey},
+    {"recorder and writer labels", 185, true, 16, 16, 1, kNoKey},
+    {"audio files label", 209, true, 16, 16, 1, kNoKey},
+    {"recording list rows in audio mode", 198, false, 16, 16, 2, kWindow},
+    {"settings OK skin", 241, true, 78, 26, 3, kMagenta},
     {"task pane items", 201, false, 16, 16, 22, kMagenta},
     {"radio toolbar", 1099, false, 16, 16, 0, kToolBarGrey},
     {"file list toolbar", 164, false, 16, 16, 0, kToolBarGrey},
