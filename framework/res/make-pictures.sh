@@ -1,11 +1,14 @@
 #!/bin/sh
-# Draws the framework's pictures with ImageMagick into the folder given:
-# push-button and blink skins (three states side by side), the message
-# box's icons, the task groups' expand and collapse images, the link
-# cursor and the file chooser's removing cursor. Magenta (#FF00FF) is the
-# transparent colour of the skins and icons.
+# Draws the framework's pictures with ImageMagick into the folder given,
+# the icons from the Tango icon theme (cmake/tango-pictures.sh): push-button
+# and blink skins (three states side by side), the message box's icons, the
+# task groups' expand and collapse images, the about box's logos, the log
+# list's icons, the timeline's buttons, the link cursor and the file
+# chooser's removing cursor. Magenta (#FF00FF) is the transparent colour of
+# the skins and icons.
 set -eu
 OUT=$1
+. "$(dirname "$0")/../../cmake/tango-pictures.sh"
 mkdir -p "$OUT"
 cd "$OUT"
 
@@ -21,32 +24,19 @@ button_strip kor_button.png '#F2F2F2' '#707070' '#E3EEFA' '#3C7FB1' '#C4D9EF' '#
 button_strip kor_blink.png '#FFD280' '#B07000' '#FFB030' '#B07000' '#F09000' '#905000'
 
 # The message box's icons, 32 x 32.
-convert -size 32x32 xc:magenta +antialias \
-    -fill '#F5C400' -stroke '#8A6D00' -draw 'polygon 16,2 30,29 2,29' \
-    -fill black -stroke black -draw 'rectangle 15,10 17,20' -draw 'rectangle 15,23 17,25' \
-    -type TrueColor PNG24:kor_exclamation.png
-convert -size 32x32 xc:magenta +antialias \
-    -fill '#D42020' -stroke '#801010' -draw 'circle 16,16 16,2' \
-    -stroke white -strokewidth 3 -draw 'line 10,10 22,22' -draw 'line 22,10 10,22' \
-    -type TrueColor PNG24:kor_stop.png
-convert -size 32x32 xc:magenta +antialias \
-    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 16,16 16,2' \
-    -fill white -stroke white -draw 'rectangle 15,8 17,10' -draw 'rectangle 15,13 17,24' \
-    -type TrueColor PNG24:kor_information.png
-convert -size 32x32 xc:magenta +antialias \
-    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 16,16 16,2' \
-    -fill white -stroke white -draw 'rectangle 11,8 21,10' -draw 'rectangle 19,10 21,16' \
-    -draw 'rectangle 15,15 20,17' -draw 'rectangle 15,17 17,20' -draw 'rectangle 15,23 17,25' \
-    -type TrueColor PNG24:kor_question.png
+message_icon() { # file icon
+    convert $(keyed "$(tango 32 "$2")") $(on_key magenta) -type TrueColor "PNG24:$1"
+}
+message_icon kor_exclamation.png dialog-warning
+message_icon kor_stop.png dialog-error
+message_icon kor_information.png dialog-information
+message_icon kor_question.png help-browser
 
 # The task groups' buttons, four 16 x 16 images: collapsed, collapsed hot,
-# expanded, expanded hot (double chevrons down and up).
-convert -size 64x16 xc:magenta +antialias -fill none -strokewidth 1 \
-    -stroke '#404040' -draw 'polyline 4,4 8,8 12,4' -draw 'polyline 4,8 8,12 12,8' \
-    -stroke '#0050C0' -draw 'polyline 20,4 24,8 28,4' -draw 'polyline 20,8 24,12 28,8' \
-    -stroke '#404040' -draw 'polyline 36,8 40,4 44,8' -draw 'polyline 36,12 40,8 44,12' \
-    -stroke '#0050C0' -draw 'polyline 52,8 56,4 60,8' -draw 'polyline 52,12 56,8 60,12' \
-    -type TrueColor BMP3:kor_groupbuttons.bmp
+# expanded, expanded hot (the hot ones lighter).
+convert $(keyed "$(tango 16 go-down)") \( $(keyed "$(tango 16 go-down)") -modulate 120 \) \
+    $(keyed "$(tango 16 go-up)") \( $(keyed "$(tango 16 go-up)") -modulate 120 \) \
+    +append $(on_key magenta) -type TrueColor BMP3:kor_groupbuttons.bmp
 
 # The link cursor: a pointing hand, written as an icon and turned into a
 # cursor (resource type 2, hot spot 8,1 in the directory entry).
@@ -65,54 +55,52 @@ convert -size 32x32 xc:none +antialias -fill white -stroke black \
 printf '\002' | dd of=kor_remove.cur bs=1 seek=2 count=1 conv=notrunc 2>/dev/null
 printf '\001\000\001\000' | dd of=kor_remove.cur bs=1 seek=10 count=4 conv=notrunc 2>/dev/null
 
-# The about box's two logos on the magenta key: the maker's and the partner's.
-convert -size 96x40 xc:magenta +antialias -fill '#1F4E99' -draw 'roundrectangle 2,4 93,35 8,8' \
-    -fill white -draw 'rectangle 14,14 81,25' -type TrueColor BMP3:kor_logo1.bmp
-convert -size 96x32 xc:magenta +antialias -fill '#5A5A5A' -draw 'ellipse 48,16 44,13 0,360' \
-    -type TrueColor BMP3:kor_logo2.bmp
+# The about box's two logos on the magenta key, hard edges only: the maker's
+# and the partner's.
+convert -size 96x40 xc:magenta +antialias -fill '#3465A4' -draw 'roundrectangle 2,4 93,35 8,8' \
+    "$(tango 32 applications-multimedia)" -geometry +32+4 -composite -type TrueColor BMP3:kor_logo1.bmp
+convert -size 96x32 xc:magenta +antialias -fill '#888A85' -draw 'ellipse 48,16 44,13 0,360' \
+    "$(tango 22 system-users)" -geometry +37+5 -composite -type TrueColor BMP3:kor_logo2.bmp
 
 # The log list's status icons, 16 x 16 on the magenta key: information,
 # success, warning and error.
-convert -size 64x16 xc:magenta +antialias \
-    -fill '#2A62C8' -stroke '#153A80' -draw 'circle 7,7 7,0' \
-    -fill white -stroke white -draw 'rectangle 7,3 8,4' -draw 'rectangle 7,6 8,11' \
-    -fill '#20A040' -stroke '#106020' -draw 'circle 23,7 23,0' \
-    -fill none -stroke white -strokewidth 2 -draw 'polyline 19,8 22,11 27,4' \
-    -strokewidth 1 -fill '#F5C400' -stroke '#8A6D00' -draw 'polygon 39,0 47,15 32,15' \
-    -fill black -stroke black -draw 'rectangle 39,5 40,10' -draw 'rectangle 39,12 40,13' \
-    -fill '#D42020' -stroke '#801010' -draw 'circle 55,7 55,0' \
-    -fill none -stroke white -strokewidth 2 -draw 'line 52,4 58,10' -draw 'line 58,4 52,10' \
-    -type TrueColor BMP3:kor_loglist.bmp
+tick tick16.png 16
+icon_strip kor_loglist.bmp magenta 16 dialog-information ./tick16.png dialog-warning dialog-error
+rm -f tick16.png
 # The timeline control: film strips (focused and not), the tool buttons
 # (three 24 x 22 states side by side, the speed button 40 wide: its number
 # is written by the control) and its grab, grabbing and insert pointers.
 convert -size 16x8 xc:'#202020' -fill white -draw 'rectangle 5,2 10,5' -type TrueColor BMP3:kor_tl_strip_focus.bmp
 convert -size 16x8 xc:'#606060' -fill '#C8C8C8' -draw 'rectangle 5,2 10,5' -type TrueColor BMP3:kor_tl_strip.bmp
-tl_button() { # file width glyph
-    w=$2
+tl_button() { # file width icon
+    file=$1 w=$2 name=$3
+    set --
+    if [ -n "$name" ]; then
+        icon=$(tango 16 "$name")
+        set -- "$icon" -geometry +$(((w - 16) / 2))+3 -composite "$icon" -geometry +$((w + (w - 16) / 2))+3 -composite \
+            "$icon" -geometry +$((2 * w + (w - 16) / 2))+4 -composite
+    fi
     convert -size $((w * 3))x22 xc:magenta +antialias \
-        -fill '#E8E8E8' -stroke '#707070' -draw "roundrectangle 0,0 $((w - 1)),21 4,4" \
-        -fill '#DDEBF8' -stroke '#3C7FB1' -draw "roundrectangle $w,0 $((2 * w - 1)),21 4,4" \
-        -fill '#B8D2EE' -stroke '#2C628B' -draw "roundrectangle $((2 * w)),0 $((3 * w - 1)),21 4,4" \
-        -fill '#303030' -stroke '#303030' \
-        -draw "$3" -draw "translate $w,0 $3" -draw "translate $((2 * w)),0 $3" \
-        -type TrueColor "PNG24:$1"
+        -fill '#EEEEEC' -stroke '#888A85' -draw "roundrectangle 0,0 $((w - 1)),21 4,4" \
+        -fill '#DDE8F4' -stroke '#3465A4' -draw "roundrectangle $w,0 $((2 * w - 1)),21 4,4" \
+        -fill '#B7CDE8' -stroke '#204A87' -draw "roundrectangle $((2 * w)),0 $((3 * w - 1)),21 4,4" \
+        "$@" -type TrueColor "PNG24:$file"
 }
-SPEAKER='polygon 4,9 7,9 11,5 11,17 7,13 4,13'
-tl_button kor_tl_audio_on.png 24 "$SPEAKER line 14,8 19,14 line 19,8 14,14"
-tl_button kor_tl_audio_off.png 24 "$SPEAKER line 14,8 16,11 line 16,11 14,14 line 17,6 20,11 line 20,11 17,16"
-tl_button kor_tl_zoom_out.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 7,10 13,10"
-tl_button kor_tl_zoom.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 7,10 13,10 line 10,7 10,13"
-tl_button kor_tl_zoom_in.png 24 "fill none circle 10,10 10,5 line 14,14 19,19 line 10,7 10,13"
-tl_button kor_tl_previous_range.png 24 'rectangle 6,6 7,16 polygon 17,6 17,16 9,11'
-tl_button kor_tl_next_range.png 24 'polygon 7,6 7,16 15,11 rectangle 16,6 17,16'
-tl_button kor_tl_reverse.png 24 'polygon 16,6 16,16 8,11'
-tl_button kor_tl_stop.png 24 'rectangle 8,7 16,15'
-tl_button kor_tl_speed.png 40 'translate 0,0'
-tl_button kor_tl_pause.png 24 'rectangle 8,6 10,16 rectangle 14,6 16,16'
-tl_button kor_tl_play.png 24 'polygon 9,6 9,16 17,11'
-tl_button kor_tl_previous_key.png 24 'polygon 12,6 12,16 5,11 polygon 19,6 19,16 12,11'
-tl_button kor_tl_next_key.png 24 'polygon 5,6 5,16 12,11 polygon 12,6 12,16 19,11'
+# The audio buttons show what they do: the "on" button mutes, the "off" one sounds.
+tl_button kor_tl_audio_on.png 24 audio-volume-muted
+tl_button kor_tl_audio_off.png 24 audio-volume-high
+tl_button kor_tl_zoom_out.png 24 list-remove
+tl_button kor_tl_zoom.png 24 edit-find
+tl_button kor_tl_zoom_in.png 24 list-add
+tl_button kor_tl_previous_range.png 24 media-skip-backward
+tl_button kor_tl_next_range.png 24 media-skip-forward
+tl_button kor_tl_reverse.png 24 media-seek-backward
+tl_button kor_tl_stop.png 24 media-playback-stop
+tl_button kor_tl_speed.png 40 ''
+tl_button kor_tl_pause.png 24 media-playback-pause
+tl_button kor_tl_play.png 24 media-playback-start
+tl_button kor_tl_previous_key.png 24 go-previous
+tl_button kor_tl_next_key.png 24 go-next
 tl_cursor() { # file hot-x hot-y drawing
     convert -size 32x32 xc:none +antialias -fill white -stroke black -draw "$4" ICO:"$1"
     printf '\002' | dd of="$1" bs=1 seek=2 count=1 conv=notrunc 2>/dev/null

@@ -213,8 +213,8 @@ TEST_F(MediaPlayerWindow, ThePaintingShowsRowsFrameSeekBarAndButtons)
         // The seek bar's groove and, at its start, the thumb.
         EXPECT_EQ(0xFF202020, painted.At(160, 257));
         EXPECT_NE(0xFF202020, painted.At(13, 261));
-        // The play button's glyph and the bar behind it.
-        EXPECT_EQ(0xFFF0F0F0, painted.At(22, 283));
+        // The play button's picture (the light inside of its triangle) and the bar behind it.
+        EXPECT_EQ(0xFFE0E3DE, painted.At(22, 283));
         EXPECT_NE(black, painted.At(250, 268));
     }
     ASSERT_EQ(S_OK, player.OpenFile("C:\\media\\clip.avi"));

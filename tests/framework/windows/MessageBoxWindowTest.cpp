@@ -58,6 +58,18 @@ CString ButtonText(HWND hBox, int index)
     return text;
 }
 
+// Pixels of the area that are clearly blue.
+int CountBlue(const testsupport::Canvas& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const COLORREF c = shot.Pixel(x, y);
+            count += GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 20 ? 1 : 0;
+        }
+    return count;
+}
+
 void Click(HWND hBox, int nID)
 {
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, nID)));
@@ -79,7 +91,7 @@ TEST(MessageBoxWindow, AYesNoBoxWithTheAskBoxIsAnsweredAndTheAnswerRemembered)
         GetDlgItemTextA(hBox, IDC_KOR_MB_CHECK, check, sizeof(check));
         EXPECT_STREQ("&Do not ask me again", check);
         // The question icon at (22, 9): its blue disc.
-        EXPECT_GT(shot->Count(RGB(0x2A, 0x62, 0xC8), 22, 9, 54, 41), 100);
+        EXPECT_GT(CountBlue(*shot, 22, 9, 54, 41), 100);
         // Escape does nothing on a Yes/No box.
         SendMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(IsWindowVisible(hBox));

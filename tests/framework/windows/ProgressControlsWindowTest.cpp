@@ -166,13 +166,14 @@ TEST(LogListWindow, EachLineShowsItsStatusIconWithoutTheKeyColour)
     PumpMessagesFor(800);
     std::unique_ptr<testsupport::Canvas> shot = CaptureClient(list.m_hWnd, "log-list");
 
-    // Information, success, warning and error.
-    const COLORREF icons[] = {RGB(0x2A, 0x62, 0xC8), RGB(0x20, 0xA0, 0x40), RGB(0xF5, 0xC4, 0x00),
-                              RGB(0xD4, 0x20, 0x20)};
+    // Information (the bulb's glass), success (the tick), warning (the triangle's dark red edge) and error
+    // (the disc's red), each a colour of its own picture only, and how many of its pixels have it at least.
+    const COLORREF icons[] = {RGB(222, 230, 240), RGB(78, 154, 6), RGB(145, 6, 6), RGB(218, 16, 16)};
+    const int least[] = {12, 30, 12, 40};
     for (int row = 0; row < 4; ++row) {
         CRect icon;
         ASSERT_TRUE(list.GetItemRect(row, &icon, LVIR_ICON));
-        EXPECT_GT(CountNear(*shot, icon, icons[row], 8), 40) << row;
+        EXPECT_GT(CountNear(*shot, icon, icons[row], 8), least[row]) << row;
         for (int other = 0; other < 4; ++other) {
             if (other != row) {
                 EXPECT_EQ(0, CountNear(*shot, icon, icons[other], 8)) << row << " shows " << other;
