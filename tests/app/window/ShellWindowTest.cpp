@@ -4,6 +4,7 @@
 // refused while work runs.
 #include <BCGCBProInc.h>
 #include <IRadioForm.h>
+#include <KorMessagePump.h>
 #include <KorSharedMem.h>
 #include <MainFrame.h>
 #include <StationList.h>
@@ -392,4 +393,60 @@ TEST(ShellWindow, TheAudioToolsSwapTheBottomPictureAndItKeepsItsSize)
     EXPECT_TRUE(theApp.m_bConvertBusy);
     host->SetConvertBusy(false);
     EXPECT_FALSE(host->IsConvertBusy());
+}
+
+namespace {
+
+// While it lives, no window can be made as a child of the given parent.
+class ChildrenRefused
+{
+public:
+    explicit ChildrenRefused(HWND hParent)
+    {
+        s_hParent = hParent;
+        m_hHook = SetWindowsHookExA(WH_CBT, &Filter, nullptr, GetCurrentThreadId());
+    }
+    ~ChildrenRefused()
+    {
+        UnhookWindowsHookEx(m_hHook);
+        s_hParent = nullptr;
+    }
+    ChildrenRefused(const ChildrenRefused&) = delete;
+    ChildrenRefused& operator=(const ChildrenRefused&) = delete;
+
+    bool Installed() const { return m_hHook != nullptr; }
+
+private:
+    static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent == s_hParent)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static HWND s_hParent;
+    HHOOK m_hHook;
+};
+
+HWND ChildrenRefused::s_hParent = nullptr;
+
+}  // namespace
+
+// A page that cannot be made does not keep the thread busy making it again:
+// the thread's windows paint.
+TEST(ShellWindow, APageThatCannotBeMadeLeavesTheThreadToPaint)
+{
+    // The general settings as a task of the Help group too: a page not made yet.
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_HELP, VIEW_GENERAL_SETTINGS));
+    CWnd probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
+    {
+        ChildrenRefused refused(theApp.m_pMainFrame->m_pSplitter->GetSafeHwnd());
+        ASSERT_TRUE(refused.Installed());
+        TaskPane().MakeRemainingPages();
+        probe.Invalidate();
+        KorPumpMessages(nullptr, 2000);
+        EXPECT_FALSE(GetUpdateRect(probe.m_hWnd, nullptr, FALSE));
+    }
+    probe.DestroyWindow();
 }
