@@ -187,6 +187,11 @@ LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
         PostMessage(WM_CREATE_NEXT_PAGE);
         return 0;
     }
+    // Posted steps come before painting: what waits to be painted (a pop-up
+    // opened meanwhile) paints first, not only once every page is made.
+    MSG paint;
+    while (::PeekMessageA(&paint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        ::DispatchMessageA(&paint);
     // A page that cannot be made is left to its task: tried again by the loop,
     // it would keep the queue full of posted messages, and no window of the
     // thread would paint again.

@@ -450,3 +450,41 @@ TEST(ShellWindow, APageThatCannotBeMadeLeavesTheThreadToPaint)
     }
     probe.DestroyWindow();
 }
+
+namespace {
+
+// Notes how many pages the splitter holds when it paints.
+class PagesAtPaint : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            pages.push_back(theApp.m_pMainFrame->m_pSplitter->GetViewCount());
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> pages;
+};
+
+}  // namespace
+
+// A window waiting to be painted while pages are made paints before the last
+// of them, not once they are all made.
+TEST(ShellWindow, AWindowPaintsWhilePagesAreMade)
+{
+    // Two pages not made yet.
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_MANAGE_VIEWS));
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_UPDATE));
+    const int before = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
+    PagesAtPaint probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
+    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
+    probe.pages.clear();
+    TaskPane().MakeRemainingPages();
+    probe.Invalidate();
+    KorPumpMessages(nullptr, 5000);
+    EXPECT_EQ(before + 2, theApp.m_pMainFrame->m_pSplitter->GetViewCount());
+    ASSERT_FALSE(probe.pages.empty());
+    EXPECT_LT(probe.pages.front(), before + 2);
+    probe.DestroyWindow();
+}
