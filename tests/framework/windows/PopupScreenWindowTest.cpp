@@ -207,9 +207,10 @@ TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
         AppendMenuA(hMenu, MF_STRING, 100, text);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "#32768"); }); },
                      [](HWND) { EndMenu(); }, Name("menu")};
-    // Beside its owner: under Wine 8 without a window manager even a bare
-    // program's pop-up stays black on the X server where it covers another
-    // window, whatever the program paints.
+    // Beside its owner: under Wine 8 on Xvfb, with or without a window
+    // manager and in a virtual desktop alike, even a bare program's pop-up
+    // that opens over another of its windows stays black on the X server,
+    // whatever the program paints.
     WhileOpen(check, [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, beside.right + 20, beside.top, 0, owner.m_hWnd, nullptr); });
     DestroyMenu(hMenu);
     owner.DestroyWindow();
