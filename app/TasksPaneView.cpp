@@ -136,6 +136,11 @@ void CTasksPaneView::BuildTaskPane()
     for (const OfferedView& offered : g_OfferedViews)
         AddView(offered.nGroup, offered.nView);
     RebuildTaskPane();
+    MakeRemainingPages();
+}
+
+void CTasksPaneView::MakeRemainingPages()
+{
     PostMessage(WM_CREATE_NEXT_PAGE);
 }
 
@@ -182,8 +187,17 @@ LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
         PostMessage(WM_CREATE_NEXT_PAGE);
         return 0;
     }
+    // Posted steps come before painting: what waits to be painted (a pop-up
+    // opened meanwhile) paints first, not only once every page is made.
+    MSG paint;
+    while (::PeekMessageA(&paint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        ::DispatchMessageA(&paint);
+    // A page that cannot be made is left to its task: tried again by the loop,
+    // it would keep the queue full of posted messages, and no window of the
+    // thread would paint again.
     for (PageSlot& slot : m_PageSlots) {
-        if (slot.nSplitterIndex == -1) {
+        if (slot.nSplitterIndex == -1 && !slot.bTriedFromLoop) {
+            slot.bTriedFromLoop = true;
             PageIndexOf(slot);
             PostMessage(WM_CREATE_NEXT_PAGE);
             break;

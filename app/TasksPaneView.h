@@ -23,6 +23,9 @@ public:
     // page is made when its view is first shown; the others follow from the
     // message loop, one at a time, so that they need not hold up the main window.
     void BuildTaskPane();
+    // Makes the pages not made yet from the message loop, one at a time, each
+    // tried once.
+    void MakeRemainingPages();
     // Shows the view at the message loop's first turn, before the window's first
     // paint, unless a view was shown by then: the window need not wait for its page.
     void ShowStartView(int nView) { m_nPendingStartView = nView; }
@@ -87,6 +90,7 @@ private:
     {
         CRuntimeClass* pPageClass;
         int nSplitterIndex = -1;
+        bool bTriedFromLoop = false;
     };
     // The splitter's index of the slot's page, made now when it was not yet
     // and given its initial update.

@@ -14,5 +14,11 @@ BOOL KorPumpMessages(HWND hWnd, DWORD nTimeLimitMs)
         if (nTimeLimitMs != static_cast<DWORD>(-1) && GetTickCount() - start >= nTimeLimitMs)
             break;
     }
+    // Painting is nothing a caller queued: while only hWnd's messages are
+    // taken, the thread's other windows (the owner, pop-ups) still paint.
+    if (hWnd != nullptr) {
+        while (PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
     return FALSE;
 }

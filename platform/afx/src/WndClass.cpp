@@ -54,6 +54,9 @@ void AfxRegisterDefaultClasses()
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = AFX_WND_CLASS;
     RegisterOnce(wc);
+    // Frames and views paint content that hangs on their size (the task pane's
+    // bottom picture at its bottom): a change of size repaints them whole.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.hIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
     wc.lpszClassName = AFX_FRAME_CLASS;
     RegisterOnce(wc);

@@ -36,8 +36,8 @@ public:
 
 const testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new LayoutEnvironment);
 
-// Dispatches what is queued and lets the X server show it.
-void Settle()
+// Dispatches what is queued for a while: the windows paint what became invalid.
+void Pump()
 {
     for (int round = 0; round < 20; ++round) {
         MSG msg;
@@ -47,6 +47,12 @@ void Settle()
         }
         Sleep(25);
     }
+}
+
+// Dispatches what is queued and lets the X server show every window painted whole.
+void Settle()
+{
+    Pump();
     theApp.m_pMainWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
     Sleep(200);
@@ -151,6 +157,34 @@ TEST_P(PageLayout, EveryPageShowsItsControlsAtOnceOrByScrolling)
         EXPECT_EQ(Listed(atStart), Listed(HiddenEdges(pPage))) << name << ": back at the start";
     }
     EXPECT_GE(pages, 8);
+}
+
+// Shrunk by less than the bottom picture's height, the task pane shows what
+// it shows when painted whole: the picture once, at the new bottom.
+TEST(TasksPaneLayout, AfterTheWindowShrinksTheBottomPictureShowsOnceAtTheBottom)
+{
+    CTasksPaneView& pane = *theApp.m_pMainFrame->m_pTasksPaneView;
+    ASSERT_GT(pane.m_nPictureHeight, 4);
+    CWnd* pMain = theApp.m_pMainWnd;
+    pMain->SetWindowPos(nullptr, 0, 0, 800, 600 + pane.m_nPictureHeight / 2, SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    pMain->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    GdiFlush();
+    Sleep(200);
+    const CRect area = ClientOnScreen(&pane);
+    std::unique_ptr<testsupport::Canvas> shrunk = testsupport::CaptureXServer(area);
+    ASSERT_NE(nullptr, shrunk);
+    Settle();
+    std::unique_ptr<testsupport::Canvas> whole = testsupport::CaptureXServer(area);
+    ASSERT_NE(nullptr, whole);
+    shrunk->SavePng(testsupport::ArtefactFolder() + "taskpane-shrunk.png");
+    whole->SavePng(testsupport::ArtefactFolder() + "taskpane-whole.png");
+    int differing = 0;
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x)
+            differing += shrunk->Pixel(x, y) == whole->Pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(0, differing) << "pixels of the shrunk task pane that differ from its whole painting";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PageLayout, testing::Values(WindowSize{800, 600}, WindowSize{1280, 1024}),

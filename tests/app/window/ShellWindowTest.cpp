@@ -5,6 +5,7 @@
 #include <BCGCBProInc.h>
 #include <ConvertPageHost.h>
 #include <IRadioForm.h>
+#include <KorMessagePump.h>
 #include <KorSharedMem.h>
 #include <MainFrame.h>
 #include <StationList.h>
@@ -448,4 +449,98 @@ TEST(ShellWindow, TheAudioToolsSwapTheBottomPictureAndItKeepsItsSize)
     EXPECT_TRUE(theApp.m_bConvertBusy);
     host->SetConvertBusy(false);
     EXPECT_FALSE(host->IsConvertBusy());
+}
+
+namespace {
+
+// While it lives, no window can be made as a child of the given parent.
+class ChildrenRefused
+{
+public:
+    explicit ChildrenRefused(HWND hParent)
+    {
+        s_hParent = hParent;
+        m_hHook = SetWindowsHookExA(WH_CBT, &Filter, nullptr, GetCurrentThreadId());
+    }
+    ~ChildrenRefused()
+    {
+        UnhookWindowsHookEx(m_hHook);
+        s_hParent = nullptr;
+    }
+    ChildrenRefused(const ChildrenRefused&) = delete;
+    ChildrenRefused& operator=(const ChildrenRefused&) = delete;
+
+    bool Installed() const { return m_hHook != nullptr; }
+
+private:
+    static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent == s_hParent)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static HWND s_hParent;
+    HHOOK m_hHook;
+};
+
+HWND ChildrenRefused::s_hParent = nullptr;
+
+}  // namespace
+
+// A page that cannot be made does not keep the thread busy making it again:
+// the thread's windows paint.
+TEST(ShellWindow, APageThatCannotBeMadeLeavesTheThreadToPaint)
+{
+    // The general settings as a task of the Help group too: a page not made yet.
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_HELP, VIEW_GENERAL_SETTINGS));
+    CWnd probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
+    {
+        ChildrenRefused refused(theApp.m_pMainFrame->m_pSplitter->GetSafeHwnd());
+        ASSERT_TRUE(refused.Installed());
+        TaskPane().MakeRemainingPages();
+        probe.Invalidate();
+        KorPumpMessages(nullptr, 2000);
+        EXPECT_FALSE(GetUpdateRect(probe.m_hWnd, nullptr, FALSE));
+    }
+    probe.DestroyWindow();
+}
+
+namespace {
+
+// Notes how many pages the splitter holds when it paints.
+class PagesAtPaint : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            pages.push_back(theApp.m_pMainFrame->m_pSplitter->GetViewCount());
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> pages;
+};
+
+}  // namespace
+
+// A window waiting to be painted while pages are made paints before the last
+// of them, not once they are all made.
+TEST(ShellWindow, AWindowPaintsWhilePagesAreMade)
+{
+    // Two pages not made yet.
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_MANAGE_VIEWS));
+    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_UPDATE));
+    const int before = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
+    PagesAtPaint probe;
+    ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
+    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
+    probe.pages.clear();
+    TaskPane().MakeRemainingPages();
+    probe.Invalidate();
+    KorPumpMessages(nullptr, 5000);
+    EXPECT_EQ(before + 2, theApp.m_pMainFrame->m_pSplitter->GetViewCount());
+    ASSERT_FALSE(probe.pages.empty());
+    EXPECT_LT(probe.pages.front(), before + 2);
+    probe.DestroyWindow();
 }

@@ -80,3 +80,17 @@ TEST_F(PumpTest, AWindowFilterLeavesOtherMessagesQueued)
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_APP + 1, WM_APP + 1, PM_REMOVE));
 }
+
+TEST_F(PumpTest, OneWindowsMessagesLeaveTheOthersQueuedButPaintEveryWindow)
+{
+    HWND hOther = CreateWindowA("BravikPumpTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    KorPumpMessages(nullptr, static_cast<DWORD>(-1));
+    InvalidateRect(hOther, nullptr, TRUE);
+    PostMessageA(hOther, WM_APP, 0, 0);
+    KorPumpMessages(m_hWnd, static_cast<DWORD>(-1));
+    EXPECT_EQ(0, g_received);
+    EXPECT_FALSE(GetUpdateRect(hOther, nullptr, FALSE));
+    DestroyWindow(hOther);
+}

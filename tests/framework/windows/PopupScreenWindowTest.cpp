@@ -1,11 +1,13 @@
-// Pop-ups as the X server shows them: what a dialog, a message box, a menu
-// and a drop-down list drew must reach the screen while they are open, with
-// only the program's own message loops running.
+// Pop-ups as the X server shows them: what a dialog, a message box, a menu,
+// a combo box's dropped list and a tool tip drew must reach the screen while
+// they are open, with only the program's own message loops running, on an
+// idle machine and on a busy one.
 #include "KorMessageBox.h"
 #include "TestDialogs.h"
 #include "WindowTestApp.h"
 #include "WindowTestIds.h"
 
+#include "support/CpuLoad.h"
 #include "support/XServerPicture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -38,7 +41,7 @@ std::unique_ptr<testsupport::Canvas> WhatItDrew(HWND hWnd, const CRect& window)
 // Compares the pop-up's client area on the X server with what it drew and
 // saves both. (Without a window manager the X server shows no frame of a
 // window with a caption, so only the client area counts.)
-void ExpectOnTheScreen(HWND hWnd, const char* name)
+void ExpectOnTheScreen(HWND hWnd, const std::string& name)
 {
     CRect window;
     GetClientRect(hWnd, &window);
@@ -67,7 +70,7 @@ void ExpectOnTheScreen(HWND hWnd, const char* name)
 struct PopupCheck {
     std::function<HWND()> find;
     std::function<void(HWND)> close;
-    const char* name;
+    std::string name;
     DWORD firstSeen = 0;
     bool checked = false;
 };
@@ -126,22 +129,73 @@ bool HasClass(HWND hWnd, const char* name)
     return lstrcmpiA(cls, name) == 0;
 }
 
-TEST(PopupScreenWindow, AMessageBoxReachesTheScreen)
+enum class Load { Idle, Busy };
+
+// With BRAVIK_TEST_DESKTOP set to a size ("1024x768") the pop-ups open in a
+// Wine virtual desktop of that size, whose X window lies at the root window's
+// corner. The thread must not have made a window yet.
+void OpenInVirtualDesktop()
+{
+    char size[32] = {};
+    if (GetEnvironmentVariableA("BRAVIK_TEST_DESKTOP", size, sizeof(size)) == 0)
+        return;
+    const char name[] = "BravikPopups";
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", name, REG_SZ,
+                                             size, static_cast<DWORD>(strlen(size) + 1)));
+    HDESK hDesktop = CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    ASSERT_NE(nullptr, hDesktop);
+    ASSERT_TRUE(SetThreadDesktop(hDesktop));
+    CRect screen;
+    GetWindowRect(GetDesktopWindow(), &screen);
+    EXPECT_EQ(size, std::to_string(screen.Width()) + "x" + std::to_string(screen.Height()));
+}
+
+// Each pop-up on an idle machine and while every processor is busy.
+class PopupScreenWindow : public testing::TestWithParam<Load>
+{
+public:
+    static void SetUpTestSuite() { OpenInVirtualDesktop(); }
+
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Load::Busy)
+            m_load = std::make_unique<testsupport::CpuLoad>();
+    }
+    void TearDown() override { m_load.reset(); }
+
+    std::string Name(const char* popup) const
+    {
+        return std::string("screen-") + popup + (GetParam() == Load::Busy ? "-busy" : "-idle");
+    }
+
+private:
+    std::unique_ptr<testsupport::CpuLoad> m_load;
+};
+
+// A plain pop-up window of ours at the rectangle (screen coordinates).
+void CreateOwner(CWnd& owner, const CRect& rect)
+{
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "",
+                               WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
+}
+
+TEST_P(PopupScreenWindow, AMessageBoxReachesTheScreen)
 {
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return GetDlgItem(h, IDC_KOR_MB_TEXT) != nullptr; }); },
-                     [](HWND h) { PostMessageA(h, WM_COMMAND, IDC_KOR_MB_BUTTON1, 0); }, "screen-messagebox"};
+                     [](HWND h) { PostMessageA(h, WM_COMMAND, IDC_KOR_MB_BUTTON1, 0); }, Name("messagebox")};
     WhileOpen(check, [] { AfxMessageBox(IDS_TEST_OVERWRITE, MB_YESNO | MB_ICONQUESTION); });
 }
 
-TEST(PopupScreenWindow, AModalDialogReachesTheScreen)
+TEST_P(PopupScreenWindow, AModalDialogReachesTheScreen)
 {
     CTestResizeDialog dialog;
     PopupCheck check{[&] { return dialog.GetSafeHwnd(); }, [](HWND h) { PostMessageA(h, WM_COMMAND, IDCANCEL, 0); },
-                     "screen-dialog"};
+                     Name("dialog")};
     WhileOpen(check, [&] { dialog.DoModal(); });
 }
 
-TEST(PopupScreenWindow, AMenuReachesTheScreen)
+TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
 {
     CTestResizeDialog owner;
     ASSERT_TRUE(owner.Create(IDD_TEST_RESIZE));
@@ -152,13 +206,76 @@ TEST(PopupScreenWindow, AMenuReachesTheScreen)
     for (const char* text : {"&Open", "&Save", "Save &As", "&Close"})
         AppendMenuA(hMenu, MF_STRING, 100, text);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "#32768"); }); },
-                     [](HWND) { EndMenu(); }, "screen-menu"};
-    // Beside its owner: under Wine 8 without a window manager even a bare
-    // program's pop-up stays black on the X server where it covers another
-    // window, whatever the program paints.
+                     [](HWND) { EndMenu(); }, Name("menu")};
+    // Beside its owner: under Wine 8 on Xvfb, with or without a window
+    // manager and in a virtual desktop alike, even a bare program's pop-up
+    // that opens over another of its windows stays black on the X server,
+    // whatever the program paints.
     WhileOpen(check, [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, beside.right + 20, beside.top, 0, owner.m_hWnd, nullptr); });
     DestroyMenu(hMenu);
     owner.DestroyWindow();
 }
+
+TEST_P(PopupScreenWindow, AComboBoxListReachesTheScreen)
+{
+    CWnd owner;
+    CreateOwner(owner, CRect(100, 100, 300, 130));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &owner, 1));
+    combo.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+    for (const char* text : {"CD 650 MB", "CD 700 MB", "DVD 4.7 GB", "DVD 8.5 GB"})
+        combo.AddString(text);
+    combo.SetCurSel(1);
+    // The owner ends where the combo box ends, so the list drops beside it.
+    CRect edit;
+    combo.GetWindowRect(&edit);
+    owner.SetWindowPos(nullptr, 0, 0, edit.Width(), edit.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "ComboLBox"); }); },
+                     [&](HWND) {
+                         combo.SendMessage(CB_SHOWDROPDOWN, FALSE);
+                         owner.EndModalLoop(IDCANCEL);
+                     },
+                     Name("combolist")};
+    WhileOpen(check, [&] {
+        combo.SendMessage(CB_SHOWDROPDOWN, TRUE);
+        owner.RunModalLoop(MLF_NOIDLEMSG);
+    });
+    owner.DestroyWindow();
+}
+
+TEST_P(PopupScreenWindow, AToolTipReachesTheScreen)
+{
+    CWnd owner;
+    CreateOwner(owner, CRect(100, 100, 300, 160));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
+    char text[] = "Records the station into one file per title";
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = owner.m_hWnd;
+    tool.uId = 1;
+    tool.lpszText = text;
+    ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+    PopupCheck check{[&] { return tip.m_hWnd; },
+                     [&](HWND) {
+                         tip.SendMessage(TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+                         owner.EndModalLoop(IDCANCEL);
+                     },
+                     Name("tooltip")};
+    WhileOpen(check, [&] {
+        // Beside the owner, as the menu.
+        tip.SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(320, 100));
+        tip.SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+        owner.RunModalLoop(MLF_NOIDLEMSG);
+    });
+    tip.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, PopupScreenWindow, testing::Values(Load::Idle, Load::Busy),
+                         [](const testing::TestParamInfo<Load>& info) {
+                             return std::string(info.param == Load::Busy ? "Busy" : "Idle");
+                         });
 
 }  // namespace
