@@ -57,3 +57,28 @@ inline void PressKey(UINT nKey, bool bShift = false)
     keys[VK_SHIFT] = saved;
     ::SetKeyboardState(keys);
 }
+
+// Alt with a letter pressed where the focus is: the key, then the character
+// it makes, through the application's filters as its message loop passes them.
+inline void PressMnemonic(char chLetter)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE saved = keys[VK_MENU];
+    keys[VK_MENU] = 0x80;
+    ::SetKeyboardState(keys);
+    const LPARAM lAltDown = 0x20000001;
+    MSG msg = {::GetFocus(), WM_SYSKEYDOWN, static_cast<WPARAM>(chLetter - 'a' + 'A'), lAltDown, 0, {}};
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    while (::PeekMessageA(&msg, nullptr, WM_CHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    keys[VK_MENU] = saved;
+    ::SetKeyboardState(keys);
+}
