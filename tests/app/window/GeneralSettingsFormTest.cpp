@@ -159,6 +159,21 @@ TEST_F(GeneralSettingsForm, TabGoesFromThePageToTheTaskPaneAndBack)
     }
 }
 
+TEST_F(GeneralSettingsForm, TheTaskPaneKeysStartAtThisPagesTaskAndOpenTheNext)
+{
+    CKORTasksPane& pane = TaskPane().GetTasksPane();
+    const CBCGTask* pOwnTask = pane.GetTask(pane.GetHighlightedGroup(), pane.GetHighlightedTask());
+    ASSERT_NE(nullptr, pOwnTask);
+    ::SetFocus(pane.m_hWnd);
+    EXPECT_EQ(pOwnTask, pane.GetFocusedTask());
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(VIEW_MANAGE_VIEWS, TaskPane().m_nCurrentView);
+}
+
 TEST_F(GeneralSettingsForm, EnterAndEscInAnEditLeaveThePageAsItIs)
 {
     Type(IDC_MP3_CLIENT_NAME, "typed name");
