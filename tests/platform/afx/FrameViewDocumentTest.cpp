@@ -324,6 +324,29 @@ TEST(FormView, AFormMadeFromATemplateFillsItsControlsAtTheInitialUpdate)
     frame->DestroyWindow();
 }
 
+TEST(FormView, TheFramesAcceleratorWorksFromTheFormsEdit)
+{
+    CTestApp app;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
+    auto* frame = new CTestFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    frame->ShowWindow(SW_SHOW);
+    frame->GetActiveView()->GetDlgItem(IDC_NAME)->SetFocus();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg = {GetFocus(), WM_KEYDOWN, 'H', 1, 0, {}};
+    const BOOL bTranslated = app.PreTranslateMessage(&msg);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(bTranslated);
+    EXPECT_EQ(1, app.handledByApp);
+    frame->DestroyWindow();
+}
+
 TEST(FormView, EnterAndEscInTheFormsEditLeaveTheFormAsItIs)
 {
     CTestApp app;
