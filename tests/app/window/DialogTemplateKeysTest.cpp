@@ -2,7 +2,8 @@
 // controls shown and enabled: Tab reaches the controls in reading order (top
 // to bottom, left to right, labels skipped, a group of radio buttons once)
 // unless the table below gives the order of a template that reads a group
-// column-wise, and no two controls of one template share a mnemonic.
+// column-wise; no two controls of one template share a mnemonic, and a
+// label's mnemonic moves to the control it labels.
 #include <ConvertFormResource.h>
 
 #include "TabOrder.h"
@@ -63,6 +64,19 @@ public:
     HWND m_hHost = nullptr;
     HWND m_hDialog = nullptr;
 };
+
+// The letter after the single "&" of a control's text, lower case; 0 for none.
+char Mnemonic(HWND hControl)
+{
+    char text[256] = {};
+    ::GetWindowTextA(hControl, text, sizeof(text));
+    const std::string label(text);
+    for (size_t i = label.find('&'); i != std::string::npos && i + 1 < label.size(); i = label.find('&', i + 2)) {
+        if (label[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
+    }
+    return 0;
+}
 
 // The ids ordered by rows (tops within a row's slack) and, in a row, by left.
 std::vector<int> ReadingOrder(HWND hDialog, std::vector<int> ids)
@@ -160,18 +174,32 @@ TEST(DialogTemplateKeys, NoTwoControlsOfATemplateShareAMnemonic)
         ASSERT_NE(nullptr, window.m_hDialog) << "template " << nID;
         std::map<char, int> owners;
         for (HWND h = ::GetWindow(window.m_hDialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            char text[256] = {};
-            ::GetWindowTextA(h, text, sizeof(text));
-            const std::string label(text);
-            for (size_t i = label.find('&'); i != std::string::npos && i + 1 < label.size(); i = label.find('&', i + 2)) {
-                if (label[i + 1] == '&')
-                    continue;
-                const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
-                const auto [owner, bNew] = owners.emplace(letter, ::GetDlgCtrlID(h));
-                EXPECT_TRUE(bNew) << "template " << nID << ": '" << letter << "' of " << ::GetDlgCtrlID(h)
-                                  << " and " << owner->second;
-                break;
-            }
+            const char letter = Mnemonic(h);
+            if (letter == 0)
+                continue;
+            const auto [owner, bNew] = owners.emplace(letter, ::GetDlgCtrlID(h));
+            EXPECT_TRUE(bNew) << "template " << nID << ": '" << letter << "' of " << ::GetDlgCtrlID(h) << " and "
+                              << owner->second;
+        }
+    }
+}
+
+TEST(DialogTemplateKeys, AltWithALabelsLetterMovesToTheControlAfterIt)
+{
+    for (WORD nID : DialogTemplates()) {
+        TemplateWindow window(nID);
+        ASSERT_NE(nullptr, window.m_hDialog) << "template " << nID;
+        ::ShowWindow(window.m_hHost, SW_SHOWNA);
+        ::ShowWindow(window.m_hDialog, SW_SHOWNA);
+        for (HWND h = ::GetWindow(window.m_hDialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            const char letter = Mnemonic(h);
+            if (letter == 0 || (::SendMessageA(h, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) == 0)
+                continue;
+            ::SetFocus(::GetNextDlgTabItem(window.m_hDialog, nullptr, FALSE));
+            MSG msg = {::GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 0x20000001, 0, {}};
+            ::IsDialogMessageA(window.m_hDialog, &msg);
+            EXPECT_EQ(::GetWindow(h, GW_HWNDNEXT), ::GetFocus())
+                << "template " << nID << ": '" << letter << "' of label " << ::GetDlgCtrlID(h);
         }
     }
 }
