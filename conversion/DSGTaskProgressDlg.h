@@ -73,6 +73,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // Enter does not end the run; Esc goes to the Cancel button.
+    void OnOK() override {}
     // Every message box of the dialog, on its own thread: the system's over the dialog.
     virtual int ShowMessage(LPCSTR lpszText, UINT nType);
 

@@ -19,9 +19,13 @@ void CConvertDvdForm2::CreateTitleGrid()
     CRect rect;
     placeholder->GetWindowRect(&rect);
     ScreenToClient(&rect);
+    // The grid takes the placeholder's place in the tab order too.
+    const HWND hPrevious = ::GetWindow(placeholder->m_hWnd, GW_HWNDPREV);
     placeholder->DestroyWindow();
     CBCGPropListCustom& list = m_grid.List();
     list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, this, IDC_EXTRACT_GRID);
+    ::SetWindowPos(list.GetSafeHwnd(), hPrevious != nullptr ? hPrevious : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     list.EnableHeaderCtrl(FALSE);
     list.SetVSDotNetLook(FALSE);
     list.EnableDescriptionArea(FALSE);

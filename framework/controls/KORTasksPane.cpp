@@ -30,10 +30,13 @@ void CKORTasksPane::SetHighlightedTask(int nGroup, int nTask)
     m_nHighlightedGroup = nGroup;
     m_nHighlightedTask = nTask;
     m_nHighlightEdge = BDR_SUNKENOUTER;
-    if (GetTask(nGroup, nTask) != nullptr)
+    if (CBCGTask* pTask = GetTask(nGroup, nTask); pTask != nullptr) {
         InvalidateHighlightedTask();
-    else
+        // The keys start from the page being shown.
+        m_pFocusedTask = pTask;
+    } else {
         m_nHighlightedGroup = m_nHighlightedTask = -1;
+    }
 }
 
 void CKORTasksPane::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)

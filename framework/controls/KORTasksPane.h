@@ -1,6 +1,7 @@
 // The tasks pane of the main window's left pane: marks the task of the page
-// being shown with a sunken frame, keeps every task enabled and paints its
-// background in the visual manager's task-pane colour.
+// being shown with a sunken frame (the keys start from that task), keeps
+// every task enabled and paints its background in the visual manager's
+// task-pane colour.
 #pragma once
 
 #include <BCGCBProInc.h>

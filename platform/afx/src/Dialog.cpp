@@ -164,15 +164,18 @@ BOOL CDialog::OnInitDialog()
     return TRUE;
 }
 
+// A dialog inside another window (a page) is not ended by Enter or Esc.
 void CDialog::OnOK()
 {
-    if (!UpdateData(TRUE))
+    if ((GetStyle() & WS_CHILD) || !UpdateData(TRUE))
         return;
     EndDialog(IDOK);
 }
 
 void CDialog::OnCancel()
 {
+    if (GetStyle() & WS_CHILD)
+        return;
     EndDialog(IDCANCEL);
 }
 

@@ -1,5 +1,7 @@
 // The tasks pane: groups of tasks (text, icon, command) stacked in a
-// window; a click on a task sends its command to the pane's owner.
+// window; a click on a task sends its command to the pane's owner. With the
+// keyboard focus, the arrow keys move a focus frame between the shown tasks
+// and Enter or Space opens the framed task as a click does.
 #pragma once
 
 #include <afxcmn.h>
@@ -80,6 +82,8 @@ public:
     CBCGTask* GetTask(int nGroup, int nTask) const;
     // The task at a client point, or null.
     CBCGTask* TaskFromPoint(CPoint pt) const;
+    // The task the keys work on, or null.
+    CBCGTask* GetFocusedTask() const { return m_pFocusedTask; }
 
     // Places groups and tasks in the client area.
     virtual void RecalcLayout(BOOL bRedraw = TRUE);
@@ -106,13 +110,26 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
 
     std::vector<std::unique_ptr<CBCGTasksGroup>> m_lstTaskGroups;
     CImageList m_lstIcons;
     CBCGTask* m_pHotTask = nullptr;
+    CBCGTask* m_pFocusedTask = nullptr;
     BOOL m_bWorkAreaPainting = FALSE;
     // The scroll offset of the work area (no scrolling yet: 0).
     int m_nVertScrollOffset = 0;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The tasks shown, from top to bottom.
+    std::vector<CBCGTask*> ShownTasks() const;
+    void MoveFocus(int nStep);
+    void InvalidateFocusedTask();
+    // Sends the task's command to the owner, as a click on it does.
+    void OpenTask(const CBCGTask* pTask);
 };

@@ -3,6 +3,8 @@
 #include "BCGGlobals.h"
 #include "BCGVisualManager.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CBCGTasksPane, CWnd)
 
 BEGIN_MESSAGE_MAP(CBCGTasksPane, CWnd)
@@ -14,6 +16,10 @@ BEGIN_MESSAGE_MAP(CBCGTasksPane, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CBCGTasksPane::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_GETDLGCODE, &CBCGTasksPane::OnGetDlgCode)
+    ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -77,6 +83,8 @@ void CBCGTasksPane::RemoveGroup(int nGroup)
         return;
     if (m_pHotTask != nullptr && m_pHotTask->m_pGroup == pGroup)
         m_pHotTask = nullptr;
+    if (m_pFocusedTask != nullptr && m_pFocusedTask->m_pGroup == pGroup)
+        m_pFocusedTask = nullptr;
     m_lstTaskGroups.erase(m_lstTaskGroups.begin() + nGroup);
     RecalcLayout();
 }
@@ -84,6 +92,7 @@ void CBCGTasksPane::RemoveGroup(int nGroup)
 void CBCGTasksPane::RemoveAllGroups(BOOL bRecalcLayout)
 {
     m_pHotTask = nullptr;
+    m_pFocusedTask = nullptr;
     m_lstTaskGroups.clear();
     if (bRecalcLayout)
         RecalcLayout();
@@ -215,6 +224,8 @@ void CBCGTasksPane::DrawWorkArea(CDC* pDC, const CRect& rectWorkArea, const CBCG
             pDC->IntersectClipRect(task->m_rect);
             pManager->OnDrawTask(pDC, task.get(), pIcons, task.get() == m_pHotTask && task.get() != pMarked);
             pDC->RestoreDC(saved);
+            if (task.get() == m_pFocusedTask && ::GetFocus() == m_hWnd)
+                pDC->DrawFocusRect(task->m_rect);
         }
     }
     pDC->SelectObject(pOldFont);
@@ -278,10 +289,91 @@ void CBCGTasksPane::OnMouseLeave()
 
 void CBCGTasksPane::OnLButtonUp(UINT, CPoint point)
 {
-    CBCGTask* pTask = TaskFromPoint(point);
+    OpenTask(TaskFromPoint(point));
+}
+
+void CBCGTasksPane::OpenTask(const CBCGTask* pTask)
+{
     CWnd* pOwner = GetOwner();
     if (pTask != nullptr && pTask->m_bEnabled && pTask->m_uiCommandID != 0 && pOwner != nullptr)
         pOwner->PostMessage(WM_COMMAND, pTask->m_uiCommandID);
+}
+
+std::vector<CBCGTask*> CBCGTasksPane::ShownTasks() const
+{
+    std::vector<CBCGTask*> tasks;
+    for (const auto& group : m_lstTaskGroups) {
+        if (group->m_bIsCollapsed)
+            continue;
+        for (const auto& task : group->m_lstTasks)
+            if (task->m_bVisible)
+                tasks.push_back(task.get());
+    }
+    return tasks;
+}
+
+void CBCGTasksPane::InvalidateFocusedTask()
+{
+    if (m_pFocusedTask != nullptr && m_hWnd != nullptr)
+        InvalidateRect(m_pFocusedTask->m_rect);
+}
+
+void CBCGTasksPane::MoveFocus(int nStep)
+{
+    const std::vector<CBCGTask*> tasks = ShownTasks();
+    if (tasks.empty())
+        return;
+    const auto current = std::find(tasks.begin(), tasks.end(), m_pFocusedTask);
+    std::ptrdiff_t nIndex = 0;
+    if (current != tasks.end())
+        nIndex = std::clamp<std::ptrdiff_t>(current - tasks.begin() + nStep, 0,
+                                            static_cast<std::ptrdiff_t>(tasks.size()) - 1);
+    InvalidateFocusedTask();
+    m_pFocusedTask = tasks[static_cast<size_t>(nIndex)];
+    InvalidateFocusedTask();
+}
+
+LRESULT CBCGTasksPane::OnGetDlgCode(WPARAM, LPARAM lParam)
+{
+    // Enter opens a task here rather than pressing a dialog's default button.
+    const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
+    const bool bEnter = pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN;
+    return DLGC_WANTARROWS | DLGC_WANTCHARS | (bEnter ? DLGC_WANTMESSAGE : 0);
+}
+
+void CBCGTasksPane::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    switch (nChar) {
+    case VK_UP:
+    case VK_LEFT:
+        MoveFocus(-1);
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        MoveFocus(1);
+        break;
+    case VK_RETURN:
+    case VK_SPACE:
+        OpenTask(m_pFocusedTask);
+        break;
+    default:
+        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    }
+}
+
+void CBCGTasksPane::OnSetFocus(CWnd* pOldWnd)
+{
+    CWnd::OnSetFocus(pOldWnd);
+    const std::vector<CBCGTask*> tasks = ShownTasks();
+    if (std::find(tasks.begin(), tasks.end(), m_pFocusedTask) == tasks.end())
+        MoveFocus(0);
+    InvalidateFocusedTask();
+}
+
+void CBCGTasksPane::OnKillFocus(CWnd* pNewWnd)
+{
+    CWnd::OnKillFocus(pNewWnd);
+    InvalidateFocusedTask();
 }
 
 BOOL CBCGTasksPane::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

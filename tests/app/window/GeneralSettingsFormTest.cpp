@@ -159,6 +159,45 @@ TEST_F(GeneralSettingsForm, TabGoesFromThePageToTheTaskPaneAndBack)
     }
 }
 
+TEST_F(GeneralSettingsForm, TheTaskPaneKeysStartAtThisPagesTaskAndOpenTheNext)
+{
+    CKORTasksPane& pane = TaskPane().GetTasksPane();
+    const CBCGTask* pOwnTask = pane.GetTask(pane.GetHighlightedGroup(), pane.GetHighlightedTask());
+    ASSERT_NE(nullptr, pOwnTask);
+    ::SetFocus(pane.m_hWnd);
+    EXPECT_EQ(pOwnTask, pane.GetFocusedTask());
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(VIEW_MANAGE_VIEWS, TaskPane().m_nCurrentView);
+}
+
+TEST_F(GeneralSettingsForm, EnterAndEscInAnEditLeaveThePageAsItIs)
+{
+    Type(IDC_MP3_CLIENT_NAME, "typed name");
+    for (UINT nKey : {VK_RETURN, VK_ESCAPE}) {
+        m_pPage->GetDlgItem(IDC_MP3_CLIENT_NAME)->SetFocus();
+        PressKey(nKey);
+        EXPECT_EQ(m_pPage, TaskPane().GetPage(TaskPane().m_nCurrentView)) << nKey;
+        EXPECT_TRUE(::IsWindow(m_pPage->m_hWnd)) << nKey;
+        EXPECT_TRUE(m_pPage->IsWindowVisible()) << nKey;
+        EXPECT_EQ("typed name", Text(IDC_MP3_CLIENT_NAME)) << nKey;
+    }
+}
+
+TEST_F(GeneralSettingsForm, AltWithAButtonsLetterPressesTheButton)
+{
+    const std::string before = Text(IDC_MP3_CLIENT_NAME);
+    Type(IDC_MP3_CLIENT_NAME, "typed name");
+    ASSERT_TRUE(CanApply());
+    m_pPage->GetDlgItem(IDC_MP3_CLIENT_NAME)->SetFocus();
+    PressMnemonic('u');
+    EXPECT_EQ(before, Text(IDC_MP3_CLIENT_NAME));
+    EXPECT_FALSE(CanApply());
+}
+
 TEST_F(GeneralSettingsForm, ABandwidthNumberSelectsItsEntryAndAnEntryWritesItsNumber)
 {
     EXPECT_EQ(10, Combo(IDC_BANDWIDTH).GetCount());

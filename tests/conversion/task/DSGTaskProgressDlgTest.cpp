@@ -208,6 +208,38 @@ TEST(TaskProgressDialog, CancelAnsweredNoKeepsTheRunGoingAndYesCancelsIt)
     EXPECT_EQ(questions, dialog.shown);
 }
 
+TEST(TaskProgressDialog, EnterKeepsTheRunAndEscAsksWhatCancelAsks)
+{
+    TestDialog dialog;
+    auto* task = new ScriptedTask;
+    ASSERT_EQ(S_OK, dialog.AddTask(task, 100, "", ""));
+    dialog.answers = {IDNO};
+    bool openAfterEnter = false;
+    bool openAfterEsc = false;
+    RunModal(dialog, [&](CDialog& d) {
+        // The keys where the user presses them: the log list has the focus.
+        auto press = [&d](UINT nKey) {
+            MSG msg = {::GetFocus(), WM_KEYDOWN, nKey, 1, 0, {}};
+            if (!d.PreTranslateMessage(&msg))
+                ::DispatchMessageA(&msg);
+            PumpFor(100);
+        };
+        d.GetDlgItem(IDC_DSG_LOG_LIST)->SetFocus();
+        press(VK_RETURN);
+        openAfterEnter = d.ContinueModal() != FALSE;
+        d.GetDlgItem(IDC_DSG_LOG_LIST)->SetFocus();
+        press(VK_ESCAPE);
+        openAfterEsc = d.ContinueModal() != FALSE;
+        task->Finish();
+        PumpUntil([&] { return Text(d, IDCANCEL) == LoadText(IDS_DSG_CLOSE); });
+        Click(d, IDCANCEL);
+    });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_FALSE(task->cancelled);
+    EXPECT_EQ(std::vector<std::string>{LoadText(IDS_DSG_CANCEL_QUESTION)}, dialog.shown);
+}
+
 TEST(TaskProgressDialog, AWorkersQuestionIsAskedOnTheDialogsThread)
 {
     TestDialog dialog;

@@ -324,4 +324,55 @@ TEST(FormView, AFormMadeFromATemplateFillsItsControlsAtTheInitialUpdate)
     frame->DestroyWindow();
 }
 
+TEST(FormView, TheFramesAcceleratorWorksFromTheFormsEdit)
+{
+    CTestApp app;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
+    auto* frame = new CTestFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    frame->ShowWindow(SW_SHOW);
+    frame->GetActiveView()->GetDlgItem(IDC_NAME)->SetFocus();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg = {GetFocus(), WM_KEYDOWN, 'H', 1, 0, {}};
+    const BOOL bTranslated = app.PreTranslateMessage(&msg);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(bTranslated);
+    EXPECT_EQ(1, app.handledByApp);
+    frame->DestroyWindow();
+}
+
+TEST(FormView, EnterAndEscInTheFormsEditLeaveTheFormAsItIs)
+{
+    CTestApp app;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
+    auto* frame = new CTestFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    frame->ShowWindow(SW_SHOW);
+    CView* form = frame->GetActiveView();
+    ASSERT_NE(nullptr, form);
+    for (UINT nKey : {VK_RETURN, VK_ESCAPE}) {
+        form->GetDlgItem(IDC_NAME)->SetFocus();
+        PostMessageA(GetFocus(), WM_KEYDOWN, nKey, 1);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app.PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+        EXPECT_EQ(form, frame->GetActiveView()) << nKey;
+        EXPECT_TRUE(form->IsWindowVisible()) << nKey;
+        EXPECT_TRUE(frame->IsWindowVisible()) << nKey;
+    }
+    frame->DestroyWindow();
+}
+
 }  // namespace
