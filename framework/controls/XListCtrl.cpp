@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CXListCtrl, CBCGListCtrl)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_VK_RETURN, &CXListCtrl::OnComboAccept)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_LBUTTONUP, &CXListCtrl::OnComboAccept)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_KEYDOWN, &CXListCtrl::OnComboKeyDown)
+    ON_MESSAGE(WM_SETREDRAW, &CXListCtrl::OnSetRedraw)
 END_MESSAGE_MAP()
 
 CXListCtrl::CXListCtrl()
@@ -148,10 +149,17 @@ void CXListCtrl::OnDestroy()
     CBCGListCtrl::OnDestroy();
 }
 
+LRESULT CXListCtrl::OnSetRedraw(WPARAM wParam, LPARAM)
+{
+    m_bRedraw = wParam != 0;
+    return Default();
+}
+
+// With redraw off the list view paints nothing; it repaints itself when redraw returns.
 void CXListCtrl::UpdateSubItem(int nItem, int nSubItem)
 {
     CRect rect;
-    if (GetSubItemRect(nItem, nSubItem, LVIR_BOUNDS, rect)) {
+    if (m_bRedraw && GetSubItemRect(nItem, nSubItem, LVIR_BOUNDS, rect)) {
         InvalidateRect(&rect);
         UpdateWindow();
     }
@@ -160,7 +168,7 @@ void CXListCtrl::UpdateSubItem(int nItem, int nSubItem)
 void CXListCtrl::UpdateItem(int nItem)
 {
     CRect rect;
-    if (GetItemRect(nItem, &rect, LVIR_BOUNDS)) {
+    if (m_bRedraw && GetItemRect(nItem, &rect, LVIR_BOUNDS)) {
         InvalidateRect(&rect);
         UpdateWindow();
     }
