@@ -3,7 +3,7 @@
 
 #include "XListCompare.h"
 
-#include <new>
+#include <memory>
 
 const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = ::RegisterWindowMessageA("WM_XLISTCTRL_CHECKBOX_CLICKED");
 const UINT WM_XLISTCTRL_COMBO_SELECTION = ::RegisterWindowMessageA("WM_XLISTCTRL_COMBO_SELECTION");
@@ -66,10 +66,9 @@ void CXListCtrl::OnSysColorChange()
     GetColors();
 }
 
+// The list view answers no data for a row outside its items.
 XListRow* CXListCtrl::GetRow(int nItem) const
 {
-    if (nItem < 0 || nItem >= GetItemCount())
-        return nullptr;
     return reinterpret_cast<XListRow*>(CListCtrl::GetItemData(nItem));
 }
 
@@ -82,10 +81,11 @@ XListCell* CXListCtrl::GetCell(int nItem, int nSubItem) const
     return &pRow->cells[static_cast<size_t>(nSubItem)];
 }
 
+// Asked of the windows themselves: it is asked for every cell.
 int CXListCtrl::GetColumnCount() const
 {
-    CHeaderCtrl* pHeader = CListCtrl::GetHeaderCtrl();
-    return pHeader != nullptr ? pHeader->GetItemCount() : 1;
+    const HWND hHeader = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0));
+    return hHeader != nullptr ? static_cast<int>(::SendMessageA(hHeader, HDM_GETITEMCOUNT, 0, 0)) : 1;
 }
 
 int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem)
@@ -97,19 +97,23 @@ int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem, COLORREF crText, COLORREF
 {
     if (nItem < 0)
         return -1;
-    const int index = CListCtrl::InsertItem(nItem, lpszItem);
-    if (index < 0)
-        return -1;
-    XListRow* pRow = new (std::nothrow) XListRow(GetColumnCount(), m_crWindowText, m_crWindow);
-    if (pRow == nullptr)
-        return -1;
+    auto pRow = std::make_unique<XListRow>(GetColumnCount(), m_crWindowText, m_crWindow);
     if (!pRow->cells.empty()) {
         XListCell& first = pRow->cells.front();
         first.strToolTip = lpszItem;
         first.crText = crText;
         first.crBack = crBackground;
     }
-    CListCtrl::SetItemData(index, reinterpret_cast<DWORD_PTR>(pRow));
+    // The item comes with its row in one call.
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
+    item.lParam = reinterpret_cast<LPARAM>(pRow.get());
+    const int index = CListCtrl::InsertItem(&item);
+    if (index < 0)
+        return -1;
+    pRow.release();
     return index;
 }
 

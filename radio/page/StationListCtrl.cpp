@@ -13,7 +13,9 @@
 
 #include <shellapi.h>
 
-#include <cctype>
+#include <mbstring.h>
+
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CStationListCtrl, CXListCtrl)
 
@@ -41,37 +43,40 @@ const DWORD kSearchResults = 0x80000000;
 const UINT kRemoveFromFavorite = 32831;
 const UINT kFirstFavoriteCommand = 100;
 
-// The number at the start of the text (0 without digits).
-LONG LeadingNumber(LPCSTR text)
-{
-    return ParseStationNumber(text);
-}
-
 // The address from its first digit on (all of it without digits).
-CString FromFirstDigit(const CString& url)
+std::string_view FromFirstDigit(const CString& url)
 {
-    for (int i = 0; i < url.GetLength(); ++i)
-        if (isdigit(static_cast<unsigned char>(url[i])))
-            return url.Mid(i);
-    return url;
+    const std::string_view text(url.str());
+    const size_t digit = text.find_first_of("0123456789");
+    return digit == std::string_view::npos ? text : text.substr(digit);
 }
 
+// Compares the addresses' numbers between ".", ":" and "/" in turn, then the
+// rest of them without case. Every piece is a tail of its address, so the
+// pieces are compared in place.
 int CompareUrls(const CString& first, const CString& second)
 {
-    CString a = FromFirstDigit(first);
-    CString b = FromFirstDigit(second);
+    std::string_view a = FromFirstDigit(first);
+    std::string_view b = FromFirstDigit(second);
     for (;;) {
-        const int sepA = a.FindOneOf(".:/");
-        const int sepB = b.FindOneOf(".:/");
-        if (sepA < 0 || sepB < 0)
-            return a.CompareNoCase(b);
-        const LONG numberA = LeadingNumber(a.Left(sepA));
-        const LONG numberB = LeadingNumber(b.Left(sepB));
+        const size_t sepA = a.find_first_of(".:/");
+        const size_t sepB = b.find_first_of(".:/");
+        if (sepA == std::string_view::npos || sepB == std::string_view::npos)
+            return _mbsicmp(reinterpret_cast<const unsigned char*>(a.data()), reinterpret_cast<const unsigned char*>(b.data()));
+        // The number ends at its separator at the latest.
+        const LONG numberA = ParseStationNumber(a.data());
+        const LONG numberB = ParseStationNumber(b.data());
         if (numberA != numberB)
             return numberA < numberB ? -1 : 1;
-        a = a.Mid(sepA + 1);
-        b = b.Mid(sepB + 1);
+        a.remove_prefix(sepA + 1);
+        b.remove_prefix(sepB + 1);
     }
+}
+
+// The status column shows the state of a recording only.
+CString StatusText(const StationInfo* info)
+{
+    return info && info->IsRecording() ? info->GetStatusText() : CString(" ");
 }
 
 }  // namespace
@@ -140,13 +145,14 @@ void CStationListCtrl::Fill(DWORD filter)
     m_dwFilter = filter;
     if (!GetSafeHwnd() || !m_pStationList)
         return;
-    DeleteAllItems();
     SetRedraw(FALSE);
-    const int count = m_pStationList->GetCount();
-    for (int i = 0; i < count; ++i) {
+    DeleteAllItems();
+    // Rows are appended from the list's end, so the last station stands first.
+    int rows = 0;
+    for (int i = m_pStationList->GetCount() - 1; i >= 0; --i) {
         StationEntry* entry = m_pStationList->GetAt(i);
-        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0))
-            AddRow(entry);
+        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0) && InsertRow(rows, entry))
+            ++rows;
     }
     SetRedraw(TRUE);
     Invalidate();
@@ -157,11 +163,23 @@ void CStationListCtrl::Fill(DWORD filter)
 void CStationListCtrl::AddRow(StationEntry* entry)
 {
     CSingleLock lock(&m_cs, TRUE);
-    if (!entry || InsertItem(0, "") < 0)
-        return;
-    SetItemData(0, reinterpret_cast<DWORD_PTR>(entry));
-    UpdateRow(TRUE, 0);
-    UpdateStatus(0);
+    InsertRow(0, entry);
+}
+
+bool CStationListCtrl::InsertRow(int row, StationEntry* entry)
+{
+    if (!entry || InsertItem(row, "") < 0)
+        return false;
+    SetItemData(row, reinterpret_cast<DWORD_PTR>(entry));
+    // The new row has every cell: its texts go to the list view directly.
+    const StationInfo* info = entry->GetInfo();
+    CListCtrl::SetItemText(row, ColStatus, StatusText(info));
+    CListCtrl::SetItemText(row, ColName, info ? info->GetTitle() : entry->m_strTitle);
+    CListCtrl::SetItemText(row, ColUrl, info ? info->GetUrl() : entry->m_strFile);
+    CListCtrl::SetItemText(row, ColGenre, info ? info->GetGenre() : entry->m_strGenre);
+    CListCtrl::SetItemText(row, ColBitrate, info ? info->GetBitrate() : entry->m_strBitrate);
+    CListCtrl::SetItemText(row, ColType, info ? info->GetType() : entry->m_strType);
+    return true;
 }
 
 StationEntry* CStationListCtrl::GetEntry(int row)
@@ -292,8 +310,7 @@ void CStationListCtrl::UpdateStatus(int row)
     StationEntry* entry = GetEntry(row);
     if (!entry || row < 0)
         return;
-    const StationInfo* info = entry->GetInfo();
-    SetItemText(row, ColStatus, info && info->IsRecording() ? info->GetStatusText() : CString(" "));
+    SetItemText(row, ColStatus, StatusText(entry->GetInfo()));
 }
 
 HRESULT CStationListCtrl::UpdateStatusOf(StationInfo* info)

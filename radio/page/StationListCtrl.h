@@ -79,6 +79,8 @@ protected:
 
 private:
     HRESULT Export(LPCSTR path, bool selectionOnly);
+    // Inserts the entry's row at row; false when it could not.
+    bool InsertRow(int row, StationEntry* entry);
     // -1 when no row shows the station.
     int FindRow(const StationEntry* entry);
     int FindRowOf(const StationInfo* info);
