@@ -2,6 +2,7 @@
 
 #include "RadioPageHost.h"
 #include "StationPropertyDlg.h"
+#include "StationUrlKey.h"
 
 #include <BCGContextMenuManager.h>
 #include <BCGPopupMenu.h>
@@ -13,9 +14,6 @@
 
 #include <shellapi.h>
 
-#include <mbstring.h>
-
-#include <string_view>
 
 IMPLEMENT_DYNAMIC(CStationListCtrl, CXListCtrl)
 
@@ -43,36 +41,6 @@ const DWORD kSearchResults = 0x80000000;
 const UINT kRemoveFromFavorite = 32831;
 const UINT kFirstFavoriteCommand = 100;
 
-// The address from its first digit on (all of it without digits).
-std::string_view FromFirstDigit(const CString& url)
-{
-    const std::string_view text(url.str());
-    const size_t digit = text.find_first_of("0123456789");
-    return digit == std::string_view::npos ? text : text.substr(digit);
-}
-
-// Compares the addresses' numbers between ".", ":" and "/" in turn, then the
-// rest of them without case. Every piece is a tail of its address, so the
-// pieces are compared in place.
-int CompareUrls(const CString& first, const CString& second)
-{
-    std::string_view a = FromFirstDigit(first);
-    std::string_view b = FromFirstDigit(second);
-    for (;;) {
-        const size_t sepA = a.find_first_of(".:/");
-        const size_t sepB = b.find_first_of(".:/");
-        if (sepA == std::string_view::npos || sepB == std::string_view::npos)
-            return _mbsicmp(reinterpret_cast<const unsigned char*>(a.data()), reinterpret_cast<const unsigned char*>(b.data()));
-        // The number ends at its separator at the latest.
-        const LONG numberA = ParseStationNumber(a.data());
-        const LONG numberB = ParseStationNumber(b.data());
-        if (numberA != numberB)
-            return numberA < numberB ? -1 : 1;
-        a.remove_prefix(sepA + 1);
-        b.remove_prefix(sepB + 1);
-    }
-}
-
 // The status column shows the state of a recording only.
 CString StatusText(const StationInfo* info)
 {
@@ -89,7 +57,7 @@ int CompareStationColumn(const StationEntry& a, const StationEntry& b, int colum
     case ColName:
         return a.m_strTitle.CompareNoCase(b.m_strTitle);
     case ColUrl:
-        return CompareUrls(a.m_strFile, b.m_strFile);
+        return StationUrlKey::Compare(StationUrlKey(a.m_strFile), StationUrlKey(b.m_strFile));
     case ColGenre:
         return a.m_strGenre.CompareNoCase(b.m_strGenre);
     case ColBitrate: {
@@ -189,7 +157,9 @@ StationEntry* CStationListCtrl::GetEntry(int row)
         row = GetNextItem(-1, LVNI_SELECTED);
     if (row < 0)
         return nullptr;
-    return reinterpret_cast<StationEntry*>(GetCellData(row, 0));
+    // The row itself: lookups walk every row.
+    const XListRow* cells = GetRow(row);
+    return cells && !cells->cells.empty() ? reinterpret_cast<StationEntry*>(cells->cells[0].dwCellData) : nullptr;
 }
 
 StationInfo* CStationListCtrl::GetInfo(int row, BOOL create)
@@ -446,6 +416,22 @@ HRESULT CStationListCtrl::Export(LPCSTR path, bool selectionOnly)
     return file.Save();
 }
 
+void CStationListCtrl::Sort(int iColumn, BOOL bAscending)
+{
+    CSingleLock lock(&m_cs, TRUE);
+    // Rows compare by their stations, not by the texts that the list control
+    // would read first; addresses are taken apart once.
+    if (iColumn == ColUrl) {
+        const int count = GetItemCount();
+        for (int row = 0; row < count; ++row) {
+            if (const StationEntry* entry = GetEntry(row))
+                m_UrlKeys.emplace(entry, StationUrlKey(entry->m_strFile));
+        }
+    }
+    CBCGListCtrl::Sort(iColumn, bAscending);
+    m_UrlKeys.clear();
+}
+
 int CStationListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
 {
     const auto* first = reinterpret_cast<const XListRow*>(lParam1);
@@ -454,7 +440,15 @@ int CStationListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn
         return 0;
     const auto* a = reinterpret_cast<const StationEntry*>(first->cells[0].dwCellData);
     const auto* b = reinterpret_cast<const StationEntry*>(second->cells[0].dwCellData);
-    return a && b ? CompareStationColumn(*a, *b, iColumn) : 0;
+    if (!a || !b)
+        return 0;
+    if (iColumn == ColUrl) {
+        const auto keyA = m_UrlKeys.find(a);
+        const auto keyB = m_UrlKeys.find(b);
+        if (keyA != m_UrlKeys.end() && keyB != m_UrlKeys.end())
+            return StationUrlKey::Compare(keyA->second, keyB->second);
+    }
+    return CompareStationColumn(*a, *b, iColumn);
 }
 
 bool CStationListCtrl::GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const

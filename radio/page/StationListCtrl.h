@@ -4,11 +4,14 @@
 // data. Every operation holds the control's critical section.
 #pragma once
 
+#include "StationUrlKey.h"
+
 #include <XListCtrl.h>
 
 #include <afxmt.h>
 
 #include <memory>
+#include <unordered_map>
 
 class CDlgSearchStation;
 class CStationList;
@@ -67,6 +70,8 @@ public:
     // How a wider page widens the columns (Status, Name, URL).
     static const double s_ColumnGrowth[6];
 
+    void Sort(int iColumn, BOOL bAscending = TRUE) override;
+
 protected:
     int OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn) override;
 
@@ -95,6 +100,8 @@ private:
     COLORREF m_crEvenBack = 0xD8E6E8;
     std::unique_ptr<CStationList> m_pStationList;
     DWORD m_dwFilter = 0;
+    // While Sort runs by address: each listed station's address taken apart.
+    std::unordered_map<const StationEntry*, StationUrlKey> m_UrlKeys;
     // Modeless; deletes itself when its window is gone.
     CDlgSearchStation* m_pSearchDlg = nullptr;
 };
