@@ -138,15 +138,24 @@ bool CStationListCtrl::InsertRow(int row, StationEntry* entry)
 {
     if (!entry || InsertItem(row, "") < 0)
         return false;
-    SetItemData(row, reinterpret_cast<DWORD_PTR>(entry));
-    // The new row has every cell: its texts go to the list view directly.
+    XListRow* cells = GetRow(row);
+    if (!cells || cells->cells.empty())
+        return true;
+    // The new row has every cell, each without text: the station and its
+    // texts go straight in.
+    cells->cells[0].dwCellData = reinterpret_cast<DWORD_PTR>(entry);
     const StationInfo* info = entry->GetInfo();
+    const CString* texts[ColCount] = {nullptr,
+                                      &(info ? info->GetTitle() : entry->m_strTitle),
+                                      &(info ? info->GetUrl() : entry->m_strFile),
+                                      &(info ? info->GetGenre() : entry->m_strGenre),
+                                      &(info ? info->GetBitrate() : entry->m_strBitrate),
+                                      &(info ? info->GetType() : entry->m_strType)};
     CListCtrl::SetItemText(row, ColStatus, StatusText(info));
-    CListCtrl::SetItemText(row, ColName, info ? info->GetTitle() : entry->m_strTitle);
-    CListCtrl::SetItemText(row, ColUrl, info ? info->GetUrl() : entry->m_strFile);
-    CListCtrl::SetItemText(row, ColGenre, info ? info->GetGenre() : entry->m_strGenre);
-    CListCtrl::SetItemText(row, ColBitrate, info ? info->GetBitrate() : entry->m_strBitrate);
-    CListCtrl::SetItemText(row, ColType, info ? info->GetType() : entry->m_strType);
+    for (int column = ColName; column < ColCount; ++column) {
+        if (!texts[column]->IsEmpty())
+            CListCtrl::SetItemText(row, column, *texts[column]);
+    }
     return true;
 }
 
