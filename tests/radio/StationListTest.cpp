@@ -187,6 +187,7 @@ TEST_F(StationListTest, SaveAndLoadKeepEveryField)
         list.AddStation(Station("http://b"), TRUE, FALSE);
     }  // saved by the destructor
     CStationList list(Path());
+    EXPECT_FALSE(list.IsDirty());
     ASSERT_EQ(2, list.GetCount());
     const StationEntry& a = *list.GetAt(0);
     EXPECT_STREQ("http://a", a.m_strFile);
