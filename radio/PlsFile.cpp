@@ -88,9 +88,12 @@ bool EqualsNoCase(std::string_view text, const char* word)
     return true;
 }
 
+const char kCountKey[] = "numberofentries";
+
 bool IsCountKey(std::string_view key)
 {
-    return EqualsNoCase(Trimmed(key), "numberofentries");
+    // Most keys are shorter: they need no trimming.
+    return key.size() >= sizeof(kCountKey) - 1 && EqualsNoCase(Trimmed(key), kCountKey);
 }
 
 // The first count of a section wins.
@@ -231,7 +234,7 @@ void CPlsFile::Read()
             inFavorites = line.size() > 1 && line[1] == 'f';
             continue;
         }
-        if (line.find_first_not_of(kBlanks) == std::string_view::npos)
+        if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && line.find_first_not_of(kBlanks) == std::string_view::npos))
             continue;
         const size_t equals = line.find('=');
         const std::string_view key = line.substr(0, equals);
