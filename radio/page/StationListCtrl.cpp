@@ -14,7 +14,6 @@
 
 #include <shellapi.h>
 
-
 IMPLEMENT_DYNAMIC(CStationListCtrl, CXListCtrl)
 
 const double CStationListCtrl::s_ColumnGrowth[6] = {0.3, 0.5, 0.2, 0, 0, 0};
@@ -126,12 +125,6 @@ void CStationListCtrl::Fill(DWORD filter)
     Invalidate();
     if (GetSortColumn() >= 0)
         Sort(GetSortColumn(), IsAscending());
-}
-
-void CStationListCtrl::AddRow(StationEntry* entry)
-{
-    CSingleLock lock(&m_cs, TRUE);
-    InsertRow(0, entry);
 }
 
 bool CStationListCtrl::InsertRow(int row, StationEntry* entry)

@@ -33,7 +33,6 @@ public:
     // a sort column is set.
     void Fill(DWORD filter);
     DWORD GetFilter() const { return m_dwFilter; }
-    void AddRow(StationEntry* entry);
 
     // Row -1: the first selected row.
     StationEntry* GetEntry(int row = -1);
