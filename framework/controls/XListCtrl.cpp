@@ -141,10 +141,17 @@ void CXListCtrl::FreeAllRows()
         FreeRow(i);
 }
 
+// Each item forgets its row with redraw off, so the emptied list repaints once.
 BOOL CXListCtrl::DeleteAllItems()
 {
+    const bool bRedraw = m_bRedraw;
+    if (bRedraw)
+        SetRedraw(FALSE);
     FreeAllRows();
-    return CListCtrl::DeleteAllItems();
+    const BOOL bResult = CListCtrl::DeleteAllItems();
+    if (bRedraw)
+        SetRedraw(TRUE);
+    return bResult;
 }
 
 void CXListCtrl::OnDestroy()
