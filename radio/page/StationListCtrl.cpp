@@ -129,22 +129,25 @@ void CStationListCtrl::Fill(DWORD filter)
 
 bool CStationListCtrl::InsertRow(int row, StationEntry* entry)
 {
-    if (!entry || InsertItem(row, "") < 0)
+    if (!entry)
+        return false;
+    // The item comes with its status text.
+    const StationInfo* info = entry->GetInfo();
+    if (InsertItem(row, StatusText(info)) < 0)
         return false;
     XListRow* cells = GetRow(row);
     if (!cells || cells->cells.empty())
         return true;
-    // The new row has every cell, each without text: the station and its
-    // texts go straight in.
+    // The new row has every cell, the others without text: the station and
+    // its texts go straight in. The status is no tool tip.
     cells->cells[0].dwCellData = reinterpret_cast<DWORD_PTR>(entry);
-    const StationInfo* info = entry->GetInfo();
+    cells->cells[0].strToolTip.Empty();
     const CString* texts[ColCount] = {nullptr,
                                       &(info ? info->GetTitle() : entry->m_strTitle),
                                       &(info ? info->GetUrl() : entry->m_strFile),
                                       &(info ? info->GetGenre() : entry->m_strGenre),
                                       &(info ? info->GetBitrate() : entry->m_strBitrate),
                                       &(info ? info->GetType() : entry->m_strType)};
-    CListCtrl::SetItemText(row, ColStatus, StatusText(info));
     for (int column = ColName; column < ColCount; ++column) {
         if (!texts[column]->IsEmpty())
             CListCtrl::SetItemText(row, column, *texts[column]);
