@@ -66,40 +66,74 @@ bool RemoveSignature(std::string& content)
 
 }  // namespace
 
-BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines, bool* recoded)
+BOOL ReadPlaylistText(LPCSTR path, std::string& text, bool* signature)
 {
-    lines.clear();
-    std::string content;
+    text.clear();
     try {
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return FALSE;
-        char block[16384];
+        char block[65536];
         for (UINT n; (n = file.Read(block, sizeof(block))) > 0;)
-            content.append(block, n);
+            text.append(block, n);
     } catch (CException* e) {
         e->Delete();
         return FALSE;
     }
+    const bool converted = RemoveSignature(text);
+    if (signature != nullptr)
+        *signature = converted;
+    return TRUE;
+}
 
-    bool changed = RemoveSignature(content);
+size_t FindAnyOf(std::string_view text, std::string_view set, size_t from)
+{
+    for (size_t i = from; i < text.size(); ++i) {
+        for (char c : set) {
+            if (text[i] == c)
+                return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::vector<std::string_view> SplitPlaylistLines(const std::string& text, bool* loneCr)
+{
+    std::vector<std::string_view> lines;
+    bool lone = false;
     // Read as bytes, not in text mode: a Ctrl+Z inside a value must not end the file.
+    const std::string_view all(text);
     size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = content.size();
-        lines.push_back(content.substr(start, end - start));
-        if (end < content.size() && content[end] == '\r') {
-            if (end + 1 < content.size() && content[end + 1] == '\n')
+    while (start < all.size()) {
+        size_t end = FindAnyOf(all, "\r\n", start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        lines.push_back(all.substr(start, end - start));
+        if (end < all.size() && all[end] == '\r') {
+            if (end + 1 < all.size() && all[end + 1] == '\n')
                 ++end;
             else
-                changed = true;
+                lone = true;
         }
         start = end + 1;
     }
+    if (loneCr != nullptr)
+        *loneCr = lone;
+    return lines;
+}
+
+BOOL ReadPlaylistLines(LPCSTR path, std::vector<std::string>& lines, bool* recoded)
+{
+    lines.clear();
+    std::string text;
+    bool signature = false;
+    if (!ReadPlaylistText(path, text, &signature))
+        return FALSE;
+    bool loneCr = false;
+    for (std::string_view line : SplitPlaylistLines(text, &loneCr))
+        lines.emplace_back(line);
     if (recoded != nullptr)
-        *recoded = changed;
+        *recoded = signature || loneCr;
     return TRUE;
 }
 

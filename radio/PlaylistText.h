@@ -5,7 +5,20 @@
 #include <afx.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The file's text in the ANSI code page: a text that starts with a UTF-8 or
+// UTF-16 signature is converted, and signature, when given, tells whether it
+// had one. FALSE when the file cannot be opened or read.
+BOOL ReadPlaylistText(LPCSTR path, std::string& text, bool* signature = nullptr);
+// The first position from from on that holds one of the characters of set,
+// else npos. A plain loop: the library's search calls memchr per character.
+size_t FindAnyOf(std::string_view text, std::string_view set, size_t from = 0);
+
+// The lines of text without their line ends (LF, CR LF or a lone CR), as
+// views into text. loneCr, when given, tells whether a lone CR ended a line.
+std::vector<std::string_view> SplitPlaylistLines(const std::string& text, bool* loneCr = nullptr);
 
 // The lines of the file without their line ends (LF, CR LF or a lone CR),
 // each read whole, in the ANSI code page: a text that starts with a UTF-8 or

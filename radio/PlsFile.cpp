@@ -4,15 +4,18 @@
 #include "PlaylistText.h"
 #include "ReplacingFileWrite.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace {
 
-const char* const kKeys[PLS_FIELD_COUNT] = {"File",    "Title",   "Type",   "Genre",     "TitleFormat",
-                                            "SplitSize", "SplitMode", "Bitrate", "Offset", "Overlap",
-                                            "Rating",  "Favorites", "BlackList"};
+constexpr std::string_view kKeys[PLS_FIELD_COUNT] = {"File",      "Title",     "Type",    "Genre",  "TitleFormat",
+                                                     "SplitSize", "SplitMode", "Bitrate", "Offset", "Overlap",
+                                                     "Rating",    "Favorites", "BlackList"};
 
 // The order of a station's lines in the file: Favorites before Rating.
 const int kWriteOrder[PLS_FIELD_COUNT] = {PLS_FILE,    PLS_TITLE,   PLS_TYPE,      PLS_GENRE,  PLS_TITLEFORMAT,
@@ -25,7 +28,7 @@ const char kDefaultTitleFormat[] = "%1 - %2";
 const char kValueEnds[] = "\r\n\t\v\f";
 const char kBlanks[] = " \t";
 
-int FieldOfKey(const std::string& name)
+int FieldOfKey(std::string_view name)
 {
     for (int i = 0; i < PLS_FIELD_COUNT; ++i) {
         if (name == kKeys[i])
@@ -36,7 +39,7 @@ int FieldOfKey(const std::string& name)
 
 // The decimal number at the start of text; values too large for an int
 // become INT_MAX, which lies outside every table.
-int EntryNumber(const std::string& text)
+int EntryNumber(std::string_view text)
 {
     long long number = 0;
     for (char c : text) {
@@ -47,11 +50,12 @@ int EntryNumber(const std::string& text)
     return static_cast<int>(number);
 }
 
-// The lines of one station as read; holdsText when any of them had a value.
-struct StationLines
+// A station line as read: its number, its field and its value in the file's text.
+struct StationValue
 {
-    std::array<CString, PLS_FIELD_COUNT> row;
-    bool holdsText = false;
+    int number;
+    int field;
+    std::string_view value;
 };
 
 // The "numberofentries" of a section, found by the profile rules: section
@@ -59,87 +63,134 @@ struct StationLines
 // the value is not a plain decimal number.
 struct EntryCount
 {
+    bool found = false;
     int value = 0;
     bool damaged = false;
 };
 
-std::string Trimmed(const std::string& text)
+std::string_view Trimmed(std::string_view text)
 {
     const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
-        return std::string();
+    if (first == std::string_view::npos)
+        return std::string_view();
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsCountKey(const std::string& key)
+bool EqualsNoCase(std::string_view text, const char* word)
 {
-    return _stricmp(Trimmed(key).c_str(), "numberofentries") == 0;
-}
-
-EntryCount CountOfSection(const std::vector<std::string>& lines, const char* section)
-{
-    bool inSection = false;
-    for (const std::string& line : lines) {
-        if (!line.empty() && line[0] == '[') {
-            inSection = _stricmp(Trimmed(line.substr(1, line.find(']') - 1)).c_str(), section) == 0;
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (!inSection || equals == std::string::npos || !IsCountKey(line.substr(0, equals)))
-            continue;
-        const std::string value = Trimmed(line.substr(equals + 1));
-        EntryCount count;
-        count.value = EntryNumber(value);
-        count.damaged = value.empty() || value.find_first_not_of("0123456789") != std::string::npos;
-        return count;
+    const size_t length = strlen(word);
+    if (text.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (tolower(static_cast<unsigned char>(text[i])) != tolower(static_cast<unsigned char>(word[i])))
+            return false;
     }
-    return EntryCount();
+    return true;
 }
 
-void StoreStationValue(std::array<CString, PLS_FIELD_COUNT>& row, int field, const CString& value)
+const char kCountKey[] = "numberofentries";
+
+bool IsCountKey(std::string_view key)
+{
+    // Most keys are shorter: they need no trimming.
+    return key.size() >= sizeof(kCountKey) - 1 && EqualsNoCase(Trimmed(key), kCountKey);
+}
+
+// The first count of a section wins.
+void TakeCount(EntryCount& count, std::string_view text)
+{
+    if (count.found)
+        return;
+    const std::string_view value = Trimmed(text);
+    count.found = true;
+    count.value = EntryNumber(value);
+    count.damaged = value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos;
+}
+
+// The text as far as a C string would hold it: up to its first NUL.
+CString TextOf(std::string_view text)
+{
+    return CString(text.data(), static_cast<int>(std::min(text.size(), text.find('\0'))));
+}
+
+void StoreStationValue(std::array<CString, PLS_FIELD_COUNT>& row, int field, CString value)
 {
     switch (field) {
     case PLS_FILE:
-        row[PLS_FILE] = value;
+        row[PLS_FILE] = std::move(value);
         row[PLS_TITLEFORMAT] = kDefaultTitleFormat;
         row[PLS_SPLITMODE] = "3";
         return;
     case PLS_TITLEFORMAT:
-        row[field] = value.Find('%') < 0 ? CString(kDefaultTitleFormat) : value;
+        row[field] = value.Find('%') < 0 ? CString(kDefaultTitleFormat) : std::move(value);
         return;
     case PLS_SPLITMODE:
-        row[field] = value.IsEmpty() ? CString("3") : value;
+        row[field] = value.IsEmpty() ? CString("3") : std::move(value);
         return;
     case PLS_OFFSET:
     case PLS_FAVORITES:
     case PLS_RATING:
-        row[field] = value.IsEmpty() ? CString("0") : value;
+        row[field] = value.IsEmpty() ? CString("0") : std::move(value);
         return;
     case PLS_OVERLAP:
-        row[field] = value.IsEmpty() ? CString("10") : value;
+        row[field] = value.IsEmpty() ? CString("10") : std::move(value);
         return;
     default:
-        row[field] = value;
+        row[field] = std::move(value);
         return;
     }
 }
 
-// A value as the file holds it: the characters that end a value on reading
-// become blanks, so that no value can start a line or a section.
-std::string FileValue(const CString& value)
+// "<key><number>=<value>" and a line end. The characters that end a value on
+// reading become blanks, so that no value can start a line or a section.
+void AppendEntry(std::string& text, std::string_view key, int number, const CString& value)
 {
-    std::string text = value.GetString();
-    for (char& c : text) {
-        if (strchr(kValueEnds, c) != nullptr)
-            c = ' ';
-    }
-    return text;
+    text += key;
+    text += std::to_string(number);
+    text += '=';
+    const size_t start = text.size();
+    text += value.GetString();
+    for (size_t i = FindAnyOf(text, kValueEnds, start); i != std::string::npos; i = FindAnyOf(text, kValueEnds, i + 1))
+        text[i] = ' ';
+    text += "\r\n";
 }
 
-void AppendLine(std::string& text, const std::string& line)
+void AppendLine(std::string& text, const char* line)
 {
     text += line;
     text += "\r\n";
+}
+
+// Appends a row for each station of the lines read, made from its lines in
+// the order of the file; true when a station without an address lost values.
+bool AppendStationRows(std::vector<StationValue>& values, std::vector<std::array<CString, PLS_FIELD_COUNT>>& rows)
+{
+    // In the order of their numbers, a station's lines in the order of the file.
+    const auto byNumber = [](const StationValue& a, const StationValue& b) { return a.number < b.number; };
+    if (!std::is_sorted(values.begin(), values.end(), byNumber))
+        std::stable_sort(values.begin(), values.end(), byNumber);
+    size_t stations = 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        stations += i == 0 || values[i].number != values[i - 1].number ? 1 : 0;
+    rows.reserve(rows.size() + stations);
+    bool lost = false;
+
+    for (size_t i = 0; i < values.size();) {
+        std::array<CString, PLS_FIELD_COUNT> row;
+        row[PLS_OVERLAP] = "10";
+        bool holdsText = false;
+        const int number = values[i].number;
+        for (; i < values.size() && values[i].number == number; ++i) {
+            CString value = TextOf(values[i].value);
+            holdsText = holdsText || !value.IsEmpty();
+            StoreStationValue(row, values[i].field, std::move(value));
+        }
+        if (!row[PLS_FILE].IsEmpty())
+            rows.push_back(std::move(row));
+        else
+            lost = lost || holdsText;
+    }
+    return lost;
 }
 
 }  // namespace
@@ -154,55 +205,66 @@ void CPlsFile::Read()
     const DWORD attributes = GetFileAttributesA(m_strPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return;
-    std::vector<std::string> lines;
-    bool recoded = false;
-    if (!ReadPlaylistLines(m_strPath, lines, &recoded)) {
+    std::string text;
+    bool signature = false;
+    if (!ReadPlaylistText(m_strPath, text, &signature)) {
         KorTrace(KORTRACE_ALL, "Error opening PLS file '%s' in CPlsFile ctor\n", static_cast<LPCSTR>(m_strPath));
         m_bUnreadable = true;
         return;
     }
-    const EntryCount n = CountOfSection(lines, "playlist");
-    const EntryCount m = CountOfSection(lines, "favorites");
-    m_bPartial = recoded || n.damaged || m.damaged;
-    if (n.value < 1 && m.value < 1) {
-        KorTrace(KORTRACE_ALL, "CPlsFile(%s) playlist->numberofentries=%d, favorites->numberofentries=%d\n",
-                 static_cast<LPCSTR>(m_strPath), n.value, m.value);
-    }
+    bool loneCr = false;
+    const std::vector<std::string_view> lines = SplitPlaylistLines(text, &loneCr);
+    m_bPartial = signature || loneCr;
 
-    // Only the entries that the file names are kept, so an announced count
-    // costs nothing by itself.
-    std::map<int, StationLines> rows;
+    // One pass: the counts may stand anywhere, so the entries are held
+    // against them at the end. Only the entries that the file names are
+    // kept, so an announced count costs nothing by itself.
+    EntryCount n;
+    EntryCount m;
+    EntryCount* countSection = nullptr;
+    int lastStation = 0;
+    int lastFavorite = 0;
+    std::vector<StationValue> values;
     std::map<int, CString> favorites;
     bool inFavorites = false;
-    for (const std::string& line : lines) {
-        if (line.find_first_not_of(kBlanks) == std::string::npos)
-            continue;
-        if (line[0] == '[') {
+    for (const std::string_view line : lines) {
+        if (!line.empty() && line[0] == '[') {
+            const std::string_view section = Trimmed(line.substr(1, line.find(']') - 1));
+            countSection = EqualsNoCase(section, "playlist") ? &n : EqualsNoCase(section, "favorites") ? &m : nullptr;
             inFavorites = line.size() > 1 && line[1] == 'f';
             continue;
         }
-        const size_t equals = line.find('=');
-        const std::string key = line.substr(0, equals);
-        if (line[0] == 'n' || IsCountKey(key))
+        if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && line.find_first_not_of(kBlanks) == std::string_view::npos))
             continue;
-        const size_t digit = key.find_first_of("0123456789");
-        if (equals == std::string::npos || digit == std::string::npos) {
+        const size_t equals = line.find('=');
+        const std::string_view key = line.substr(0, equals);
+        if (IsCountKey(key)) {
+            if (countSection != nullptr && equals != std::string_view::npos)
+                TakeCount(*countSection, line.substr(equals + 1));
+            continue;
+        }
+        if (line[0] == 'n')
+            continue;
+        const size_t digit = FindAnyOf(key, "0123456789");
+        if (equals == std::string_view::npos || digit == std::string_view::npos) {
             m_bPartial = true;
             continue;
         }
-        const std::string name = key.substr(0, digit);
+        const std::string_view name = key.substr(0, digit);
         const int number = EntryNumber(key.substr(digit));
-        const size_t valueEnd = line.find_first_of(kValueEnds, equals + 1);
-        const CString value(line.substr(equals + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - equals - 1).c_str());
-        if (valueEnd != std::string::npos)
+        const size_t valueEnd = FindAnyOf(line, kValueEnds, equals + 1);
+        const std::string_view value =
+            line.substr(equals + 1, valueEnd == std::string_view::npos ? valueEnd : valueEnd - equals - 1);
+        if (valueEnd != std::string_view::npos)
             m_bPartial = true;
 
         // The counts are hints: every numbered entry present is taken, and
         // one beyond its count makes the file read in part.
         if (inFavorites) {
             if (number >= 1 && name == "Favorite")
-                favorites[number] = value;
-            m_bPartial = m_bPartial || number < 1 || number > m.value || name != "Favorite";
+                favorites[number] = TextOf(value);
+            m_bPartial = m_bPartial || number < 1 || name != "Favorite";
+            lastFavorite = std::max(lastFavorite, number);
             continue;
         }
         const int field = FieldOfKey(name);
@@ -210,25 +272,19 @@ void CPlsFile::Read()
             m_bPartial = true;
             continue;
         }
-        m_bPartial = m_bPartial || number > n.value;
-        auto found = rows.find(number);
-        if (found == rows.end()) {
-            found = rows.emplace(number, StationLines()).first;
-            found->second.row[PLS_OVERLAP] = "10";
-        }
-        StoreStationValue(found->second.row, field, value);
-        found->second.holdsText = found->second.holdsText || !value.IsEmpty();
+        lastStation = std::max(lastStation, number);
+        values.push_back({number, field, value});
+    }
+    m_bPartial = m_bPartial || n.damaged || m.damaged || lastStation > n.value || lastFavorite > m.value;
+    if (n.value < 1 && m.value < 1) {
+        KorTrace(KORTRACE_ALL, "CPlsFile(%s) playlist->numberofentries=%d, favorites->numberofentries=%d\n",
+                 static_cast<LPCSTR>(m_strPath), n.value, m.value);
     }
 
-    for (auto& entry : rows) {
-        if (!entry.second.row[PLS_FILE].IsEmpty())
-            m_rows.push_back(std::move(entry.second.row));
-        else if (entry.second.holdsText)
-            m_bPartial = true;
-    }
+    m_bPartial = AppendStationRows(values, m_rows) || m_bPartial;
     for (auto& entry : favorites) {
         if (!entry.second.IsEmpty())
-            m_favorites.push_back(entry.second);
+            m_favorites.push_back(std::move(entry.second));
     }
 }
 
@@ -238,6 +294,13 @@ const CString& CPlsFile::GetField(int row, int field) const
     if (row < 0 || row >= GetCount() || field < 0 || field >= PLS_FIELD_COUNT)
         return empty;
     return m_rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+}
+
+CString CPlsFile::TakeField(int row, int field)
+{
+    if (row < 0 || row >= GetCount() || field < 0 || field >= PLS_FIELD_COUNT)
+        return CString();
+    return std::move(m_rows[static_cast<size_t>(row)][static_cast<size_t>(field)]);
 }
 
 HRESULT CPlsFile::SetField(int row, int field, LPCSTR text)
@@ -290,25 +353,18 @@ void CPlsFile::RemoveFavorites(DWORD mask)
 std::string CPlsFile::Format() const
 {
     std::string text;
-    CString line;
     AppendLine(text, "[favorites]");
-    line.Format("numberofentries=%d", GetFavoriteCount());
-    AppendLine(text, line.str());
+    AppendLine(text, ("numberofentries=" + std::to_string(GetFavoriteCount())).c_str());
     AppendLine(text, "");
-    for (int k = 0; k < GetFavoriteCount(); ++k) {
-        line.Format("Favorite%d=", k + 1);
-        AppendLine(text, line.str() + FileValue(GetFavorite(k)));
-    }
+    for (int k = 0; k < GetFavoriteCount(); ++k)
+        AppendEntry(text, "Favorite", k + 1, GetFavorite(k));
     AppendLine(text, "");
     AppendLine(text, "[playlist]");
-    line.Format("numberofentries=%d", GetCount());
-    AppendLine(text, line.str());
+    AppendLine(text, ("numberofentries=" + std::to_string(GetCount())).c_str());
     AppendLine(text, "");
     for (int i = 0; i < GetCount(); ++i) {
-        for (int field : kWriteOrder) {
-            line.Format("%s%d=", kKeys[field], i + 1);
-            AppendLine(text, line.str() + FileValue(GetField(i, field)));
-        }
+        for (int field : kWriteOrder)
+            AppendEntry(text, kKeys[field], i + 1, GetField(i, field));
         AppendLine(text, "");
     }
     return text;

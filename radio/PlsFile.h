@@ -48,6 +48,9 @@ public:
     int GetCount() const { return static_cast<int>(m_rows.size()); }
     // A row or field outside the table gives a shared empty text.
     const CString& GetField(int row, int field) const;
+    // Moves the field out of the table, leaving it empty; an empty text for a
+    // row or field outside the table.
+    CString TakeField(int row, int field);
     // E_FAIL for a row or field outside the table.
     HRESULT SetField(int row, int field, LPCSTR text);
     // Replaces the station rows by count empty rows.

@@ -4,14 +4,35 @@
 #include "StationInfo.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
 CString Decimal(LONG value)
 {
-    CString text;
-    text.Format("%ld", value);
-    return text;
+    return CString(std::to_string(value));
+}
+
+// A station of the texts that field(PLS_...) gives.
+template <typename Field>
+StationFields FieldsOfRow(Field field)
+{
+    StationFields fields;
+    fields.m_strFile = field(PLS_FILE);
+    fields.m_strTitle = field(PLS_TITLE);
+    fields.m_strType = field(PLS_TYPE);
+    fields.m_strBitrate = field(PLS_BITRATE);
+    fields.m_strGenre = field(PLS_GENRE);
+    fields.m_strTitleFormat = field(PLS_TITLEFORMAT);
+    fields.m_strBlackList = field(PLS_BLACKLIST);
+    fields.m_nOffset = ParseStationNumber(field(PLS_OFFSET));
+    fields.m_nOverlap = ParseStationNumber(field(PLS_OVERLAP));
+    fields.m_dwFavorites = static_cast<DWORD>(ParseStationNumber(field(PLS_FAVORITES)));
+    fields.m_nRating = ParseStationNumber(field(PLS_RATING));
+    fields.m_nSplitSize = ParseStationNumber(field(PLS_SPLITSIZE));
+    fields.m_nSplitMode = ParseStationNumber(field(PLS_SPLITMODE));
+    return fields;
 }
 
 }  // namespace
@@ -33,21 +54,12 @@ StationFields StationFields::ForAddress(LPCSTR url)
 
 StationFields StationFields::FromPlsRow(const CPlsFile& file, int row)
 {
-    StationFields fields;
-    fields.m_strFile = file.GetField(row, PLS_FILE);
-    fields.m_strTitle = file.GetField(row, PLS_TITLE);
-    fields.m_strType = file.GetField(row, PLS_TYPE);
-    fields.m_strBitrate = file.GetField(row, PLS_BITRATE);
-    fields.m_strGenre = file.GetField(row, PLS_GENRE);
-    fields.m_strTitleFormat = file.GetField(row, PLS_TITLEFORMAT);
-    fields.m_strBlackList = file.GetField(row, PLS_BLACKLIST);
-    fields.m_nOffset = ParseStationNumber(file.GetField(row, PLS_OFFSET));
-    fields.m_nOverlap = ParseStationNumber(file.GetField(row, PLS_OVERLAP));
-    fields.m_dwFavorites = static_cast<DWORD>(ParseStationNumber(file.GetField(row, PLS_FAVORITES)));
-    fields.m_nRating = ParseStationNumber(file.GetField(row, PLS_RATING));
-    fields.m_nSplitSize = ParseStationNumber(file.GetField(row, PLS_SPLITSIZE));
-    fields.m_nSplitMode = ParseStationNumber(file.GetField(row, PLS_SPLITMODE));
-    return fields;
+    return FieldsOfRow([&file, row](int field) { return file.GetField(row, field); });
+}
+
+StationFields StationFields::TakePlsRow(CPlsFile& file, int row)
+{
+    return FieldsOfRow([&file, row](int field) { return file.TakeField(row, field); });
 }
 
 void StationFields::ToPlsRow(CPlsFile& file, int row) const
@@ -67,7 +79,7 @@ void StationFields::ToPlsRow(CPlsFile& file, int row) const
     file.SetField(row, PLS_FAVORITES, Decimal(static_cast<LONG>(m_dwFavorites)));
 }
 
-StationEntry::StationEntry(const StationFields& fields) : StationFields(fields) {}
+StationEntry::StationEntry(StationFields fields) : StationFields(std::move(fields)) {}
 
 StationEntry::~StationEntry() = default;
 

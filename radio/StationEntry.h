@@ -39,6 +39,8 @@ struct StationFields
     static StationFields ForAddress(LPCSTR url);
     // A row of a station file; numbers are read from decimal text (0 without digits).
     static StationFields FromPlsRow(const CPlsFile& file, int row);
+    // The same, the texts moved out of the row.
+    static StationFields TakePlsRow(CPlsFile& file, int row);
     // Writes the thirteen values into a row of a station file.
     void ToPlsRow(CPlsFile& file, int row) const;
 };
@@ -49,7 +51,7 @@ LONG ParseStationNumber(LPCSTR text);
 class StationEntry : public StationFields
 {
 public:
-    explicit StationEntry(const StationFields& fields);
+    explicit StationEntry(StationFields fields);
     ~StationEntry();
     StationEntry(const StationEntry&) = delete;
     StationEntry& operator=(const StationEntry&) = delete;

@@ -13,6 +13,8 @@ namespace {
 
 const DWORD kTraceStationList = 0x8;
 const DWORD kNoTimeLimit = static_cast<DWORD>(-1);
+// How long a loop over the stations keeps the thread's messages waiting.
+const ULONGLONG kMessageIntervalMs = 50;
 // The favourite bit that marks search results rather than a named favourite.
 const DWORD kSearchResultBit = 0x80000000;
 
@@ -29,9 +31,11 @@ DWORD MoveFavoriteBits(DWORD bits, int count)
 CStationList::CStationList(LPCSTR path) : m_pFile(std::make_unique<CPlsFile>(path))
 {
     CSingleLock lock(&m_cs, TRUE);
+    ULONGLONG lastRun = 0;
+    m_entries.reserve(static_cast<size_t>(m_pFile->GetCount()));
     for (int row = 0; row < m_pFile->GetCount(); ++row) {
-        AddStation(StationFields::FromPlsRow(*m_pFile, row), FALSE, FALSE);
-        LetMessagesRun();
+        Append(StationFields::TakePlsRow(*m_pFile, row));
+        LetMessagesRunAfterAWhile(lastRun);
     }
     // The entries hold the stations now; the file object keeps the favourites.
     m_pFile->Reset(0);
@@ -90,6 +94,15 @@ void CStationList::LetMessagesRun()
         PostQuitMessage(0);
 }
 
+void CStationList::LetMessagesRunAfterAWhile(ULONGLONG& lastRun)
+{
+    const ULONGLONG now = GetTickCount64();
+    if (lastRun != 0 && now - lastRun < kMessageIntervalMs)
+        return;
+    LetMessagesRun();
+    lastRun = GetTickCount64();
+}
+
 void CStationList::MarkChanged()
 {
     ++m_nChanges;
@@ -98,10 +111,10 @@ void CStationList::MarkChanged()
 StationEntry* CStationList::AddStation(const StationFields& fields, BOOL checkDuplicate, BOOL updateAttributes)
 {
     CSingleLock lock(&m_cs, TRUE);
-    MarkChanged();
     if (checkDuplicate) {
         if (StationEntry* known = FindByUrl(fields.m_strFile)) {
             m_pLastEntry = known;
+            MarkChanged();
             known->m_dwFavorites |= fields.m_dwFavorites;
             if (updateAttributes) {
                 known->m_strBitrate = fields.m_strBitrate;
@@ -115,7 +128,13 @@ StationEntry* CStationList::AddStation(const StationFields& fields, BOOL checkDu
             return nullptr;
         }
     }
-    m_entries.push_back(std::make_unique<StationEntry>(fields));
+    return Append(fields);
+}
+
+StationEntry* CStationList::Append(StationFields fields)
+{
+    MarkChanged();
+    m_entries.push_back(std::make_unique<StationEntry>(std::move(fields)));
     m_pLastEntry = m_entries.back().get();
     return m_pLastEntry;
 }
@@ -203,12 +222,13 @@ HRESULT CStationList::Write(bool letMessagesRun)
         stations.push_back(*entry);
 
     file.Reset(static_cast<int>(stations.size()));
+    ULONGLONG lastRun = 0;
     for (size_t p = 0; p < stations.size(); ++p) {
         // An entry without an address leaves its row empty; the reader drops it.
         if (!stations[p].m_strFile.IsEmpty())
             stations[p].ToPlsRow(file, static_cast<int>(p));
         if (letMessagesRun)
-            LetMessagesRun();
+            LetMessagesRunAfterAWhile(lastRun);
     }
     const HRESULT hr = file.Save();
     if (SUCCEEDED(hr))

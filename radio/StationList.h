@@ -1,8 +1,9 @@
 // The process's store of radio stations, read from and written back to the
 // station file "Station.pls". Every operation holds the list's critical
 // section; loading, saving and importing let the thread's window messages
-// run between stations, and calls from those messages may enter again: no
-// entry pointer is kept or handed out across them.
+// run between stations (at the first and then at most every few
+// milliseconds), and calls from those messages may enter again: no entry
+// pointer is kept or handed out across them.
 #pragma once
 
 #include "StationEntry.h"
@@ -96,8 +97,13 @@ private:
     // Serves the thread's queued messages; a WM_QUIT among them is posted
     // again for the message loop.
     static void LetMessagesRun();
+    // Lets the messages run when none ran yet (lastRun 0) or a while has
+    // passed since lastRun, which it then updates.
+    static void LetMessagesRunAfterAWhile(ULONGLONG& lastRun);
 
     void MarkChanged();
+    // Appends the station as the last entry, which becomes the last added.
+    StationEntry* Append(StationFields fields);
     HRESULT Write(bool letMessagesRun);
     // Reads the station file that could not be read before; false while it
     // still cannot be.

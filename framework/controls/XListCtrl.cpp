@@ -3,7 +3,7 @@
 
 #include "XListCompare.h"
 
-#include <new>
+#include <memory>
 
 const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = ::RegisterWindowMessageA("WM_XLISTCTRL_CHECKBOX_CLICKED");
 const UINT WM_XLISTCTRL_COMBO_SELECTION = ::RegisterWindowMessageA("WM_XLISTCTRL_COMBO_SELECTION");
@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CXListCtrl, CBCGListCtrl)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_VK_RETURN, &CXListCtrl::OnComboAccept)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_LBUTTONUP, &CXListCtrl::OnComboAccept)
     ON_REGISTERED_MESSAGE(WM_XCOMBOLIST_KEYDOWN, &CXListCtrl::OnComboKeyDown)
+    ON_MESSAGE(WM_SETREDRAW, &CXListCtrl::OnSetRedraw)
 END_MESSAGE_MAP()
 
 CXListCtrl::CXListCtrl()
@@ -65,10 +66,9 @@ void CXListCtrl::OnSysColorChange()
     GetColors();
 }
 
+// The list view answers no data for a row outside its items.
 XListRow* CXListCtrl::GetRow(int nItem) const
 {
-    if (nItem < 0 || nItem >= GetItemCount())
-        return nullptr;
     return reinterpret_cast<XListRow*>(CListCtrl::GetItemData(nItem));
 }
 
@@ -81,10 +81,11 @@ XListCell* CXListCtrl::GetCell(int nItem, int nSubItem) const
     return &pRow->cells[static_cast<size_t>(nSubItem)];
 }
 
+// Asked of the windows themselves: it is asked for every cell.
 int CXListCtrl::GetColumnCount() const
 {
-    CHeaderCtrl* pHeader = CListCtrl::GetHeaderCtrl();
-    return pHeader != nullptr ? pHeader->GetItemCount() : 1;
+    const HWND hHeader = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, LVM_GETHEADER, 0, 0));
+    return hHeader != nullptr ? static_cast<int>(::SendMessageA(hHeader, HDM_GETITEMCOUNT, 0, 0)) : 1;
 }
 
 int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem)
@@ -96,19 +97,23 @@ int CXListCtrl::InsertItem(int nItem, LPCSTR lpszItem, COLORREF crText, COLORREF
 {
     if (nItem < 0)
         return -1;
-    const int index = CListCtrl::InsertItem(nItem, lpszItem);
-    if (index < 0)
-        return -1;
-    XListRow* pRow = new (std::nothrow) XListRow(GetColumnCount(), m_crWindowText, m_crWindow);
-    if (pRow == nullptr)
-        return -1;
+    auto pRow = std::make_unique<XListRow>(GetColumnCount(), m_crWindowText, m_crWindow);
     if (!pRow->cells.empty()) {
         XListCell& first = pRow->cells.front();
         first.strToolTip = lpszItem;
         first.crText = crText;
         first.crBack = crBackground;
     }
-    CListCtrl::SetItemData(index, reinterpret_cast<DWORD_PTR>(pRow));
+    // The item comes with its row in one call.
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = nItem;
+    item.pszText = const_cast<LPSTR>(lpszItem);
+    item.lParam = reinterpret_cast<LPARAM>(pRow.get());
+    const int index = CListCtrl::InsertItem(&item);
+    if (index < 0)
+        return -1;
+    pRow.release();
     return index;
 }
 
@@ -136,10 +141,17 @@ void CXListCtrl::FreeAllRows()
         FreeRow(i);
 }
 
+// Each item forgets its row with redraw off, so the emptied list repaints once.
 BOOL CXListCtrl::DeleteAllItems()
 {
+    const bool bRedraw = m_bRedraw;
+    if (bRedraw)
+        SetRedraw(FALSE);
     FreeAllRows();
-    return CListCtrl::DeleteAllItems();
+    const BOOL bResult = CListCtrl::DeleteAllItems();
+    if (bRedraw)
+        SetRedraw(TRUE);
+    return bResult;
 }
 
 void CXListCtrl::OnDestroy()
@@ -148,10 +160,17 @@ void CXListCtrl::OnDestroy()
     CBCGListCtrl::OnDestroy();
 }
 
+LRESULT CXListCtrl::OnSetRedraw(WPARAM wParam, LPARAM)
+{
+    m_bRedraw = wParam != 0;
+    return Default();
+}
+
+// With redraw off the list view paints nothing; it repaints itself when redraw returns.
 void CXListCtrl::UpdateSubItem(int nItem, int nSubItem)
 {
     CRect rect;
-    if (GetSubItemRect(nItem, nSubItem, LVIR_BOUNDS, rect)) {
+    if (m_bRedraw && GetSubItemRect(nItem, nSubItem, LVIR_BOUNDS, rect)) {
         InvalidateRect(&rect);
         UpdateWindow();
     }
@@ -160,7 +179,7 @@ void CXListCtrl::UpdateSubItem(int nItem, int nSubItem)
 void CXListCtrl::UpdateItem(int nItem)
 {
     CRect rect;
-    if (GetItemRect(nItem, &rect, LVIR_BOUNDS)) {
+    if (m_bRedraw && GetItemRect(nItem, &rect, LVIR_BOUNDS)) {
         InvalidateRect(&rect);
         UpdateWindow();
     }

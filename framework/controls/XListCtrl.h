@@ -44,7 +44,8 @@ public:
 
     // Every operation on a cell answers 0 (getters of states -1) when the row
     // or column is out of range or the row has no such cell; a change
-    // redraws the cell at once.
+    // redraws the cell at once while redraw is on (SetRedraw), else it only
+    // stores the change, which shows when redraw is turned on again.
     BOOL SetItemText(int nItem, int nSubItem, LPCSTR lpszText);
     // Sets the text when one is given; the cell becomes black on white.
     BOOL SetItemTextDefaultColors(int nItem, int nSubItem, LPCSTR lpszText = nullptr);
@@ -112,6 +113,7 @@ protected:
     afx_msg LRESULT OnComboEscape(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnComboAccept(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnComboKeyDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // Colours of a selected row that replace the highlight colours; false keeps them.
@@ -161,6 +163,8 @@ private:
     COLORREF m_crHighLightText = 0;
     COLORREF m_crWindow = 0;
     COLORREF m_crWindowText = 0;
+    // The list view's redraw flag as SetRedraw last set it.
+    bool m_bRedraw = true;
 
     // The drop-down in use.
     BOOL m_bComboButtonPressed = FALSE;

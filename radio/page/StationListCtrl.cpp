@@ -2,6 +2,7 @@
 
 #include "RadioPageHost.h"
 #include "StationPropertyDlg.h"
+#include "StationUrlKey.h"
 
 #include <BCGContextMenuManager.h>
 #include <BCGPopupMenu.h>
@@ -12,8 +13,6 @@
 #include <StationList.h>
 
 #include <shellapi.h>
-
-#include <cctype>
 
 IMPLEMENT_DYNAMIC(CStationListCtrl, CXListCtrl)
 
@@ -41,37 +40,10 @@ const DWORD kSearchResults = 0x80000000;
 const UINT kRemoveFromFavorite = 32831;
 const UINT kFirstFavoriteCommand = 100;
 
-// The number at the start of the text (0 without digits).
-LONG LeadingNumber(LPCSTR text)
+// The status column shows the state of a recording only.
+CString StatusText(const StationInfo* info)
 {
-    return ParseStationNumber(text);
-}
-
-// The address from its first digit on (all of it without digits).
-CString FromFirstDigit(const CString& url)
-{
-    for (int i = 0; i < url.GetLength(); ++i)
-        if (isdigit(static_cast<unsigned char>(url[i])))
-            return url.Mid(i);
-    return url;
-}
-
-int CompareUrls(const CString& first, const CString& second)
-{
-    CString a = FromFirstDigit(first);
-    CString b = FromFirstDigit(second);
-    for (;;) {
-        const int sepA = a.FindOneOf(".:/");
-        const int sepB = b.FindOneOf(".:/");
-        if (sepA < 0 || sepB < 0)
-            return a.CompareNoCase(b);
-        const LONG numberA = LeadingNumber(a.Left(sepA));
-        const LONG numberB = LeadingNumber(b.Left(sepB));
-        if (numberA != numberB)
-            return numberA < numberB ? -1 : 1;
-        a = a.Mid(sepA + 1);
-        b = b.Mid(sepB + 1);
-    }
+    return info && info->IsRecording() ? info->GetStatusText() : CString(" ");
 }
 
 }  // namespace
@@ -84,7 +56,7 @@ int CompareStationColumn(const StationEntry& a, const StationEntry& b, int colum
     case ColName:
         return a.m_strTitle.CompareNoCase(b.m_strTitle);
     case ColUrl:
-        return CompareUrls(a.m_strFile, b.m_strFile);
+        return StationUrlKey::Compare(StationUrlKey(a.m_strFile), StationUrlKey(b.m_strFile));
     case ColGenre:
         return a.m_strGenre.CompareNoCase(b.m_strGenre);
     case ColBitrate: {
@@ -140,13 +112,14 @@ void CStationListCtrl::Fill(DWORD filter)
     m_dwFilter = filter;
     if (!GetSafeHwnd() || !m_pStationList)
         return;
-    DeleteAllItems();
     SetRedraw(FALSE);
-    const int count = m_pStationList->GetCount();
-    for (int i = 0; i < count; ++i) {
+    DeleteAllItems();
+    // Rows are appended from the list's end, so the last station stands first.
+    int rows = 0;
+    for (int i = m_pStationList->GetCount() - 1; i >= 0; --i) {
         StationEntry* entry = m_pStationList->GetAt(i);
-        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0))
-            AddRow(entry);
+        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0) && InsertRow(rows, entry))
+            ++rows;
     }
     SetRedraw(TRUE);
     Invalidate();
@@ -154,14 +127,32 @@ void CStationListCtrl::Fill(DWORD filter)
         Sort(GetSortColumn(), IsAscending());
 }
 
-void CStationListCtrl::AddRow(StationEntry* entry)
+bool CStationListCtrl::InsertRow(int row, StationEntry* entry)
 {
-    CSingleLock lock(&m_cs, TRUE);
-    if (!entry || InsertItem(0, "") < 0)
-        return;
-    SetItemData(0, reinterpret_cast<DWORD_PTR>(entry));
-    UpdateRow(TRUE, 0);
-    UpdateStatus(0);
+    if (!entry)
+        return false;
+    // The item comes with its status text.
+    const StationInfo* info = entry->GetInfo();
+    if (InsertItem(row, StatusText(info)) < 0)
+        return false;
+    XListRow* cells = GetRow(row);
+    if (!cells || cells->cells.empty())
+        return true;
+    // The new row has every cell, the others without text: the station and
+    // its texts go straight in. The status is no tool tip.
+    cells->cells[0].dwCellData = reinterpret_cast<DWORD_PTR>(entry);
+    cells->cells[0].strToolTip.Empty();
+    const CString* texts[ColCount] = {nullptr,
+                                      &(info ? info->GetTitle() : entry->m_strTitle),
+                                      &(info ? info->GetUrl() : entry->m_strFile),
+                                      &(info ? info->GetGenre() : entry->m_strGenre),
+                                      &(info ? info->GetBitrate() : entry->m_strBitrate),
+                                      &(info ? info->GetType() : entry->m_strType)};
+    for (int column = ColName; column < ColCount; ++column) {
+        if (!texts[column]->IsEmpty())
+            CListCtrl::SetItemText(row, column, *texts[column]);
+    }
+    return true;
 }
 
 StationEntry* CStationListCtrl::GetEntry(int row)
@@ -171,7 +162,9 @@ StationEntry* CStationListCtrl::GetEntry(int row)
         row = GetNextItem(-1, LVNI_SELECTED);
     if (row < 0)
         return nullptr;
-    return reinterpret_cast<StationEntry*>(GetCellData(row, 0));
+    // The row itself: lookups walk every row.
+    const XListRow* cells = GetRow(row);
+    return cells && !cells->cells.empty() ? reinterpret_cast<StationEntry*>(cells->cells[0].dwCellData) : nullptr;
 }
 
 StationInfo* CStationListCtrl::GetInfo(int row, BOOL create)
@@ -292,8 +285,7 @@ void CStationListCtrl::UpdateStatus(int row)
     StationEntry* entry = GetEntry(row);
     if (!entry || row < 0)
         return;
-    const StationInfo* info = entry->GetInfo();
-    SetItemText(row, ColStatus, info && info->IsRecording() ? info->GetStatusText() : CString(" "));
+    SetItemText(row, ColStatus, StatusText(entry->GetInfo()));
 }
 
 HRESULT CStationListCtrl::UpdateStatusOf(StationInfo* info)
@@ -429,6 +421,22 @@ HRESULT CStationListCtrl::Export(LPCSTR path, bool selectionOnly)
     return file.Save();
 }
 
+void CStationListCtrl::Sort(int iColumn, BOOL bAscending)
+{
+    CSingleLock lock(&m_cs, TRUE);
+    // Rows compare by their stations, not by the texts that the list control
+    // would read first; addresses are taken apart once.
+    if (iColumn == ColUrl) {
+        const int count = GetItemCount();
+        for (int row = 0; row < count; ++row) {
+            if (const StationEntry* entry = GetEntry(row))
+                m_UrlKeys.emplace(entry, StationUrlKey(entry->m_strFile));
+        }
+    }
+    CBCGListCtrl::Sort(iColumn, bAscending);
+    m_UrlKeys.clear();
+}
+
 int CStationListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
 {
     const auto* first = reinterpret_cast<const XListRow*>(lParam1);
@@ -437,7 +445,15 @@ int CStationListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn
         return 0;
     const auto* a = reinterpret_cast<const StationEntry*>(first->cells[0].dwCellData);
     const auto* b = reinterpret_cast<const StationEntry*>(second->cells[0].dwCellData);
-    return a && b ? CompareStationColumn(*a, *b, iColumn) : 0;
+    if (!a || !b)
+        return 0;
+    if (iColumn == ColUrl) {
+        const auto keyA = m_UrlKeys.find(a);
+        const auto keyB = m_UrlKeys.find(b);
+        if (keyA != m_UrlKeys.end() && keyB != m_UrlKeys.end())
+            return StationUrlKey::Compare(keyA->second, keyB->second);
+    }
+    return CompareStationColumn(*a, *b, iColumn);
 }
 
 bool CStationListCtrl::GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const

@@ -4,11 +4,14 @@
 // data. Every operation holds the control's critical section.
 #pragma once
 
+#include "StationUrlKey.h"
+
 #include <XListCtrl.h>
 
 #include <afxmt.h>
 
 #include <memory>
+#include <unordered_map>
 
 class CDlgSearchStation;
 class CStationList;
@@ -30,7 +33,6 @@ public:
     // a sort column is set.
     void Fill(DWORD filter);
     DWORD GetFilter() const { return m_dwFilter; }
-    void AddRow(StationEntry* entry);
 
     // Row -1: the first selected row.
     StationEntry* GetEntry(int row = -1);
@@ -67,6 +69,8 @@ public:
     // How a wider page widens the columns (Status, Name, URL).
     static const double s_ColumnGrowth[6];
 
+    void Sort(int iColumn, BOOL bAscending = TRUE) override;
+
 protected:
     int OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn) override;
 
@@ -79,6 +83,8 @@ protected:
 
 private:
     HRESULT Export(LPCSTR path, bool selectionOnly);
+    // Inserts the entry's row at row; false when it could not.
+    bool InsertRow(int row, StationEntry* entry);
     // -1 when no row shows the station.
     int FindRow(const StationEntry* entry);
     int FindRowOf(const StationInfo* info);
@@ -93,6 +99,8 @@ private:
     COLORREF m_crEvenBack = 0xD8E6E8;
     std::unique_ptr<CStationList> m_pStationList;
     DWORD m_dwFilter = 0;
+    // While Sort runs by address: each listed station's address taken apart.
+    std::unordered_map<const StationEntry*, StationUrlKey> m_UrlKeys;
     // Modeless; deletes itself when its window is gone.
     CDlgSearchStation* m_pSearchDlg = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
@@ -185,6 +187,7 @@ TEST_F(StationListTest, SaveAndLoadKeepEveryField)
         list.AddStation(Station("http://b"), TRUE, FALSE);
     }  // saved by the destructor
     CStationList list(Path());
+    EXPECT_FALSE(list.IsDirty());
     ASSERT_EQ(2, list.GetCount());
     const StationEntry& a = *list.GetAt(0);
     EXPECT_STREQ("http://a", a.m_strFile);
@@ -414,6 +417,63 @@ TEST_F(StationListTest, TheDestructorSavesWithoutServingMessages)
     }
     EXPECT_FALSE(action.HasRun());
     EXPECT_EQ(Urls{"http://a"}, FileUrls(Path()));
+}
+
+// Counts the turns of the thread's message pump while a quit request is
+// pending: each turn takes the request and posts it again.
+class PumpTurns
+{
+public:
+    PumpTurns() : m_hook(SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, GetCurrentThreadId()))
+    {
+        s_turns = 0;
+        PostQuitMessage(0);
+    }
+    ~PumpTurns()
+    {
+        UnhookWindowsHookEx(m_hook);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+    PumpTurns(const PumpTurns&) = delete;
+    PumpTurns& operator=(const PumpTurns&) = delete;
+
+    int Count() const { return s_turns; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
+    {
+        if (code == HC_ACTION && removed == PM_REMOVE && reinterpret_cast<MSG*>(lParam)->message == WM_QUIT)
+            ++s_turns;
+        return CallNextHookEx(nullptr, code, removed, lParam);
+    }
+
+    static int s_turns;
+    HHOOK m_hook;
+};
+
+int PumpTurns::s_turns = 0;
+
+TEST_F(StationListTest, LoadingAndSavingLetMessagesRunNowAndThenNotPerStation)
+{
+    const int stations = 500;
+    {
+        CStationList list(Path());
+        for (int i = 0; i < stations; ++i)
+            list.AddStation(Station(("http://s/" + std::to_string(i)).c_str()), FALSE, FALSE);
+    }  // saved by the destructor
+    CStationList saved(Path());
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"load", [this] { CStationList loaded(Path()); }},
+        {"save", [&saved] { EXPECT_EQ(S_OK, saved.Save()); }},
+    };
+    for (const auto& c : cases) {
+        PumpTurns turns;
+        c.second();
+        EXPECT_GE(turns.Count(), 1) << c.first;
+        EXPECT_LT(turns.Count(), stations / 10) << c.first;
+    }
 }
 
 TEST_F(StationListTest, AQuitRequestServedDuringASaveStaysForTheMessageLoop)

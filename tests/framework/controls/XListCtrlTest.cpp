@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,12 +37,34 @@ public:
         if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ITEMCHANGING &&
             (reinterpret_cast<NMLISTVIEW*>(lParam)->uChanged & LVIF_PARAM) != 0)
             rowsAliveWhileChanging.push_back(XListRow::AliveCount());
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+            const auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+            if (draw->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+                paintedCells.emplace_back(static_cast<int>(draw->nmcd.dwItemSpec), draw->iSubItem);
+        }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 
     std::vector<Heard> heard;
     std::vector<LPARAM> deletedData;
     std::vector<int> rowsAliveWhileChanging;
+    // Row and column of each cell the list painted.
+    std::vector<std::pair<int, int>> paintedCells;
+};
+
+// The list, counting the paint requests that reach it.
+class CPaintCountingList : public CXListCtrl
+{
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT)
+            ++paints;
+        return CXListCtrl::WindowProc(message, wParam, lParam);
+    }
 };
 
 // Serves queued messages as the program's loop does, until the condition
@@ -100,7 +124,7 @@ protected:
     }
 
     CListParent parent;
-    CXListCtrl list;
+    CPaintCountingList list;
 };
 
 TEST_F(XList, ARowIsFreedOnlyAfterItsItemForgotIt)
@@ -115,6 +139,24 @@ TEST_F(XList, ARowIsFreedOnlyAfterItsItemForgotIt)
     ASSERT_TRUE(list.DeleteAllItems());
     EXPECT_EQ((std::vector<int>{nAlive - 1, nAlive - 2}), parent.rowsAliveWhileChanging);
     EXPECT_EQ(nAlive - 3, XListRow::AliveCount());
+}
+
+TEST_F(XList, ATextSetWithRedrawOffIsStoredAndPaintedOnlyWhenRedrawReturns)
+{
+    list.UpdateWindow();
+    parent.paintedCells.clear();
+    list.paints = 0;
+    list.SetRedraw(FALSE);
+    ASSERT_TRUE(list.SetItemText(1, 1, "new"));
+    list.UpdateWindow();
+    EXPECT_EQ("new", list.GetItemText(1, 1));
+    EXPECT_EQ(0, list.paints);
+    EXPECT_TRUE(parent.paintedCells.empty());
+
+    list.SetRedraw(TRUE);
+    list.UpdateWindow();
+    EXPECT_NE(parent.paintedCells.end(),
+              std::find(parent.paintedCells.begin(), parent.paintedCells.end(), std::make_pair(1, 1)));
 }
 
 TEST_F(XList, ClickingAnEditableCellTwiceOpensTheEditOverTheCell)
