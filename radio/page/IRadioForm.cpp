@@ -187,10 +187,13 @@ void CIRadioForm::OnInitialUpdate()
     CWinApp* app = AfxGetApp();
     const DWORD favorites = app ? app->GetProfileInt("Settings", "Favorite", 0) : 0;
     m_ListCtrl.Init("", favorites);
-    m_ListCtrl.Fill(favorites);
-    // The favourites view refills the list, so the remembered station is
-    // selected after it.
+    // Choosing the remembered favourite fills the list; it is filled here only
+    // when the favourites view did not (a long list is filled once). The
+    // remembered station is selected after that.
+    const unsigned fills = m_ListCtrl.GetFillCount();
     FillFavoritesCombo(favorites);
+    if (m_ListCtrl.GetFillCount() == fills)
+        m_ListCtrl.Fill(favorites);
     if (m_Settings.m_nStartWithLastSettings)
         m_ListCtrl.SelectUrl(m_Settings.m_strSelectedURL);
 

@@ -112,6 +112,7 @@ void CStationListCtrl::Fill(DWORD filter)
     m_dwFilter = filter;
     if (!GetSafeHwnd() || !m_pStationList)
         return;
+    ++m_nFills;
     SetRedraw(FALSE);
     DeleteAllItems();
     // Rows are appended from the list's end, so the last station stands first.

@@ -33,6 +33,8 @@ public:
     // a sort column is set.
     void Fill(DWORD filter);
     DWORD GetFilter() const { return m_dwFilter; }
+    // How often the rows were filled since the control was made.
+    unsigned GetFillCount() const { return m_nFills; }
 
     // Row -1: the first selected row.
     StationEntry* GetEntry(int row = -1);
@@ -99,6 +101,7 @@ private:
     COLORREF m_crEvenBack = 0xD8E6E8;
     std::unique_ptr<CStationList> m_pStationList;
     DWORD m_dwFilter = 0;
+    unsigned m_nFills = 0;
     // While Sort runs by address: each listed station's address taken apart.
     std::unordered_map<const StationEntry*, StationUrlKey> m_UrlKeys;
     // Modeless; deletes itself when its window is gone.

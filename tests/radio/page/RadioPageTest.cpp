@@ -22,6 +22,8 @@ TEST_F(RadioPageTest, OpensTheStationFileAndSelectsTheRememberedStation)
     ASSERT_NE(nullptr, form.m_ListCtrl.GetEntry());
     EXPECT_STREQ("B", form.m_ListCtrl.GetEntry()->m_strTitle);
     EXPECT_NE(nullptr, form.GetDlgItem(1099));
+    // The rows are made once, not again when the favourites view chooses its entry.
+    EXPECT_EQ(1u, form.m_ListCtrl.GetFillCount());
 }
 
 TEST_F(RadioPageTest, APlaylistFileDroppedOnTheListIsImported)
