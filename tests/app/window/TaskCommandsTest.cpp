@@ -9,6 +9,7 @@
 #include "res/BravikResource.h"
 #include "MessageBoxAnswerer.h"
 #include "RecordingLauncher.h"
+#include "support/LoopbackProxy.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,8 @@ TEST_F(TaskCommandsTest, TheSearchCommandsRunTheOnlineSearchWithTheirStartPages)
         {ID_TASK_STATION_PORTAL, "http://www.pellworth-media.com/stations/", "http://www.pellworth-media.com/stations/"},
         {ID_TASK_ONLINE_SEARCH, "", "http://radio.pellworth-media.com/stations.php?lang=english"},
     };
+    // The start pages lie on the maker's hosts: the browser's request goes to the loopback address instead.
+    testsupport::LoopbackProxy proxy;
     for (const auto& c : cases) {
         SearchDialogSeen seen;
         g_pSeen = &seen;
