@@ -163,17 +163,22 @@ TEST(BravikProcess, TheCapturePageCostsLittleProcessorTimeWhileNothingHappens)
     ChildProcess bravik(BravikPath(), "");
     ASSERT_TRUE(bravik.Started());
     ASSERT_TRUE(WaitUntil([] { return ShownPage() == "Capture Audio"; }, 60000)) << ShownPage();
-    // The start's work is done.
-    Sleep(2000);
-
     // The page's input preview ticks many times a second: that alone costs a few per cent
     // of a processor; an idle update of every window after each tick cost more than a third.
-    const DWORD start = GetTickCount();
-    const ULONGLONG cpuBefore = bravik.CpuMilliseconds();
-    Sleep(4000);
-    const ULONGLONG cpu = bravik.CpuMilliseconds() - cpuBefore;
-    const DWORD elapsed = GetTickCount() - start;
-    EXPECT_LT(cpu * 100, elapsed * 15ULL) << cpu << " ms of processor time in " << elapsed << " ms";
+    // The start's work (the other pages are made after the first shows) can take a while on
+    // a busy machine: the page must come to rest within three spans of 4 s.
+    std::string spans;
+    bool rested = false;
+    for (int span = 0; span < 3 && !rested; ++span) {
+        const DWORD start = GetTickCount();
+        const ULONGLONG cpuBefore = bravik.CpuMilliseconds();
+        Sleep(4000);
+        const ULONGLONG cpu = bravik.CpuMilliseconds() - cpuBefore;
+        const DWORD elapsed = GetTickCount() - start;
+        rested = cpu * 100 < elapsed * 15ULL;
+        spans += std::to_string(cpu) + " ms of processor time in " + std::to_string(elapsed) + " ms; ";
+    }
+    EXPECT_TRUE(rested) << spans;
     CloseRunningInstance(bravik);
     RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
 }
