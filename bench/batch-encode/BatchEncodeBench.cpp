@@ -1,7 +1,7 @@
-// Converts a clip into the MP4 device format (H.264 and AAC) through the
-// batch encoder, for bench/batch-encode/run:
+// Converts a clip into the MP4 device format (H.264 or MPEG-4 part 2 video,
+// AAC sound) through the batch encoder, for bench/batch-encode/run:
 //
-//   BatchEncodeBench.exe <clip> <mp4> <width> <height> <video kbit/s> <audio kbit/s> [build-only]
+//   BatchEncodeBench.exe <clip> <mp4> <width> <height> <video kbit/s> <audio kbit/s> <h264|mpeg4> [build-only]
 //
 // One job, as the conversion page makes it, run to its end. With
 // "build-only" the encoder and the job are made but not run: the start-up
@@ -11,6 +11,7 @@
 #include "BECmAudioEncoderSettings.h"
 #include "BECmAudioSettings.h"
 #include "BECmFormatSettings.h"
+#include "BECmVideoCodecSettings.h"
 #include "BECmVideoSettings.h"
 #include "PSRegisterBatchEncoderClasses.h"
 
@@ -25,14 +26,23 @@ std::atomic<bool> ended{false};
 std::atomic<HRESULT> outcome{E_PENDING};
 
 CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, int height, int videoKbps,
-                         int audioKbps)
+                         int audioKbps, bool mpeg4)
 {
     CDSLibBEJobEntry job;
     job.SetFileName(destination);
     CDSLibBECmFileFormatSettings settings;
     settings.eContainerFormat.SelectValue(4);
     settings.sFileExt.value = "mp4";
-    settings.m_CmVideo.SelectItem("QVM2x2PropertyAVCProfile", 0, 0);
+    settings.m_CmVideo.SelectItem(mpeg4 ? "CDSLibBECmVideoSettingQVM2" : "QVM2x2PropertyAVCProfile", 0, 0);
+    if (auto* part2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(
+            settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice())))
+    {
+        part2->eResize_method.SelectValue(0);
+        part2->bKeepAspectRatio.SetValue(false);
+        part2->iResize_width.value = width;
+        part2->iResize_height.value = height;
+        part2->iBitrate.value = videoKbps;
+    }
     if (auto* avc = dynamic_cast<QVM2x2PropertyAVCProfile*>(settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice())))
     {
         avc->iResize_width.value = width;
@@ -62,10 +72,10 @@ CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, i
 
 int main(int argc, char** argv)
 {
-    if (argc < 7)
+    if (argc < 8 || (std::strcmp(argv[7], "h264") != 0 && std::strcmp(argv[7], "mpeg4") != 0))
     {
         std::fprintf(stderr, "usage: BatchEncodeBench <clip> <mp4> <width> <height> <video kbit/s> "
-                             "<audio kbit/s> [build-only]\n");
+                             "<audio kbit/s> <h264|mpeg4> [build-only]\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -74,7 +84,8 @@ int main(int argc, char** argv)
     {
         CDSLibBatchEncoder encoder;
         CDSLibBEJobEntry job =
-            MakeJob(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+            MakeJob(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                    std::strcmp(argv[7], "mpeg4") == 0);
         encoder.SetFinishedCallback(
             [](HRESULT hr, LONG_PTR) {
                 outcome = hr;
@@ -89,7 +100,7 @@ int main(int argc, char** argv)
             },
             0);
         HRESULT hr = encoder.AddJob(job);
-        if (argc > 7 && std::strcmp(argv[7], "build-only") == 0)
+        if (argc > 8 && std::strcmp(argv[8], "build-only") == 0)
             result = FAILED(hr) ? 1 : 0;
         else if (SUCCEEDED(hr) && SUCCEEDED(encoder.Start()))
         {

@@ -19,6 +19,7 @@ protected:
     HRESULT CheckInputFormat(const PcmFormat& input) override;
     HRESULT GetOutputFormat(const PcmFormat& input, CMediaType& output) override;
     long MaxPacketSize(const PcmFormat& input) override;
+    bool PacketsJoin() const override { return true; }
     HRESULT BeginStream(const PcmFormat& input, DWORD& timeRate, std::vector<EncodedPacket>& packets) override;
     HRESULT Encode(const BYTE* pcm, size_t frames, std::vector<EncodedPacket>& packets) override;
     HRESULT EndStream(std::vector<EncodedPacket>& packets) override;

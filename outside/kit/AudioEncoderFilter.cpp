@@ -9,6 +9,9 @@
 namespace {
 
 const LONGLONG kUnitsPerSecond = 10000000;
+// The bytes of joined packets in one sample: about half a second of MP3 at
+// 192 kbit/s.
+const long kJoinedPacketBytes = 16384;
 
 }  // namespace
 
@@ -149,7 +152,8 @@ HRESULT CAudioEncoderFilter::DecideBufferSize(const AM_MEDIA_TYPE&, IMemAllocato
     PcmFormat input;
     if (!PcmFormatOf(InputType(), input))
         return VFW_E_NOT_CONNECTED;
-    const long size = MaxPacketSize(input);
+    const long packet = MaxPacketSize(input);
+    const long size = PacketsJoin() ? std::max(packet, kJoinedPacketBytes) : packet;
     return RequestBuffers(allocator, request, size, 8, size);
 }
 
@@ -171,6 +175,8 @@ HRESULT CAudioEncoderFilter::StartIfNeeded(std::vector<EncodedPacket>& packets)
     m_timeRate = rate != 0 ? rate : m_input.sampleRate;
     m_framesOut = 0;
     m_partialFrame.clear();
+    m_joined.clear();
+    m_joinedFrames = 0;
     m_streaming = true;
     return S_OK;
 }
@@ -181,6 +187,8 @@ void CAudioEncoderFilter::AbandonLocked()
         return;
     AbandonStream();
     m_streaming = false;
+    m_joined.clear();
+    m_joinedFrames = 0;
 }
 
 HRESULT CAudioEncoderFilter::ReceiveSample(IMediaSample* input)
@@ -214,8 +222,10 @@ HRESULT CAudioEncoderFilter::EndOfStreamReached()
     if (!OutputConnected())
         return S_OK;
     CAutoLock lock(m_streamLock);
-    if (!m_streaming || m_continuation)
+    if (!m_streaming)
         return S_OK;
+    if (m_continuation)
+        return DeliverJoined();
     std::vector<EncodedPacket> packets;
     HRESULT hr;
     try {
@@ -223,8 +233,14 @@ HRESULT CAudioEncoderFilter::EndOfStreamReached()
     } catch (const std::bad_alloc&) {
         hr = E_OUTOFMEMORY;
     }
+    if (SUCCEEDED(hr))
+        hr = DeliverPackets(packets);
+    if (SUCCEEDED(hr))
+        hr = DeliverJoined();
     m_streaming = false;
-    return FAILED(hr) ? hr : DeliverPackets(packets);
+    m_joined.clear();
+    m_joinedFrames = 0;
+    return hr;
 }
 
 void CAudioEncoderFilter::FlushEnded()
@@ -237,30 +253,58 @@ void CAudioEncoderFilter::FlushEnded()
 HRESULT CAudioEncoderFilter::DeliverPackets(const std::vector<EncodedPacket>& packets)
 {
     for (const EncodedPacket& packet : packets) {
-        ComPtr<IMediaSample> sample;
-        HRESULT hr = GetDeliveryBuffer(sample.Put());
-        if (FAILED(hr))
-            return hr;
-        BYTE* data = nullptr;
-        hr = sample->GetPointer(&data);
-        if (FAILED(hr))
-            return hr;
-        if (packet.data.size() > static_cast<size_t>(sample->GetSize()))
-            return VFW_E_BUFFER_OVERFLOW;
-        std::memcpy(data, packet.data.data(), packet.data.size());
-        sample->SetActualDataLength(static_cast<long>(packet.data.size()));
-        LONGLONG first = m_framesOut;
-        LONGLONG last = m_framesOut + packet.frames;
-        REFERENCE_TIME start = first * kUnitsPerSecond / m_timeRate;
-        REFERENCE_TIME stop = last * kUnitsPerSecond / m_timeRate;
-        sample->SetTime(&start, &stop);
-        sample->SetMediaTime(&first, &last);
-        sample->SetSyncPoint(TRUE);
-        sample->SetPreroll(packet.replacesFirst ? TRUE : FALSE);
-        m_framesOut = last;
-        hr = Deliver(sample.Get());
+        const bool joins = PacketsJoin() && packet.frames > 0 && !packet.replacesFirst;
+        HRESULT hr = S_OK;
+        if (!joins || m_joined.size() + packet.data.size() > static_cast<size_t>(kJoinedPacketBytes))
+            hr = DeliverJoined();
+        if (hr == S_OK && joins) {
+            try {
+                m_joined += packet.data;
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+            m_joinedFrames += packet.frames;
+        } else if (hr == S_OK) {
+            hr = DeliverSample(packet.data, packet.frames, packet.replacesFirst);
+        }
         if (hr != S_OK)
             return hr;
     }
     return S_OK;
+}
+
+HRESULT CAudioEncoderFilter::DeliverJoined()
+{
+    if (m_joined.empty())
+        return S_OK;
+    const HRESULT hr = DeliverSample(m_joined, m_joinedFrames, false);
+    m_joined.clear();
+    m_joinedFrames = 0;
+    return hr;
+}
+
+HRESULT CAudioEncoderFilter::DeliverSample(const std::string& bytes, LONGLONG frames, bool preroll)
+{
+    ComPtr<IMediaSample> sample;
+    HRESULT hr = GetDeliveryBuffer(sample.Put());
+    if (FAILED(hr))
+        return hr;
+    BYTE* data = nullptr;
+    hr = sample->GetPointer(&data);
+    if (FAILED(hr))
+        return hr;
+    if (bytes.size() > static_cast<size_t>(sample->GetSize()))
+        return VFW_E_BUFFER_OVERFLOW;
+    std::memcpy(data, bytes.data(), bytes.size());
+    sample->SetActualDataLength(static_cast<long>(bytes.size()));
+    LONGLONG first = m_framesOut;
+    LONGLONG last = m_framesOut + frames;
+    REFERENCE_TIME start = first * kUnitsPerSecond / m_timeRate;
+    REFERENCE_TIME stop = last * kUnitsPerSecond / m_timeRate;
+    sample->SetTime(&start, &stop);
+    sample->SetMediaTime(&first, &last);
+    sample->SetSyncPoint(TRUE);
+    sample->SetPreroll(preroll ? TRUE : FALSE);
+    m_framesOut = last;
+    return Deliver(sample.Get());
 }

@@ -3,6 +3,12 @@
 // times each packet from the count of frames encoded before its end and
 // flushes the encoder at the end of the stream.
 //
+// An encoder whose packets frame themselves (MPEG audio frames) lets them
+// share samples: its audio packets go out joined, up to kJoinedPacketBytes a
+// sample, so that a stream of small frames costs few deliveries. Headers and
+// replacing packets still go out alone; the end of each run's stream sends
+// what is joined so far.
+//
 // Continuation (ISegmentContinuation): while it is on, neither the end of a
 // run's stream nor a graph stop ends the encoded stream; the next run goes on
 // with it, its times going on too. Switched off, the next end of stream
@@ -100,6 +106,8 @@ protected:
     virtual HRESULT ApplyParameters(AudioEncoderParams& params) = 0;
     // Whether the stream carries tags (ITagWriter is answered).
     virtual bool TakesTags() const { return false; }
+    // Whether the packets frame themselves, so that several may share a sample.
+    virtual bool PacketsJoin() const { return false; }
 
     // The tags given so far.
     CAudioTags Tags();
@@ -115,6 +123,8 @@ private:
     HRESULT StartIfNeeded(std::vector<EncodedPacket>& packets);
     void AbandonLocked();
     HRESULT DeliverPackets(const std::vector<EncodedPacket>& packets);
+    HRESULT DeliverJoined();
+    HRESULT DeliverSample(const std::string& data, LONGLONG frames, bool preroll);
 
     std::atomic<bool> m_continuation{false};
     CCritSec m_tagsLock;
@@ -126,4 +136,7 @@ private:
     DWORD m_timeRate = 0;
     LONGLONG m_framesOut = 0;
     std::string m_partialFrame;
+    // Audio packets joined for the next sample, and their frames.
+    std::string m_joined;
+    LONGLONG m_joinedFrames = 0;
 };

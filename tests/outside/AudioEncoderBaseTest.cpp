@@ -22,8 +22,10 @@ public:
 
     int streams = 0;
     AudioEncoderParams applied;
+    bool joins = false;
 
 protected:
+    bool PacketsJoin() const override { return joins; }
     HRESULT GetOutputFormat(const PcmFormat& input, CMediaType& output) override
     {
         output = PcmMediaType(input);
@@ -98,6 +100,7 @@ protected:
     {
         ASSERT_EQ(S_OK, writer.SetFile(output));
         encoder = new CBlockEncoder;
+        encoder->joins = Joins();
         filter = ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(encoder));
         ASSERT_HRESULT_SUCCEEDED(writer.graph.GraphBuilder()->AddFilter(filter.Get(), L"Block Encoder"));
         ComPtr<IBaseFilter> source = MakeTestPushSource(PcmMediaType(Stereo16()), &writer.source);
@@ -107,6 +110,8 @@ protected:
         ASSERT_HRESULT_SUCCEEDED(writer.ConnectToWriter(PinOf(filter.Get(), PINDIR_OUTPUT).Get()));
         ASSERT_HRESULT_SUCCEEDED(filter.As(IID_ISegmentContinuation, continuation));
     }
+
+    virtual bool Joins() const { return false; }
 
     // The PCM data of the finished file.
     std::string WrittenData()
@@ -122,6 +127,13 @@ protected:
     CBlockEncoder* encoder = nullptr;
     ComPtr<IBaseFilter> filter;
     ComPtr<ISegmentContinuation> continuation;
+};
+
+// The same with packets that share samples.
+class JoiningAudioEncoder : public AudioEncoderBase
+{
+protected:
+    bool Joins() const override { return true; }
 };
 
 }  // namespace
@@ -145,6 +157,20 @@ TEST_F(AudioEncoderBase, ContinuationJoinsRunsIntoOneStream)
     ASSERT_EQ(EC_COMPLETE, writer.RunPushed({second}));
     EXPECT_EQ(first + second + std::string(kTrailer, 4), WrittenData());
     EXPECT_EQ(1, encoder->streams);
+}
+
+TEST_F(JoiningAudioEncoder, JoinedPacketsReachTheFileByTheEndOfEachRun)
+{
+    const std::string first = Frames(1500, 0), second = Frames(700, 1500);
+    ASSERT_EQ(S_OK, continuation->SetContinuation(TRUE));
+    ASSERT_EQ(EC_COMPLETE, writer.RunPushed({first.substr(0, 3000), first.substr(3000)}));
+    // The WAV header and the one whole block; the rest waits in the encoder.
+    LONGLONG size = 0;
+    ASSERT_EQ(S_OK, writer.control->GetOutputSize(&size));
+    EXPECT_EQ(44 + 4000, size);
+    ASSERT_EQ(S_OK, continuation->SetContinuation(FALSE));
+    ASSERT_EQ(EC_COMPLETE, writer.RunPushed({second}));
+    EXPECT_EQ(first + second + std::string(kTrailer, 4), WrittenData());
 }
 
 TEST_F(AudioEncoderBase, WithoutContinuationEachRunIsAStreamOfItsOwn)

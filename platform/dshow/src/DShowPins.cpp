@@ -2,6 +2,7 @@
 
 #include "DShowEnumerators.h"
 #include "DShowFilter.h"
+#include "DShowMemAllocator.h"
 
 #include <cwchar>
 #include <vector>
@@ -311,8 +312,7 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::GetAllocator(IMemAllocator** allocator)
         return E_POINTER;
     CAutoLock lock(m_lock);
     if (!m_allocator) {
-        const HRESULT hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
-                                            IID_IMemAllocator, m_allocator.PutVoid());
+        const HRESULT hr = CreateMemAllocator(m_allocator.Put());
         if (FAILED(hr))
             return hr;
     }
