@@ -40,6 +40,20 @@ int TaskPaneModel::AddView(int nGroup, int nView, const PageFactory& createPage)
     return 0;
 }
 
+bool TaskPaneModel::RemoveView(int nGroup, int nView)
+{
+    auto group = std::find_if(m_Groups.begin(), m_Groups.end(), [&](const TaskGroup& g) { return g.nGroup == nGroup; });
+    if (group == m_Groups.end())
+        return false;
+    auto task = std::find_if(group->tasks.begin(), group->tasks.end(), [&](const TaskRecord& t) { return t.nView == nView; });
+    if (task == group->tasks.end())
+        return false;
+    group->tasks.erase(task);
+    if (group->tasks.empty())
+        m_Groups.erase(group);
+    return true;
+}
+
 TaskRecord* TaskPaneModel::FindTask(int nView, int* pGroupHandle, int* pTaskHandle)
 {
     for (TaskGroup& group : m_Groups) {

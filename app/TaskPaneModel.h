@@ -46,6 +46,10 @@ public:
     // 1 when the view has no task text (nothing added), E_FAIL when the
     // group holds the view already, 0 when added (with its page when it has one).
     int AddView(int nGroup, int nView, const PageFactory& createPage);
+    // Takes the view's task out of the group, and the group out when that
+    // leaves it empty (a page the task got stays); false when the group does
+    // not hold the view.
+    bool RemoveView(int nGroup, int nView);
     // The view's task; the handles are written only when found.
     TaskRecord* FindTask(int nView, int* pGroupHandle = nullptr, int* pTaskHandle = nullptr);
     // Every group with a task that is not hidden, then its tasks that are not hidden.

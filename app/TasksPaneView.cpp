@@ -153,6 +153,12 @@ int CTasksPaneView::AddView(int nGroup, int nView)
     });
 }
 
+void CTasksPaneView::RemoveView(int nGroup, int nView)
+{
+    if (m_Model.RemoveView(nGroup, nView))
+        RebuildTaskPane();
+}
+
 int CTasksPaneView::PageIndexOf(PageSlot& slot)
 {
     if (slot.nSplitterIndex != -1)

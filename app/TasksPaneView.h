@@ -33,6 +33,8 @@ public:
     CWnd* GetPage(int nView);
     // 1 without task text, E_FAIL when the group holds the view already, 0 when added.
     int AddView(int nGroup, int nView);
+    // Takes the view's task out of the group and shows the tasks again.
+    void RemoveView(int nGroup, int nView);
     // Shows the groups and tasks again by the hide settings.
     void RebuildTaskPane();
     bool IsViewHidden(int nView) const;

@@ -490,10 +490,33 @@ HWND ChildrenRefused::s_hParent = nullptr;
 
 // A page that cannot be made does not keep the thread busy making it again:
 // the thread's windows paint.
+namespace {
+
+// A view added to a group of the task pane for one test, taken out again after it.
+class AddedTask
+{
+public:
+    AddedTask(int nGroup, int nView) : m_nGroup(nGroup), m_nView(nView), m_nAdded(TaskPane().AddView(nGroup, nView)) {}
+    ~AddedTask()
+    {
+        if (m_nAdded == 0)
+            TaskPane().RemoveView(m_nGroup, m_nView);
+    }
+    int Result() const { return m_nAdded; }
+
+private:
+    int m_nGroup;
+    int m_nView;
+    int m_nAdded;
+};
+
+}  // namespace
+
 TEST(ShellWindow, APageThatCannotBeMadeLeavesTheThreadToPaint)
 {
     // The general settings as a task of the Help group too: a page not made yet.
-    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_HELP, VIEW_GENERAL_SETTINGS));
+    AddedTask task(TASK_GROUP_HELP, VIEW_GENERAL_SETTINGS);
+    ASSERT_EQ(0, task.Result());
     CWnd probe;
     ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
     {
@@ -529,8 +552,10 @@ public:
 TEST(ShellWindow, AWindowPaintsWhilePagesAreMade)
 {
     // Two pages not made yet.
-    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_MANAGE_VIEWS));
-    ASSERT_EQ(0, TaskPane().AddView(TASK_GROUP_TOOLS, VIEW_UPDATE));
+    AddedTask manageViews(TASK_GROUP_TOOLS, VIEW_MANAGE_VIEWS);
+    AddedTask update(TASK_GROUP_TOOLS, VIEW_UPDATE);
+    ASSERT_EQ(0, manageViews.Result());
+    ASSERT_EQ(0, update.Result());
     const int before = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
     PagesAtPaint probe;
     ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
