@@ -9,8 +9,7 @@
 #include "ConvertPageHost.h"
 #include "DSGTaskProgressDlg.h"
 
-#include <KorAppContext.h>
-
+#include "support/NeutralAppContext.h"
 #include "support/PageTestApp.h"
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
@@ -20,24 +19,16 @@
 #include <functional>
 #include <vector>
 
-class ConvertPageTestApp : public PageTestApp, public IConvertPageHost, public IKorAppContext
+class ConvertPageTestApp : public PageTestApp, public IConvertPageHost, public testsupport::NeutralAppContext
 {
 public:
     ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
-
-    CString GetCompanyName() const override { return CString(); }
-    CString GetAppDataName() const override { return CString(); }
-    bool IsRestrictedUser() const override { return false; }
-    void OnMachineKeyProbed(bool) override {}
-    CWnd* GetProgressDialog() const override { return currentDialog; }
-    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
 
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
     bool IsConvertBusy() const override { return convertBusy; }
     void SetConvertBusy(bool busy) override { convertBusy = busy; }
 
     bool convertBusy = false;
-    CWnd* currentDialog = nullptr;
 
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;

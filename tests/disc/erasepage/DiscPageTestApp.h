@@ -6,21 +6,13 @@
 
 #include "DiscPageHost.h"
 
+#include "support/NeutralAppContext.h"
 #include "support/PageTestApp.h"
 
-#include <KorAppContext.h>
-
-class DiscPageTestApp : public PageTestApp, public IDiscPageHost, public IKorAppContext
+class DiscPageTestApp : public PageTestApp, public IDiscPageHost, public testsupport::NeutralAppContext
 {
 public:
     DiscPageTestApp() : PageTestApp("Bravik Disc Page Test") {}
-
-    CString GetCompanyName() const override { return CString(); }
-    CString GetAppDataName() const override { return CString(); }
-    bool IsRestrictedUser() const override { return false; }
-    void OnMachineKeyProbed(bool) override {}
-    CWnd* GetProgressDialog() const override { return currentDialog; }
-    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
 
     bool IsDiscBusy() const override { return busy; }
     void SetDiscBusy(bool value) override { busy = value; }
@@ -41,7 +33,6 @@ public:
 
     bool busy = false;
     DWORD messageThread = 0;
-    CWnd* currentDialog = nullptr;
 };
 
 // A window that counts the progress dialog's end messages.
