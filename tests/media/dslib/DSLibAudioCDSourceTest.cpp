@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include "support/DiscImages.h"
+#include "support/WideText.h"
 #include "FakeAudioEncoders.h"
 
 #include "DSLibAudioCDSource.h"
@@ -20,12 +21,7 @@ namespace {
 const CLSID kVisualization = {0xCB3C4833, 0xE889, 0x4BBE, {0x8A, 0x33, 0x50, 0x32, 0xE4, 0xB8, 0x78, 0xE2}};
 constexpr LONGLONG kUnitsPerSecond = 10000000;
 
-std::wstring Wide(const CString& text)
-{
-    std::wstring wide(static_cast<size_t>(text.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), &wide[0], text.GetLength());
-    return wide;
-}
+using testsupport::Wide;
 
 bool VisualizationModuleExists()
 {

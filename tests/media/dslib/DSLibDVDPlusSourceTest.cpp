@@ -1,6 +1,7 @@
 // The DVD source over the test DVD: two titles (the first with two chapters),
 // two AC-3 audio streams (ids 0x80 and 0x81) and one sub-picture stream.
 #include "support/DShowTestGraph.h"
+#include "support/WideText.h"
 
 #include "DSLibDVDPlusSource.h"
 #include "DSLibGraph.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-std::wstring Wide(const CString& text)
-{
-    std::wstring wide(static_cast<size_t>(text.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), &wide[0], text.GetLength());
-    return wide;
-}
+using testsupport::Wide;
 
 ComPtr<IBaseFilter> FilterNamed(CDSLibGraph& graph, LPCWSTR name)
 {

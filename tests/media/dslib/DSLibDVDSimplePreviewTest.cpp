@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include "support/DiscImages.h"
+#include "support/WideText.h"
 #include "FakeAudioEncoders.h"
 
 #include "DSLibDVDSimplePreview.h"
@@ -50,12 +51,7 @@ HRESULT NoRenderer(REFCLSID, IBaseFilter**)
     return REGDB_E_CLASSNOTREG;
 }
 
-std::wstring Wide(const CString& text)
-{
-    std::wstring wide(static_cast<size_t>(text.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), &wide[0], text.GetLength());
-    return wide;
-}
+using testsupport::Wide;
 
 bool VisualizationModuleExists()
 {

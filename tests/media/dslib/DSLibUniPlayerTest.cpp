@@ -1,4 +1,5 @@
 #include "support/DShowTestGraph.h"
+#include "support/WideText.h"
 
 #include "DSLibGraphHelpers.h"
 #include "DSLibUniPlayer.h"
@@ -8,12 +9,7 @@
 
 namespace {
 
-std::wstring Wide(const CString& text)
-{
-    std::wstring wide(static_cast<size_t>(text.GetLength()), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), &wide[0], text.GetLength());
-    return wide;
-}
+using testsupport::Wide;
 
 std::wstring Media(LPCSTR name)
 {

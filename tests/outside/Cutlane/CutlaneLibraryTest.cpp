@@ -6,6 +6,7 @@
 #include "support/IsoImageCheck.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
+#include "support/WideText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,10 +40,7 @@ std::string ReadWideFile(const std::wstring& path)
     return std::string(buffer, read);
 }
 
-std::wstring Wide(const CString& text)
-{
-    return std::wstring(text.GetString(), text.GetString() + text.GetLength());
-}
+using testsupport::Wide;
 
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "support/TempFolder.h"
 #include "support/WaveFile.h"
+#include "support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-std::wstring Wide(const CString& path)
-{
-    const int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
+using testsupport::Wide;
 
 class EditorDocument : public ::testing::Test
 {

@@ -8,6 +8,7 @@
 #include "support/DiscImages.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
+#include "support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-std::wstring Wide(const CString& path)
-{
-    const int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
+using testsupport::Wide;
 
 // Two seconds of a 440 Hz sine at half scale, 44.1 kHz stereo, the right
 // channel a little softer.

@@ -6,6 +6,7 @@
 
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
+#include "support/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ namespace {
 
 using testsupport::TempFolder;
 
-std::wstring Wide(const CString& path)
-{
-    const int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
+using testsupport::Wide;
 
 // Three seconds of a 440 Hz sine, 44.1 kHz stereo, made by sox.
 CString MakeSine(const TempFolder& folder)
