@@ -5,8 +5,8 @@
 // In the folder it writes "Station.pls" with that many stations (every field
 // set) through the station list, then prints one line per figure, "<name>
 // <milliseconds>": save, read (the file alone), load, the same file read and written by a plain
-// loop, the radio page's list made as the page makes it (load and fill,
-// refill for the favourites view, first paint), sorts by name and address,
+// loop, the radio page's list made as the page makes it (load, one fill,
+// first paint), sorts by name and address,
 // a Find Next over every row without a match and a "list all" search.
 #include "StationListCtrl.h"
 #include "StationSearch.h"
@@ -107,11 +107,10 @@ int main(int argc, char** argv)
     CStationListCtrl list;
     list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 900, 700), &frame, 100);
     list.Init("", 0);
-    // As the page: the station file loaded and shown, shown again for the
-    // favourites view, then painted.
+    // As the page: the station file loaded and shown once (the favourites
+    // view's choice fills it), then painted.
     Print("page", Milliseconds([&] {
         list.Load(path, 0);
-        list.Fill(0);
         list.UpdateWindow();
     }));
     if (list.GetItemCount() != count)
