@@ -306,14 +306,23 @@ public:
 
 IMPLEMENT_DYNCREATE(CTestForm, CFormView)
 
-TEST(FormView, AFormMadeFromATemplateFillsItsControlsAtTheInitialUpdate)
+// A frame of the test menu with the test form as its view, after its initial update.
+CTestFrame* MakeFormFrame()
 {
-    CTestApp app;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
     auto* frame = new CTestFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    if (!frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context))
+        return nullptr;
     frame->InitialUpdateFrame(nullptr, TRUE);
+    return frame;
+}
+
+TEST(FormView, AFormMadeFromATemplateFillsItsControlsAtTheInitialUpdate)
+{
+    CTestApp app;
+    CTestFrame* frame = MakeFormFrame();
+    ASSERT_NE(nullptr, frame);
     auto* form = static_cast<CTestForm*>(frame->GetActiveView());
     ASSERT_NE(nullptr, form);
     ASSERT_TRUE(form->IsKindOf(RUNTIME_CLASS(CFormView)));
@@ -327,11 +336,8 @@ TEST(FormView, AFormMadeFromATemplateFillsItsControlsAtTheInitialUpdate)
 TEST(FormView, TheFramesAcceleratorWorksFromTheFormsEdit)
 {
     CTestApp app;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
-    auto* frame = new CTestFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    frame->InitialUpdateFrame(nullptr, TRUE);
+    CTestFrame* frame = MakeFormFrame();
+    ASSERT_NE(nullptr, frame);
     frame->ShowWindow(SW_SHOW);
     frame->GetActiveView()->GetDlgItem(IDC_NAME)->SetFocus();
     BYTE keys[256] = {};
@@ -350,11 +356,8 @@ TEST(FormView, TheFramesAcceleratorWorksFromTheFormsEdit)
 TEST(FormView, EnterAndEscInTheFormsEditLeaveTheFormAsItIs)
 {
     CTestApp app;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestForm);
-    auto* frame = new CTestFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    frame->InitialUpdateFrame(nullptr, TRUE);
+    CTestFrame* frame = MakeFormFrame();
+    ASSERT_NE(nullptr, frame);
     frame->ShowWindow(SW_SHOW);
     CView* form = frame->GetActiveView();
     ASSERT_NE(nullptr, form);
