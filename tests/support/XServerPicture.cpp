@@ -21,8 +21,10 @@ std::unique_ptr<Canvas> CaptureXServer(const RECT& rect)
     const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(rect.left) +
                              "+" + std::to_string(rect.top);
     std::string output;
-    if (RunNativeTool("xwd -root -silent | convert xwd:- -crop " + crop + " +repage -depth 8 rgb:" +
-                          NativePathArgument(file),
+    // import reads the root window's pixels as they are; xwd composes its
+    // picture window by window when windows have colormaps of their own (as
+    // Wine's do) and leaves a window that lies wholly over another black.
+    if (RunNativeTool("import -silent -window root -crop " + crop + " +repage -depth 8 rgb:" + NativePathArgument(file),
                       output, 60000) != 0)
         return nullptr;
     std::ifstream in(static_cast<LPCSTR>(file), std::ios::binary);

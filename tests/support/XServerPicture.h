@@ -1,5 +1,5 @@
 // What the X server shows: the root window's pixels, taken with the native
-// xwd and convert tools. Under Wine's X11 driver this is what the user sees;
+// import tool. Under Wine's X11 driver this is what the user sees;
 // a window's own device context may hold pixels that never reached it.
 #pragma once
 

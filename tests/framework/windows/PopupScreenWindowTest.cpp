@@ -1,7 +1,8 @@
 // Pop-ups as the X server shows them: what a dialog, a message box, a menu,
 // a combo box's dropped list and a tool tip drew must reach the screen while
 // they are open, with only the program's own message loops running, on an
-// idle machine and on a busy one.
+// idle machine and on a busy one. Each opens over another window of ours, as
+// pop-ups open over the main window in the program.
 #include "KorMessageBox.h"
 #include "TestDialogs.h"
 #include "WindowTestApp.h"
@@ -180,19 +181,32 @@ void CreateOwner(CWnd& owner, const CRect& rect)
                                WS_POPUP | WS_VISIBLE, rect, nullptr, 0));
 }
 
+// A window of ours under the middle of the screen, where message boxes and
+// dialogs open.
+void CreateBackdrop(CWnd& backdrop)
+{
+    CreateOwner(backdrop, CRect(200, 150, 1000, 750));
+}
+
 TEST_P(PopupScreenWindow, AMessageBoxReachesTheScreen)
 {
+    CWnd backdrop;
+    CreateBackdrop(backdrop);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return GetDlgItem(h, IDC_KOR_MB_TEXT) != nullptr; }); },
                      [](HWND h) { PostMessageA(h, WM_COMMAND, IDC_KOR_MB_BUTTON1, 0); }, Name("messagebox")};
     WhileOpen(check, [] { AfxMessageBox(IDS_TEST_OVERWRITE, MB_YESNO | MB_ICONQUESTION); });
+    backdrop.DestroyWindow();
 }
 
 TEST_P(PopupScreenWindow, AModalDialogReachesTheScreen)
 {
+    CWnd backdrop;
+    CreateBackdrop(backdrop);
     CTestResizeDialog dialog;
     PopupCheck check{[&] { return dialog.GetSafeHwnd(); }, [](HWND h) { PostMessageA(h, WM_COMMAND, IDCANCEL, 0); },
                      Name("dialog")};
     WhileOpen(check, [&] { dialog.DoModal(); });
+    backdrop.DestroyWindow();
 }
 
 TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
@@ -200,18 +214,16 @@ TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
     CTestResizeDialog owner;
     ASSERT_TRUE(owner.Create(IDD_TEST_RESIZE));
     owner.ShowWindow(SW_SHOW);
-    CRect beside;
-    owner.GetWindowRect(&beside);
+    // The owner has settled before the menu opens, as before a user's click.
+    PumpMessagesFor(500);
+    CRect over;
+    owner.GetWindowRect(&over);
     HMENU hMenu = CreatePopupMenu();
     for (const char* text : {"&Open", "&Save", "Save &As", "&Close"})
         AppendMenuA(hMenu, MF_STRING, 100, text);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "#32768"); }); },
                      [](HWND) { EndMenu(); }, Name("menu")};
-    // Beside its owner: under Wine 8 on Xvfb, with or without a window
-    // manager and in a virtual desktop alike, even a bare program's pop-up
-    // that opens over another of its windows stays black on the X server,
-    // whatever the program paints.
-    WhileOpen(check, [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, beside.right + 20, beside.top, 0, owner.m_hWnd, nullptr); });
+    WhileOpen(check, [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, over.left + 20, over.top + 20, 0, owner.m_hWnd, nullptr); });
     DestroyMenu(hMenu);
     owner.DestroyWindow();
 }
@@ -219,17 +231,13 @@ TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
 TEST_P(PopupScreenWindow, AComboBoxListReachesTheScreen)
 {
     CWnd owner;
-    CreateOwner(owner, CRect(100, 100, 300, 130));
+    CreateOwner(owner, CRect(100, 100, 400, 400));
     CComboBox combo;
     ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &owner, 1));
     combo.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
     for (const char* text : {"CD 650 MB", "CD 700 MB", "DVD 4.7 GB", "DVD 8.5 GB"})
         combo.AddString(text);
     combo.SetCurSel(1);
-    // The owner ends where the combo box ends, so the list drops beside it.
-    CRect edit;
-    combo.GetWindowRect(&edit);
-    owner.SetWindowPos(nullptr, 0, 0, edit.Width(), edit.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "ComboLBox"); }); },
                      [&](HWND) {
                          combo.SendMessage(CB_SHOWDROPDOWN, FALSE);
@@ -246,7 +254,7 @@ TEST_P(PopupScreenWindow, AComboBoxListReachesTheScreen)
 TEST_P(PopupScreenWindow, AToolTipReachesTheScreen)
 {
     CWnd owner;
-    CreateOwner(owner, CRect(100, 100, 300, 160));
+    CreateOwner(owner, CRect(100, 100, 500, 300));
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(&owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
     char text[] = "Records the station into one file per title";
@@ -264,8 +272,7 @@ TEST_P(PopupScreenWindow, AToolTipReachesTheScreen)
                      },
                      Name("tooltip")};
     WhileOpen(check, [&] {
-        // Beside the owner, as the menu.
-        tip.SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(320, 100));
+        tip.SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(150, 150));
         tip.SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
         owner.RunModalLoop(MLF_NOIDLEMSG);
     });
