@@ -65,9 +65,10 @@ public:
     // Plays the station; the page's playing station stops first.
     HRESULT Play(StationPage& page);
     HRESULT StopPlaying();
-    // Records into files; S_FALSE when it records already. seconds > 0 ends
-    // the recording after so long (GetRemainingSeconds).
-    HRESULT StartRecording(StationPage& page, LPCSTR folder, LPCSTR pattern, LONG seconds);
+    // Records into files below the page's music folder; S_FALSE when it
+    // records already. seconds > 0 ends the recording after so long
+    // (GetRemainingSeconds).
+    HRESULT StartRecording(StationPage& page, LONG seconds);
     HRESULT StopRecording();
     // Seconds until a timed recording ends, 0 when that has passed, -1 when
     // the recording is not timed.
@@ -129,7 +130,6 @@ private:
     CTime m_timedEnd;
     std::unique_ptr<CDSLibHttpRadio2> m_pDriver;
     CString m_strSaveFolder;
-    CString m_strPathPattern;
     StationPage* m_pPage = nullptr;
     bool m_bConnected = false;
     CTime m_connectTime;

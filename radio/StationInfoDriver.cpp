@@ -109,10 +109,10 @@ HRESULT StationInfo::SetUpDriver(StationPage* page)
     KorTrace(kRadioTrace, " PreceedingTime=[%ld], SucceedingTime=[%ld]\n", preceding, succeeding);
 
     m_strSaveFolder = page->GetMusicFolder();
-    m_strPathPattern = page->GetPathPattern();
-    m_strPathPattern.Replace("%S", GetFileName(false));
-    KorTrace(kRadioTrace, " SetPathForSaving('%s'/'%s')\n", (LPCSTR)m_strSaveFolder, (LPCSTR)m_strPathPattern);
-    hr = TraceFailure(driver.SetPathForSaving(m_strSaveFolder, m_strPathPattern), "SetPathForSaving failed!!!\n");
+    CString pattern = page->GetPathPattern();
+    pattern.Replace("%S", GetFileName(false));
+    KorTrace(kRadioTrace, " SetPathForSaving('%s'/'%s')\n", (LPCSTR)m_strSaveFolder, (LPCSTR)pattern);
+    hr = TraceFailure(driver.SetPathForSaving(m_strSaveFolder, pattern), "SetPathForSaving failed!!!\n");
     if (FAILED(hr))
         return hr;
 
@@ -212,15 +212,14 @@ HRESULT StationInfo::StopPlaying()
     return m_pDriver->Stop();
 }
 
-HRESULT StationInfo::StartRecording(StationPage& page, LPCSTR folder, LPCSTR pattern, LONG seconds)
+HRESULT StationInfo::StartRecording(StationPage& page, LONG seconds)
 {
     CAutoLock lock(m_lock);
     if (m_bRecording)
         return S_FALSE;
     m_bRecording = 1;
     m_pPage = &page;
-    m_strSaveFolder = folder;
-    m_strPathPattern = pattern;
+    m_strSaveFolder = page.GetMusicFolder();
     if (seconds > 0) {
         m_timedEnd = CTime::GetCurrentTime() + CTimeSpan(0, 0, 0, seconds);
         m_bTimed = 1;
@@ -287,9 +286,9 @@ HRESULT StationInfo::UpdateSavePath(LPCSTR name)
         m_strTitle = name;
     if (!m_pPage || !m_pDriver)
         return S_FALSE;
-    m_strPathPattern = m_pPage->GetPathPattern();
-    m_strPathPattern.Replace("%S", GetFileName(false));
-    const HRESULT hr = m_pDriver->SetPathForSaving(m_strSaveFolder, m_strPathPattern);
+    CString pattern = m_pPage->GetPathPattern();
+    pattern.Replace("%S", GetFileName(false));
+    const HRESULT hr = m_pDriver->SetPathForSaving(m_strSaveFolder, pattern);
     return FAILED(hr) ? TraceHResult("StationList", __LINE__, hr) : hr;
 }
 

@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         fields.m_strTitleFormat = "%1 - %2";
         fields.m_nSplitMode = SplitByTrack;
         entries.push_back(std::make_unique<StationEntry>(fields));
-        if (FAILED(entries.back()->CreateInfo()->StartRecording(page, folder, page.GetPathPattern(), 0))) {
+        if (FAILED(entries.back()->CreateInfo()->StartRecording(page, 0))) {
             std::fprintf(stderr, "station %s does not record\n", (LPCSTR)fields.m_strTitle);
             return 1;
         }

@@ -202,7 +202,6 @@ public:
     LONG m_bTitleRecordingAvailable = 0;
 
     CString m_strMusicFolder;
-    CString m_strFilePattern = "%1\\%2";
 
     // The wait before a dropped station connects again (a timer per station).
     UINT m_nReconnectDelayMs = 5000;

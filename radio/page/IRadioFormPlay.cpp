@@ -119,7 +119,7 @@ void CIRadioForm::RecordSelectedStation()
         return;
     const bool quick = m_Schedule.m_nMode == CScheduleData::ModeQuickRecord;
     const LONG seconds = quick ? static_cast<LONG>(m_Schedule.m_QuickRecordDuration.GetTotalSeconds()) : -1;
-    if (station->StartRecording(*this, m_strMusicFolder, m_strFilePattern, seconds) == S_OK && quick) {
+    if (station->StartRecording(*this, seconds) == S_OK && quick) {
         m_Schedule.m_QuickRecordStart = m_ScheduleClock();
         m_Schedule.m_bQuickRecordRunning = 1;
         ShowSchedule();
@@ -195,8 +195,7 @@ void CIRadioForm::CheckSchedule()
     if (!recording && inSlot && !stoppedByUser) {
         station = m_pScheduledStation->CreateInfo();
         const COleDateTimeSpan length = m_Schedule.m_EndDateTime - m_Schedule.m_StartDateTime;
-        station->StartRecording(*this, m_strMusicFolder, m_strFilePattern,
-                                static_cast<LONG>(length.GetTotalSeconds()));
+        station->StartRecording(*this, static_cast<LONG>(length.GetTotalSeconds()));
     } else if (recording && now > m_Schedule.m_EndDateTime) {
         station->StopRecording();
     }

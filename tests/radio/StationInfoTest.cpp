@@ -194,8 +194,8 @@ TEST_F(StationInfoTest, RecordsAndPlaysAStationAndStopsEachOnItsOwn)
     // Split by the stream's titles.
     StationInfo& station = MakeStation("My [Best]: Radio.", server.Url("/stream"), 3);
 
-    ASSERT_EQ(S_OK, station.StartRecording(page, folder.Path(), "%1 - %2", 0));
-    EXPECT_EQ(S_FALSE, station.StartRecording(page, folder.Path(), "%1 - %2", 0));
+    ASSERT_EQ(S_OK, station.StartRecording(page, 0));
+    EXPECT_EQ(S_FALSE, station.StartRecording(page, 0));
     ASSERT_EQ(1u, page.recording.size());
     EXPECT_EQ(-1, station.GetRemainingSeconds());
     ASSERT_EQ(S_OK, station.Play(page));
@@ -229,7 +229,7 @@ TEST_F(StationInfoTest, AStationWhoseSetUpFailedGetsAFreshDriverNextTime)
     TestPage page;
     page.folder = folder.Path();
     StationInfo& station = MakeStation("Radio", "mms://127.0.0.1/live");
-    EXPECT_EQ(E_INVALIDARG, station.StartRecording(page, folder.Path(), "%1 - %2", 60));
+    EXPECT_EQ(E_INVALIDARG, station.StartRecording(page, 60));
     EXPECT_FALSE(station.IsRecording());
     EXPECT_EQ(nullptr, station.GetDriver());
     EXPECT_EQ(std::vector<UINT>{IDS_RADIO_INIT_FAILED}, page.errors);

@@ -146,7 +146,7 @@ protected:
             EXPECT_EQ(S_OK, station.Play(*page));
         }
         if (record) {
-            EXPECT_EQ(S_OK, station.StartRecording(*page, folder.Path(), "%1\\%2", -1));
+            EXPECT_EQ(S_OK, station.StartRecording(*page, -1));
         }
         if (station.GetDriver())
             station.GetDriver()->SetCallback(nullptr, nullptr);
