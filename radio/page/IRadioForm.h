@@ -244,6 +244,27 @@ private:
     void TakeStreamDetails(const ContentInfo& record, StationInfo& station);
     // The event's handling by code; false when the common tail is skipped.
     bool HandleStreamEvent(const ContentInfo& record, StationInfo& station);
+    // The stream events, one handler each.
+    void OnMetaInfo(const ContentInfo& record, StationInfo& station);
+    void OnStationConnected(const ContentInfo& record, StationInfo& station);
+    void OnStationDisconnected(StationInfo& station);
+    void OnTitleChanged(const ContentInfo& record, StationInfo& station);
+    void OnStoringFile(const ContentInfo& record, StationInfo& station);
+    void OnRecordingStopped(const ContentInfo& record, StationInfo& station);
+    // A title stored or skipped.
+    void OnTitleStored(const ContentInfo& record, StationInfo& station);
+    void OnStreamValues(const ContentInfo& record);
+    void OnConnectionBroken(StationInfo& station);
+    // The stream's error of a dropped connection.
+    void OnStreamDropped(StationInfo& station);
+    void OnStationNotAvailable(StationInfo& station);
+    void OnServerFull(StationInfo& station);
+    void OnStreamCorrupt(StationInfo& station);
+    // The current title is one the stream named.
+    bool IsCurrentTitleKnown() const;
+    // Title recording is offered while the station plays a known title and
+    // does not record; true when offered.
+    bool OfferTitleRecording(StationInfo& station);
     // Code 1230: the station's stream ended.
     void OnStationStopped(StationInfo& station);
     void DestroyStation(StationInfo* station);

@@ -40,6 +40,26 @@ LONG ReconnectCount()
     return app ? static_cast<LONG>(app->GetProfileInt("Settings", "ReconnectCount", 10)) : 10;
 }
 
+// The status text of the stream events that set nothing else, or 0.
+UINT PlainStatusText(DWORD code)
+{
+    switch (code) {
+    case RADIO_EVENT_INITIALIZING:
+        return IDS_RADIO_INITIALIZING;
+    case RADIO_ERROR_CONNECTION_TIMEOUT:
+        return IDS_RADIO_CONNECTION_TIMEOUT;
+    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE:
+    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2:
+        return IDS_RADIO_NOT_AVAILABLE;
+    case RADIO_ERROR_BANDWIDTH_EXCEEDED:
+        return IDS_RADIO_BANDWIDTH_EXCEEDED;
+    case RADIO_ERROR_UNSUPPORTED_FORMAT:
+        return IDS_RADIO_UNSUPPORTED_FORMAT;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
 void CIRadioForm::StopPlayback()
@@ -452,158 +472,209 @@ void CIRadioForm::OnHttpRadioEvent(const ContentInfo& record, StationInfo* stati
 
 bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& station)
 {
-    const bool current = GetPlayingStation() == &station;
-    const CString unknown = LoadModuleString(IDS_RADIO_UNKNOWN);
     switch (record.CallbackCode) {
-    case RADIO_EVENT_INITIALIZING:
-        station.SetStatusText(LoadModuleString(IDS_RADIO_INITIALIZING));
+    case RADIO_EVENT_META_INFO:
+        OnMetaInfo(record, station);
         break;
-    case RADIO_EVENT_META_INFO: {
-        KorTrace(kRadioTrace, " MetaInfo from '%s' : '%s'\n", (LPCSTR)station.GetUrl(), (LPCSTR)record.GetMetaText());
-        TakeStreamDetails(record, station);
-        m_ListCtrl.UpdateRowOf(&station, m_bScan ? TRUE : FALSE);
-        m_strCurrentTitle = RadioTitleText(record);
-        if (record.TitleInfo) {
-            const bool available = m_strCurrentTitle != unknown && station.IsPlaying() && !station.IsRecording();
-            if (available && station.GetDriver())
-                station.GetDriver()->SetSaveTempCopies(1);
-            SetTitleRecordingAvailable(available);
-        }
+    case RADIO_EVENT_CONNECTED:
+        OnStationConnected(record, station);
         break;
-    }
-    case RADIO_EVENT_CONNECTED: {
-        station.SetConnected(true);
-        station.m_nReconnectBudget = ReconnectCount();
-        const CString name = record.GetStationName();
-        if (!name.IsEmpty() && station.GetTitle().IsEmpty()) {
-            station.GetEntry().m_strTitle = name;
-            station.UpdateSavePath(name);
-        }
-        TakeStreamDetails(record, station);
-        if (m_bScan)
-            m_ListCtrl.UpdateRowOf(&station, TRUE);
-        else if (m_bOnlineCheck)
-            OnlineCheckConnected(&station);
-        else
-            m_ListCtrl.UpdateRowOf(&station, FALSE);
-        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTED));
-        m_strStreamInfo = RadioStreamInfoText(record);
-        break;
-    }
     case RADIO_EVENT_DISCONNECTED:
-        if ((station.IsPlaying() || station.IsRecording()) && station.m_nReconnectBudget != 0) {
-            --station.m_nReconnectBudget;
-            ReleaseDroppedDriver(station);
-            PostReconnects(station);
-        }
-        station.SetConnected(false);
-        station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+        OnStationDisconnected(station);
         break;
     case RADIO_EVENT_STOPPED:
         OnStationStopped(station);
         return false;
     case RADIO_EVENT_TITLE_CHANGED:
-        m_strCurrentTitle = RadioTitleText(record);
-        if (record.TitleInfo) {
-            StationEntry* entry = &station.GetEntry();
-            if (std::find(m_History.begin(), m_History.end(), entry) == m_History.end())
-                m_History.push_back(entry);
-            const bool available = m_strCurrentTitle != unknown && station.IsPlaying() && !station.IsRecording();
-            if (available && station.GetDriver())
-                station.GetDriver()->SetSaveTempCopies(1);
-            SetTitleRecordingAvailable(available);
-            SetHostRadioState(available ? 1 : 0);
-        }
+        OnTitleChanged(record, station);
         break;
     case RADIO_EVENT_TITLE_CLEARED:
         m_strCurrentTitle.Empty();
         break;
     case RADIO_EVENT_STORING_FILE:
-        if (record.StoringFile)
-            station.SetStatusText(RadioStoringText(record, false));
-        if (current)
-            SetTitleRecordingAvailable(!station.IsRecording());
-        SetQuitQuestion(true);
+        OnStoringFile(record, station);
         break;
-    case RADIO_EVENT_RECORDING_STOPPED: {
-        const int stateBefore = GetHostRadioState();
-        station.SetStatusText(LoadModuleString(IDS_RADIO_STOPPED));
-        m_ListCtrl.UpdateStatusOf(&station);
-        RemoveFromRecordingList(&station);
-        if (m_RecordingList.empty())
-            SetQuitQuestion(false);
-        const bool available = m_strCurrentTitle != unknown && station.IsPlaying();
-        if (CDSLibHttpRadio2* driver = station.GetDriver())
-            driver->SetSaveTempCopies(available ? 1 : 0);
-        if (available)
-            SetRecordingState(record.TitleRecording ? TRUE : FALSE);
-        SetTitleRecordingAvailable(available);
-        SetHostRadioState(stateBefore == 2 ? 1 : 0);
+    case RADIO_EVENT_RECORDING_STOPPED:
+        OnRecordingStopped(record, station);
         break;
-    }
     case RADIO_EVENT_TITLE_STORED:
     case RADIO_EVENT_TITLE_SKIPPED:
-        if (station.IsRecording())
-            station.SetStatusText(RadioStoringText(record, record.CallbackCode == RADIO_EVENT_TITLE_SKIPPED));
+        OnTitleStored(record, station);
         break;
     case RADIO_EVENT_VALUES:
-        if ((record.ValueA != 0 || record.ValueB != 0) && m_bTitleRecording)
-            SetRecordingState(FALSE);
+        OnStreamValues(record);
         break;
     case RADIO_ERROR_CONNECTION_BROKEN:
-        if (station.IsPlaying()) {
-            SetTitleRecordingAvailable(false);
-            SetHostRadioState(0);
-        }
-        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_BROKEN));
+        OnConnectionBroken(station);
         break;
     case RADIO_ERROR_DISCONNECTED:
-        if (station.IsPlaying() || station.IsRecording())
-            station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
-        break;
-    case RADIO_ERROR_CONNECTION_TIMEOUT:
-        station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_TIMEOUT));
+        OnStreamDropped(station);
         break;
     case RADIO_ERROR_STATION_NOT_AVAILABLE:
-    case RADIO_ERROR_STATION_NOT_AVAILABLE_2: {
-        bool reconnect = false;
-        if (station.IsPlaying() || station.IsRecording())
-            reconnect = station.m_nReconnectBudget-- != 0;
-        if (reconnect) {
-            if (current)
-                SetPlayingStation(nullptr);
-            ReleaseDroppedDriver(station);
-            station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
-            station.SetConnected(false);
-            PostReconnects(station);
-        } else {
-            station.SetStatusText(LoadModuleString(IDS_RADIO_NOT_AVAILABLE));
-        }
-        break;
-    }
-    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE:
-    case RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2:
-        station.SetStatusText(LoadModuleString(IDS_RADIO_NOT_AVAILABLE));
-        break;
-    case RADIO_ERROR_BANDWIDTH_EXCEEDED:
-        station.SetStatusText(LoadModuleString(IDS_RADIO_BANDWIDTH_EXCEEDED));
+    case RADIO_ERROR_STATION_NOT_AVAILABLE_2:
+        OnStationNotAvailable(station);
         break;
     case RADIO_ERROR_SERVER_FULL:
-        if (m_bScan)
-            KorTrace(kRadioTrace, ";%s; WM_DSLIB_ERROR_ICY_HEADER_SERVER_FULL\n", (LPCSTR)station.GetUrl());
-        station.SetStatusText(LoadModuleString(IDS_RADIO_SERVER_FULL));
-        break;
-    case RADIO_ERROR_UNSUPPORTED_FORMAT:
-        station.SetStatusText(LoadModuleString(IDS_RADIO_UNSUPPORTED_FORMAT));
+        OnServerFull(station);
         break;
     case RADIO_ERROR_STREAM_CORRUPT:
-        if (station.IsPlaying())
-            SetRecordingState(FALSE);
+        OnStreamCorrupt(station);
         break;
     default:
+        if (const UINT text = PlainStatusText(record.CallbackCode))
+            station.SetStatusText(LoadModuleString(text));
         break;
     }
     return true;
+}
+
+bool CIRadioForm::IsCurrentTitleKnown() const
+{
+    return m_strCurrentTitle != LoadModuleString(IDS_RADIO_UNKNOWN);
+}
+
+bool CIRadioForm::OfferTitleRecording(StationInfo& station)
+{
+    const bool available = IsCurrentTitleKnown() && station.IsPlaying() && !station.IsRecording();
+    if (available && station.GetDriver())
+        station.GetDriver()->SetSaveTempCopies(1);
+    SetTitleRecordingAvailable(available);
+    return available;
+}
+
+void CIRadioForm::OnMetaInfo(const ContentInfo& record, StationInfo& station)
+{
+    KorTrace(kRadioTrace, " MetaInfo from '%s' : '%s'\n", (LPCSTR)station.GetUrl(), (LPCSTR)record.GetMetaText());
+    TakeStreamDetails(record, station);
+    m_ListCtrl.UpdateRowOf(&station, m_bScan ? TRUE : FALSE);
+    m_strCurrentTitle = RadioTitleText(record);
+    if (record.TitleInfo)
+        OfferTitleRecording(station);
+}
+
+void CIRadioForm::OnStationConnected(const ContentInfo& record, StationInfo& station)
+{
+    station.SetConnected(true);
+    station.m_nReconnectBudget = ReconnectCount();
+    const CString name = record.GetStationName();
+    if (!name.IsEmpty() && station.GetTitle().IsEmpty()) {
+        station.GetEntry().m_strTitle = name;
+        station.UpdateSavePath(name);
+    }
+    TakeStreamDetails(record, station);
+    if (m_bScan)
+        m_ListCtrl.UpdateRowOf(&station, TRUE);
+    else if (m_bOnlineCheck)
+        OnlineCheckConnected(&station);
+    else
+        m_ListCtrl.UpdateRowOf(&station, FALSE);
+    station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTED));
+    m_strStreamInfo = RadioStreamInfoText(record);
+}
+
+void CIRadioForm::OnStationDisconnected(StationInfo& station)
+{
+    if ((station.IsPlaying() || station.IsRecording()) && station.m_nReconnectBudget != 0) {
+        --station.m_nReconnectBudget;
+        ReleaseDroppedDriver(station);
+        PostReconnects(station);
+    }
+    station.SetConnected(false);
+    station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+}
+
+void CIRadioForm::OnTitleChanged(const ContentInfo& record, StationInfo& station)
+{
+    m_strCurrentTitle = RadioTitleText(record);
+    if (!record.TitleInfo)
+        return;
+    StationEntry* entry = &station.GetEntry();
+    if (std::find(m_History.begin(), m_History.end(), entry) == m_History.end())
+        m_History.push_back(entry);
+    SetHostRadioState(OfferTitleRecording(station) ? 1 : 0);
+}
+
+void CIRadioForm::OnStoringFile(const ContentInfo& record, StationInfo& station)
+{
+    if (record.StoringFile)
+        station.SetStatusText(RadioStoringText(record, false));
+    if (GetPlayingStation() == &station)
+        SetTitleRecordingAvailable(!station.IsRecording());
+    SetQuitQuestion(true);
+}
+
+void CIRadioForm::OnRecordingStopped(const ContentInfo& record, StationInfo& station)
+{
+    const int stateBefore = GetHostRadioState();
+    station.SetStatusText(LoadModuleString(IDS_RADIO_STOPPED));
+    m_ListCtrl.UpdateStatusOf(&station);
+    RemoveFromRecordingList(&station);
+    if (m_RecordingList.empty())
+        SetQuitQuestion(false);
+    const bool available = IsCurrentTitleKnown() && station.IsPlaying();
+    if (CDSLibHttpRadio2* driver = station.GetDriver())
+        driver->SetSaveTempCopies(available ? 1 : 0);
+    if (available)
+        SetRecordingState(record.TitleRecording ? TRUE : FALSE);
+    SetTitleRecordingAvailable(available);
+    SetHostRadioState(stateBefore == 2 ? 1 : 0);
+}
+
+void CIRadioForm::OnTitleStored(const ContentInfo& record, StationInfo& station)
+{
+    if (station.IsRecording())
+        station.SetStatusText(RadioStoringText(record, record.CallbackCode == RADIO_EVENT_TITLE_SKIPPED));
+}
+
+void CIRadioForm::OnStreamValues(const ContentInfo& record)
+{
+    if ((record.ValueA != 0 || record.ValueB != 0) && m_bTitleRecording)
+        SetRecordingState(FALSE);
+}
+
+void CIRadioForm::OnConnectionBroken(StationInfo& station)
+{
+    if (station.IsPlaying()) {
+        SetTitleRecordingAvailable(false);
+        SetHostRadioState(0);
+    }
+    station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_BROKEN));
+}
+
+void CIRadioForm::OnStreamDropped(StationInfo& station)
+{
+    if (station.IsPlaying() || station.IsRecording())
+        station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+}
+
+void CIRadioForm::OnStationNotAvailable(StationInfo& station)
+{
+    bool reconnect = false;
+    if (station.IsPlaying() || station.IsRecording())
+        reconnect = station.m_nReconnectBudget-- != 0;
+    if (!reconnect) {
+        station.SetStatusText(LoadModuleString(IDS_RADIO_NOT_AVAILABLE));
+        return;
+    }
+    if (GetPlayingStation() == &station)
+        SetPlayingStation(nullptr);
+    ReleaseDroppedDriver(station);
+    station.SetStatusText(LoadModuleString(IDS_RADIO_DISCONNECTED));
+    station.SetConnected(false);
+    PostReconnects(station);
+}
+
+void CIRadioForm::OnStreamCorrupt(StationInfo& station)
+{
+    if (station.IsPlaying())
+        SetRecordingState(FALSE);
+}
+
+void CIRadioForm::OnServerFull(StationInfo& station)
+{
+    if (m_bScan)
+        KorTrace(kRadioTrace, ";%s; WM_DSLIB_ERROR_ICY_HEADER_SERVER_FULL\n", (LPCSTR)station.GetUrl());
+    station.SetStatusText(LoadModuleString(IDS_RADIO_SERVER_FULL));
 }
 
 void CIRadioForm::OnStationStopped(StationInfo& station)
