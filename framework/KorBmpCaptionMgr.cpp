@@ -147,24 +147,57 @@ HRESULT CKorBmpCaptionMgr::LoadCaptionImages(const UINT images[6], double lumina
 HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHelpButton, BOOL bCloseButton,
                                   int nIconMode, NOTIFYICONDATAA* pIconData, BOOL bAllowShaping)
 {
-    CWinApp* pApp = AfxGetApp();
     m_pIconData = pIconData;
-    if (pIconData != nullptr && pApp != nullptr) {
-        HRESULT hr;
-        if (pApp->m_pszRegistryKey != nullptr) {
-            CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\Settings";
-            hr = Start(HKEY_CURRENT_USER, path);
-            if (FAILED(hr))
-                return TraceHResult(SOURCE, 46, hr);
-        } else {
-            CKORWinAppBase* pBase = KorGetApp();
-            CString path = (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\Settings";
-            hr = Start(HKEY_LOCAL_MACHINE, path);
-            if (FAILED(hr))
-                return TraceHResult(SOURCE, 50, hr);
-        }
+    if (pIconData != nullptr) {
+        const HRESULT hr = WatchSettingsKey();
+        if (FAILED(hr))
+            return hr;
     }
+    const KorCaptionParameters parameters = TakeCaptionParameters(bAllowShaping);
+    CKORVisualManager* pManager = CKORVisualManager::GetInstance();
+    const UINT* skins = pManager->GetCaptionButtonSkins();
+    const BOOL wanted[BUTTON_COUNT] = {bCloseButton, bMinimizeBox, bMaximizeBox,
+                                       bMaximizeBox, pIconData != nullptr, bHelpButton};
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        m_nButtonIds[i] = wanted[i] && skins[i] != 0 ? g_buttonIds[i] : 0;
 
+    HRESULT hr = LoadCaptionImages(parameters.images, parameters.luminanceStep);
+    if (FAILED(hr))
+        return hr;
+    if (m_pTarget->IsKindOf(RUNTIME_CLASS(CDialog)))
+        FitDialogFrame(bMinimizeBox, bMaximizeBox);
+    hr = CreateButtons(skins);
+    if (FAILED(hr))
+        return hr;
+
+    if (nIconMode != 0) {
+        m_hIcon = CKorProgramIcons::GetFileIcon(true);
+        m_nIconY = nIconMode == 1 ? std::max(0, (GetCaptionHeight() - pManager->m_nSmallIconHeight) / 2) : 2;
+    }
+    CRect client;
+    m_pFrame->GetClientRect(&client);
+    LayoutButtons(client, true);
+    if (m_bShaped)
+        ApplyShape();
+    return S_OK;
+}
+
+HRESULT CKorBmpCaptionMgr::WatchSettingsKey()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return S_OK;
+    if (pApp->m_pszRegistryKey != nullptr) {
+        CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\Settings";
+        return TraceHResult(SOURCE, 46, Start(HKEY_CURRENT_USER, path));
+    }
+    CKORWinAppBase* pBase = KorGetApp();
+    CString path = (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\Settings";
+    return TraceHResult(SOURCE, 50, Start(HKEY_LOCAL_MACHINE, path));
+}
+
+KorCaptionParameters CKorBmpCaptionMgr::TakeCaptionParameters(BOOL bAllowShaping)
+{
     CKORVisualManager* pManager = CKORVisualManager::GetInstance();
     if (m_pTarget == AfxGetMainWnd())
         m_bMainVariant = true;
@@ -186,47 +219,43 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
         parameters.luminanceStep = main.luminanceStep;
     }
     m_pFont = pManager->GetCaptionFont(variant);
+    return parameters;
+}
 
-    const UINT* skins = pManager->GetCaptionButtonSkins();
-    const BOOL wanted[6] = {bCloseButton, bMinimizeBox, bMaximizeBox, bMaximizeBox, pIconData != nullptr, bHelpButton};
-    for (int i = 0; i < BUTTON_COUNT; ++i)
-        m_nButtonIds[i] = wanted[i] && skins[i] != 0 ? g_buttonIds[i] : 0;
-
-    HRESULT hr = LoadCaptionImages(parameters.images, parameters.luminanceStep);
-    if (FAILED(hr))
-        return hr;
+void CKorBmpCaptionMgr::FitDialogFrame(BOOL bMinimizeBox, BOOL bMaximizeBox)
+{
     const int captionHeight = GetCaptionHeight();
-
-    if (m_pTarget->IsKindOf(RUNTIME_CLASS(CDialog))) {
-        m_pTarget->ModifyStyle(0, (bMinimizeBox ? WS_MINIMIZEBOX : 0) | (bMaximizeBox ? WS_MAXIMIZEBOX : 0));
-        CRect window;
-        m_pTarget->GetWindowRect(&window);
-        bool anyButton = false;
-        for (UINT id : m_nButtonIds)
-            anyButton = anyButton || id != 0;
-        int growth = captionHeight;
-        if ((m_pTarget->GetStyle() & WS_CAPTION) == WS_CAPTION && anyButton) {
-            m_pTarget->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
-            growth -= ::GetSystemMetrics(SM_CYCAPTION);
-        }
-        if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
-            m_pTarget->SetIcon(hBig, TRUE);
-        if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
-            m_pTarget->SetIcon(hSmall, FALSE);
-        KorShiftChildWindows(m_pFrame, captionHeight, INT_MIN, FALSE);
-        const int bottomHeight = GetBottomHeight();
-        if (bottomHeight > 0) {
-            growth += bottomHeight;
-            m_bMaximisedLayout = true;
-        }
-        if (auto* pLayout = dynamic_cast<KORResizeableWnd::CResizeableWnd*>(m_pTarget)) {
-            pLayout->ShiftBindings(captionHeight, INT_MIN);
-            pLayout->SetPendingHeightGrowth(captionHeight + bottomHeight);
-        }
-        m_pTarget->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + growth,
-                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pTarget->ModifyStyle(0, (bMinimizeBox ? WS_MINIMIZEBOX : 0) | (bMaximizeBox ? WS_MAXIMIZEBOX : 0));
+    CRect window;
+    m_pTarget->GetWindowRect(&window);
+    bool anyButton = false;
+    for (UINT id : m_nButtonIds)
+        anyButton = anyButton || id != 0;
+    int growth = captionHeight;
+    if ((m_pTarget->GetStyle() & WS_CAPTION) == WS_CAPTION && anyButton) {
+        m_pTarget->ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+        growth -= ::GetSystemMetrics(SM_CYCAPTION);
     }
+    if (HICON hBig = CKorProgramIcons::GetFileIcon(false))
+        m_pTarget->SetIcon(hBig, TRUE);
+    if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
+        m_pTarget->SetIcon(hSmall, FALSE);
+    KorShiftChildWindows(m_pFrame, captionHeight, INT_MIN, FALSE);
+    const int bottomHeight = GetBottomHeight();
+    if (bottomHeight > 0) {
+        growth += bottomHeight;
+        m_bMaximisedLayout = true;
+    }
+    if (auto* pLayout = dynamic_cast<KORResizeableWnd::CResizeableWnd*>(m_pTarget)) {
+        pLayout->ShiftBindings(captionHeight, INT_MIN);
+        pLayout->SetPendingHeightGrowth(captionHeight + bottomHeight);
+    }
+    m_pTarget->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + growth,
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
+HRESULT CKorBmpCaptionMgr::CreateButtons(const UINT* skins)
+{
     for (int i = 0; i < BUTTON_COUNT; ++i) {
         if (m_nButtonIds[i] == 0)
             continue;
@@ -244,16 +273,6 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
         }
         m_Buttons[i] = std::move(button);
     }
-
-    if (nIconMode != 0) {
-        m_hIcon = CKorProgramIcons::GetFileIcon(true);
-        m_nIconY = nIconMode == 1 ? std::max(0, (captionHeight - pManager->m_nSmallIconHeight) / 2) : 2;
-    }
-    CRect client;
-    m_pFrame->GetClientRect(&client);
-    LayoutButtons(client, true);
-    if (m_bShaped)
-        ApplyShape();
     return S_OK;
 }
 

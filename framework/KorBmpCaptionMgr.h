@@ -14,6 +14,7 @@
 #include <memory>
 
 class CKORSkinButton;
+struct KorCaptionParameters;
 
 // Caption button ids.
 enum : UINT {
@@ -58,7 +59,15 @@ public:
 private:
     enum { BUTTON_COUNT = 6 };
 
+    // The steps of Attach: the profile key that Min2Tray lives in is
+    // watched; the variant's caption parameters and font (a dialog without
+    // caption images borrows the main window's); the images; a dialog's
+    // frame grows by the caption and bottom images; the caption buttons.
+    HRESULT WatchSettingsKey();
+    KorCaptionParameters TakeCaptionParameters(BOOL bAllowShaping);
     HRESULT LoadCaptionImages(const UINT images[6], double luminanceStep);
+    void FitDialogFrame(BOOL bMinimizeBox, BOOL bMaximizeBox);
+    HRESULT CreateButtons(const UINT* skins);
     void MinimizeToTray();
     void InvalidateCaption();
     void ApplyShape();
