@@ -24,6 +24,7 @@ private:
     // Wine's MPEG-1 splitter with the system's MPEG-1 decoder, or the
     // library's demultiplexer and video decoder.
     enum class MpegSplitter { System, Library };
+    struct AviStreams;
 
     HRESULT BuildAviGraph(LPCWSTR path);
     HRESULT BuildWindowsMediaGraph(LPCWSTR path);
@@ -36,6 +37,22 @@ private:
                                LPCWSTR videoName, bool takeMediaContent);
     // The recipe for a kind; S_FALSE when no recipe fits it.
     HRESULT BuildRecipe(REFGUID kind, LPCWSTR path);
+
+    // The AVI recipe's steps: the file reader with the AVI splitter; its
+    // video and audio streams (through the DV splitter for interleaved DV);
+    // the video decoder; the audio decoder, where one is needed and found
+    // (else leftOut).
+    HRESULT AddAviSplitter(LPCWSTR path, ComPtr<IBaseFilter>& splitter);
+    HRESULT PickAviStreams(IBaseFilter* splitter, AviStreams& streams);
+    HRESULT DecodeAviVideo(const AviStreams& streams, ComPtr<IPin>& decoded);
+    // The decoder that the video's compression asks for, when it can be added.
+    void AddCompressedVideoDecoder(const AviStreams& streams, ComPtr<IBaseFilter>& decoder);
+    // Connects with the first media type; the AVI decompressor in place of a
+    // decoder that is missing or does not connect.
+    HRESULT ConnectAviVideoDecoder(IPin* video, ComPtr<IBaseFilter>& decoder);
+    HRESULT DecodeAviAudio(IPin* audio, ComPtr<IPin>& decoded, bool& leftOut);
+    // S_OK with the decoder added; S_FALSE when the stream needs none.
+    HRESULT AddAviAudioDecoder(IPin* audio, ComPtr<IBaseFilter>& decoder);
 
     // Takes out everything that a failed attempt added: the listed filters,
     // the filters that connections inserted, and the pins registered.
