@@ -50,6 +50,7 @@ protected:
     virtual KOR::TaskManager& Tasks() = 0;
     // What the Cancel/Close button does in the run's state now.
     virtual KorProgressCloseAction CloseAction() const = 0;
+    // The run has not ended yet (asked again once the cancel question is answered).
     virtual bool IsRunning() const = 0;
     // Shows what the workers recorded since the last refresh.
     virtual void ShowRecorded() = 0;
@@ -83,10 +84,10 @@ protected:
     void EndRun(bool bTasksLeft, DWORD dwWaitMs);
 
     // For ShowRecorded.
-    void Refresh();
     void AddLogLines(const std::vector<KOR::ReportEntry>& entries);
     void ShowBar(CKORTextProgressCtrl& bar, int nPos, LPCSTR lpszText);
     void ShowOwnerCaption(LPCSTR lpszCaption);
+    // The state the run has come to (0 running); an end turns Cancel into Close.
     void ShowState(int state);
     int GetShownState() const { return m_nShownState; }
 
@@ -105,19 +106,15 @@ protected:
     afx_msg LRESULT OnServeQuestions(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    CString m_strTitle;
-
     CKORDialogHeader m_Header;
-    CKORLogListCtrl m_LogList;
     CKORTextProgressCtrl m_CurrentBar;
     CKORTextProgressCtrl m_OverallBar;
-    CKORLabel m_StartTime;
     CKORLabel m_RemainingTime;
-    CKORSkinButton m_SaveLogButton;
     CKORSkinButton m_CancelButton;
 
 private:
     bool PostToWindow(UINT message);
+    void Refresh();
     void CancelRun();
 
     CWnd* m_pOwner;
@@ -130,5 +127,10 @@ private:
     int m_nShownState = 0;
     bool m_bCancelling = false;
     bool m_bBitmapCaption = false;
+    CString m_strTitle;
     CString m_strSavedCaption;
+
+    CKORLogListCtrl m_LogList;
+    CKORLabel m_StartTime;
+    CKORSkinButton m_SaveLogButton;
 };
