@@ -21,9 +21,9 @@ int s_nChartPoints = 0;
 // A progress dialog switched the screen saver off.
 bool s_bScreenSaverOff = false;
 
-const KORTaskProgressTemplate kTemplate = {IDD_KOR_TASK_PROGRESS, IDC_KTP_LOG_LIST,       IDC_KTP_CURRENT_BAR,
-                                           IDC_KTP_OVERALL_BAR,   IDC_KTP_START_TIME,     IDC_KTP_REMAINING_TIME,
-                                           IDC_KTP_SAVE_LOG,      IDS_KTP_CLOSE,          IDS_KTP_CANCEL_QUESTION};
+const KORTaskProgressTemplate kTemplate = {
+    IDD_KOR_TASK_PROGRESS, IDC_KTP_LOG_LIST, IDC_KTP_CURRENT_BAR, IDC_KTP_OVERALL_BAR, IDC_KTP_START_TIME,
+    IDC_KTP_REMAINING_TIME, IDC_KTP_SAVE_LOG, IDS_KTP_CLOSE, IDS_KTP_CANCEL_QUESTION};
 
 void RemoveOpenDialog(CWnd* pDialog)
 {
