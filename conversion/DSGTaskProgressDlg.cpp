@@ -4,85 +4,40 @@
 
 #include <KORVisualManager.h>
 #include <KorAppHelpers.h>
-#include <KorTimeText.h>
 
 #include <shellapi.h>
 
-#include <limits>
-
 namespace {
 
-const UINT WM_DSG_REFRESH = WM_APP + 0x310;
-const UINT WM_DSG_SERVE_QUESTIONS = WM_APP + 0x311;
 const UINT_PTR kCountdownTimer = 0x2532;
 const UINT kIconId = 128;
 // The task ends a cancelled run within its own limit; this one only keeps a
 // task that ignores the cancel from holding the dialog for ever.
 const DWORD kCancelWaitMs = 2 * CDSGTask::kCancelWaitMs + 5000;
 
-LONGLONG Ticks(const FILETIME& time)
-{
-    return static_cast<LONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
-}
-
-LONGLONG NowTicks()
-{
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return Ticks(now);
-}
+const KORTaskProgressTemplate kTemplate = {
+    IDD_DSG_TASK_PROGRESS, IDC_DSG_LOG_LIST, IDC_DSG_CURRENT_BAR, IDC_DSG_OVERALL_BAR, IDC_DSG_START_TIME,
+    IDC_DSG_REMAINING_TIME, IDC_DSG_SAVE_LOG, IDS_DSG_CLOSE, IDS_DSG_CANCEL_QUESTION};
 
 }  // namespace
 
-CDSGTaskManager::CDSGTaskManager(CWnd* pOwner, std::function<bool()> wake)
-    : KOR::TaskManager(pOwner, "CDSGTaskManager"), m_Questions(std::move(wake)), m_dwUiThread(GetCurrentThreadId())
-{
-}
+IMPLEMENT_DYNAMIC(CDSGTaskProgressDlg, CKORTaskProgressDialogBase)
 
-int CDSGTaskManager::MessageBox(LPCSTR lpszText, UINT nType)
-{
-    if (GetCurrentThreadId() == m_dwUiThread)
-        return KOR::TaskManager::MessageBox(lpszText, nType);
-    return m_Questions.Ask(lpszText, nType, [this] { return IsCancelRequested(); });
-}
-
-IMPLEMENT_DYNAMIC(CDSGTaskProgressDlg, CKORResizeableDialog)
-
-BEGIN_MESSAGE_MAP(CDSGTaskProgressDlg, CKORResizeableDialog)
+BEGIN_MESSAGE_MAP(CDSGTaskProgressDlg, CKORTaskProgressDialogBase)
     ON_WM_TIMER()
     ON_WM_DESTROY()
-    ON_BN_CLICKED(IDCANCEL, &CDSGTaskProgressDlg::OnCancelOrClose)
     ON_BN_CLICKED(IDC_DSG_SAVE_LOG, &CDSGTaskProgressDlg::OnSaveLog)
     ON_BN_CLICKED(IDC_DSG_OPEN_TARGET, &CDSGTaskProgressDlg::OnOpenTarget)
-    ON_MESSAGE(WM_DSG_REFRESH, &CDSGTaskProgressDlg::OnRefresh)
-    ON_MESSAGE(WM_DSG_SERVE_QUESTIONS, &CDSGTaskProgressDlg::OnServeQuestions)
 END_MESSAGE_MAP()
 
 CDSGTaskProgressDlg::CDSGTaskProgressDlg(CWnd* pOwner)
-    : CKORResizeableDialog(IDD_DSG_TASK_PROGRESS, pOwner),
-      CDSGTaskManager(this, [this] { return PostToWindow(WM_DSG_SERVE_QUESTIONS); }),
-      m_pOwner(pOwner)
+    : CKORTaskProgressDialogBase(kTemplate, pOwner, kCancelWaitMs), KOR::TaskManager(this, "CDSGTaskManager")
 {
 }
 
 CDSGTaskProgressDlg::~CDSGTaskProgressDlg()
 {
-    // The run ends while this object is whole: a worker must not reach a
-    // half-destroyed dialog, nor ask a question that nobody serves.
-    m_Questions.Close();
-    if (GetTaskCount() > 0) {
-        Cancel();
-        WaitForCompletion(kCancelWaitMs);
-    }
-}
-
-void CDSGTaskProgressDlg::SetTitle(LPCSTR lpszTitle)
-{
-    m_strTitle = lpszTitle;
-    if (m_bBitmapCaption)
-        SetCaptionText(m_strTitle);
-    if (GetSafeHwnd() != nullptr)
-        SetWindowText(m_strTitle);
+    EndRun(GetTaskCount() > 0, kCancelWaitMs);
 }
 
 void CDSGTaskProgressDlg::SetTargetFolder(LPCSTR lpszFolder)
@@ -101,28 +56,24 @@ void CDSGTaskProgressDlg::SetPowerOff(std::unique_ptr<IDSGPowerOff> pPowerOff, i
     m_nCountdownSeconds = nCountdownSeconds;
 }
 
+int CDSGTaskProgressDlg::MessageBox(LPCSTR lpszText, UINT nType)
+{
+    if (IsUiThread())
+        return KOR::TaskManager::MessageBox(lpszText, nType);
+    return RelayQuestion(lpszText, nType);
+}
+
 void CDSGTaskProgressDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CKORResizeableDialog::DoDataExchange(pDX);
+    CKORTaskProgressDialogBase::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_DSG_TOP_BITMAP, m_TopBitmap);
-    DDX_Control(pDX, IDC_DSG_CURRENT_BAR, m_CurrentBar);
-    DDX_Control(pDX, IDC_DSG_OVERALL_BAR, m_OverallBar);
-    DDX_Control(pDX, IDC_DSG_LOG_LIST, m_LogList);
-    DDX_Control(pDX, IDC_DSG_START_TIME, m_StartTime);
-    DDX_Control(pDX, IDC_DSG_REMAINING_TIME, m_RemainingTime);
-    DDX_Control(pDX, IDC_DSG_SAVE_LOG, m_SaveLog);
     DDX_Control(pDX, IDC_DSG_OPEN_TARGET, m_OpenTarget);
-    DDX_Control(pDX, IDCANCEL, m_CancelButton);
     DDX_Control(pDX, IDC_DSG_POWER_OFF, m_PowerOffCheck);
 }
 
-BOOL CDSGTaskProgressDlg::OnInitDialog()
+void CDSGTaskProgressDlg::PrepareTemplate()
 {
-    if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr) {
-        CString caption;
-        m_pOwner->GetWindowText(caption);
-        m_Model.SetSavedCaption(caption);
-    }
+    m_Model.SetSavedCaption(GetSavedCaption());
     if (m_bIconInsteadOfHeader) {
         if (HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(kIconId) : nullptr) {
             SetIcon(hIcon, TRUE);
@@ -132,25 +83,13 @@ BOOL CDSGTaskProgressDlg::OnInitDialog()
         m_Header.CreateInDialog(this);
         m_Header.ShiftDialogControls(this);
     }
-    CKORResizeableDialog::OnInitDialog();
-    CKORVisualManager* manager = CKORVisualManager::GetInstance();
-    if (manager->GetCaptionParameters(KOR_CAPTION_DIALOG).images[KOR_CAPTION_LEFT] != 0)
-        m_bBitmapCaption = SUCCEEDED(EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, 1));
-    if (!m_strTitle.IsEmpty())
-        SetTitle(m_strTitle);
+}
 
+void CDSGTaskProgressDlg::InitControls()
+{
     if (HBITMAP hTop = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_DSG_TOP_BITMAP)))
         m_TopBitmap.SetBitmap(hTop);
-    m_StartTime.SetTransparent(TRUE);
-    m_RemainingTime.SetTransparent(TRUE);
-    for (CKORSkinButton* button : {&m_SaveLog, &m_OpenTarget, &m_CancelButton})
-        button->LoadSkin(0, manager->GetButtonSkinId(), 7);
-    for (CKORTextProgressCtrl* bar : {&m_CurrentBar, &m_OverallBar}) {
-        bar->SetRange32(0, 10000);
-        bar->SetPos(0);
-        bar->SetWindowText("0 %");
-    }
-    m_LogList.Init();
+    m_OpenTarget.LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
 
     BindControlFactors(IDC_DSG_CURRENT_BAR, {}, 0, 0, 1, 0);
     BindControlFactors(IDC_DSG_OVERALL_BAR, {}, 0, 0, 1, 0);
@@ -161,36 +100,18 @@ BOOL CDSGTaskProgressDlg::OnInitDialog()
     BindControlFactors(IDC_DSG_SEPARATOR, {}, 0, 1, 1, 0);
     for (int id : {IDC_DSG_SAVE_LOG, IDC_DSG_OPEN_TARGET, IDCANCEL})
         BindControlFactors(id, {}, 1, 1, 0, 0);
-
-    m_hWndSafe = m_hWnd;
-    if (FAILED(Start())) {
-        ShowMessage("Can't start tasks", MB_OK);
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    char start[KOR_FILETIME_TEXT_SIZE];
-    m_StartTime.SetText(KorFormatFileTime(start, Ticks(GetStartTime()), KOR_TIMETEXT_SECONDS | KOR_TIMETEXT_TIME));
-    return TRUE;
-}
-
-bool CDSGTaskProgressDlg::PostToWindow(UINT message)
-{
-    const HWND hWnd = m_hWndSafe;
-    return hWnd != nullptr && ::PostMessage(hWnd, message, 0, 0) != FALSE;
 }
 
 void CDSGTaskProgressDlg::OnReport(const KOR::ReportEntry& entry)
 {
     m_Model.AddReport(entry);
-    if (!m_bRefreshPosted.exchange(true))
-        PostToWindow(WM_DSG_REFRESH);
+    RequestRefresh();
 }
 
 void CDSGTaskProgressDlg::OnProgress(double current, double overall, LONGLONG* pRemaining)
 {
-    m_Model.SetProgress(current, overall, pRemaining, NowTicks() - Ticks(GetStartTime()));
-    if (!m_bRefreshPosted.exchange(true))
-        PostToWindow(WM_DSG_REFRESH);
+    m_Model.SetProgress(current, overall, pRemaining, ElapsedTicks());
+    RequestRefresh();
 }
 
 void CDSGTaskProgressDlg::OnCompleted()
@@ -203,51 +124,40 @@ void CDSGTaskProgressDlg::OnCompleted()
 void CDSGTaskProgressDlg::OnCancelled(int)
 {
     m_Model.SetState(DSG_STATE_ENDED);
-    if (!m_bRefreshPosted.exchange(true))
-        PostToWindow(WM_DSG_REFRESH);
+    RequestRefresh();
 }
 
-LRESULT CDSGTaskProgressDlg::OnRefresh(WPARAM, LPARAM)
+void CDSGTaskProgressDlg::ShowRecorded()
 {
-    ApplySnapshot();
-    return 0;
-}
-
-void CDSGTaskProgressDlg::ApplySnapshot()
-{
-    m_bRefreshPosted = false;
     const DSGProgressSnapshot view = m_Model.TakeSnapshot();
-    for (const KOR::ReportEntry& entry : view.newReports)
-        m_LogList.AddLine(entry.time, entry.text, entry.kind);
+    AddLogLines(view.newReports);
     if (!view.ownerCaption.IsEmpty()) {
-        m_CurrentBar.SetPos(view.currentPos);
-        m_CurrentBar.SetWindowText(view.currentText);
-        m_OverallBar.SetPos(view.overallPos);
-        m_OverallBar.SetWindowText(view.overallText);
+        ShowBar(m_CurrentBar, view.currentPos, view.currentText);
+        ShowBar(m_OverallBar, view.overallPos, view.overallText);
         m_RemainingTime.SetText(view.remainingText, TRUE);
-        if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr)
-            m_pOwner->SetWindowText(view.ownerCaption);
+        ShowOwnerCaption(view.ownerCaption);
     }
-    if (view.state == m_nShownState)
-        return;
-    m_nShownState = view.state;
-    m_CancelButton.SetWindowText(LoadModuleString(IDS_DSG_CLOSE));
-    if (view.state == DSG_STATE_COMPLETED) {
-        if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr)
-            m_pOwner->SendMessage(WM_DSG_TASKS_COMPLETED);
-        if (m_PowerOffCheck.GetCheck() == BST_CHECKED)
-            StartPowerOffCountdown();
-    }
+    ShowState(view.state);
 }
 
-LRESULT CDSGTaskProgressDlg::OnServeQuestions(WPARAM, LPARAM)
+void CDSGTaskProgressDlg::OnRunEnded(int state)
 {
-    m_Questions.Serve([this](LPCSTR text, UINT type) {
-        if (IsCancelRequested())
-            return IDCANCEL;
-        return ShowMessage(text, type);
-    });
-    return 0;
+    if (state != DSG_STATE_COMPLETED)
+        return;
+    if (CWnd* pOwner = GetProgressOwner())
+        pOwner->SendMessage(WM_DSG_TASKS_COMPLETED);
+    if (m_PowerOffCheck.GetCheck() == BST_CHECKED)
+        StartPowerOffCountdown();
+}
+
+KorProgressCloseAction CDSGTaskProgressDlg::CloseAction() const
+{
+    return CDSGTaskProgressModel::CloseAction(m_Model.GetState());
+}
+
+bool CDSGTaskProgressDlg::IsRunning() const
+{
+    return m_Model.GetState() == DSG_STATE_RUNNING;
 }
 
 int CDSGTaskProgressDlg::ShowMessage(LPCSTR lpszText, UINT nType)
@@ -255,44 +165,18 @@ int CDSGTaskProgressDlg::ShowMessage(LPCSTR lpszText, UINT nType)
     return ::MessageBoxA(m_hWnd, lpszText, AfxGetAppName(), nType);
 }
 
-void CDSGTaskProgressDlg::OnCancelOrClose()
+bool CDSGTaskProgressDlg::TakeCancelClick()
 {
-    if (m_bCancelling)
-        return;
-    if (m_Countdown.IsRunning()) {
-        StopPowerOffCountdown();
-        return;
-    }
-    ApplySnapshot();
-    switch (CDSGTaskProgressModel::CloseAction(m_Model.GetState())) {
-    case DSGCloseAction::AskToCancel:
-        if (ShowMessage(LoadModuleString(IDS_DSG_CANCEL_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES &&
-            m_Model.GetState() == DSG_STATE_RUNNING)
-            CancelRun();
-        break;
-    case DSGCloseAction::EndWithCancel:
-        EndWith(IDCANCEL);
-        break;
-    case DSGCloseAction::EndWithOk:
-        EndWith(IDOK);
-        break;
-    }
+    if (!m_Countdown.IsRunning())
+        return false;
+    StopPowerOffCountdown();
+    return true;
 }
 
-void CDSGTaskProgressDlg::CancelRun()
+void CDSGTaskProgressDlg::OnRunCancelled()
 {
-    m_bCancelling = true;
-    {
-        CWaitCursor wait;
-        Cancel();
-        EnableWindow(FALSE);
-        WaitForCompletion(kCancelWaitMs);
-        EnableWindow(TRUE);
-    }
     OfferToDeleteIncompleteFiles();
     m_Model.SetState(DSG_STATE_ENDED);
-    ApplySnapshot();
-    m_bCancelling = false;
 }
 
 void CDSGTaskProgressDlg::OfferToDeleteIncompleteFiles()
@@ -311,11 +195,6 @@ void CDSGTaskProgressDlg::OfferToDeleteIncompleteFiles()
         return;
     for (const CString& file : files)
         DeleteFileA(file);
-}
-
-void CDSGTaskProgressDlg::EndWith(int nResult)
-{
-    EndDialog(nResult);
 }
 
 void CDSGTaskProgressDlg::StartPowerOffCountdown()
@@ -344,7 +223,7 @@ void CDSGTaskProgressDlg::ShowCountdown()
 void CDSGTaskProgressDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != kCountdownTimer) {
-        CKORResizeableDialog::OnTimer(nIDEvent);
+        CKORTaskProgressDialogBase::OnTimer(nIDEvent);
         return;
     }
     const bool fire = m_Countdown.Tick();
@@ -357,11 +236,6 @@ void CDSGTaskProgressDlg::OnTimer(UINT_PTR nIDEvent)
     m_pPowerOff->PowerOff();
 }
 
-void CDSGTaskProgressDlg::OnSaveLog()
-{
-    SaveReportLog("");
-}
-
 void CDSGTaskProgressDlg::OnOpenTarget()
 {
     if (!m_strTargetFolder.IsEmpty() && FileExists(m_strTargetFolder))
@@ -370,13 +244,9 @@ void CDSGTaskProgressDlg::OnOpenTarget()
 
 void CDSGTaskProgressDlg::OnDestroy()
 {
-    m_hWndSafe = nullptr;
-    m_Questions.Close();
     KillTimer(kCountdownTimer);
     m_Countdown.Stop();
-    if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr)
-        m_pOwner->SetWindowText(m_Model.GetSavedCaption());
-    CKORResizeableDialog::OnDestroy();
+    CKORTaskProgressDialogBase::OnDestroy();
 }
 
 void CDSGTaskProgressDlg::OnEncoderProgress(BEProgressInfo info)
@@ -393,7 +263,7 @@ void CDSGTaskProgressDlg::OnEncoderProgress(BEProgressInfo info)
     if (newFile)
         AddReport(FormatModuleString(IDS_DSG_WRITING_TO, info.destinationFile), KOR::ReportInformation);
     const double overall = info.overallPermille / 10.0;
-    LONGLONG remaining = KOR::TaskManager::RemainingTime(NowTicks() - Ticks(GetStartTime()), overall);
+    LONGLONG remaining = KOR::TaskManager::RemainingTime(ElapsedTicks(), overall);
     OnProgress(info.jobPermille / 10.0, overall, &remaining);
 }
 
@@ -406,5 +276,5 @@ void CDSGTaskProgressDlg::OnEncodingFinished()
 void CDSGTaskProgressDlg::OnEncoderError(BEErrorInfo)
 {
     AddReportFromResource(IDS_DSG_ENCODING_ERROR, KOR::ReportError);
-    CDSGTaskManager::MessageBox("Error occured!!!\nPress OK to proceed.", MB_OK);
+    CDSGTaskProgressDlg::MessageBox("Error occured!!!\nPress OK to proceed.", MB_OK);
 }

@@ -10,51 +10,30 @@
 
 #include "BEEncoderRecords.h"
 #include "DSGPowerOff.h"
-#include "DSGQuestionRelay.h"
 #include "DSGTaskProgressModel.h"
 #include "TaskProgressResource.h"
 
-#include <KORDialogHeader.h>
-#include <KORLabel.h>
-#include <KORLogListCtrl.h>
-#include <KORResizeableDialog.h>
-#include <KORSkinButton.h>
-#include <KORTextProgressCtrl.h>
+#include <KORTaskProgressDialogBase.h>
 #include <KorTaskManager.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 
-// The task-manager part: its workers' questions go through the relay.
-class CDSGTaskManager : public KOR::TaskManager
-{
-public:
-    // Questions of other threads are shown on the thread that makes the manager.
-    CDSGTaskManager(CWnd* pOwner, std::function<bool()> wake);
-
-    int MessageBox(LPCSTR lpszText, UINT nType) override;
-
-protected:
-    CDSGQuestionRelay m_Questions;
-
-private:
-    DWORD m_dwUiThread;
-};
-
-class CDSGTaskProgressDlg : public CKORResizeableDialog, public CDSGTaskManager
+class CDSGTaskProgressDlg : public CKORTaskProgressDialogBase, public KOR::TaskManager
 {
     DECLARE_DYNAMIC(CDSGTaskProgressDlg)
 public:
     explicit CDSGTaskProgressDlg(CWnd* pOwner);
-    // Restores the owner's caption; the manager's part then ends the run and deletes the tasks.
+    // Ends the run while the dialog is whole; the manager's part then deletes the tasks.
     ~CDSGTaskProgressDlg() override;
 
-    void SetTitle(LPCSTR lpszTitle);
     void SetTargetFolder(LPCSTR lpszFolder);
     void SetIconInsteadOfHeader(bool bIcon);
     // The power-off and its countdown in seconds (the system's and 30 unless set).
     void SetPowerOff(std::unique_ptr<IDSGPowerOff> pPowerOff, int nCountdownSeconds);
+
+    // Questions of other threads are shown on the dialog's thread.
+    int MessageBox(LPCSTR lpszText, UINT nType) override;
 
     // The manager's callbacks, from its worker or the encoder's.
     void OnReport(const KOR::ReportEntry& entry) override;
@@ -71,41 +50,33 @@ public:
     const CDSGPowerOffCountdown& GetCountdown() const { return m_Countdown; }
 
 protected:
-    BOOL OnInitDialog() override;
+    KOR::TaskManager& Tasks() override { return *this; }
+    KorProgressCloseAction CloseAction() const override;
+    bool IsRunning() const override;
+    void ShowRecorded() override;
+    // The system's message box over the dialog.
+    int ShowMessage(LPCSTR lpszText, UINT nType) override;
+    void PrepareTemplate() override;
+    void InitControls() override;
+    // Stops the power-off countdown.
+    bool TakeCancelClick() override;
+    void OnRunCancelled() override;
+    void OnRunEnded(int state) override;
     void DoDataExchange(CDataExchange* pDX) override;
-    // Enter does not end the run; Esc goes to the Cancel button.
-    void OnOK() override {}
-    // Every message box of the dialog, on its own thread: the system's over the dialog.
-    virtual int ShowMessage(LPCSTR lpszText, UINT nType);
 
-    afx_msg void OnCancelOrClose();
-    afx_msg void OnSaveLog();
     afx_msg void OnOpenTarget();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
-    afx_msg LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnServeQuestions(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool PostToWindow(UINT message);
-    void ApplySnapshot();
-    void CancelRun();
     void OfferToDeleteIncompleteFiles();
     void StartPowerOffCountdown();
     void StopPowerOffCountdown();
     void ShowCountdown();
-    void EndWith(int nResult);
 
-    CWnd* m_pOwner;
-    std::atomic<HWND> m_hWndSafe{nullptr};  // read by workers; cleared when the window goes
-    std::atomic<bool> m_bRefreshPosted{false};
-    int m_nShownState = DSG_STATE_RUNNING;
-    bool m_bBitmapCaption = false;
-    CString m_strTitle;
     CString m_strTargetFolder;
     bool m_bIconInsteadOfHeader = false;
-    bool m_bCancelling = false;
     CDSGTaskProgressModel m_Model;
     std::unique_ptr<IDSGPowerOff> m_pPowerOff;
     int m_nCountdownSeconds = 30;
@@ -114,15 +85,7 @@ private:
     std::mutex m_directLock;  // the direct encoder slots' destination
     CString m_strLastDestination;
 
-    CKORDialogHeader m_Header;
     CStatic m_TopBitmap;
-    CKORTextProgressCtrl m_CurrentBar;
-    CKORTextProgressCtrl m_OverallBar;
-    CKORLogListCtrl m_LogList;
-    CKORLabel m_StartTime;
-    CKORLabel m_RemainingTime;
-    CKORSkinButton m_SaveLog;
     CKORSkinButton m_OpenTarget;
-    CKORSkinButton m_CancelButton;
     CButton m_PowerOffCheck;
 };

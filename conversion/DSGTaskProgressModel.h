@@ -3,6 +3,7 @@
 // under a lock, and the user-interface thread takes a snapshot to show.
 #pragma once
 
+#include "KorProgressCloseAction.h"
 #include "KorReportingObject.h"
 
 #include <afx.h>
@@ -18,12 +19,7 @@ enum DSGDialogState : int
 };
 
 // What the Cancel/Close button does in a state.
-enum class DSGCloseAction
-{
-    AskToCancel,
-    EndWithCancel,
-    EndWithOk,
-};
+using DSGCloseAction = KorProgressCloseAction;
 
 struct DSGProgressSnapshot
 {

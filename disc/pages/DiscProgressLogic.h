@@ -6,6 +6,8 @@
 
 #include <afx.h>
 
+#include <KorProgressCloseAction.h>
+
 #include <cstdint>
 
 enum DiscProgressState : int
@@ -15,12 +17,7 @@ enum DiscProgressState : int
     DISC_PROGRESS_COMPLETED = 2,
 };
 
-enum class DiscCloseAction
-{
-    AskToCancel,
-    EndWithCancel,
-    EndWithOk,
-};
+using DiscCloseAction = KorProgressCloseAction;
 
 // The strings of the chart's unit texts.
 const UINT IDS_DISC_RATE_KBS = 30223;
