@@ -4,6 +4,45 @@
 function(bravik_library name)
     add_library(${name} STATIC ${ARGN})
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+    # Its links are known only once every directory is read.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL bravik_precompile_program_headers [[${name}]])")
+endfunction()
+
+# Whether the target links the library, directly or through others.
+function(bravik_links_library target library result)
+    set(found FALSE)
+    set(pending ${target})
+    set(seen "")
+    while(pending AND NOT found)
+        list(POP_FRONT pending current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(links ${current} LINK_LIBRARIES)
+        if(links)
+            if(library IN_LIST links)
+                set(found TRUE)
+            endif()
+            list(APPEND pending ${links})
+        endif()
+    endwhile()
+    set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# A library over our MFC layer compiles the headers that nearly all of its
+# sources include once, beforehand.
+function(bravik_precompile_program_headers name)
+    if(name STREQUAL platform_afx)
+        set(over_afx TRUE)
+    else()
+        bravik_links_library(${name} platform_afx over_afx)
+    endif()
+    if(over_afx)
+        target_precompile_headers(${name} PRIVATE <afxwin.h> <afxcmn.h> <objbase.h> <shlwapi.h>
+            <algorithm> <functional> <map> <memory> <string> <vector>)
+    endif()
 endfunction()
 
 # bravik_module(name DEF file SOURCES...): a DLL of our own code, exports from a .def file.
