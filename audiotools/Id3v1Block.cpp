@@ -1,6 +1,7 @@
-#include "Id3v1Block.h"
-
+// The handle owners pull in the framework's headers, which come before the system's.
 #include <KorHandle.h>
+
+#include "Id3v1Block.h"
 
 #include <cstring>
 
