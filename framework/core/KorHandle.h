@@ -1,5 +1,5 @@
-// Owners of Windows handles: each closes or destroys its handle when it goes
-// and can be moved but not copied.
+// Owners of Windows handles and C runtime files: each closes or frees what it
+// holds when it goes and can be moved but not copied.
 #pragma once
 
 #include <afx.h>
