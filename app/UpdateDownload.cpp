@@ -4,6 +4,7 @@
 #include "res/BravikResource.h"
 
 #include <KorAppHelpers.h>
+#include <KorHandle.h>
 #include <KorInternetAddress.h>
 
 #include <afxwin.h>
@@ -60,17 +61,17 @@ InternetHandle SendRequest(HINTERNET hSession, const std::string& url, ULONGLONG
     KorInternetAddress address;
     if (!KorSplitInternetAddress(url.c_str(), address) ||
         (address.scheme != INTERNET_SCHEME_HTTP && address.scheme != INTERNET_SCHEME_HTTPS))
-        return nullptr;
-    connection.reset(
+        return {};
+    connection.Reset(
         InternetConnectA(hSession, address.host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection || !LimitWaits(connection.get(), deadline))
-        return nullptr;
+    if (!connection || !LimitWaits(connection.Get(), deadline))
+        return {};
     const DWORD secure = address.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
+    InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
                                             kRequestFlags | secure, 0));
-    if (!request || !LimitWaits(request.get(), deadline) || !HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0) ||
-        !IsSuccessStatus(request.get()))
-        return nullptr;
+    if (!request || !LimitWaits(request.Get(), deadline) || !HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0) ||
+        !IsSuccessStatus(request.Get()))
+        return {};
     return request;
 }
 
@@ -79,29 +80,29 @@ InternetHandle SendRequest(HINTERNET hSession, const std::string& url, ULONGLONG
 bool UpdateListDownload::Download(Shared& shared, const std::string& url, ULONGLONG deadline)
 {
     InternetHandle session(InternetOpenA(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session || !LimitWaits(session.get(), deadline))
+    if (!session || !LimitWaits(session.Get(), deadline))
         return false;
     InternetHandle connection;
-    InternetHandle request = SendRequest(session.get(), url, deadline, connection);
+    InternetHandle request = SendRequest(session.Get(), url, deadline, connection);
     if (!request)
         return false;
 
     std::string text;
     char block[512];
     while (text.size() < kUpdateListLimit) {
-        if (shared.bStopped || !LimitWaits(request.get(), deadline))
+        if (shared.bStopped || !LimitWaits(request.Get(), deadline))
             return false;
         // A read waits until its buffer is full: only what has arrived is read,
         // so that a server sending a byte at a time meets the deadline too.
         DWORD available = 0;
-        if (!InternetQueryDataAvailable(request.get(), &available, 0, 0))
+        if (!InternetQueryDataAvailable(request.Get(), &available, 0, 0))
             return false;
         if (available == 0)
             break;
         DWORD read = 0;
         const DWORD wanted =
             static_cast<DWORD>(std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
-        if (!InternetReadFile(request.get(), block, wanted, &read))
+        if (!InternetReadFile(request.Get(), block, wanted, &read))
             return false;
         if (read == 0)
             break;

@@ -7,6 +7,7 @@
 #include <DSLibGraph.h>
 #include <DSLibMediaInfoInterfaces.h>
 #include <DSLibWaveFormatTags.h>
+#include <KorHandle.h>
 #include <KorTimeText.h>
 
 
@@ -27,10 +28,10 @@ std::wstring WidePath(const CString& path)
 
 void ReadTail(const CString& path, AudioConvertEntry& entry)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    if (!file || std::fseek(file.get(), -static_cast<long>(entry.tail.size()), SEEK_END) != 0)
+    const KorStdFile file(std::fopen(path, "rb"));
+    if (!file || std::fseek(file.Get(), -static_cast<long>(entry.tail.size()), SEEK_END) != 0)
         return;
-    if (std::fread(entry.tail.data(), 1, entry.tail.size(), file.get()) != entry.tail.size())
+    if (std::fread(entry.tail.data(), 1, entry.tail.size(), file.Get()) != entry.tail.size())
         entry.tail.fill(0);
 }
 

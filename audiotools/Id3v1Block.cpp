@@ -1,21 +1,16 @@
+// The handle owners pull in the framework's headers, which come before the system's.
+#include <KorHandle.h>
+
 #include "Id3v1Block.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
-struct HandleCloser
+KorHandle OpenExisting(LPCSTR path, DWORD access)
 {
-    void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
-
-FileHandle OpenExisting(LPCSTR path, DWORD access)
-{
-    HANDLE h = ::CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    return FileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+    return KorHandle(::CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
@@ -23,11 +18,11 @@ FileHandle OpenExisting(LPCSTR path, DWORD access)
 bool ReadId3v1Block(LPCSTR path, std::optional<Id3v1Block>& block)
 {
     block.reset();
-    const FileHandle file = OpenExisting(path, GENERIC_READ);
+    const KorHandle file = OpenExisting(path, GENERIC_READ);
     if (!file)
         return false;
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size))
+    if (!::GetFileSizeEx(file.Get(), &size))
         return false;
     Id3v1Block tail{};
     if (size.QuadPart < static_cast<LONGLONG>(tail.size()))
@@ -35,8 +30,8 @@ bool ReadId3v1Block(LPCSTR path, std::optional<Id3v1Block>& block)
     LARGE_INTEGER at{};
     at.QuadPart = size.QuadPart - static_cast<LONGLONG>(tail.size());
     DWORD read = 0;
-    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
-        !::ReadFile(file.get(), tail.data(), static_cast<DWORD>(tail.size()), &read, nullptr) || read != tail.size())
+    if (!::SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file.Get(), tail.data(), static_cast<DWORD>(tail.size()), &read, nullptr) || read != tail.size())
         return false;
     if (std::memcmp(tail.data(), "TAG", 3) == 0)
         block = tail;
@@ -45,12 +40,12 @@ bool ReadId3v1Block(LPCSTR path, std::optional<Id3v1Block>& block)
 
 bool AppendId3v1Block(LPCSTR path, const Id3v1Block& block)
 {
-    const FileHandle file = OpenExisting(path, GENERIC_WRITE);
+    const KorHandle file = OpenExisting(path, GENERIC_WRITE);
     if (!file)
         return false;
     LARGE_INTEGER end{};
     DWORD written = 0;
-    return ::SetFilePointerEx(file.get(), end, nullptr, FILE_END) &&
-        ::WriteFile(file.get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+    return ::SetFilePointerEx(file.Get(), end, nullptr, FILE_END) &&
+        ::WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
         written == block.size();
 }

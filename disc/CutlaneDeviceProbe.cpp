@@ -1,11 +1,11 @@
 // The probe of one drive: its drive letter, identity, capabilities and speeds.
 #include "CutlaneDevices.h"
+#include "KorHandle.h"
 
 #include <ntddscsi.h>
 
 #include <atomic>
 #include <cstring>
-#include <memory>
 
 namespace Cutlane {
 
@@ -19,13 +19,7 @@ bool Cancelled(const OperationOwner* pOwner)
     return pOwner != nullptr && pOwner->cancelRequested;
 }
 
-struct HandleCloser
-{
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-typedef std::unique_ptr<void, HandleCloser> UniqueHandle;
-
-UniqueHandle OpenDrive(char letter)
+KorHandle OpenDrive(char letter)
 {
     CString device;
     device.Format("\\\\.\\%c:", letter);
@@ -33,7 +27,7 @@ UniqueHandle OpenDrive(char letter)
                                 OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         handle = CreateFileA(device, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    return UniqueHandle(handle != INVALID_HANDLE_VALUE ? handle : nullptr);
+    return KorHandle(handle);
 }
 
 // The value of "SYSTEM\MountedDevices" into a zeroed 260-byte buffer.
@@ -78,7 +72,7 @@ HRESULT FindDriveLetter(BurnerGrabber& grabber, DeviceInfo& device)
         root.Format("%c:\\", letter);
         if (GetDriveTypeA(root) != DRIVE_CDROM)
             continue;
-        UniqueHandle drive = OpenDrive(letter);
+        KorHandle drive = OpenDrive(letter);
         if (!drive)
             continue;
         CString name;
@@ -92,7 +86,7 @@ HRESULT FindDriveLetter(BurnerGrabber& grabber, DeviceInfo& device)
         SCSI_ADDRESS address = {};
         address.Length = sizeof(address);
         DWORD returned = 0;
-        if (DeviceIoControl(drive.get(), IOCTL_SCSI_GET_ADDRESS, &address, sizeof(address), &address, sizeof(address),
+        if (DeviceIoControl(drive.Get(), IOCTL_SCSI_GET_ADDRESS, &address, sizeof(address), &address, sizeof(address),
                             &returned, nullptr) &&
             address.PortNumber == device.address[0] && address.TargetId == device.address[2] &&
             address.Lun == device.address[3]) {

@@ -3,12 +3,12 @@
 #include "CutlaneModule.h"
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
+#include "KorHandle.h"
 #include "KorTrace.h"
 
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 using namespace CutlaneLib;
@@ -30,11 +30,6 @@ enum : UINT {
 };
 
 constexpr int64_t kChunkSize = 65536;
-
-struct FileCloser
-{
-    void operator()(HANDLE file) const { CloseHandle(file); }
-};
 
 CString Text(const char* buffer, size_t size)
 {
@@ -236,11 +231,10 @@ HRESULT FileTree::WriteImage(LPCSTR path, LPCSTR volumeLabel, LPCSTR productName
         AddReportFromResource(IDS_ERROR_CREATING_IMAGE, KOR::ReportInformation);
         return Traced(__LINE__, E_FAIL);
     }
-    std::unique_ptr<void, FileCloser> file(
+    const KorHandle file(
         CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
+    if (!file) {
         const DWORD error = GetLastError();
-        file.release();
         AddReport(FormatModuleString(IDS_CANNOT_BE_OPENED, path), KOR::ReportError);
         return Traced(__LINE__, HRESULT_FROM_WIN32(error));
     }
@@ -269,7 +263,7 @@ HRESULT FileTree::WriteImage(LPCSTR path, LPCSTR volumeLabel, LPCSTR productName
             return Traced(__LINE__, E_FAIL);
         }
         DWORD written = 0;
-        if (!WriteFile(file.get(), buffer.data(), static_cast<DWORD>(chunk), &written, nullptr) ||
+        if (!WriteFile(file.Get(), buffer.data(), static_cast<DWORD>(chunk), &written, nullptr) ||
             written != static_cast<DWORD>(chunk)) {
             const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
             char message[128];

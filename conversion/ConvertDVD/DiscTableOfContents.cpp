@@ -1,8 +1,9 @@
 #include "DiscTableOfContents.h"
 
+#include <KorHandle.h>
+
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -12,11 +13,6 @@ constexpr unsigned long long kLeadIn = 150;
 constexpr unsigned long long kFramesPerSecond = 75;
 // 99:59:74, the last position that a disc's minute-second-frame address holds.
 constexpr unsigned long long kLastFrame = 100 * 60 * kFramesPerSecond - 1;
-
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 DWORD ReadLittle32(const unsigned char* p)
 {
@@ -31,9 +27,9 @@ struct CdaTrack
 
 bool ReadCdaFile(const CString& path, CdaTrack& track)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "rb"));
+    const KorStdFile file(std::fopen(path, "rb"));
     unsigned char bytes[kCdaFileSize];
-    if (!file || std::fread(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
+    if (!file || std::fread(bytes, 1, sizeof(bytes), file.Get()) != sizeof(bytes))
         return false;
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "CDDAfmt ", 8) != 0)
         return false;

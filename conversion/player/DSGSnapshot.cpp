@@ -6,31 +6,14 @@
 #include "DSGPlayerTrace.h"
 
 #include <KorGdiPlus.h>
+#include <KorHandle.h>
 
 #include <shlwapi.h>
 
 #include <algorithm>
-
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct DcReleaser
-{
-    void operator()(HDC hDC) const { ::ReleaseDC(nullptr, hDC); }
-};
-struct DcDeleter
-{
-    void operator()(HDC hDC) const { ::DeleteDC(hDC); }
-};
-struct ObjectDeleter
-{
-    void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
-};
-using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcReleaser>;
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
-using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, ObjectDeleter>;
 
 // Selects an object into a device context for its lifetime.
 class Selection
@@ -111,11 +94,11 @@ HRESULT DSGSaveSnapshotImage(const BYTE* dib, size_t size, LPCSTR path)
         return E_INVALIDARG;
     const BYTE* bits = dib + header->biSize + masks;
 
-    ScreenDc screen(::GetDC(nullptr));
+    KorScreenDc screen(::GetDC(nullptr));
     if (!screen)
         return E_FAIL;
-    Bitmap source(::CreateDIBitmap(screen.get(), header, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(dib),
-                                   DIB_RGB_COLORS));
+    KorBitmap source(::CreateDIBitmap(screen.Get(), header, CBM_INIT, bits, reinterpret_cast<const BITMAPINFO*>(dib),
+                                      DIB_RGB_COLORS));
     if (!source)
         return E_FAIL;
 
@@ -127,19 +110,19 @@ HRESULT DSGSaveSnapshotImage(const BYTE* dib, size_t size, LPCSTR path)
     target.bmiHeader.biBitCount = header->biBitCount;
     target.bmiHeader.biCompression = BI_RGB;
     void* targetBits = nullptr;
-    Bitmap image(::CreateDIBSection(screen.get(), &target, DIB_RGB_COLORS, &targetBits, nullptr, 0));
-    MemoryDc from(::CreateCompatibleDC(screen.get()));
-    MemoryDc to(::CreateCompatibleDC(screen.get()));
+    KorBitmap image(::CreateDIBSection(screen.Get(), &target, DIB_RGB_COLORS, &targetBits, nullptr, 0));
+    KorCreatedDc from(::CreateCompatibleDC(screen.Get()));
+    KorCreatedDc to(::CreateCompatibleDC(screen.Get()));
     if (!image || !from || !to)
         return E_FAIL;
     {
-        Selection fromSelection(from.get(), source.get());
-        Selection toSelection(to.get(), image.get());
+        Selection fromSelection(from.Get(), source.Get());
+        Selection toSelection(to.Get(), image.Get());
         if (!fromSelection.Ok() || !toSelection.Ok())
             return E_FAIL;
-        ::SetStretchBltMode(to.get(), COLORONCOLOR);
+        ::SetStretchBltMode(to.Get(), COLORONCOLOR);
         const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-        if (!::StretchBlt(to.get(), 0, 0, DSG_SNAPSHOT_WIDTH, DSG_SNAPSHOT_HEIGHT, from.get(), 0, 0, header->biWidth,
+        if (!::StretchBlt(to.Get(), 0, 0, DSG_SNAPSHOT_WIDTH, DSG_SNAPSHOT_HEIGHT, from.Get(), 0, 0, header->biWidth,
                           height, SRCCOPY))
             return E_FAIL;
     }
@@ -147,7 +130,7 @@ HRESULT DSGSaveSnapshotImage(const BYTE* dib, size_t size, LPCSTR path)
     CLSID encoder;
     if (!FindEncoder(path, encoder))
         return E_FAIL;
-    Gdiplus::Bitmap picture(image.get(), nullptr);
+    Gdiplus::Bitmap picture(image.Get(), nullptr);
     if (picture.GetLastStatus() != Gdiplus::Ok)
         return E_FAIL;
     const std::wstring widePath = DSGWide(path);

@@ -2,19 +2,8 @@
 
 #include "KorFileListBlock.h"
 
+#include <KorHandle.h>
 #include <KorShortcut.h>
-
-#include <memory>
-
-namespace {
-
-struct GlobalFreer
-{
-    void operator()(HGLOBAL hGlobal) const { GlobalFree(hGlobal); }
-};
-using GlobalMemory = std::unique_ptr<void, GlobalFreer>;
-
-}  // namespace
 
 CKORFileDropTarget::CKORFileDropTarget(CWnd* pTargetWnd, CWnd* pOwnerWnd, UINT nMessage)
     : m_pTargetWnd(pTargetWnd), m_pOwnerWnd(pOwnerWnd), m_nMessage(nMessage)
@@ -39,9 +28,9 @@ DROPEFFECT CKORFileDropTarget::EffectFor(DWORD dwKeyState) const
 
 void CKORFileDropTarget::CollectFiles(COleDataObject* pDataObject)
 {
-    GlobalMemory block(pDataObject->GetGlobalData(CF_HDROP));
+    KorGlobalMemory block(pDataObject->GetGlobalData(CF_HDROP));
     CStringArray names;
-    if (!KorReadFileListBlock(block.get(), names))
+    if (!KorReadFileListBlock(block.Get(), names))
         return;
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         CString name = names[i];
@@ -66,11 +55,11 @@ BOOL CKORFileDropTarget::ReadExtraData(COleDataObject* pDataObject)
         m_cfExtraData = static_cast<CLIPFORMAT>(RegisterClipboardFormatA(KOR_DRAGDROP_EXTRA_FORMAT));
     if (m_cfExtraData == 0)
         return FALSE;
-    GlobalMemory block(pDataObject->GetGlobalData(m_cfExtraData));
+    KorGlobalMemory block(pDataObject->GetGlobalData(m_cfExtraData));
     if (!block)
         return TRUE;
-    const SIZE_T size = GlobalSize(block.get());
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block.get()));
+    const SIZE_T size = GlobalSize(block.Get());
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(block.Get()));
     if (bytes == nullptr)
         return TRUE;
     // A count beyond the block's end is not believed.
@@ -80,7 +69,7 @@ BOOL CKORFileDropTarget::ReadExtraData(COleDataObject* pDataObject)
         if (count <= size - sizeof(count))
             m_extraData.emplace(bytes + sizeof(count), bytes + sizeof(count) + count);
     }
-    GlobalUnlock(block.get());
+    GlobalUnlock(block.Get());
     return TRUE;
 }
 

@@ -1,9 +1,7 @@
 #include "KorHtmlPageSetup.h"
 
+#include "KorHandle.h"
 #include "KorTrace.h"
-
-#include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -15,35 +13,29 @@ const char* const kValueNames[] = {"footer",      "header",      "margin_bottom"
                                    "margin_top",  "orientation", "paper_size",    "paper_source", "printer"};
 const DWORD kMaxValueBytes = 256;
 
-struct RegKeyCloser
-{
-    void operator()(HKEY hKey) const { ::RegCloseKey(hKey); }
-};
-using RegKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegKeyCloser>;
-
 HRESULT Traced(int line, LONG error)
 {
     return TraceHResult(SOURCE, line, HRESULT_FROM_WIN32(error));
 }
 
-HRESULT OpenKey(HKEY root, LPCSTR path, REGSAM access, RegKey& key)
+HRESULT OpenKey(HKEY root, LPCSTR path, REGSAM access, KorRegKey& key)
 {
     HKEY hKey = nullptr;
     LONG error = ::RegOpenKeyExA(root, path, 0, access, &hKey);
     if (error != ERROR_SUCCESS)
         return Traced(__LINE__, error);
-    key.reset(hKey);
+    key.Reset(hKey);
     return S_OK;
 }
 
-HRESULT CreateKey(HKEY root, LPCSTR path, RegKey& key)
+HRESULT CreateKey(HKEY root, LPCSTR path, KorRegKey& key)
 {
     HKEY hKey = nullptr;
     LONG error = ::RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
                                    &hKey, nullptr);
     if (error != ERROR_SUCCESS)
         return Traced(__LINE__, error);
-    key.reset(hKey);
+    key.Reset(hKey);
     return S_OK;
 }
 
@@ -135,13 +127,13 @@ HRESULT CKorHtmlPageSetup::EnterProgramSetup()
     if (FAILED(BackupUserSetup()))
         return S_FALSE;
     HRESULT hr = WriteInEditMode(1);
-    RegKey own;
-    RegKey browser;
+    KorRegKey own;
+    KorRegKey browser;
     if (SUCCEEDED(hr))
         hr = OpenKey(m_root, m_ownSetup, KEY_READ, own);
     if (SUCCEEDED(hr))
         hr = OpenKey(m_root, m_browserSetup, KEY_READ | KEY_WRITE, browser);
-    return SUCCEEDED(hr) ? CopyValues(own.get(), browser.get()) : hr;
+    return SUCCEEDED(hr) ? CopyValues(own.Get(), browser.Get()) : hr;
 }
 
 HRESULT CKorHtmlPageSetup::LeaveProgramSetup()
@@ -153,13 +145,13 @@ HRESULT CKorHtmlPageSetup::LeaveProgramSetup()
     if (inEditMode == 0)
         return E_FAIL;
     {
-        RegKey browser;
-        RegKey own;
+        KorRegKey browser;
+        KorRegKey own;
         hr = OpenKey(m_root, m_browserSetup, KEY_READ, browser);
         if (SUCCEEDED(hr))
             hr = OpenKey(m_root, m_ownSetup, KEY_READ | KEY_WRITE, own);
         if (SUCCEEDED(hr))
-            hr = CopyValues(browser.get(), own.get());
+            hr = CopyValues(browser.Get(), own.Get());
     }
     if (SUCCEEDED(hr))
         hr = RestoreUserSetup();
@@ -174,24 +166,24 @@ HRESULT CKorHtmlPageSetup::RestoreUserSetup()
 
 HRESULT CKorHtmlPageSetup::CopyIntoKey(LPCSTR source, LPCSTR target) const
 {
-    RegKey to;
-    RegKey from;
+    KorRegKey to;
+    KorRegKey from;
     HRESULT hr = CreateKey(m_root, target, to);
     if (SUCCEEDED(hr))
         hr = OpenKey(m_root, source, KEY_READ, from);
-    return SUCCEEDED(hr) ? CopyValues(from.get(), to.get()) : hr;
+    return SUCCEEDED(hr) ? CopyValues(from.Get(), to.Get()) : hr;
 }
 
 HRESULT CKorHtmlPageSetup::ReadInEditMode(DWORD& value) const
 {
-    RegKey own;
+    KorRegKey own;
     HRESULT hr = OpenKey(m_root, m_ownSetup, KEY_READ, own);
     if (FAILED(hr))
         return hr;
     DWORD size = sizeof(value);
     DWORD type = REG_NONE;
     value = 0;
-    if (::RegQueryValueExA(own.get(), kInEditModeValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+    if (::RegQueryValueExA(own.Get(), kInEditModeValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
             ERROR_SUCCESS ||
         type != REG_DWORD)
         value = 0;
@@ -200,11 +192,11 @@ HRESULT CKorHtmlPageSetup::ReadInEditMode(DWORD& value) const
 
 HRESULT CKorHtmlPageSetup::WriteInEditMode(DWORD value) const
 {
-    RegKey own;
+    KorRegKey own;
     HRESULT hr = OpenKey(m_root, m_ownSetup, KEY_WRITE, own);
     if (FAILED(hr))
         return hr;
-    LONG error = ::RegSetValueExA(own.get(), kInEditModeValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+    LONG error = ::RegSetValueExA(own.Get(), kInEditModeValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                                   sizeof(value));
     return error == ERROR_SUCCESS ? S_OK : Traced(__LINE__, error);
 }

@@ -1,10 +1,10 @@
 // Downloading a URL into a file.
 #include "KORFileTool.h"
+#include "KorHandle.h"
 #include "KorInternetAddress.h"
 
 #include <afxinet.h>
 #include <afxwin.h>
-#include <memory>
 #include <string>
 
 namespace {
@@ -35,29 +35,29 @@ InternetHandle OpenDownload(HINTERNET session, LPCSTR url, DWORD timeoutMs, Inte
 {
     KorInternetAddress address;
     if (!KorSplitInternetAddress(url, address))
-        return nullptr;
+        return {};
     if (address.scheme != INTERNET_SCHEME_HTTP && address.scheme != INTERNET_SCHEME_HTTPS)
         return InternetHandle(InternetOpenUrlA(session, url, nullptr, 0, kDownloadFlags, 0));
 
-    connection.reset(
+    connection.Reset(
         InternetConnectA(session, address.host.c_str(), address.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
-        return nullptr;
-    SetTimeouts(connection.get(), timeoutMs);
+        return {};
+    SetTimeouts(connection.Get(), timeoutMs);
     const DWORD secure = address.scheme == INTERNET_SCHEME_HTTPS ? INTERNET_FLAG_SECURE : 0;
-    InternetHandle request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
+    InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", address.object.c_str(), nullptr, nullptr, nullptr,
                                             kDownloadFlags | secure, 0));
     if (!request)
-        return nullptr;
-    SetTimeouts(request.get(), timeoutMs);
+        return {};
+    SetTimeouts(request.Get(), timeoutMs);
     static const char kNoCache[] = "Pragma: no-cache\r\n";
-    if (!HttpSendRequestA(request.get(), kNoCache, static_cast<DWORD>(-1), nullptr, 0))
-        return nullptr;
+    if (!HttpSendRequestA(request.Get(), kNoCache, static_cast<DWORD>(-1), nullptr, 0))
+        return {};
     DWORD status = 0;
     DWORD size = sizeof(status);
-    if (!HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
+    if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
         status == 0 || status >= 400)
-        return nullptr;
+        return {};
     return request;
 }
 
@@ -102,17 +102,17 @@ BOOL CKORFileTool::DownloadUrlToFile(LPCSTR url, LPCSTR filePath, const KorDownl
     InternetHandle session(InternetOpenA(AfxGetAppName(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session)
         return FALSE;
-    SetTimeouts(session.get(), limits.timeoutMs);
+    SetTimeouts(session.Get(), limits.timeoutMs);
     InternetHandle connection;
-    InternetHandle answer = OpenDownload(session.get(), url, limits.timeoutMs, connection);
+    InternetHandle answer = OpenDownload(session.Get(), url, limits.timeoutMs, connection);
     if (!answer)
         return FALSE;
     // The data goes into a file beside the destination, which replaces the
     // destination only when the whole download succeeded.
     const CString partPath = CString(filePath) + ".part";
     bool notFoundPage = false;
-    const bool copied = CopyBody(answer.get(), partPath, limits.maxBytes, notFoundPage);
-    answer.reset();
+    const bool copied = CopyBody(answer.Get(), partPath, limits.maxBytes, notFoundPage);
+    answer.Reset();
     if (copied && MoveFileExA(partPath, filePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
         return TRUE;
     DeleteFileA(partPath);

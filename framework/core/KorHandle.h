@@ -1,8 +1,11 @@
-// Owners of Windows handles: each closes or destroys its handle when it goes
-// and can be moved but not copied.
+// Owners of Windows handles and C runtime files: each closes or frees what it
+// holds when it goes and can be moved but not copied.
 #pragma once
 
 #include <afx.h>
+#include <wininet.h>
+
+#include <cstdio>
 
 template <typename Traits>
 class KorUniqueHandle
@@ -63,3 +66,83 @@ struct KorIconTraits
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 using KorIcon = KorUniqueHandle<KorIconTraits>;
+
+// Registry keys that were opened or created.
+struct KorRegKeyTraits
+{
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::RegCloseKey(h); }
+};
+using KorRegKey = KorUniqueHandle<KorRegKeyTraits>;
+
+// WinINet sessions, connections and requests.
+struct KorInternetHandleTraits
+{
+    using Handle = HINTERNET;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::InternetCloseHandle(h); }
+};
+using KorInternetHandle = KorUniqueHandle<KorInternetHandleTraits>;
+
+// The screen's device context, from GetDC(nullptr).
+struct KorScreenDcTraits
+{
+    using Handle = HDC;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::ReleaseDC(nullptr, h); }
+};
+using KorScreenDc = KorUniqueHandle<KorScreenDcTraits>;
+
+// Device contexts that were created, such as memory device contexts.
+struct KorCreatedDcTraits
+{
+    using Handle = HDC;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DeleteDC(h); }
+};
+using KorCreatedDc = KorUniqueHandle<KorCreatedDcTraits>;
+
+// Bitmaps that were created; not selected into a device context when they go.
+struct KorBitmapTraits
+{
+    using Handle = HBITMAP;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DeleteObject(h); }
+};
+using KorBitmap = KorUniqueHandle<KorBitmapTraits>;
+
+// Wide texts that COM handed over in memory of CoTaskMemAlloc.
+struct KorCoTaskStringTraits
+{
+    using Handle = LPWSTR;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::CoTaskMemFree(h); }
+};
+using KorCoTaskString = KorUniqueHandle<KorCoTaskStringTraits>;
+
+// Global memory blocks, such as those of the clipboard and of drag and drop.
+struct KorGlobalMemoryTraits
+{
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::GlobalFree(h); }
+};
+using KorGlobalMemory = KorUniqueHandle<KorGlobalMemoryTraits>;
+
+// Files of the C runtime.
+struct KorStdFileTraits
+{
+    using Handle = FILE*;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { std::fclose(h); }
+};
+using KorStdFile = KorUniqueHandle<KorStdFileTraits>;

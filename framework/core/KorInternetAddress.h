@@ -1,19 +1,10 @@
-// WinINet handles that close themselves, and the parts of an address that
-// an HTTP request is made of.
+// The parts of an address that an HTTP request is made of.
 #pragma once
 
 #include <windows.h>
 #include <wininet.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
-
-struct KorInternetHandleClose
-{
-    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-};
-using KorInternetHandle = std::unique_ptr<std::remove_pointer_t<HINTERNET>, KorInternetHandleClose>;
 
 struct KorInternetAddress
 {

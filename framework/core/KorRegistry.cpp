@@ -1,6 +1,7 @@
 #include "KorRegistry.h"
 
 #include "KorAppContext.h"
+#include "KorHandle.h"
 #include "KorTrace.h"
 
 namespace {
@@ -22,38 +23,24 @@ CString RootKeyName(HKEY root)
     return name;
 }
 
-class RegKey
-{
-public:
-    ~RegKey()
-    {
-        if (m_key != nullptr)
-            RegCloseKey(m_key);
-    }
-    HKEY* operator&() { return &m_key; }
-    operator HKEY() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
-
 // Opens the key and reads the value's type and bytes; traces the failing call.
 HRESULT QueryValue(HKEY root, LPCSTR subKey, LPCSTR valueName, DWORD wantedTypes[2], std::string& bytes)
 {
-    RegKey key;
-    LONG rc = RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
+    HKEY opened = nullptr;
+    LONG rc = RegOpenKeyExA(root, subKey, 0, KEY_READ, &opened);
+    const KorRegKey key(opened);
     if (rc != ERROR_SUCCESS) {
         KorTrace(KORTRACE_REGISTRY, "###CKORRegistry::GetEntry(%s, %s, %s) RegOpenKeyEx => %lu\n",
                  static_cast<LPCSTR>(RootKeyName(root)), subKey, valueName, static_cast<unsigned long>(rc));
         return E_FAIL;
     }
     DWORD type = 0, size = 0;
-    rc = RegQueryValueExA(key, valueName, nullptr, &type, nullptr, &size);
+    rc = RegQueryValueExA(key.Get(), valueName, nullptr, &type, nullptr, &size);
     if (rc == ERROR_SUCCESS && type != wantedTypes[0] && type != wantedTypes[1])
         return E_FAIL;
     if (rc == ERROR_SUCCESS) {
         bytes.assign(size, '\0');
-        rc = RegQueryValueExA(key, valueName, nullptr, &type, size ? reinterpret_cast<BYTE*>(&bytes[0]) : nullptr,
+        rc = RegQueryValueExA(key.Get(), valueName, nullptr, &type, size ? reinterpret_cast<BYTE*>(&bytes[0]) : nullptr,
                               &size);
         bytes.resize(size);
     }
@@ -67,10 +54,12 @@ HRESULT QueryValue(HKEY root, LPCSTR subKey, LPCSTR valueName, DWORD wantedTypes
 
 HRESULT SetValue(HKEY root, LPCSTR subKey, LPCSTR valueName, DWORD type, const void* data, DWORD size)
 {
-    RegKey key;
-    if (RegCreateKeyA(root, subKey, &key) != ERROR_SUCCESS)
+    HKEY created = nullptr;
+    const LONG rc = RegCreateKeyA(root, subKey, &created);
+    const KorRegKey key(created);
+    if (rc != ERROR_SUCCESS)
         return E_FAIL;
-    if (RegSetValueExA(key, valueName, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+    if (RegSetValueExA(key.Get(), valueName, 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
         return E_FAIL;
     return S_OK;
 }

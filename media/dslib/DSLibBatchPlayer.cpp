@@ -1,3 +1,6 @@
+// The handle owners pull in the framework's headers, which come before the system's.
+#include "KorHandle.h"
+
 #include "DSLibBatchPlayer.h"
 
 #include "DSLibBatchPlayerControl.h"
@@ -10,11 +13,6 @@ namespace {
 // How long the worker waits for the graph at a time: a stop waits for the
 // worker at most this long.
 const LONG kWaitSliceMs = 200;
-
-struct CoTaskMemDeleter
-{
-    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
 
 std::unique_ptr<CDSLibUniPlayer> MakeUniPlayer(HWND window, const LONG* origin, const LONG* size)
 {
@@ -254,7 +252,7 @@ HRESULT CDSLibBatchPlayer::OpenFileOf(int index, bool leaveFullScreen, bool* reo
     hr = m_segments->GetSegment(index, &begin, &end, &name);
     if (FAILED(hr))
         return hr;
-    const std::unique_ptr<wchar_t, CoTaskMemDeleter> owned(name);
+    const KorCoTaskString owned(name);
     // A name under two characters.
     if (name == nullptr)
         return -1;

@@ -20,11 +20,6 @@ constexpr size_t kCdFrameBytes = 4;
 
 }  // namespace
 
-void FormatCloser::operator()(AVFormatContext* format) const
-{
-    avformat_close_input(&format);
-}
-
 bool CdAudioDecoder::Open(const std::string& path)
 {
     av_log_set_level(AV_LOG_QUIET);

@@ -15,11 +15,6 @@ struct AVFrame;
 
 namespace cutlane {
 
-struct FormatCloser
-{
-    void operator()(AVFormatContext* format) const;
-};
-
 class CdAudioDecoder
 {
 public:
@@ -37,7 +32,7 @@ private:
     bool Convert(const AVFrame* frame, std::vector<uint8_t>& pcm);
     bool MakeResampler(const AVFrame& frame);
 
-    std::unique_ptr<AVFormatContext, FormatCloser> m_format;
+    std::unique_ptr<AVFormatContext, FfmpegInputCloser> m_format;
     std::unique_ptr<AVCodecContext, FfmpegDeleter> m_codec;
     std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
     std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;

@@ -1,10 +1,11 @@
 #include "IsoImage.h"
 
+#include "UniqueHandle.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <deque>
-#include <memory>
 
 namespace cutlane {
 
@@ -383,18 +384,15 @@ bool IsoImage::Read(uint64_t offset, uint32_t size, uint8_t* buffer, unsigned lo
         const uint64_t to = std::min(end, start + item.size);
         if (from >= to)
             continue;
-        std::unique_ptr<void, decltype(&CloseHandle)> handle(
-            CreateFileA(item.source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-            &CloseHandle);
+        const UniqueKernelHandle handle(CreateFileA(item.source.c_str(), GENERIC_READ,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         LARGE_INTEGER position;
         position.QuadPart = static_cast<LONGLONG>(from - start);
         DWORD read = 0;
-        if (handle.get() == INVALID_HANDLE_VALUE || !SetFilePointerEx(handle.get(), position, nullptr, FILE_BEGIN) ||
-            !ReadFile(handle.get(), buffer + (from - offset), static_cast<DWORD>(to - from), &read, nullptr)) {
+        if (!handle || !SetFilePointerEx(handle.Get(), position, nullptr, FILE_BEGIN) ||
+            !ReadFile(handle.Get(), buffer + (from - offset), static_cast<DWORD>(to - from), &read, nullptr)) {
             *error = GetLastError();
-            if (handle.get() == INVALID_HANDLE_VALUE)
-                handle.release();
             return false;
         }
     }

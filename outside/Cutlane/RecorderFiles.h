@@ -2,18 +2,15 @@
 // part file that replaces its target only when complete.
 #pragma once
 
-#include <memory>
+#include "UniqueHandle.h"
+
 #include <string>
 
 #include <windows.h>
 
 namespace cutlane {
 
-struct FileCloser
-{
-    void operator()(void* handle) const { CloseHandle(handle); }
-};
-using File = std::unique_ptr<void, FileCloser>;
+using File = UniqueKernelHandle;
 
 // Shared for reading; null when the file cannot be opened.
 File OpenFile(const std::string& path, DWORD access, DWORD disposition);

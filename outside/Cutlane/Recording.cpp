@@ -56,17 +56,17 @@ int32_t CopyImage(Drive& drive, void* source, int64_t size, const std::string& t
     DWORD read = 0;
     while (ReadFile(source, buffer.data(), kChunk, &read, nullptr) && read > 0) {
         if (drive.abort.exchange(false)) {
-            file.reset();
+            file.Reset();
             return Aborted(part, errors);
         }
-        if (!WriteAll(file.get(), buffer.data(), read)) {
-            file.reset();
+        if (!WriteAll(file.Get(), buffer.data(), read)) {
+            file.Reset();
             return SystemFailure(part, failure, errors);
         }
         done += read;
         RaiseTransferProgress(drive.callback, drive.user, done, size);
     }
-    file.reset();
+    file.Reset();
     if (!Replace(part, target))
         return SystemFailure(part, failure, errors);
     return EN_SUCCESS;
@@ -78,7 +78,7 @@ std::string ReadText(const std::string& path)
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    while (file && ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    while (file && ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         text.append(buffer, read);
     return text;
 }
@@ -117,18 +117,18 @@ int32_t WriteData(Drive& drive, Tree& tree, bool simulate, bool closeSession, Ca
     std::vector<uint8_t> buffer(kChunk);
     for (uint64_t done = 0; done < size;) {
         if (drive.abort.exchange(false)) {
-            file.reset();
+            file.Reset();
             return Aborted(part, errors);
         }
         const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(kChunk, size - done));
         unsigned long error = 0;
         if (!tree.image->Read(done, chunk, buffer.data(), &error)) {
-            file.reset();
+            file.Reset();
             DeleteFileA(part.c_str());
             return errors.Fail(EN_SYSTEM_CALL_FAILED, "A file of the tree cannot be read", error);
         }
-        if (file && !WriteAll(file.get(), buffer.data(), chunk)) {
-            file.reset();
+        if (file && !WriteAll(file.Get(), buffer.data(), chunk)) {
+            file.Reset();
             return SystemFailure(part, "The image cannot be written", errors);
         }
         done += chunk;
@@ -136,7 +136,7 @@ int32_t WriteData(Drive& drive, Tree& tree, bool simulate, bool closeSession, Ca
     }
     if (simulate)
         return EN_SUCCESS;
-    file.reset();
+    file.Reset();
     if (!Replace(part, drive.recorder.File("disc.iso")))
         return SystemFailure(part, "The image cannot be written", errors);
     WriteStatus(drive.recorder, closeSession ? DISC_COMPLETE : DISC_APPENDABLE);
@@ -152,11 +152,11 @@ int32_t WriteImageFile(Drive& drive, const std::string& path, CallErrors& errors
         return errors.Fail(EN_INVALID_STATE, "The disc is not blank");
     File source = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
     LARGE_INTEGER size = {};
-    if (!source || !GetFileSizeEx(source.get(), &size))
+    if (!source || !GetFileSizeEx(source.Get(), &size))
         return errors.Fail(EN_SYSTEM_CALL_FAILED, "The image file cannot be read", GetLastError());
     if (static_cast<uint64_t>(size.QuadPart) > disc.capacity)
         return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the image");
-    if (const int32_t en = CopyImage(drive, source.get(), size.QuadPart, drive.recorder.File("disc.iso"),
+    if (const int32_t en = CopyImage(drive, source.Get(), size.QuadPart, drive.recorder.File("disc.iso"),
                                      "The image cannot be written", errors);
         en != EN_SUCCESS)
         return en;
@@ -199,7 +199,7 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
         return SystemFailure(part, "The disc image cannot be written", errors);
     File bin = OpenFile(part, GENERIC_WRITE, appending ? OPEN_EXISTING : CREATE_ALWAYS);
     LARGE_INTEGER end = {};
-    if (!bin || !SetFilePointerEx(bin.get(), end, &end, FILE_END))
+    if (!bin || !SetFilePointerEx(bin.Get(), end, &end, FILE_END))
         return SystemFailure(part, "The disc image cannot be written", errors);
     uint64_t written = static_cast<uint64_t>(end.QuadPart);
     std::vector<uint8_t> buffer;
@@ -215,19 +215,19 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
 
         TrackAudioReader audio;
         if (!audio.Open(tracks[i].path)) {
-            bin.reset();
+            bin.Reset();
             return SystemFailure(part, "A track cannot be read", errors);
         }
         for (;;) {
             if (drive.abort.exchange(false)) {
-                bin.reset();
+                bin.Reset();
                 return Aborted(part, errors);
             }
             const bool read = audio.Read(buffer);
             if (read && buffer.empty())
                 break;
-            if (!read || !WriteAll(bin.get(), buffer.data(), static_cast<DWORD>(buffer.size()))) {
-                bin.reset();
+            if (!read || !WriteAll(bin.Get(), buffer.data(), static_cast<DWORD>(buffer.size()))) {
+                bin.Reset();
                 return SystemFailure(part, "A track cannot be copied", errors);
             }
             written += buffer.size();
@@ -236,17 +236,17 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
         }
         const uint32_t padding = static_cast<uint32_t>((kAudioSector - written % kAudioSector) % kAudioSector);
         buffer.assign(padding, 0);
-        if (!WriteAll(bin.get(), buffer.data(), padding)) {
-            bin.reset();
+        if (!WriteAll(bin.Get(), buffer.data(), padding)) {
+            bin.Reset();
             return SystemFailure(part, "The disc image cannot be written", errors);
         }
         written += padding;
     }
-    bin.reset();
+    bin.Reset();
     const std::string cuePart = cueName + ".part";
     File cueFile = OpenFile(cuePart, GENERIC_WRITE, CREATE_ALWAYS);
-    const bool cueWritten = cueFile && WriteAll(cueFile.get(), cue.data(), static_cast<DWORD>(cue.size()));
-    cueFile.reset();
+    const bool cueWritten = cueFile && WriteAll(cueFile.Get(), cue.data(), static_cast<DWORD>(cue.size()));
+    cueFile.Reset();
     if (!cueWritten || !Replace(part, binName) || !Replace(cuePart, cueName)) {
         DeleteFileA(cuePart.c_str());
         return SystemFailure(part, "The disc image cannot be written", errors);
@@ -284,9 +284,9 @@ int32_t ReadDiscImage(Drive& drive, const std::string& path, CallErrors& errors)
         return en;
     File source = OpenFile(drive.recorder.File("disc.iso"), GENERIC_READ, OPEN_EXISTING);
     LARGE_INTEGER size = {};
-    if (!source || !GetFileSizeEx(source.get(), &size))
+    if (!source || !GetFileSizeEx(source.Get(), &size))
         return errors.Fail(EN_INVALID_STATE, "The disc holds no data track");
-    return CopyImage(drive, source.get(), size.QuadPart, path, "The image file cannot be written", errors);
+    return CopyImage(drive, source.Get(), size.QuadPart, path, "The image file cannot be written", errors);
 }
 
 }  // namespace cutlane

@@ -36,7 +36,7 @@ bool TrackAudioReader::Open(const std::string& path)
         LARGE_INTEGER at;
         at.QuadPart = static_cast<LONGLONG>(wave.dataOffset);
         m_waveLeft = wave.dataSize;
-        return m_wave && SetFilePointerEx(m_wave.get(), at, nullptr, FILE_BEGIN);
+        return m_wave && SetFilePointerEx(m_wave.Get(), at, nullptr, FILE_BEGIN);
     }
     m_decoder = std::make_unique<CdAudioDecoder>();
     return m_decoder->Open(path);
@@ -50,7 +50,7 @@ bool TrackAudioReader::Read(std::vector<uint8_t>& buffer)
     if (buffer.empty())
         return true;
     DWORD read = 0;
-    if (!ReadFile(m_wave.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) || read == 0)
+    if (!ReadFile(m_wave.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) || read == 0)
         return false;
     buffer.resize(read);
     m_waveLeft -= read;

@@ -1,6 +1,7 @@
 #include "AudioFileReader.h"
 
 #include "FfmpegDeleter.h"
+#include "UniqueHandle.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,21 +14,6 @@ extern "C" {
 #include <memory>
 
 namespace {
-
-struct FormatCloser
-{
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-
-struct ParametersFreer
-{
-    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
-};
-
-struct HandleCloser
-{
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
 
 // A headerless file is decoded in packets of this size: whole codes of every
 // G.726 size (2 to 5 bytes hold 8 codes) and whole 16-bit stereo frames.
@@ -163,7 +149,7 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, Utf8Of(path).c_str(), nullptr, nullptr) < 0)
         return E_INVALIDARG;
-    std::unique_ptr<AVFormatContext, FormatCloser> format(raw);
+    std::unique_ptr<AVFormatContext, FfmpegInputCloser> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)
         return E_INVALIDARG;
     const int index = FirstAudioStream(*format);
@@ -208,12 +194,12 @@ HRESULT ReadHeaderlessAudioFile(const std::wstring& path, const HeaderlessFormat
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return HRESULT_FROM_WIN32(GetLastError());
-    const std::unique_ptr<void, HandleCloser> file(opened);
+    const UniqueKernelHandle file(opened);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(opened, &size))
         return HRESULT_FROM_WIN32(GetLastError());
 
-    std::unique_ptr<AVCodecParameters, ParametersFreer> parameters(avcodec_parameters_alloc());
+    std::unique_ptr<AVCodecParameters, FfmpegDeleter> parameters(avcodec_parameters_alloc());
     if (!parameters)
         return E_OUTOFMEMORY;
     parameters->codec_type = AVMEDIA_TYPE_AUDIO;

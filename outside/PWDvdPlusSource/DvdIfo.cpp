@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "StandInTypes.h"
+#include "UniqueHandle.h"
 
 #include <shlwapi.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -21,11 +21,6 @@ constexpr int kMaxTitles = 99;
 constexpr int kMaxChapters = 999;
 constexpr int kMaxTitleSets = 99;
 constexpr LONGLONG kUnitsPerSecond = 10000000;
-
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // A bounded view of an IFO file: what lies outside it reads as 0.
 class Ifo
@@ -383,13 +378,13 @@ std::vector<FileRange> TitleFileRanges(const DvdDisc& disc, const DvdTitle& titl
 
 std::vector<BYTE> ReadIfoFile(const std::wstring& path)
 {
-    std::unique_ptr<FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+    const UniqueStdFile file(_wfopen(path.c_str(), L"rb"));
     if (!file)
         return {};
     std::vector<BYTE> bytes;
     BYTE chunk[65536];
     size_t read;
-    while ((read = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0 && bytes.size() < (8u << 20))
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file.Get())) > 0 && bytes.size() < (8u << 20))
         bytes.insert(bytes.end(), chunk, chunk + read);
     return bytes;
 }

@@ -1,5 +1,7 @@
 #include "CdDisc.h"
 
+#include "UniqueHandle.h"
+
 #include <winioctl.h>
 #include <ntddcdrm.h>
 
@@ -15,11 +17,7 @@ constexpr size_t kCdaFileSize = 44;
 constexpr LONG kMsfLeadIn = 150;
 constexpr int kSectorsPerRead = 20;
 
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+using File = UniqueStdFile;
 
 DWORD ReadLittle32(const BYTE* p)
 {
@@ -33,8 +31,8 @@ public:
 
     bool Read(LONGLONG offset, LONG length, BYTE* buffer) override
     {
-        return _fseeki64(m_data.get(), offset, SEEK_SET) == 0 &&
-               std::fread(buffer, 1, length, m_data.get()) == static_cast<size_t>(length);
+        return _fseeki64(m_data.Get(), offset, SEEK_SET) == 0 &&
+               std::fread(buffer, 1, length, m_data.Get()) == static_cast<size_t>(length);
     }
 
 private:
@@ -113,9 +111,9 @@ std::unique_ptr<CdDisc> OpenImage(const std::wstring& folder)
     File data(_wfopen((folder + L"CDAudio.pcm").c_str(), L"rb"));
     if (!data)
         return nullptr;
-    if (_fseeki64(data.get(), 0, SEEK_END) != 0)
+    if (_fseeki64(data.Get(), 0, SEEK_END) != 0)
         return nullptr;
-    const LONGLONG discSectors = _ftelli64(data.get()) / kCdSectorBytes;
+    const LONGLONG discSectors = _ftelli64(data.Get()) / kCdSectorBytes;
     auto disc = std::make_unique<ImageDisc>(std::move(data));
     for (int number = 1; number <= 99; ++number) {
         wchar_t name[16];
@@ -139,7 +137,7 @@ bool ReadCdaFile(const std::wstring& path, CdTrack& track)
 {
     File file(_wfopen(path.c_str(), L"rb"));
     BYTE bytes[kCdaFileSize];
-    if (!file || std::fread(bytes, 1, sizeof(bytes), file.get()) != sizeof(bytes))
+    if (!file || std::fread(bytes, 1, sizeof(bytes), file.Get()) != sizeof(bytes))
         return false;
     if (std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "CDDAfmt ", 8) != 0)
         return false;

@@ -6,6 +6,7 @@
 #include "OutsideFilterClsids.h"
 #include "StandInSplitter.h"
 #include "StandInTypes.h"
+#include "UniqueHandle.h"
 
 #include <cstdio>
 #include <memory>
@@ -162,24 +163,19 @@ bool StreamOf(const Track& track, const FFmpegDemux* demux, StandInStream& strea
     return false;
 }
 
-struct FileCloser
-{
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 // The movie box of the file; empty when there is none.
 std::vector<BYTE> ReadMovieBox(LPCWSTR path)
 {
-    std::unique_ptr<FILE, FileCloser> file(_wfopen(path, L"rb"));
+    const UniqueStdFile file(_wfopen(path, L"rb"));
     if (!file)
         return {};
     BYTE header[16];
     long long position = 0;
-    while (std::fread(header, 1, 8, file.get()) == 8) {
+    while (std::fread(header, 1, 8, file.Get()) == 8) {
         unsigned long long length = ReadBigEndian32(header);
         int headerSize = 8;
         if (length == 1) {
-            if (std::fread(header + 8, 1, 8, file.get()) != 8)
+            if (std::fread(header + 8, 1, 8, file.Get()) != 8)
                 return {};
             length = (static_cast<unsigned long long>(ReadBigEndian32(header + 8)) << 32) | ReadBigEndian32(header + 12);
             headerSize = 16;
@@ -190,12 +186,12 @@ std::vector<BYTE> ReadMovieBox(LPCWSTR path)
             if (length > kMaxMovieBox)
                 return {};
             std::vector<BYTE> body(static_cast<size_t>(length) - headerSize);
-            if (std::fread(body.data(), 1, body.size(), file.get()) != body.size())
+            if (std::fread(body.data(), 1, body.size(), file.Get()) != body.size())
                 return {};
             return body;
         }
         position += static_cast<long long>(length);
-        if (_fseeki64(file.get(), position, SEEK_SET) != 0)
+        if (_fseeki64(file.Get(), position, SEEK_SET) != 0)
             return {};
     }
     return {};

@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -11,6 +12,11 @@ extern "C" {
 void FfmpegDeleter::operator()(AVCodecContext* context) const
 {
     avcodec_free_context(&context);
+}
+
+void FfmpegDeleter::operator()(AVCodecParameters* parameters) const
+{
+    avcodec_parameters_free(&parameters);
 }
 
 void FfmpegDeleter::operator()(AVCodecParserContext* parser) const
@@ -36,4 +42,9 @@ void FfmpegDeleter::operator()(SwrContext* resampler) const
 void FfmpegDeleter::operator()(SwsContext* scaler) const
 {
     sws_freeContext(scaler);
+}
+
+void FfmpegInputCloser::operator()(AVFormatContext* format) const
+{
+    avformat_close_input(&format);
 }

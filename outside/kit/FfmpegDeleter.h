@@ -1,8 +1,10 @@
-// Frees what FFmpeg allocated, for std::unique_ptr.
+// Frees what FFmpeg allocated and closes the inputs it opened, for std::unique_ptr.
 #pragma once
 
 struct AVCodecContext;
+struct AVCodecParameters;
 struct AVCodecParserContext;
+struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
@@ -11,9 +13,16 @@ struct SwsContext;
 struct FfmpegDeleter
 {
     void operator()(AVCodecContext* context) const;
+    void operator()(AVCodecParameters* parameters) const;
     void operator()(AVCodecParserContext* parser) const;
     void operator()(AVFrame* frame) const;
     void operator()(AVPacket* packet) const;
     void operator()(SwrContext* resampler) const;
     void operator()(SwsContext* scaler) const;
+};
+
+// An input that avformat_open_input opened.
+struct FfmpegInputCloser
+{
+    void operator()(AVFormatContext* format) const;
 };
