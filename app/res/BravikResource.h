@@ -18,7 +18,7 @@
 #include "AboutResource.h"
 
 // The header label of every page, and the pages' about and help commands.
-#include "../pagebase/WharfPageResource.h"
+#include "../../pagebase/WharfPageResource.h"
 
 // Texts.
 #define IDS_TASKGROUP_MAIN 2006
