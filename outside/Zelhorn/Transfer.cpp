@@ -45,10 +45,10 @@ CopyResult CopyOpen(void* source, void* target, uint64_t bytes, Transfer& transf
 CopyResult CopyBytes(const std::string& from, const std::string& to, uint64_t bytes, Transfer& transfer)
 {
     File source = OpenFile(from, GENERIC_READ, OPEN_EXISTING);
-    File target = source ? OpenFile(to, GENERIC_WRITE, CREATE_ALWAYS) : nullptr;
-    const CopyResult result = target ? CopyOpen(source.get(), target.get(), bytes, transfer) : CopyResult::Failed;
-    const bool created = target != nullptr;
-    target.reset();
+    File target = source ? OpenFile(to, GENERIC_WRITE, CREATE_ALWAYS) : File();
+    const CopyResult result = target ? CopyOpen(source.Get(), target.Get(), bytes, transfer) : CopyResult::Failed;
+    const bool created = static_cast<bool>(target);
+    target.Reset();
     if (result != CopyResult::Done && created)
         DeleteFileA(to.c_str());
     return result;
@@ -76,7 +76,7 @@ std::optional<std::string> ReadText(const std::string& path)
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         text.append(buffer, read);
     return text;
 }
@@ -84,8 +84,8 @@ std::optional<std::string> ReadText(const std::string& path)
 bool WriteText(const std::string& path, const std::string& text)
 {
     File file = OpenFile(path, GENERIC_WRITE, CREATE_ALWAYS);
-    const bool written = file && WriteAll(file.get(), text.data(), static_cast<DWORD>(text.size()));
-    file.reset();
+    const bool written = file && WriteAll(file.Get(), text.data(), static_cast<DWORD>(text.size()));
+    file.Reset();
     if (!written)
         DeleteFileA(path.c_str());
     return written;
