@@ -1,6 +1,7 @@
 // "&Convert" and the run's view: the extraction run reaches the page's
 // controls through these operations.
 #include "ConvertDvdForm2.h"
+#include "ConvertDvdForm2Timers.h"
 
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"

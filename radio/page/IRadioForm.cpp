@@ -4,6 +4,7 @@
 
 #include "RadioPageHost.h"
 #include "RadioPageText.h"
+#include "RadioPageTimers.h"
 
 #include "ScheduleDlg.h"
 
@@ -29,8 +30,6 @@ IMPLEMENT_DYNCREATE(CIRadioForm, CWharfFormView)
 namespace {
 
 const DWORD kRadioTrace = 32;
-const UINT kRecordingTimer = 75;
-const UINT kIdleTimer = 76;
 const int kViewGeneralSettings = 13;
 const DWORD kBrowseFolderFlags = 0x51;
 
@@ -122,7 +121,7 @@ CIRadioForm::CIRadioForm()
     : CWharfFormView(IDD_RADIO_FORM),
       m_FolderEdit(TRUE, kBrowseFolderFlags),
       m_Schedule(CScheduleData::KindRadio),
-      m_nNextReconnectTimer(0x5200)
+      m_nNextReconnectTimer(kFirstReconnectTimer)
 {
     CWinApp* app = AfxGetApp();
     const CString myMusic = MyMusicFolder();
@@ -586,13 +585,13 @@ void CIRadioForm::RunListKey(int action)
         break;
     case RadioListKey::ToggleScan:
         if (m_bScan) {
-            KillTimer(78);
+            KillTimer(kScanTimer);
             m_bScan = 0;
             m_nScanTicks = 0;
         } else {
             m_bScan = 1;
             CWinApp* app = AfxGetApp();
-            SetTimer(78, app ? app->GetProfileInt("Settings", "ScanInterval", 10000) : 10000, nullptr);
+            SetTimer(kScanTimer, app ? app->GetProfileInt("Settings", "ScanInterval", 10000) : 10000, nullptr);
             OnPlay();
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "RadioPageHost.h"
 #include "RadioPageText.h"
+#include "RadioPageTimers.h"
 
 #include <ContentInfo.h>
 #include <DSLibHttpRadio2.h>
@@ -19,8 +20,6 @@
 namespace {
 
 const DWORD kRadioTrace = 32;
-const UINT kRecordingTimer = 75;
-const UINT kScanTimer = 78;
 
 void SetHostRadioState(int state)
 {
