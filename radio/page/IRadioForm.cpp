@@ -327,7 +327,7 @@ void CIRadioForm::SetRecordingState(BOOL on)
         m_RecordTitleButton.EnableWindow(TRUE);
     if (IRadioPageHost* host = RadioGetPageHost()) {
         host->SetTrayRecordingIcon(on != FALSE);
-        host->SetRadioState(on ? 2 : 1);
+        host->SetRadioState(on ? RADIO_RECORDING : RADIO_PLAYING);
     }
 }
 

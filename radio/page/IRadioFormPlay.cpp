@@ -21,7 +21,7 @@ namespace {
 
 const DWORD kRadioTrace = 32;
 
-void SetHostRadioState(int state)
+void SetHostRadioState(RadioState state)
 {
     if (IRadioPageHost* host = RadioGetPageHost())
         host->SetRadioState(state);
@@ -30,7 +30,7 @@ void SetHostRadioState(int state)
 int GetHostRadioState()
 {
     IRadioPageHost* host = RadioGetPageHost();
-    return host ? host->GetRadioState() : 0;
+    return host ? host->GetRadioState() : RADIO_IDLE;
 }
 
 LONG ReconnectCount()
@@ -57,7 +57,7 @@ void CIRadioForm::StopPlayback()
     SetPlayingStation(nullptr);
     m_RecordTitleButton.EnableWindow(FALSE);
     SetRecordingState(FALSE);
-    SetHostRadioState(0);
+    SetHostRadioState(RADIO_IDLE);
 }
 
 void CIRadioForm::ToggleTitleRecording()
@@ -96,7 +96,7 @@ void CIRadioForm::PlaySelectedStation()
     while (m_History.size() >= 2 && (!playing || m_History.back() != &playing->GetEntry()))
         m_History.pop_back();
     SetTitleRecordingAvailable(false);
-    SetHostRadioState(0);
+    SetHostRadioState(RADIO_IDLE);
     station->Play(*this);
 }
 
@@ -512,7 +512,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
             if (available && station.GetDriver())
                 station.GetDriver()->SetSaveTempCopies(1);
             SetTitleRecordingAvailable(available);
-            SetHostRadioState(available ? 1 : 0);
+            SetHostRadioState(available ? RADIO_PLAYING : RADIO_IDLE);
         }
         break;
     case RADIO_EVENT_TITLE_CLEARED:
@@ -538,7 +538,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
         if (available)
             SetRecordingState(record.TitleRecording ? TRUE : FALSE);
         SetTitleRecordingAvailable(available);
-        SetHostRadioState(stateBefore == 2 ? 1 : 0);
+        SetHostRadioState(stateBefore == RADIO_RECORDING ? RADIO_PLAYING : RADIO_IDLE);
         break;
     }
     case RADIO_EVENT_TITLE_STORED:
@@ -553,7 +553,7 @@ bool CIRadioForm::HandleStreamEvent(const ContentInfo& record, StationInfo& stat
     case RADIO_ERROR_CONNECTION_BROKEN:
         if (station.IsPlaying()) {
             SetTitleRecordingAvailable(false);
-            SetHostRadioState(0);
+            SetHostRadioState(RADIO_IDLE);
         }
         station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_BROKEN));
         break;
@@ -611,7 +611,7 @@ void CIRadioForm::OnStationStopped(StationInfo& station)
     if (station.IsPlaying()) {
         SetRecordingState(FALSE);
         SetTitleRecordingAvailable(false);
-        SetHostRadioState(0);
+        SetHostRadioState(RADIO_IDLE);
         SetPlayingStation(nullptr);
         station.StopPlaying();
         if (station.GetStatusText() == LoadModuleString(IDS_RADIO_INITIALIZING))
