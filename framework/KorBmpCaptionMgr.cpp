@@ -4,6 +4,7 @@
 #include "KORVisualManager.h"
 #include "KORWinAppBase.h"
 #include "KorGdiPlus.h"
+#include "KorProfileKeys.h"
 #include "KorProgramIcons.h"
 #include "KorTrace.h"
 
@@ -116,7 +117,7 @@ CKORSkinButton* CKorBmpCaptionMgr::GetButton(UINT nID) const
 bool CKorBmpCaptionMgr::IsMinimizeToTray()
 {
     CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr && pApp->GetProfileInt("Settings", "Min2Tray", 0) != 0;
+    return pApp != nullptr && pApp->GetProfileInt(kKorSettingsSection, kKorMin2TrayKey, 0) != 0;
 }
 
 void CKorBmpCaptionMgr::SetCaptionText(LPCSTR lpszText)

@@ -6,6 +6,8 @@
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
 
+#include <ConversionProfileKeys.h>
+
 void CConvertDvdForm2::Convert()
 {
     UpdateData(TRUE);

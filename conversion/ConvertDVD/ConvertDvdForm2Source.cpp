@@ -7,6 +7,7 @@
 #include "ExtractPageResource.h"
 #include "ExtractScanResource.h"
 
+#include <ConversionProfileKeys.h>
 #include <KorAppHelpers.h>
 #include <KorBrowseForFilesDlg.h>
 #include <KorCurrentDialogScope.h>

@@ -17,6 +17,7 @@
 #include <KorAppHelpers.h>
 #include <KorMessagePump.h>
 #include <KorTrace.h>
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 #include <StationInfo.h>
 #include <StationList.h>
@@ -125,7 +126,7 @@ CIRadioForm::CIRadioForm()
 {
     CWinApp* app = AfxGetApp();
     const CString myMusic = MyMusicFolder();
-    m_strMusicFolder = app ? app->GetProfileString("Settings", "MusicFolder", myMusic) : myMusic;
+    m_strMusicFolder = app ? app->GetProfileString(kKorSettingsSection, kRadioMusicFolderKey, myMusic) : myMusic;
     if (!FileExists(m_strMusicFolder))
         m_strMusicFolder = myMusic;
     m_Settings.Load();
@@ -184,7 +185,7 @@ void CIRadioForm::OnInitialUpdate()
     m_MoreButton.ShowWindow(SW_HIDE);
 
     CWinApp* app = AfxGetApp();
-    const DWORD favorites = app ? app->GetProfileInt("Settings", "Favorite", 0) : 0;
+    const DWORD favorites = app ? app->GetProfileInt(kKorSettingsSection, kRadioFavoriteKey, 0) : 0;
     m_ListCtrl.Init("", favorites);
     // Choosing the remembered favourite fills the list; it is filled here only
     // when the favourites view did not (a long list is filled once). The
@@ -520,7 +521,7 @@ void CIRadioForm::OnMusicFolderChange()
     CString folder;
     m_FolderEdit.GetWindowText(folder);
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString("Settings", "MusicFolder", folder);
+        app->WriteProfileString(kKorSettingsSection, kRadioMusicFolderKey, folder);
 }
 
 void CIRadioForm::OnMusicFolderKillFocus()
@@ -591,7 +592,8 @@ void CIRadioForm::RunListKey(int action)
         } else {
             m_bScan = 1;
             CWinApp* app = AfxGetApp();
-            SetTimer(kScanTimer, app ? app->GetProfileInt("Settings", "ScanInterval", 10000) : 10000, nullptr);
+            SetTimer(kScanTimer, app ? app->GetProfileInt(kKorSettingsSection, kRadioScanIntervalKey, 10000) : 10000,
+                     nullptr);
             OnPlay();
         }
         break;

@@ -11,6 +11,7 @@
 #include <KorAppHelpers.h>
 #include <KorMessagePump.h>
 #include <KorTrace.h>
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 #include <StationInfo.h>
 #include <StationList.h>
@@ -36,7 +37,7 @@ int GetHostRadioState()
 LONG ReconnectCount()
 {
     CWinApp* app = AfxGetApp();
-    return app ? static_cast<LONG>(app->GetProfileInt("Settings", "ReconnectCount", 10)) : 10;
+    return app ? static_cast<LONG>(app->GetProfileInt(kKorSettingsSection, kRadioReconnectCountKey, 10)) : 10;
 }
 
 }  // namespace
