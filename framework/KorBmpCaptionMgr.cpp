@@ -153,13 +153,15 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
     if (pIconData != nullptr && pApp != nullptr) {
         HRESULT hr;
         if (pApp->m_pszRegistryKey != nullptr) {
-            CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\Settings";
+            CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\" +
+                           kKorSettingsSection;
             hr = Start(HKEY_CURRENT_USER, path);
             if (FAILED(hr))
                 return TraceHResult(SOURCE, 46, hr);
         } else {
             CKORWinAppBase* pBase = KorGetApp();
-            CString path = (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\Settings";
+            CString path =
+                (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\" + kKorSettingsSection;
             hr = Start(HKEY_LOCAL_MACHINE, path);
             if (FAILED(hr))
                 return TraceHResult(SOURCE, 50, hr);
