@@ -1,10 +1,10 @@
 #include "GeneralSettings.h"
 
-namespace {
+#include "AppProfileKeys.h"
 
-const char kSection[] = "Settings";
-
-}  // namespace
+#include <ConversionProfileKeys.h>
+#include <DiscProfileKeys.h>
+#include <RadioProfileKeys.h>
 
 GeneralSettings GeneralSettings::Defaults(LPCSTR lpszAppTitle)
 {
@@ -16,30 +16,30 @@ GeneralSettings GeneralSettings::Defaults(LPCSTR lpszAppTitle)
 void GeneralSettings::Read(CWinApp& app)
 {
     auto read = [&](LPCSTR lpszEntry, int& value) {
-        value = static_cast<int>(app.GetProfileInt(kSection, lpszEntry, value));
+        value = static_cast<int>(app.GetProfileInt(kKorSettingsSection, lpszEntry, value));
     };
-    read("Bandwidth", nBandwidth);
-    read("AudioCDTrackPregap", nPregap);
-    read("PathNaming", nPathNaming);
-    strMp3ClientName = app.GetProfileString(kSection, "MP3ClientName", strMp3ClientName);
-    read("RipperPathNaming", nRipperPathNaming);
-    read("BUP", bBup);
-    read("SkipErrorMessages", bSkipErrorMessages);
-    read("HidePreview", bHidePreview);
-    read("StretchBorders", bStretchBorders);
-    read("VideoCodec", nVideoCodec);
+    read(kAppBandwidthKey, nBandwidth);
+    read(kDiscPregapKey, nPregap);
+    read(kRadioPathNamingKey, nPathNaming);
+    strMp3ClientName = app.GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey, strMp3ClientName);
+    read(kExtractPathNamingKey, nRipperPathNaming);
+    read(kDiscBupKey, bBup);
+    read(kExtractSkipErrorMessagesKey, bSkipErrorMessages);
+    read(kExtractHidePreviewKey, bHidePreview);
+    read(kConvertStretchBordersKey, bStretchBorders);
+    read(kConvertVideoCodecKey, nVideoCodec);
 }
 
 void GeneralSettings::Write(CWinApp& app) const
 {
-    app.WriteProfileInt(kSection, "PathNaming", nPathNaming);
-    app.WriteProfileInt(kSection, "Bandwidth", nBandwidth);
-    app.WriteProfileInt(kSection, "BUP", bBup);
-    app.WriteProfileInt(kSection, "SkipErrorMessages", bSkipErrorMessages);
-    app.WriteProfileInt(kSection, "HidePreview", bHidePreview);
-    app.WriteProfileInt(kSection, "AudioCDTrackPregap", nPregap);
-    app.WriteProfileInt(kSection, "RipperPathNaming", nRipperPathNaming);
-    app.WriteProfileString(kSection, "MP3ClientName", strMp3ClientName);
-    app.WriteProfileInt(kSection, "StretchBorders", bStretchBorders);
-    app.WriteProfileInt(kSection, "VideoCodec", nVideoCodec);
+    app.WriteProfileInt(kKorSettingsSection, kRadioPathNamingKey, nPathNaming);
+    app.WriteProfileInt(kKorSettingsSection, kAppBandwidthKey, nBandwidth);
+    app.WriteProfileInt(kKorSettingsSection, kDiscBupKey, bBup);
+    app.WriteProfileInt(kKorSettingsSection, kExtractSkipErrorMessagesKey, bSkipErrorMessages);
+    app.WriteProfileInt(kKorSettingsSection, kExtractHidePreviewKey, bHidePreview);
+    app.WriteProfileInt(kKorSettingsSection, kDiscPregapKey, nPregap);
+    app.WriteProfileInt(kKorSettingsSection, kExtractPathNamingKey, nRipperPathNaming);
+    app.WriteProfileString(kKorSettingsSection, kRadioMp3ClientNameKey, strMp3ClientName);
+    app.WriteProfileInt(kKorSettingsSection, kConvertStretchBordersKey, bStretchBorders);
+    app.WriteProfileInt(kKorSettingsSection, kConvertVideoCodecKey, nVideoCodec);
 }

@@ -8,6 +8,7 @@
 #include "res/BravikResource.h"
 
 #include <RadioBandwidth.h>
+#include <RadioProfileKeys.h>
 
 #include <KORFileTool.h>
 #include <KORVisualManager.h>
@@ -34,7 +35,7 @@ const int kClientNameLength = 40;
 
 CString MusicFolder()
 {
-    const CString folder = AfxGetApp()->GetProfileString("Settings", "MusicFolder", "");
+    const CString folder = AfxGetApp()->GetProfileString(kKorSettingsSection, kRadioMusicFolderKey, "");
     const DWORD attributes = ::GetFileAttributesA(folder);
     if (!folder.IsEmpty() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return folder;
@@ -89,7 +90,7 @@ CGeneralSettingsForm::CGeneralSettingsForm() : CWharfFormView(IDD_GENERAL_SETTIN
 {
     m_Settings.nBandwidth = 0;
     m_Settings.strMp3ClientName =
-        AfxGetApp()->GetProfileString("Settings", "MP3ClientName", LoadModuleString(IDS_APP_TITLE));
+        AfxGetApp()->GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey, LoadModuleString(IDS_APP_TITLE));
 }
 
 void CGeneralSettingsForm::DoDataExchange(CDataExchange* pDX)

@@ -1,5 +1,6 @@
 #include "ManageViewsForm.h"
 
+#include "AppProfileKeys.h"
 #include "ManageViewsRules.h"
 #include "SectionLabel.h"
 #include "TasksPaneView.h"
@@ -17,7 +18,7 @@ const int kShowColumn = 1;
 
 int StartViewSettingOfProfile()
 {
-    return static_cast<int>(AfxGetApp()->GetProfileInt("", "StartWithProjectType", 0));
+    return static_cast<int>(AfxGetApp()->GetProfileInt(kAppRootSection, kAppStartViewKey, 0));
 }
 
 CString TaskText(int nView)
@@ -164,7 +165,7 @@ void CManageViewsForm::SaveRowStates()
             continue;
         const int nRow = FindRow(nView);
         if (nRow >= 0)
-            pApp->WriteProfileInt("", GetViewRow(nView)->lpszHideSetting,
+            pApp->WriteProfileInt(kAppRootSection, GetViewRow(nView)->lpszHideSetting,
                                   m_ViewList.GetCheckbox(nRow, kShowColumn) == 1 ? 0 : 1);
     }
 }
@@ -190,7 +191,7 @@ std::optional<int> CManageViewsForm::SelectedStartView() const
 void CManageViewsForm::WriteStartView()
 {
     if (std::optional<int> choice = SelectedStartView())
-        AfxGetApp()->WriteProfileInt("", "StartWithProjectType", StartViewSetting(*choice));
+        AfxGetApp()->WriteProfileInt(kAppRootSection, kAppStartViewKey, StartViewSetting(*choice));
 }
 
 void CManageViewsForm::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -1,6 +1,7 @@
 #include "TasksPaneView.h"
 
 #include "AboutDialogRun.h"
+#include "AppProfileKeys.h"
 #include "MainFrame.h"
 #include "ShellLauncher.h"
 #include "TonwharfApp.h"
@@ -234,7 +235,7 @@ bool CTasksPaneView::IsViewHidden(int nView) const
     if (nView == VIEW_HELP && pApp->GetChmHelpPath().IsEmpty() && pApp->GetPdfHelpPath().IsEmpty())
         return true;
     const ViewTableRow* pRow = GetViewRow(nView);
-    return pRow != nullptr && pApp->GetProfileInt("", pRow->lpszHideSetting, 0) == 1;
+    return pRow != nullptr && pApp->GetProfileInt(kAppRootSection, pRow->lpszHideSetting, 0) == 1;
 }
 
 HRESULT CTasksPaneView::SwitchToView(int nView)
@@ -253,7 +254,7 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
             m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);
         return S_FALSE;
     }
-    AfxGetApp()->WriteProfileInt("", "LastProjectType", nView);
+    AfxGetApp()->WriteProfileInt(kAppRootSection, kAppLastViewKey, nView);
     CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
     splitter.SwitchView(nPage);
     int nRow = splitter.m_bSideBySide ? 0 : 1;

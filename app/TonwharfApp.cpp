@@ -1,5 +1,6 @@
 #include "TonwharfApp.h"
 
+#include "AppProfileKeys.h"
 #include "MainFrame.h"
 #include "Mp3EncoderSetup.h"
 #include "TasksPaneView.h"
@@ -10,6 +11,7 @@
 #include "ViewTable.h"
 #include "res/BravikResource.h"
 
+#include <DiscProfileKeys.h>
 #include <IRadioForm.h>
 #include <RadioBandwidth.h>
 #include <StationList.h>
@@ -91,14 +93,14 @@ BOOL CTonwharfApp::InitInstance()
 
     m_strAppTitle = LoadModuleString(IDS_APP_TITLE);
     m_strDisplayName = m_strAppTitle;
-    m_bUpdateCheck = static_cast<int>(GetProfileInt("Settings", "UpdateCheck", 0));
+    m_bUpdateCheck = static_cast<int>(GetProfileInt(kKorSettingsSection, kAppUpdateCheckKey, 0));
 
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CTonwharfDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CTasksPaneView)));
 
     ApplyColourScheme();
     ReadProductValues();
-    WriteProfileInt("Settings", "Min2Tray", 1);
+    WriteProfileInt(kKorSettingsSection, kKorMin2TrayKey, 1);
     AskForUpdates();
     ProvisionMp3Encoder(EncoderFolders(), m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr);
 
@@ -107,7 +109,9 @@ BOOL CTonwharfApp::InitInstance()
         ::ShowWindow(m_pSplashThread->m_pSplashWnd->m_hWnd, SW_SHOW);
 
     EnableShellOpen();
-    WriteProfileString("SplitterWnd", "Panes_0", "-1 204 -1 584");
+    CString panesKey;
+    panesKey.Format(kKorSplitterPanesKeyFormat, 0);
+    WriteProfileString(kKorSplitterSection, panesKey, "-1 204 -1 584");
     ReadSettings();
     // Before the main window makes its start page: the pages read the encoders once, when they are made.
     m_bAcmMp3Codec = m_AcmCodec.Register("l3Codecp.acm");
@@ -157,10 +161,10 @@ void CTonwharfApp::AskForUpdates()
 
 void CTonwharfApp::ReadSettings()
 {
-    m_nBandwidth = static_cast<int>(GetProfileInt("Settings", "Bandwidth", 1000));
+    m_nBandwidth = static_cast<int>(GetProfileInt(kKorSettingsSection, kAppBandwidthKey, 1000));
     RadioBandwidth().SetLimit(m_nBandwidth);
-    m_bUseBUP = GetProfileInt("Settings", "BUP", 1) == 1;
-    m_nCDTrackPregap = static_cast<int>(GetProfileInt("Settings", "AudioCDTrackPregap", 2));
+    m_bUseBUP = GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1;
+    m_nCDTrackPregap = static_cast<int>(GetProfileInt(kKorSettingsSection, kDiscPregapKey, 2));
 }
 
 BOOL CTonwharfApp::CreateMainFrame()

@@ -12,18 +12,12 @@
 #include <DiscPageHost.h>
 #include <KORWinApp.h>
 #include <RadioPageHost.h>
+#include <RadioState.h>
 #include <WharfPageHost.h>
 
 #include <shellapi.h>
 
 class CMainFrame;
-
-// The radio page's state in CTonwharfApp::m_nRadioState.
-enum : int {
-    RADIO_IDLE = 0,
-    RADIO_PLAYING = 1,
-    RADIO_RECORDING = 2,
-};
 
 class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost,
                      public IExtractPageHost, public IAudioToolsHost, public IDiscPageHost

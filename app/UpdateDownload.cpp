@@ -1,5 +1,6 @@
 #include "UpdateDownload.h"
 
+#include "AppProfileKeys.h"
 #include "UpdateList.h"
 #include "res/BravikResource.h"
 
@@ -140,7 +141,7 @@ std::string UpdateListDownload::Text() const
 
 CString UpdateListUrl()
 {
-    return AfxGetApp()->GetProfileString("Settings", "UpdateListURL",
+    return AfxGetApp()->GetProfileString(kKorSettingsSection, kAppUpdateListUrlKey,
                                          LoadModuleString(IDS_MAKER_LINK) + "software/velmora.ini");
 }
 

@@ -1,5 +1,6 @@
 #include "UpdateForm.h"
 
+#include "AppProfileKeys.h"
 #include "InternetDlg.h"
 #include "SectionLabel.h"
 #include "TonwharfApp.h"
@@ -55,11 +56,12 @@ void CUpdateForm::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
 {
     CTonwharfApp* app = TonwharfGetApp();
     if (bActivate) {
-        app->m_bUpdateCheck = static_cast<int>(app->GetProfileInt("Settings", "UpdateCheck", app->m_bUpdateCheck));
+        app->m_bUpdateCheck =
+            static_cast<int>(app->GetProfileInt(kKorSettingsSection, kAppUpdateCheckKey, app->m_bUpdateCheck));
         CheckDlgButton(IDC_UPDATE_CHECK_ON_START, app->m_bUpdateCheck != 0 ? BST_CHECKED : BST_UNCHECKED);
     } else if (GetSafeHwnd() != nullptr) {
         app->m_bUpdateCheck = IsDlgButtonChecked(IDC_UPDATE_CHECK_ON_START) == BST_CHECKED ? 1 : 0;
-        app->WriteProfileInt("Settings", "UpdateCheck", app->m_bUpdateCheck);
+        app->WriteProfileInt(kKorSettingsSection, kAppUpdateCheckKey, app->m_bUpdateCheck);
     }
     CWharfFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

@@ -1,5 +1,6 @@
 #include "UpdateStart.h"
 
+#include "AppProfileKeys.h"
 #include "InternetDlg.h"
 #include "res/BravikResource.h"
 
@@ -19,11 +20,11 @@ void RunUpdateCheck(bool bQuiet)
 void AskForUpdatesAtStart(CWinApp& app, bool bHideUpdates, bool bUpdateCheck)
 {
     if (bHideUpdates) {
-        app.WriteProfileInt("", "HideUpdate", 1);
+        app.WriteProfileInt(kAppRootSection, kAppHideUpdateKey, 1);
         return;
     }
-    if (app.GetProfileInt("Settings", "FirstTimeRun", 1) != 0) {
-        app.WriteProfileInt("Settings", "FirstTimeRun", 0);
+    if (app.GetProfileInt(kKorSettingsSection, kAppFirstTimeRunKey, 1) != 0) {
+        app.WriteProfileInt(kKorSettingsSection, kAppFirstTimeRunKey, 0);
         if (AfxMessageBox(LoadModuleString(IDS_ASK_FOR_UPDATES), MB_YESNO | MB_ICONQUESTION, IDS_ASK_FOR_UPDATES) ==
             IDYES)
             RunUpdateCheck(false);

@@ -1,6 +1,7 @@
 #include "ViewTable.h"
 
 #include "AboutForm.h"
+#include "AppProfileKeys.h"
 #include "GeneralSettingsForm.h"
 #include "ManageViewsForm.h"
 #include "UpdateForm.h"
@@ -41,7 +42,7 @@ constexpr NamedRow kViews[VIEW_COUNT] = {
     {VIEW_GENERAL_SETTINGS, {2076, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CGeneralSettingsForm), "HideGeneral"}},
     {VIEW_MANAGE_VIEWS, {2078, TASK_GROUP_SETTINGS, RUNTIME_CLASS(CManageViewsForm), "HideView"}},
     {VIEW_HELP, {2079, TASK_GROUP_HELP, nullptr, "HideHelp"}},
-    {VIEW_UPDATE, {2080, TASK_GROUP_HELP, RUNTIME_CLASS(CUpdateForm), "HideUpdate"}},
+    {VIEW_UPDATE, {2080, TASK_GROUP_HELP, RUNTIME_CLASS(CUpdateForm), kAppHideUpdateKey}},
     {VIEW_NONE_17, {0, -1, nullptr, ""}},
     {VIEW_NONE_18, {0, -1, nullptr, ""}},
     {VIEW_ABOUT, {2083, TASK_GROUP_HELP, RUNTIME_CLASS(CAboutForm), "HideAbout"}},

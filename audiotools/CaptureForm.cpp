@@ -2,6 +2,7 @@
 
 #include "AudioFormatLists.h"
 #include "AudioToolsHost.h"
+#include "AudioToolsProfileKeys.h"
 #include "AudioToolsResource.h"
 #include "CaptureFile.h"
 #include "CaptureFormResource.h"
@@ -31,8 +32,6 @@ constexpr UINT WM_CAPTURE_WRITE_FAILED = WM_USER + 121;
 constexpr LONG kPreviewTimerInterval = 50;
 constexpr int kGridRange = 150;
 constexpr int kSelectedBitrateRow = 3;
-const char kSettings[] = "Settings";
-const char kDestinationSetting[] = "CaptureDefaultDestinationDir";
 
 #define CAPTURE_TRACE(hr) TraceHResult("CaptureForm", __LINE__, (hr))
 
@@ -69,10 +68,10 @@ CCaptureForm::CCaptureForm() : CWharfFormView(IDD_CAPTURE_FORM)
 {
     CString folder = MusicFolder();
     if (CWinApp* app = AfxGetApp()) {
-        const CString stored = app->GetProfileString(kSettings, kDestinationSetting, folder);
+        const CString stored = app->GetProfileString(kKorSettingsSection, kCaptureDestinationKey, folder);
         if (KorIsExistingFolder(stored))
             folder = stored;
-        app->WriteProfileString(kSettings, kDestinationSetting, folder);
+        app->WriteProfileString(kKorSettingsSection, kCaptureDestinationKey, folder);
     }
     m_strOutputFile = JoinPath(folder, LoadModuleString(IDS_CAPTURE_NEW_FILE));
 }
@@ -147,7 +146,7 @@ void CCaptureForm::OnInitialUpdate()
     BindLayout();
     try {
         CWinApp* app = AfxGetApp();
-        SetVisualization(app != nullptr ? static_cast<int>(app->GetProfileInt(kSettings, m_strSettingName,
+        SetVisualization(app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, m_strSettingName,
                                                                               kDefaultPreset))
                                         : kDefaultPreset);
         NctCheck(m_pRecorder->put_TimerInterval(GetTimerInterval()), m_pRecorder.Get());
@@ -584,7 +583,8 @@ void CCaptureForm::OnOutputFileChanged()
     m_fileEdit.GetWindowText(text);
     const int separator = text.ReverseFind('\\');
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString(kSettings, kDestinationSetting, separator >= 0 ? text.Left(separator) : CString());
+        app->WriteProfileString(kKorSettingsSection, kCaptureDestinationKey,
+                                separator >= 0 ? text.Left(separator) : CString());
 }
 
 void CCaptureForm::OnGridMinDelta(NMHDR* pNMHDR, LRESULT* pResult)

@@ -3,6 +3,7 @@
 #include "AudioConvertList.h"
 #include "AudioConvertMediaInfo.h"
 #include "AudioFormatLists.h"
+#include "AudioToolsProfileKeys.h"
 #include "AudioToolsResource.h"
 #include "ConvertFormResource.h"
 #include "DlgVurozA2ConvSettings.h"
@@ -101,10 +102,11 @@ CConvertForm::CConvertForm()
 {
     m_destinationFolder = MusicFolder();
     if (CWinApp* app = AfxGetApp()) {
-        const CString stored = app->GetProfileString("Settings", "ConvertDestinationFolder", m_destinationFolder);
+        const CString stored =
+            app->GetProfileString(kKorSettingsSection, kConvertDestinationFolderKey, m_destinationFolder);
         if (PathIsDirectoryA(stored))
             m_destinationFolder = stored;
-        m_bReverb = app->GetProfileInt("Settings", "ConvertDoReverb", 0) != 0;
+        m_bReverb = app->GetProfileInt(kKorSettingsSection, kConvertDoReverbKey, 0) != 0;
     }
 }
 
@@ -408,7 +410,7 @@ void CConvertForm::WriteDestinationFolder()
 {
     UpdateData(TRUE);
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString("Settings", "ConvertDestinationFolder", m_destinationFolder);
+        app->WriteProfileString(kKorSettingsSection, kConvertDestinationFolderKey, m_destinationFolder);
 }
 
 void CConvertForm::OnDestinationFolderChanged()

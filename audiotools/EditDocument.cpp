@@ -9,6 +9,7 @@
 #include <KorAppHelpers.h>
 #include <KorMessagePump.h>
 #include <KorTrace.h>
+#include <RadioProfileKeys.h>
 
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -65,7 +66,7 @@ private:
 CString CEditDocument::StartFolder()
 {
     CWinApp* app = AfxGetApp();
-    CString folder = app != nullptr ? app->GetProfileString("Settings", "MusicFolder", "") : CString();
+    CString folder = app != nullptr ? app->GetProfileString(kKorSettingsSection, kRadioMusicFolderKey, "") : CString();
     if (folder.IsEmpty() || !FileExists(folder)) {
         char music[MAX_PATH] = {};
         CKORFileTool::GetSpecialFolderPath(CSIDL_MYMUSIC, music);

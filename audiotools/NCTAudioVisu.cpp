@@ -9,7 +9,6 @@
 
 namespace {
 
-const char kSettingsSection[] = "Settings";
 constexpr LONG kBlockSize = 4096;
 constexpr LONG kExtendedSamplesPerUpdate = 1024;
 
@@ -86,7 +85,7 @@ void NCTAudioVisu::SetVisualization(int nPreset)
     m_nPreviousPreset = m_nPreset;
     m_nPreset = nPreset;
     if (CWinApp* pApp = AfxGetApp())
-        pApp->WriteProfileInt(kSettingsSection, m_strSettingName, nPreset);
+        pApp->WriteProfileInt(kKorSettingsSection, m_strSettingName, nPreset);
 
     if (nPreset == kPresetOff) {
         ShowOnly(nullptr);

@@ -5,6 +5,7 @@
 // Calls on the controls that fail raise the COM error (_com_error).
 #pragma once
 
+#include "AudioToolsProfileKeys.h"
 #include "NCTSinkRecords.h"
 
 class NCTAudioVisu : public NCTAudioDisplay2Impl, public NCTAudioVisualization2Impl, public NCTAudioVisualizationEx2Impl
@@ -35,7 +36,7 @@ public:
     void ShiftGridYMax(int nDelta);
 
     // The profile value ("Settings" section) of the last preset.
-    CString m_strSettingName = "LastCaptureVisualization";
+    CString m_strSettingName = kCaptureVisualizationKey;
 
 protected:
     int m_nActiveKind = kVisualization;

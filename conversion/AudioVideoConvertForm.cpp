@@ -1,6 +1,7 @@
 #include "AudioVideoConvertForm.h"
 
 #include "ConversionListResource.h"
+#include "ConversionProfileKeys.h"
 #include "ConversionResource.h"
 #include "ConvertPageHost.h"
 #include "EncoderProfileStore.h"
@@ -85,8 +86,8 @@ void CAudioVideoConvertForm::ReadSettings()
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    m_stretchBorders = app->GetProfileInt("Settings", "StretchBorders", 0) != 0;
-    m_videoCodec = static_cast<int>(app->GetProfileInt("Settings", "VideoCodec", 0));
+    m_stretchBorders = app->GetProfileInt(kKorSettingsSection, kConvertStretchBordersKey, 0) != 0;
+    m_videoCodec = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kConvertVideoCodecKey, 0));
 }
 
 void CAudioVideoConvertForm::DoDataExchange(CDataExchange* pDX)
@@ -214,7 +215,7 @@ void CAudioVideoConvertForm::InitColumns()
     if (CWinApp* app = AfxGetApp()) {
         LPBYTE stored = nullptr;
         UINT size = 0;
-        if (app->GetProfileBinary("Settings", "SourceList", &stored, &size) && size == sizeof(widths))
+        if (app->GetProfileBinary(kKorSettingsSection, kConvertSourceListKey, &stored, &size) && size == sizeof(widths))
             memcpy(widths, stored, sizeof(widths));
         delete[] stored;
     }

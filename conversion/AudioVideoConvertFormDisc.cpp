@@ -1,6 +1,7 @@
 // The DVD button: a VCD/SVCD folder's files or a DVD's titles.
 #include "AudioVideoConvertForm.h"
 
+#include "ConversionProfileKeys.h"
 #include "ConversionResource.h"
 #include "CutlaneDevices.h"
 #include "DvdTitleReader.h"
@@ -18,7 +19,8 @@ const UINT kDvdBrowseFlags = 0x255;
 void CAudioVideoConvertForm::OnChooseDvdFolder()
 {
     CWinApp* app = AfxGetApp();
-    const CString start = app != nullptr ? app->GetProfileString("Settings", "DVDPath", "") : CString();
+    const CString start =
+        app != nullptr ? app->GetProfileString(kKorSettingsSection, kConvertDvdPathKey, "") : CString();
     CString folder;
     if (CKORFileTool::BrowseForFolder(LoadModuleString(IDS_CONVERT_CHOOSE_DVD), start, folder, m_hWnd,
                                       kDvdBrowseFlags)) {
@@ -59,7 +61,7 @@ void CAudioVideoConvertForm::ReadDiscFolder(const CString& folder)
         return;
     }
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString("Settings", "DVDPath", folder);
+        app->WriteProfileString(kKorSettingsSection, kConvertDvdPathKey, folder);
     m_player.Stop();
     m_player.OpenFile("");
     if (!m_listHoldsDisc) {

@@ -1,6 +1,7 @@
 // Adding, dropping and removing files, and the hidden size choosers.
 #include "AudioVideoConvertForm.h"
 
+#include "ConversionProfileKeys.h"
 #include "ConversionResource.h"
 #include "ConvertPageRules.h"
 
@@ -17,7 +18,8 @@ CString SupportedFormats()
 {
     const CString fallback = LoadModuleString(IDS_CONVERT_SUPPORTED_FORMATS);
     CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->GetProfileString("Settings", "SupportedFormats", fallback) : fallback;
+    return app != nullptr ? app->GetProfileString(kKorSettingsSection, kConvertSupportedFormatsKey, fallback)
+                          : fallback;
 }
 
 void ProcessPendingMessages()

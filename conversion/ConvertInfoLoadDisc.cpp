@@ -3,6 +3,7 @@
 #include <afxwin.h>
 
 #include "ConversionListResource.h"
+#include "ConversionProfileKeys.h"
 #include "ConvertDiscStreams.h"
 
 #include <DSLibGraphHelpers.h>
@@ -157,7 +158,8 @@ HRESULT CConvertInfoList::LoadDisc(LPCSTR path)
         return ReportNoTitles(*disc.Get());
 
     CWinApp* app = AfxGetApp();
-    const bool markShortTitles = (app ? app->GetProfileInt("Settings", "DisableShortTitles", 1) : 1) == 1;
+    const bool markShortTitles =
+        (app ? app->GetProfileInt(kKorSettingsSection, kConvertDisableShortTitlesKey, 1) : 1) == 1;
     LONGLONG longest = -1;
     for (LONG i = 0; i < titleCount; ++i) {
         ConvertTitle title;

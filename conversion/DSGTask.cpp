@@ -1,5 +1,6 @@
 #include "DSGTask.h"
 
+#include "ConversionProfileKeys.h"
 #include "KorAppData.h"
 #include "KorAppHelpers.h"
 #include "KORFileTool.h"
@@ -79,7 +80,7 @@ DSGTaskLogSettings DSGTaskLogSettings::FromProfile()
 {
     DSGTaskLogSettings settings;
     CWinApp* pApp = AfxGetApp();
-    settings.enabled = pApp != nullptr && pApp->GetProfileInt("Settings", "EncodingLog", 0) != 0;
+    settings.enabled = pApp != nullptr && pApp->GetProfileInt(kKorSettingsSection, kConvertEncodingLogKey, 0) != 0;
     if (settings.enabled) {
         settings.folder = GetExeFolder();
         settings.fallbackFolder = KorGetAppDataFolder(CSIDL_APPDATA, TRUE, TRUE);

@@ -1,5 +1,6 @@
 #include "EncoderProfileStore.h"
 
+#include "ConversionProfileKeys.h"
 #include "KorAppHelpers.h"
 #include "KorPath.h"
 #include "KorProcessPath.h"
@@ -27,7 +28,7 @@ std::string ArchivePassword()
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return kDefault;
-    return static_cast<LPCSTR>(app->GetProfileString("Settings", "ProfileArchivePassword", kDefault));
+    return static_cast<LPCSTR>(app->GetProfileString(kKorSettingsSection, kConvertProfileArchivePasswordKey, kDefault));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "KORVisualManager.h"
 #include "KorMessageBox.h"
 #include "KorMessagePump.h"
+#include "KorProfileKeys.h"
 #include "KorTrace.h"
 
 CKORWinApp::CKORWinApp() : CBCGWorkspace(TRUE)
@@ -23,7 +24,7 @@ BOOL CKORWinApp::InitApplication()
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCSTR>(&KorGetApp), &hModule);
     BCGCBProSetResourceHandle(hModule);
-    SetRegistryBase("Settings");
+    SetRegistryBase(kKorSettingsSection);
     InitShellManager();
     InitContextMenuManager();
     InitKeyboardManager();

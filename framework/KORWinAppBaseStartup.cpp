@@ -6,6 +6,7 @@
 #include "KORVersionResource.h"
 #include "KorAppHelpers.h"
 #include "KorHandle.h"
+#include "KorProfileKeys.h"
 #include "KorProcessPath.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
@@ -214,8 +215,8 @@ void CKORWinAppBase::RunOnceSteps()
 
 void CKORWinAppBase::StartSplash()
 {
-    if (m_nSplashBitmapId == 0 || GetProfileInt("Settings", "Splash", 1) == 0 || !m_cmdInfo.m_bShowSplash ||
-        m_pSplashThread != nullptr) {
+    if (m_nSplashBitmapId == 0 || GetProfileInt(kKorSettingsSection, kKorSplashKey, 1) == 0 ||
+        !m_cmdInfo.m_bShowSplash || m_pSplashThread != nullptr) {
         if (m_pSplashThread == nullptr)
             m_nSplashBitmapId = 0;
         return;

@@ -4,6 +4,7 @@
 #include "KORVisualManager.h"
 #include "KORWinAppBase.h"
 #include "KorGdiPlus.h"
+#include "KorProfileKeys.h"
 #include "KorProgramIcons.h"
 #include "KorTrace.h"
 
@@ -116,7 +117,7 @@ CKORSkinButton* CKorBmpCaptionMgr::GetButton(UINT nID) const
 bool CKorBmpCaptionMgr::IsMinimizeToTray()
 {
     CWinApp* pApp = AfxGetApp();
-    return pApp != nullptr && pApp->GetProfileInt("Settings", "Min2Tray", 0) != 0;
+    return pApp != nullptr && pApp->GetProfileInt(kKorSettingsSection, kKorMin2TrayKey, 0) != 0;
 }
 
 void CKorBmpCaptionMgr::SetCaptionText(LPCSTR lpszText)
@@ -188,11 +189,13 @@ HRESULT CKorBmpCaptionMgr::WatchSettingsKey()
     if (pApp == nullptr)
         return S_OK;
     if (pApp->m_pszRegistryKey != nullptr) {
-        CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\Settings";
+        CString path = CString("Software\\") + pApp->m_pszRegistryKey + "\\" + pApp->m_pszProfileName + "\\" +
+                       kKorSettingsSection;
         return TraceHResult(SOURCE, 46, Start(HKEY_CURRENT_USER, path));
     }
     CKORWinAppBase* pBase = KorGetApp();
-    CString path = (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\Settings";
+    CString path =
+        (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\" + kKorSettingsSection;
     return TraceHResult(SOURCE, 50, Start(HKEY_LOCAL_MACHINE, path));
 }
 

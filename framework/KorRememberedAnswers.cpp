@@ -1,10 +1,10 @@
 #include "KorRememberedAnswers.h"
 
 #include "KorAppHelpers.h"
+#include "KorProfileKeys.h"
 
 namespace {
 
-const char SECTION[] = "MessageBoxes";
 const DWORD REGISTERED_FLAGS = 0x22000030;
 const DWORD STORE_AT_EXIT = 0x20000000;
 
@@ -24,7 +24,7 @@ void CKorRememberedAnswers::Register(CWinApp& app, int nMessageId)
     auto record = std::make_unique<RememberedAnswer>();
     record->nMessageId = nMessageId;
     record->dwFlags = REGISTERED_FLAGS;
-    record->nAnswer = static_cast<int>(app.GetProfileInt(SECTION, EntryName(nMessageId), 0));
+    record->nAnswer = static_cast<int>(app.GetProfileInt(kKorMessageBoxesSection, EntryName(nMessageId), 0));
     record->nDefaultAnswer = 1;
     record->strText = LoadModuleString(static_cast<UINT>(nMessageId));
     m_Records.push_back(std::move(record));
@@ -52,7 +52,7 @@ void CKorRememberedAnswers::Save(CWinApp& app)
 {
     for (const auto& record : m_Records) {
         if (record->dwFlags & STORE_AT_EXIT)
-            app.WriteProfileInt(SECTION, EntryName(record->nMessageId), record->nAnswer);
+            app.WriteProfileInt(kKorMessageBoxesSection, EntryName(record->nMessageId), record->nAnswer);
     }
     m_Records.clear();
 }

@@ -1,10 +1,10 @@
 #include "RadioSettings.h"
 
+#include "RadioProfileKeys.h"
+
 #include <afxwin.h>
 
 namespace {
-
-const char kSection[] = "Settings";
 
 // The integer settings with their keys and defaults; PathNaming is not among them.
 struct IntSetting
@@ -37,22 +37,23 @@ void CIRadioFormSettings::Load()
 {
     CWinApp* app = AfxGetApp();
     for (const IntSetting& setting : kIntSettings)
-        this->*setting.member = static_cast<int>(app->GetProfileInt(kSection, setting.key, setting.defaultValue));
-    m_strSelectedURL = app->GetProfileString(kSection, "SelectedURL", "");
-    m_nPathNaming = static_cast<int>(app->GetProfileInt(kSection, "PathNaming", 0));
+        this->*setting.member =
+            static_cast<int>(app->GetProfileInt(kKorSettingsSection, setting.key, setting.defaultValue));
+    m_strSelectedURL = app->GetProfileString(kKorSettingsSection, kRadioSelectedUrlKey, "");
+    m_nPathNaming = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kRadioPathNamingKey, 0));
 }
 
 void CIRadioFormSettings::Save() const
 {
     CWinApp* app = AfxGetApp();
     for (const IntSetting& setting : kIntSettings)
-        app->WriteProfileInt(kSection, setting.key, this->*setting.member);
-    app->WriteProfileString(kSection, "SelectedURL", m_strSelectedURL);
+        app->WriteProfileInt(kKorSettingsSection, setting.key, this->*setting.member);
+    app->WriteProfileString(kKorSettingsSection, kRadioSelectedUrlKey, m_strSelectedURL);
 }
 
 CString CIRadioFormSettings::GetPathPattern()
 {
-    m_nPathNaming = static_cast<int>(AfxGetApp()->GetProfileInt(kSection, "PathNaming", 1));
+    m_nPathNaming = static_cast<int>(AfxGetApp()->GetProfileInt(kKorSettingsSection, kRadioPathNamingKey, 1));
     switch (m_nPathNaming) {
     case 0:
         return "%1 - %2";

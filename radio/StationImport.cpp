@@ -6,6 +6,7 @@
 #include "KorTrace.h"
 #include "PlaylistText.h"
 #include "PlsFile.h"
+#include "RadioProfileKeys.h"
 #include "StationAddress.h"
 
 #include <afxwin.h>
@@ -107,7 +108,7 @@ bool FetchPlaylist(const CString& address, PlaylistKind kind, const CString& tar
 int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused)
 {
     CSingleLock lock(&m_cs, TRUE);
-    const BOOL updateAttributes = AfxGetApp()->GetProfileInt("Settings", "UpdateAttributes", 0) != 0;
+    const BOOL updateAttributes = AfxGetApp()->GetProfileInt(kKorSettingsSection, kRadioUpdateAttributesKey, 0) != 0;
     if (found != nullptr)
         *found = nullptr;
     const CString sourceText(source);

@@ -5,6 +5,7 @@
 #include "ContentInfo.h"
 #include "DSLibHttpRadio2.h"
 #include "RadioBandwidth.h"
+#include "RadioProfileKeys.h"
 #include "StationEntry.h"
 
 #include <afxinet.h>
@@ -70,11 +71,13 @@ CString StationInfo::GetFileName(bool forDefault) const
         if (removed)
             name.Remove(removed);
     CWinApp* app = AfxGetApp();
-    const int length = app ? static_cast<int>(app->GetProfileInt("Settings", "UseStationNameAsFileNameLength", 16)) : 16;
+    const int length =
+        app ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kRadioStationNameLengthKey, 16)) : 16;
     name = name.Left(length > 0 ? length : 0);
-    if (forDefault && (name.IsEmpty() || (app && app->GetProfileInt("Settings", "UseStationNameAsFileName", 1) == 0))) {
+    if (forDefault &&
+        (name.IsEmpty() || (app && app->GetProfileInt(kKorSettingsSection, kRadioUseStationNameKey, 1) == 0))) {
         const CString appName = app && app->m_pszAppName ? CString(app->m_pszAppName) : CString();
-        name = app ? app->GetProfileString("Settings", "DefaultFileName", appName) : appName;
+        name = app ? app->GetProfileString(kKorSettingsSection, kRadioDefaultFileNameKey, appName) : appName;
     }
     name.Trim(" -");
     return name;
@@ -85,7 +88,8 @@ int StationInfo::CheckInStation(bool failed)
     if (m_bCheckedIn)
         return 0;
     CWinApp* app = AfxGetApp();
-    const CString upload = app ? app->GetProfileString("OnlineDB", "UploadURL", kDefaultUploadUrl) : kDefaultUploadUrl;
+    const CString upload = app ? app->GetProfileString(kRadioOnlineDbSection, kRadioUploadUrlKey, kDefaultUploadUrl)
+                               : kDefaultUploadUrl;
     CString playlist;
     playlist.Format("[playlist]\nnumberofentries=1\nFile1=%s\nTitle1=%s\nBitrate1=%s\nGenre1=%s\n", (LPCSTR)m_strUrl,
                     (LPCSTR)m_strTitle, failed ? "0" : (LPCSTR)m_strBitrate, (LPCSTR)m_strGenre);

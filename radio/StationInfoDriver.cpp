@@ -9,6 +9,7 @@
 #include "DSLibHttpRadio2.h"
 #include "GrabberEvent.h"
 #include "RadioBandwidth.h"
+#include "RadioProfileKeys.h"
 #include "RadioResource.h"
 #include "StationEntry.h"
 #include "StationPage.h"
@@ -132,7 +133,8 @@ HRESULT StationInfo::SetUpDriver(StationPage* page)
         return hr;
 
     CWinApp* app = AfxGetApp();
-    const CString client = app ? app->GetProfileString("Settings", "MP3ClientName", LoadModuleString(kAppTitleId))
+    const CString client = app ? app->GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey,
+                                                       LoadModuleString(kAppTitleId))
                                : LoadModuleString(kAppTitleId);
     KorTrace(kRadioTrace, " SetClientName('%s')\n", (LPCSTR)client);
     TraceFailure(driver.SetClientName(client), "SetClientName failed!!!\n");

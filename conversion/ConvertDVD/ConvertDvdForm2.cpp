@@ -4,6 +4,7 @@
 #include "DvdGridResource.h"
 #include "ExtractPageResource.h"
 
+#include <ConversionProfileKeys.h>
 #include <KORVisualManager.h>
 #include <KORWinAppBase.h>
 #include <KorAppHelpers.h>
@@ -73,13 +74,13 @@ void CConvertDvdForm2::ReadChangeableSettings()
 void CConvertDvdForm2::WriteSetting(LPCSTR key, LPCSTR value)
 {
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString(kExtractSection, key, value);
+        app->WriteProfileString(kKorSettingsSection, key, value);
 }
 
 void CConvertDvdForm2::WriteSetting(LPCSTR key, int value)
 {
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileInt(kExtractSection, key, value);
+        app->WriteProfileInt(kKorSettingsSection, key, value);
 }
 
 void CConvertDvdForm2::DoDataExchange(CDataExchange* pDX)

@@ -4,6 +4,7 @@
 #include "DvdAudioFormat.h"
 #include "ExtractPageResource.h"
 
+#include <ConversionProfileKeys.h>
 #include <KorAppHelpers.h>
 
 void CConvertDvdForm2::FillFormatList()

@@ -1,13 +1,13 @@
 // The preview: a title or chapter chosen in the grid is handed to the player
 // after a short delay, so that a quick run of clicks opens it once.
 #include "ConvertDvdForm2.h"
+#include "ConvertDvdForm2Timers.h"
 
 #include <DSLibDvdAudioJob.h>
 #include <KorTrace.h>
 
 namespace {
 
-const UINT_PTR kPreviewTimer = 42;
 const UINT kPreviewDelayMs = 100;
 
 }  // namespace

@@ -1,9 +1,12 @@
 // "&Convert" and the run's view: the extraction run reaches the page's
 // controls through these operations.
 #include "ConvertDvdForm2.h"
+#include "ConvertDvdForm2Timers.h"
 
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
+
+#include <ConversionProfileKeys.h>
 
 void CConvertDvdForm2::Convert()
 {

@@ -1,11 +1,13 @@
 // The source and the destination: scanning a disc or folder, a disc
 // inserted, an unwritable destination refused.
 #include "ConvertDvdForm2.h"
+#include "ConvertDvdForm2Timers.h"
 
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
 #include "ExtractScanResource.h"
 
+#include <ConversionProfileKeys.h>
 #include <KorAppHelpers.h>
 #include <KorBrowseForFilesDlg.h>
 #include <KorCurrentDialogScope.h>
@@ -19,7 +21,6 @@ const char kRegionMismatch[] = "DVD reading is not possible! The DVD drive regio
 // The folder that the file chooser remembers.
 const UINT kFileChooserNumber = 310;
 // A pause in the typing of a source path after which it is scanned.
-const UINT_PTR kSourceTypingTimer = 44;
 const UINT kSourceTypingPauseMs = 1500;
 
 }  // namespace

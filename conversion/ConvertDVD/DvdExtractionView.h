@@ -2,6 +2,8 @@
 // on its user-interface thread; only PostRunEvent is called from other threads.
 #pragma once
 
+#include "ConvertDvdForm2Timers.h"
+
 #include <afx.h>
 
 // The labels of the run's statistics.
@@ -10,8 +12,7 @@ inline constexpr UINT kDvdRemainingLabel = 1377;
 inline constexpr UINT kDvdTotalSizeLabel = 1381;
 inline constexpr UINT kDvdCurrentFileLabel = 1383;
 
-// The page's timer of the statistics and its period.
-inline constexpr UINT_PTR kDvdStatisticsTimer = 43;
+// The period of the page's statistics timer (kDvdStatisticsTimer).
 inline constexpr UINT kDvdStatisticsPeriodMs = 1000;
 
 // The codes that the run posts to the page's thread.

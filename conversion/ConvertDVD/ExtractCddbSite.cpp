@@ -1,5 +1,7 @@
 #include "ExtractCddbSite.h"
 
+#include <ConversionProfileKeys.h>
+
 #include <afxwin.h>
 
 namespace {
@@ -15,8 +17,9 @@ CDDBSite ExtractCddbSite()
     site.host = kDefaultServer;
     site.port = kDefaultPort;
     if (CWinApp* app = AfxGetApp()) {
-        site.host = static_cast<LPCSTR>(app->GetProfileString("Settings", "CddbServer", kDefaultServer));
-        site.port = static_cast<int>(app->GetProfileInt("Settings", "CddbPort", kDefaultPort));
+        site.host =
+            static_cast<LPCSTR>(app->GetProfileString(kKorSettingsSection, kExtractCddbServerKey, kDefaultServer));
+        site.port = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kExtractCddbPortKey, kDefaultPort));
     }
     return site;
 }

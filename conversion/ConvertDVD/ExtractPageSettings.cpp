@@ -1,5 +1,6 @@
 #include "ExtractPageSettings.h"
 
+#include <ConversionProfileKeys.h>
 #include <KorAppData.h>
 
 #include <shlobj.h>
@@ -11,16 +12,16 @@ CString ExtractPageSettings::DefaultDestination()
 
 void ExtractPageSettings::ReadChangeable(CWinApp& app)
 {
-    destination = app.GetProfileString(kExtractSection, kExtractDestinationKey, DefaultDestination());
-    tagsMaxLength = static_cast<int>(app.GetProfileInt(kExtractSection, "TagsMaxLength", 0));
-    pathNaming = static_cast<int>(app.GetProfileInt(kExtractSection, "RipperPathNaming", 0));
-    skipErrorMessages = app.GetProfileInt(kExtractSection, "SkipErrorMessages", 0) != 0;
-    hidePreview = app.GetProfileInt(kExtractSection, "HidePreview", 0) != 0;
+    destination = app.GetProfileString(kKorSettingsSection, kExtractDestinationKey, DefaultDestination());
+    tagsMaxLength = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractTagsMaxLengthKey, 0));
+    pathNaming = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractPathNamingKey, 0));
+    skipErrorMessages = app.GetProfileInt(kKorSettingsSection, kExtractSkipErrorMessagesKey, 0) != 0;
+    hidePreview = app.GetProfileInt(kKorSettingsSection, kExtractHidePreviewKey, 0) != 0;
 }
 
 void ExtractPageSettings::ReadInitial(CWinApp& app)
 {
-    sourceFolder = app.GetProfileString(kExtractSection, kExtractSourceKey, "");
-    formatRow = static_cast<int>(app.GetProfileInt(kExtractSection, kExtractFormatRowKey, 0));
-    quality = static_cast<int>(app.GetProfileInt(kExtractSection, kExtractQualityKey, 3));
+    sourceFolder = app.GetProfileString(kKorSettingsSection, kExtractSourceKey, "");
+    formatRow = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractFormatRowKey, 0));
+    quality = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractQualityKey, 3));
 }

@@ -23,10 +23,3 @@ struct ExtractPageSettings
     int formatRow = 0;     // DvdComboSel
     int quality = 3;       // DvdConvComboFormatIndex
 };
-
-// The profile section and keys.
-inline constexpr char kExtractSection[] = "Settings";
-inline constexpr char kExtractDestinationKey[] = "Dvd2DstPath";
-inline constexpr char kExtractSourceKey[] = "Dvd2SrcPath";
-inline constexpr char kExtractFormatRowKey[] = "DvdComboSel";
-inline constexpr char kExtractQualityKey[] = "DvdConvComboFormatIndex";

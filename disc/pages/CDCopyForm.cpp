@@ -3,6 +3,7 @@
 #include "CDCopyFormResource.h"
 #include "CutlaneDevices.h"
 #include "DiscPageHost.h"
+#include "DiscProfileKeys.h"
 
 #include <KORPhyDriveCombo.h>
 #include <KORVisualManager.h>
@@ -70,7 +71,7 @@ CString ComboText(CComboBox& combo)
 
 CCDCopyForm::CCDCopyForm() : CWharfFormView(IDD_CDCOPY_FORM), m_imageEdit(FALSE, kImageBrowseFlags)
 {
-    m_strImagePath = AfxGetApp()->GetProfileString(kCopyImageSection, kCopyImageEntry,
+    m_strImagePath = AfxGetApp()->GetProfileString(kDiscCopySection, kDiscCopyImageKey,
                                                    DefaultCopyImagePath(DocumentsFolder()));
     m_strEngineFolder = GetExeFolder();
 }
@@ -184,7 +185,7 @@ void CCDCopyForm::OnStart()
     UpdateData(TRUE);
     if (m_sourceCombo.GetCurSel() < 0)
         return;
-    AfxGetApp()->WriteProfileString(kCopyImageSection, kCopyImageEntry, m_strImagePath);
+    AfxGetApp()->WriteProfileString(kDiscCopySection, kDiscCopyImageKey, m_strImagePath);
     IDiscPageHost* host = DiscGetPageHost();
     if (host != nullptr && host->IsDiscBusy()) {
         KorTrace(2, "CCDCopyForm: another disc operation runs\n");

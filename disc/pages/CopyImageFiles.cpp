@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-const char kCopyImageSection[] = "CDCopy";
-const char kCopyImageEntry[] = "ImagePath";
-
 CString DefaultCopyImagePath(const CString& folder)
 {
     CString path;

@@ -7,10 +7,6 @@
 
 #include <vector>
 
-// The profile value of the image path.
-extern const char kCopyImageSection[];  // "CDCopy"
-extern const char kCopyImageEntry[];    // "ImagePath"
-
 // "temp.xmd" in the folder.
 CString DefaultCopyImagePath(const CString& folder);
 // The description beside the image: a final extension ".xmd" (any case)

@@ -3,6 +3,7 @@
 #include "BurnWriterSpeeds.h"
 #include "CDBurnFormResource.h"
 #include "DiscPageHost.h"
+#include "DiscProfileKeys.h"
 
 #include <KORVisualManager.h>
 #include <KorDriveList.h>
@@ -16,14 +17,6 @@ BEGIN_MESSAGE_MAP(CDlgVurozA2CDBurnSettings, CKORResizeableDialog)
     ON_BN_CLICKED(IDC_CD_BURN_DATA, &CDlgVurozA2CDBurnSettings::OnDataDisc)
     ON_CBN_SELCHANGE(IDC_CD_BURN_DRIVE, &CDlgVurozA2CDBurnSettings::OnDriveChanged)
 END_MESSAGE_MAP()
-
-namespace {
-
-constexpr LPCSTR kSection = "Settings";
-constexpr LPCSTR kBupEntry = "BUP";
-constexpr LPCSTR kPregapEntry = "AudioCDTrackPregap";
-
-}  // namespace
 
 CDlgVurozA2CDBurnSettings::CDlgVurozA2CDBurnSettings() : CKORResizeableDialog(IDD_CD_BURN_SETTINGS, nullptr) {}
 
@@ -75,10 +68,12 @@ BOOL CDlgVurozA2CDBurnSettings::OnInitDialog()
     SetDlgItemText(IDC_CD_BURN_DISC_NAME, m_sDiscName);
 
     CWinApp* app = AfxGetApp();
-    m_bupButton.SetCheck(app != nullptr && app->GetProfileInt(kSection, kBupEntry, 1) == 1 ? BST_CHECKED
-                                                                                          : BST_UNCHECKED);
+    m_bupButton.SetCheck(app != nullptr && app->GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1
+                             ? BST_CHECKED
+                             : BST_UNCHECKED);
     CString pregap;
-    pregap.Format("%d", app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, kPregapEntry, 2)) : 2);
+    pregap.Format("%d",
+                  app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kDiscPregapKey, 2)) : 2);
     SetDlgItemText(IDC_CD_BURN_PREGAP, pregap);
     return TRUE;
 }
@@ -141,8 +136,8 @@ void CDlgVurozA2CDBurnSettings::OnOK()
     GetDlgItemText(IDC_CD_BURN_PREGAP, pregapText);
     const int pregap = static_cast<int>(std::strtol(pregapText, nullptr, 10));
     if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSection, kBupEntry, bup);
-        app->WriteProfileInt(kSection, kPregapEntry, pregap);
+        app->WriteProfileInt(kKorSettingsSection, kDiscBupKey, bup);
+        app->WriteProfileInt(kKorSettingsSection, kDiscPregapKey, pregap);
     }
     if (IDiscPageHost* host = DiscGetPageHost()) {
         host->SetUseBUP(bup == BST_CHECKED);

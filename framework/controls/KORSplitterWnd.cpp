@@ -124,7 +124,7 @@ void CKORSplitterWnd::SwitchView(int nIndex)
 CString CKORSplitterWnd::ProfileEntry(const CString& suffix) const
 {
     CString entry;
-    entry.Format("Panes_%d", m_nLayoutNumber);
+    entry.Format(kKorSplitterPanesKeyFormat, m_nLayoutNumber);
     return entry + suffix;
 }
 

@@ -7,6 +7,7 @@
 #include "KorSplitterLayout.h"
 
 #include <BCGSplitterWnd.h>
+#include <KorProfileKeys.h>
 
 #include <memory>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     BOOL CreateScrollBarCtrl(DWORD dwStyle, UINT nID) override;
 
     // Set by the owner.
-    CString m_strSection = "SplitterWnd";
+    CString m_strSection = kKorSplitterSection;
     int m_nLayoutNumber = 0;
     // Which shared scroll bars are left out (KorSplitterSuppressesScrollBar).
     int m_nScrollBarMode = -1;

@@ -1,4 +1,5 @@
 #include "KORTimeline.h"
+#include "KORTimelineTimers.h"
 
 #include <KORVisualManager.h>
 #include <KorMessageBox.h>
@@ -12,8 +13,6 @@
 IMPLEMENT_DYNAMIC(CKORTimeline, CStatic)
 
 namespace {
-
-const UINT_PTR HELD_BACK_TIMER = 42;
 
 LONGLONG SystemTimeNow()
 {
@@ -148,11 +147,11 @@ bool CKORTimeline::Notify(TLEvent& event, TLRange* pRange, int* pResult)
             pRange->begin = m_rtLastBegin;
             pRange->end = m_rtLastEnd;
             if (m_hWnd != nullptr)
-                SetTimer(HELD_BACK_TIMER, 500);
+                SetTimer(TL_HELD_BACK_TIMER, 500);
         }
         return true;
     }
-    KillTimerIfAny(HELD_BACK_TIMER);
+    KillTimerIfAny(TL_HELD_BACK_TIMER);
     m_Throttle.Reported(nCode, now);
     const bool bRangeEvent = nCode <= TL_EVENT_CHANGE_DONE;
     event.nPrevCode = bRangeEvent ? m_nPrevCode : -1;
@@ -316,7 +315,7 @@ void CKORTimeline::Redraw(bool bUpdateNow)
 
 void CKORTimeline::OnHeldBackTimer()
 {
-    KillTimerIfAny(HELD_BACK_TIMER);
+    KillTimerIfAny(TL_HELD_BACK_TIMER);
     TLRange* pRange = m_nDragged >= 0 ? FindRange(m_nDragged) : nullptr;
     if (pRange == nullptr || !KorRefTimeIsSet(m_rtHeldBegin) || !KorRefTimeIsSet(m_rtHeldEnd))
         return;

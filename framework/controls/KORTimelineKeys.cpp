@@ -1,4 +1,5 @@
 #include "KORTimeline.h"
+#include "KORTimelineTimers.h"
 
 #include <KorTime.h>
 
@@ -33,7 +34,7 @@ const struct
     bool bFraction;
 } SPEEDS[] = {{16, false}, {8, false}, {4, false}, {2, false}, {1, false}, {2, true}, {4, true}, {8, true}, {16, true}};
 
-const UINT_PTR STEP_TIMERS[] = {43, 44};
+const UINT_PTR STEP_TIMERS[] = {TL_PREVIOUS_KEY_TIMER, TL_NEXT_KEY_TIMER};
 
 bool IsArrowKey(UINT nChar)
 {
@@ -216,7 +217,7 @@ bool CKORTimeline::StepToKeyFrame(int nButton)
 
 void CKORTimeline::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == 42) {
+    if (nIDEvent == TL_HELD_BACK_TIMER) {
         OnHeldBackTimer();
         return;
     }

@@ -1,4 +1,5 @@
 #include "KORTimeline.h"
+#include "KORTimelineTimers.h"
 
 #include <KorTime.h>
 
@@ -162,8 +163,8 @@ void CKORTimeline::OnMouseMove(UINT nFlags, CPoint point)
     if (point == m_LastPoint)
         return;
     m_LastPoint = point;
-    KillTimerIfAny(43);
-    KillTimerIfAny(44);
+    KillTimerIfAny(TL_PREVIOUS_KEY_TIMER);
+    KillTimerIfAny(TL_NEXT_KEY_TIMER);
     m_nStepButton = -1;
     if (m_nDragged >= 0 && m_nDragPart != TL_PART_NONE && m_bCaptured) {
         DragRange(point);
@@ -267,8 +268,8 @@ void CKORTimeline::DragWindow(CPoint point)
 
 void CKORTimeline::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    KillTimerIfAny(43);
-    KillTimerIfAny(44);
+    KillTimerIfAny(TL_PREVIOUS_KEY_TIMER);
+    KillTimerIfAny(TL_NEXT_KEY_TIMER);
     m_nStepButton = -1;
     if (m_bInserting)
         EndInsertion(nFlags, point);

@@ -1,5 +1,7 @@
 #include "KorProfileKey.h"
 
+#include <KorProfileKeys.h>
+
 namespace {
 
 const UINT FILE_CHOOSER_DIALOG = 28056;
@@ -16,7 +18,7 @@ CString Hex4(UINT n)
 KorProfileKey KorBuildProfileKey(UINT nDialog, UINT nSub, UINT nControlId)
 {
     KorProfileKey key;
-    key.section = "MRU";
+    key.section = kKorMruSection;
     if (nDialog == 0 && nSub == 0 && nControlId == 0)
         return key;
     CString numbers;

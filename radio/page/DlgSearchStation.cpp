@@ -6,6 +6,7 @@
 #include "WindowPlacementProfile.h"
 
 #include <KorAppHelpers.h>
+#include <RadioProfileKeys.h>
 #include <StationList.h>
 
 IMPLEMENT_DYNAMIC(CDlgSearchStation, CKORResizeableDialog)
@@ -17,7 +18,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char kPlacementSection[] = "PosDlgSearchStation";
 const UINT IDS_FIND_NEXT = 2324;
 const UINT IDP_CATEGORIES = 212;
 const UINT IDP_SEARCH_FOR = 222;
@@ -63,8 +63,8 @@ BOOL CDlgSearchStation::OnInitDialog()
 {
     CWinApp* app = AfxGetApp();
     for (int i = 0; i < 5; ++i)
-        *OptionFields(m_Options, i) = app->GetProfileInt("Settings", kOptionKeys[i], 1) != 0;
-    m_strText = app->GetProfileString("Settings", "StationSearchLastSearch", "");
+        *OptionFields(m_Options, i) = app->GetProfileInt(kKorSettingsSection, kOptionKeys[i], 1) != 0;
+    m_strText = app->GetProfileString(kKorSettingsSection, kRadioLastSearchKey, "");
     CKORResizeableDialog::OnInitDialog();
     ApplyRadioDialogLook(*this, {&m_Find, &m_Cancel, &m_ListAll});
     for (CKORLabel* heading : {&m_CategoriesHeading, &m_SearchHeading}) {
@@ -94,7 +94,7 @@ void CDlgSearchStation::OnShowWindow(BOOL bShow, UINT nStatus)
     CKORResizeableDialog::OnShowWindow(bShow, nStatus);
     if (bShow && !m_bPlacementApplied) {
         m_bPlacementApplied = TRUE;
-        KorRestoreWindowPlacement(*this, kPlacementSection);
+        KorRestoreWindowPlacement(*this, kRadioSearchPlacementSection);
     }
 }
 
@@ -143,12 +143,12 @@ void CDlgSearchStation::OnCancel()
 {
     WINDOWPLACEMENT placement = KorInitWindowPlacement();
     if (GetWindowPlacement(&placement))
-        KorSaveWindowPlacement(kPlacementSection, placement);
+        KorSaveWindowPlacement(kRadioSearchPlacementSection, placement);
     UpdateData(TRUE);
     CWinApp* app = AfxGetApp();
     for (int i = 0; i < 5; ++i)
-        app->WriteProfileInt("Settings", kOptionKeys[i], *OptionFields(m_Options, i) ? 1 : 0);
-    app->WriteProfileString("Settings", "StationSearchLastSearch", m_strText);
+        app->WriteProfileInt(kKorSettingsSection, kOptionKeys[i], *OptionFields(m_Options, i) ? 1 : 0);
+    app->WriteProfileString(kKorSettingsSection, kRadioLastSearchKey, m_strText);
     DestroyWindow();
 }
 

@@ -4,6 +4,7 @@
 
 #include "RadioPageHost.h"
 #include "RadioPageText.h"
+#include "RadioPageTimers.h"
 
 #include "ScheduleDlg.h"
 
@@ -16,6 +17,7 @@
 #include <KorAppHelpers.h>
 #include <KorMessagePump.h>
 #include <KorTrace.h>
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 #include <StationInfo.h>
 #include <StationList.h>
@@ -29,8 +31,6 @@ IMPLEMENT_DYNCREATE(CIRadioForm, CWharfFormView)
 namespace {
 
 const DWORD kRadioTrace = 32;
-const UINT kRecordingTimer = 75;
-const UINT kIdleTimer = 76;
 const int kViewGeneralSettings = 13;
 const DWORD kBrowseFolderFlags = 0x51;
 
@@ -122,11 +122,11 @@ CIRadioForm::CIRadioForm()
     : CWharfFormView(IDD_RADIO_FORM),
       m_FolderEdit(TRUE, kBrowseFolderFlags),
       m_Schedule(CScheduleData::KindRadio),
-      m_nNextReconnectTimer(0x5200)
+      m_nNextReconnectTimer(kFirstReconnectTimer)
 {
     CWinApp* app = AfxGetApp();
     const CString myMusic = MyMusicFolder();
-    m_strMusicFolder = app ? app->GetProfileString("Settings", "MusicFolder", myMusic) : myMusic;
+    m_strMusicFolder = app ? app->GetProfileString(kKorSettingsSection, kRadioMusicFolderKey, myMusic) : myMusic;
     if (!FileExists(m_strMusicFolder))
         m_strMusicFolder = myMusic;
     m_Settings.Load();
@@ -185,7 +185,7 @@ void CIRadioForm::OnInitialUpdate()
     m_MoreButton.ShowWindow(SW_HIDE);
 
     CWinApp* app = AfxGetApp();
-    const DWORD favorites = app ? app->GetProfileInt("Settings", "Favorite", 0) : 0;
+    const DWORD favorites = app ? app->GetProfileInt(kKorSettingsSection, kRadioFavoriteKey, 0) : 0;
     m_ListCtrl.Init("", favorites);
     // Choosing the remembered favourite fills the list; it is filled here only
     // when the favourites view did not (a long list is filled once). The
@@ -328,7 +328,7 @@ void CIRadioForm::SetRecordingState(BOOL on)
         m_RecordTitleButton.EnableWindow(TRUE);
     if (IRadioPageHost* host = RadioGetPageHost()) {
         host->SetTrayRecordingIcon(on != FALSE);
-        host->SetRadioState(on ? 2 : 1);
+        host->SetRadioState(on ? RADIO_RECORDING : RADIO_PLAYING);
     }
 }
 
@@ -521,7 +521,7 @@ void CIRadioForm::OnMusicFolderChange()
     CString folder;
     m_FolderEdit.GetWindowText(folder);
     if (CWinApp* app = AfxGetApp())
-        app->WriteProfileString("Settings", "MusicFolder", folder);
+        app->WriteProfileString(kKorSettingsSection, kRadioMusicFolderKey, folder);
 }
 
 void CIRadioForm::OnMusicFolderKillFocus()
@@ -586,13 +586,14 @@ void CIRadioForm::RunListKey(int action)
         break;
     case RadioListKey::ToggleScan:
         if (m_bScan) {
-            KillTimer(78);
+            KillTimer(kScanTimer);
             m_bScan = 0;
             m_nScanTicks = 0;
         } else {
             m_bScan = 1;
             CWinApp* app = AfxGetApp();
-            SetTimer(78, app ? app->GetProfileInt("Settings", "ScanInterval", 10000) : 10000, nullptr);
+            SetTimer(kScanTimer, app ? app->GetProfileInt(kKorSettingsSection, kRadioScanIntervalKey, 10000) : 10000,
+                     nullptr);
             OnPlay();
         }
         break;

@@ -218,9 +218,9 @@ private:
         bool playing;
     };
 
-    // Timer 78: saves now and then, then the next row.
+    // The scan timer: saves now and then, then the next row.
     void OnScanTick();
-    // Timer 75: ends timed recordings, then the schedule.
+    // The recording timer: ends timed recordings, then the schedule.
     void OnRecordingTick();
     // The schedule's description on the page, a running quick recording's
     // remaining time counted from the schedule's clock.

@@ -3,6 +3,7 @@
 #include "FavoriteComboButton.h"
 #include "FavoritesDlg.h"
 
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 #include <StationList.h>
 
@@ -70,7 +71,7 @@ void CIRadioForm::ApplyFavoriteFilter()
     const DWORD mask = static_cast<DWORD>(pCombo->GetItemData());
     m_ListCtrl.Fill(mask);
     if (CWinApp* pApp = AfxGetApp())
-        pApp->WriteProfileInt("Settings", "Favorite", static_cast<int>(mask));
+        pApp->WriteProfileInt(kKorSettingsSection, kRadioFavoriteKey, static_cast<int>(mask));
 }
 
 void CIRadioForm::OnFavoriteCommand(UINT nID)

@@ -2,6 +2,7 @@
 
 #include "RadioPageHost.h"
 #include "RadioPageText.h"
+#include "RadioPageTimers.h"
 
 #include <ContentInfo.h>
 #include <DSLibHttpRadio2.h>
@@ -10,6 +11,7 @@
 #include <KorAppHelpers.h>
 #include <KorMessagePump.h>
 #include <KorTrace.h>
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 #include <StationInfo.h>
 #include <StationList.h>
@@ -19,10 +21,8 @@
 namespace {
 
 const DWORD kRadioTrace = 32;
-const UINT kRecordingTimer = 75;
-const UINT kScanTimer = 78;
 
-void SetHostRadioState(int state)
+void SetHostRadioState(RadioState state)
 {
     if (IRadioPageHost* host = RadioGetPageHost())
         host->SetRadioState(state);
@@ -31,13 +31,13 @@ void SetHostRadioState(int state)
 int GetHostRadioState()
 {
     IRadioPageHost* host = RadioGetPageHost();
-    return host ? host->GetRadioState() : 0;
+    return host ? host->GetRadioState() : RADIO_IDLE;
 }
 
 LONG ReconnectCount()
 {
     CWinApp* app = AfxGetApp();
-    return app ? static_cast<LONG>(app->GetProfileInt("Settings", "ReconnectCount", 10)) : 10;
+    return app ? static_cast<LONG>(app->GetProfileInt(kKorSettingsSection, kRadioReconnectCountKey, 10)) : 10;
 }
 
 // The status text of the stream events that set nothing else, or 0.
@@ -78,7 +78,7 @@ void CIRadioForm::StopPlayback()
     SetPlayingStation(nullptr);
     m_RecordTitleButton.EnableWindow(FALSE);
     SetRecordingState(FALSE);
-    SetHostRadioState(0);
+    SetHostRadioState(RADIO_IDLE);
 }
 
 void CIRadioForm::ToggleTitleRecording()
@@ -117,7 +117,7 @@ void CIRadioForm::PlaySelectedStation()
     while (m_History.size() >= 2 && (!playing || m_History.back() != &playing->GetEntry()))
         m_History.pop_back();
     SetTitleRecordingAvailable(false);
-    SetHostRadioState(0);
+    SetHostRadioState(RADIO_IDLE);
     station->Play(*this);
 }
 
@@ -591,7 +591,7 @@ void CIRadioForm::OnTitleChanged(const ContentInfo& record, StationInfo& station
     StationEntry* entry = &station.GetEntry();
     if (std::find(m_History.begin(), m_History.end(), entry) == m_History.end())
         m_History.push_back(entry);
-    SetHostRadioState(OfferTitleRecording(station) ? 1 : 0);
+    SetHostRadioState(OfferTitleRecording(station) ? RADIO_PLAYING : RADIO_IDLE);
 }
 
 void CIRadioForm::OnStoringFile(const ContentInfo& record, StationInfo& station)
@@ -617,7 +617,7 @@ void CIRadioForm::OnRecordingStopped(const ContentInfo& record, StationInfo& sta
     if (available)
         SetRecordingState(record.TitleRecording ? TRUE : FALSE);
     SetTitleRecordingAvailable(available);
-    SetHostRadioState(stateBefore == 2 ? 1 : 0);
+    SetHostRadioState(stateBefore == RADIO_RECORDING ? RADIO_PLAYING : RADIO_IDLE);
 }
 
 void CIRadioForm::OnTitleStored(const ContentInfo& record, StationInfo& station)
@@ -636,7 +636,7 @@ void CIRadioForm::OnConnectionBroken(StationInfo& station)
 {
     if (station.IsPlaying()) {
         SetTitleRecordingAvailable(false);
-        SetHostRadioState(0);
+        SetHostRadioState(RADIO_IDLE);
     }
     station.SetStatusText(LoadModuleString(IDS_RADIO_CONNECTION_BROKEN));
 }
@@ -682,7 +682,7 @@ void CIRadioForm::OnStationStopped(StationInfo& station)
     if (station.IsPlaying()) {
         SetRecordingState(FALSE);
         SetTitleRecordingAvailable(false);
-        SetHostRadioState(0);
+        SetHostRadioState(RADIO_IDLE);
         SetPlayingStation(nullptr);
         station.StopPlaying();
         if (station.GetStatusText() == LoadModuleString(IDS_RADIO_INITIALIZING))

@@ -1,16 +1,17 @@
 #include "OnlineDatabase.h"
 
+#include <RadioProfileKeys.h>
+
 #include <afxwin.h>
 
 namespace {
 
-const char kSection[] = "OnlineDB";
 const char kPlaylistPath[] = "php/playlist.php?id=";
 
 CString ProfileText(LPCSTR key, LPCSTR fallback)
 {
     CWinApp* app = AfxGetApp();
-    CString text = app ? app->GetProfileString(kSection, key, fallback) : CString(fallback);
+    CString text = app ? app->GetProfileString(kRadioOnlineDbSection, key, fallback) : CString(fallback);
     text.Trim();
     return text.IsEmpty() ? CString(fallback) : text;
 }
@@ -22,7 +23,7 @@ const char g_szDefaultCheckoutUrl[] = "http://radio.pellworth-media.com/php/chec
 
 CString GetOnlineDatabaseUrl()
 {
-    CString url = ProfileText("DatabaseURL", g_szDefaultDatabaseUrl);
+    CString url = ProfileText(kRadioDatabaseUrlKey, g_szDefaultDatabaseUrl);
     if (url.Right(1) != "/")
         url += '/';
     return url;
@@ -30,7 +31,7 @@ CString GetOnlineDatabaseUrl()
 
 CString GetOnlineCheckoutUrl()
 {
-    return ProfileText("CheckoutURL", g_szDefaultCheckoutUrl);
+    return ProfileText(kRadioCheckoutUrlKey, g_szDefaultCheckoutUrl);
 }
 
 CString OnlineStationPlaylistUrl(const CString& database, const CString& id)

@@ -1,6 +1,7 @@
 #include "PlaylistUpdate.h"
 
 #include <KorRegistry.h>
+#include <RadioProfileKeys.h>
 
 #include <afxwin.h>
 
@@ -54,7 +55,7 @@ std::vector<BOOL> CPlaylistUpdate::LoadTicks()
 {
     std::vector<BOOL> ticks;
     for (const PlaylistGenre& genre : g_PlaylistGenres)
-        ticks.push_back(AfxGetApp()->GetProfileInt("Settings", genre.lpszKey, 1) != 0);
+        ticks.push_back(AfxGetApp()->GetProfileInt(kKorSettingsSection, genre.lpszKey, 1) != 0);
     return ticks;
 }
 
@@ -63,7 +64,7 @@ int CPlaylistUpdate::SaveTicks(const std::vector<BOOL>& ticks)
     int count = 0;
     for (size_t i = 0; i < g_PlaylistGenres.size(); ++i) {
         const BOOL ticked = i < ticks.size() && ticks[i];
-        AfxGetApp()->WriteProfileInt("Settings", g_PlaylistGenres[i].lpszKey, ticked ? 1 : 0);
+        AfxGetApp()->WriteProfileInt(kKorSettingsSection, g_PlaylistGenres[i].lpszKey, ticked ? 1 : 0);
         count += ticked ? 1 : 0;
     }
     return count;

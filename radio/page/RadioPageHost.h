@@ -5,12 +5,13 @@
 // the page alone) RadioGetPageHost gives null and the page keeps to itself.
 #pragma once
 
+#include <RadioState.h>
 #include <afxwin.h>
 
 class IRadioPageHost
 {
 public:
-    // 0 idle, 1 a title can be recorded, 2 title recording on.
+    // A RadioState.
     virtual int GetRadioState() const = 0;
     virtual void SetRadioState(int state) = 0;
     // The recording icon (true) or the program's icon in the notification area.

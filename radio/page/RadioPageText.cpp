@@ -3,6 +3,7 @@
 #include <ContentInfo.h>
 #include <KorAppHelpers.h>
 #include <RadioResource.h>
+#include <RadioState.h>
 
 #include <windows.h>
 
@@ -79,9 +80,9 @@ CString RadioShownTitle(const CString& title)
 CString RadioTrayTip(int radioState, const CString& title)
 {
     CString tip;
-    if (radioState == 1)
+    if (radioState == RADIO_PLAYING)
         tip = LoadModuleString(IDS_RADIO_NOW_PLAYING);
-    else if (radioState == 2)
+    else if (radioState == RADIO_RECORDING)
         tip = LoadModuleString(IDS_RADIO_NOW_RECORDING);
     tip += " ";
     tip += title;

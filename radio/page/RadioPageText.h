@@ -15,8 +15,8 @@ CString RadioStoringText(const ContentInfo& record, bool skipping);
 CString RadioStreamInfoText(const ContentInfo& record);
 // The title label's text: "Unknown" for a title holding "unknown - unknown".
 CString RadioShownTitle(const CString& title);
-// The notification tip for the radio state (0 idle, 1 playing, 2 title
-// recording): its prefix, a space and the title, at most 127 characters.
+// The notification tip for a RadioState: its prefix, a space and the title,
+// at most 127 characters.
 CString RadioTrayTip(int radioState, const CString& title);
 
 // What a key of the station list does.

@@ -2,6 +2,7 @@
 
 #include <KorAppHelpers.h>
 #include <KorProfileDateTime.h>
+#include <RadioProfileKeys.h>
 #include <RadioResource.h>
 
 #include <afxwin.h>
@@ -13,25 +14,25 @@ const char kSpanFormat[] = "%H:%M:%S";
 }  // namespace
 
 CScheduleData::CScheduleData(LONG kind)
-    : m_nKind(kind), m_strSection(kind == KindCapture ? "SchedulerCapture" : "Scheduler"),
+    : m_nKind(kind), m_strSection(kind == KindCapture ? kCaptureScheduleSection : kRadioScheduleSection),
       m_QuickRecordDuration(0, 1, 0, 0), m_StartDateTime(COleDateTime::GetCurrentTime()),
       m_EndDateTime(m_StartDateTime)
 {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    m_StartDateTime = KorGetProfileDateTime(m_strSection, "StartDateTime", m_StartDateTime);
-    m_EndDateTime = KorGetProfileDateTime(m_strSection, "EndDateTime", m_EndDateTime);
-    const COleDateTime duration = KorGetProfileDateTime(m_strSection, "QuickRecordDuration", GetDurationAsTime());
+    m_StartDateTime = KorGetProfileDateTime(m_strSection, kScheduleStartKey, m_StartDateTime);
+    m_EndDateTime = KorGetProfileDateTime(m_strSection, kScheduleEndKey, m_EndDateTime);
+    const COleDateTime duration = KorGetProfileDateTime(m_strSection, kScheduleQuickDurationKey, GetDurationAsTime());
     m_QuickRecordDuration.SetDateTimeSpan(0, duration.GetHour(), duration.GetMinute(), duration.GetSecond());
-    m_nRecHours = static_cast<LONG>(app->GetProfileInt(m_strSection, "RecHours", 0));
-    m_nRecMinutes = static_cast<LONG>(app->GetProfileInt(m_strSection, "RecMinutes", 30));
-    m_nMode = static_cast<LONG>(app->GetProfileInt(m_strSection, "Mode", ModeOff));
+    m_nRecHours = static_cast<LONG>(app->GetProfileInt(m_strSection, kScheduleHoursKey, 0));
+    m_nRecMinutes = static_cast<LONG>(app->GetProfileInt(m_strSection, kScheduleMinutesKey, 30));
+    m_nMode = static_cast<LONG>(app->GetProfileInt(m_strSection, kScheduleModeKey, ModeOff));
     if (m_nKind == KindCapture) {
-        m_nDevice = static_cast<LONG>(app->GetProfileInt(m_strSection, "Device", -1));
-        m_strDeviceName = app->GetProfileString(m_strSection, "DeviceName", "");
+        m_nDevice = static_cast<LONG>(app->GetProfileInt(m_strSection, kScheduleDeviceKey, -1));
+        m_strDeviceName = app->GetProfileString(m_strSection, kScheduleDeviceNameKey, "");
     } else {
-        m_strURL = app->GetProfileString(m_strSection, "URL", "");
+        m_strURL = app->GetProfileString(m_strSection, kScheduleUrlKey, "");
     }
 }
 
@@ -40,17 +41,17 @@ void CScheduleData::Save()
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    KorWriteProfileDateTime(m_strSection, "StartDateTime", m_StartDateTime);
-    KorWriteProfileDateTime(m_strSection, "EndDateTime", m_EndDateTime);
-    KorWriteProfileDateTime(m_strSection, "QuickRecordDuration", GetDurationAsTime());
-    app->WriteProfileInt(m_strSection, "RecHours", m_nRecHours);
-    app->WriteProfileInt(m_strSection, "RecMinutes", m_nRecMinutes);
-    app->WriteProfileInt(m_strSection, "Mode", m_nMode);
+    KorWriteProfileDateTime(m_strSection, kScheduleStartKey, m_StartDateTime);
+    KorWriteProfileDateTime(m_strSection, kScheduleEndKey, m_EndDateTime);
+    KorWriteProfileDateTime(m_strSection, kScheduleQuickDurationKey, GetDurationAsTime());
+    app->WriteProfileInt(m_strSection, kScheduleHoursKey, m_nRecHours);
+    app->WriteProfileInt(m_strSection, kScheduleMinutesKey, m_nRecMinutes);
+    app->WriteProfileInt(m_strSection, kScheduleModeKey, m_nMode);
     if (m_nKind == KindCapture) {
-        app->WriteProfileInt(m_strSection, "Device", m_nDevice);
-        app->WriteProfileString(m_strSection, "DeviceName", m_strDeviceName);
+        app->WriteProfileInt(m_strSection, kScheduleDeviceKey, m_nDevice);
+        app->WriteProfileString(m_strSection, kScheduleDeviceNameKey, m_strDeviceName);
     } else {
-        app->WriteProfileString(m_strSection, "URL", m_strURL);
+        app->WriteProfileString(m_strSection, kScheduleUrlKey, m_strURL);
     }
 }
 

@@ -1,0 +1,14 @@
+// The profile's section and entry names of the disc pages. The strings are
+// the names in the user's stored settings: never change them.
+#pragma once
+
+#include <KorProfileKeys.h>
+
+// Settings: buffer underrun protection on (1) or off.
+inline constexpr char kDiscBupKey[] = "BUP";
+// Settings: the seconds of pause before each audio CD track.
+inline constexpr char kDiscPregapKey[] = "AudioCDTrackPregap";
+
+// The copy page's image path.
+inline constexpr char kDiscCopySection[] = "CDCopy";
+inline constexpr char kDiscCopyImageKey[] = "ImagePath";
