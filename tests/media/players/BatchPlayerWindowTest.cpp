@@ -1,7 +1,7 @@
 // The batch player with its video window: segments of video files play
 // through to the end of the list, the next file opening on the test's own
 // thread, which also receives the segment changes.
-#include "../dslib/BatchPlayerFixture.h"
+#include "../dslib/players/BatchPlayerFixture.h"
 
 using testsupport::PumpUntil;
 using testsupport::Watchdog;
