@@ -76,7 +76,7 @@ set(BRAVIK_TEST_OPTIMIZATION -Og)
 # bravik_test(name SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT s]
 #             [SHOWS_WINDOWS]): a GoogleTest program run under Wine by ctest.
 # Tests labelled x11 need a real X server and run under xvfb-run with the
-# prefix that has the X11 driver. Programs that show windows share one Wine
+# prefix that has the X11 driver, or in one of scripts/test's X server lanes. Programs that show windows share one Wine
 # desktop, where a window shown by one takes the foreground and the keyboard
 # focus from another: they run one at a time.
 function(bravik_test name)
@@ -97,7 +97,8 @@ function(bravik_test name)
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
         if("x11" IN_LIST T_LABELS)
-            set_tests_properties(${name} PROPERTIES ENVIRONMENT "BRAVIK_WINE_X11=1")
+            # One X server lane (scripts/test), when ctest is given the lanes.
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "BRAVIK_WINE_X11=1" RESOURCE_GROUPS "x11_lane:1")
         endif()
     endif()
 endfunction()
