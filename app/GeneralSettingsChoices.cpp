@@ -8,10 +8,11 @@
 #include <cstdlib>
 
 const BandwidthChoice g_BandwidthChoices[10] = {
-    {"Modem (56 Kbit)", 56},      {"ISDN (64 Kbit)", 64},       {"ISDN 2x (128 Kbit)", 128},
-    {"DSL (1000 Kbit)", 1000},    {"DSL (2000 Kbit)", 2000},    {"DSL (3000 Kbit)", 3000},
-    {"DSL (6000 Kbit)", 6000},    {"T1 (1.544 Mbit)", 1544},    {"T3+ (44 Mbit)", 44000},
-    {nullptr, 0},
+    {"Modem (56 Kbit)", 56},     {"ISDN (64 Kbit)", 64},
+    {"ISDN 2x (128 Kbit)", 128}, {"DSL (1000 Kbit)", 1000},
+    {"DSL (2000 Kbit)", 2000},   {"DSL (3000 Kbit)", 3000},
+    {"DSL (6000 Kbit)", 6000},   {"T1 (1.544 Mbit)", 1544},
+    {"T3+ (44 Mbit)", 44000},    {nullptr, 0},
 };
 
 int FindBandwidthChoice(int nKbps)

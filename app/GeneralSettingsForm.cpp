@@ -89,8 +89,8 @@ END_MESSAGE_MAP()
 CGeneralSettingsForm::CGeneralSettingsForm() : CWharfFormView(IDD_GENERAL_SETTINGS_FORM)
 {
     m_Settings.nBandwidth = 0;
-    m_Settings.strMp3ClientName =
-        AfxGetApp()->GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey, LoadModuleString(IDS_APP_TITLE));
+    m_Settings.strMp3ClientName = AfxGetApp()->GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey,
+                                                                LoadModuleString(IDS_APP_TITLE));
 }
 
 void CGeneralSettingsForm::DoDataExchange(CDataExchange* pDX)
@@ -125,7 +125,8 @@ void CGeneralSettingsForm::OnInitialUpdate()
     SendDlgItemMessage(IDC_BANDWIDTH_KBIT, EM_LIMITTEXT, kBandwidthDigits);
     SendDlgItemMessage(IDC_MP3_CLIENT_NAME, EM_LIMITTEXT, kClientNameLength);
 
-    for (int nID : {IDC_RADIO_SECTION, IDC_RECORD_SECTION, IDC_EXTRACT_SECTION, IDC_PATH_NAMING, IDC_RIPPER_PATH_NAMING})
+    for (int nID :
+         {IDC_RADIO_SECTION, IDC_RECORD_SECTION, IDC_EXTRACT_SECTION, IDC_PATH_NAMING, IDC_RIPPER_PATH_NAMING})
         BindControlFactors(nID, {}, 0, 0, 1, 0);
     BindControlFactors(IDC_PREVIOUS_PAGE, {}, 0, 1, 0, 0);
     for (int nID : {IDC_LOAD_DEFAULT, IDC_UNDO, IDC_APPLY})

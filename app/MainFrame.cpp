@@ -225,10 +225,9 @@ void CMainFrame::ShowTrayMenu()
         DeleteMenu(hPopup, ID_TRAY_HELP, MF_BYCOMMAND);
     // The menu's right edge at the cursor, its commands to the frame.
     CBCGPopupMenu::m_bForceShadow = TRUE;
-    CBCGPopupMenu* pPopup =
-        g_pContextMenuManager != nullptr
-            ? g_pContextMenuManager->ShowPopupMenu(hPopup, cursor.x, cursor.y, this, TRUE, TRUE, FALSE)
-            : nullptr;
+    CBCGPopupMenu* pPopup = g_pContextMenuManager != nullptr ? g_pContextMenuManager->ShowPopupMenu(
+                                                                   hPopup, cursor.x, cursor.y, this, TRUE, TRUE, FALSE)
+                                                             : nullptr;
     if (pPopup != nullptr)
         pPopup->SetForegroundWindow();
     DestroyMenu(hMenu);

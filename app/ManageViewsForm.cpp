@@ -119,8 +119,8 @@ void CManageViewsForm::FillStartViewList()
         paneViews.push_back(g_pTasksPaneView->GetViewAt(n));
     m_StartView.ResetContent();
     for (int nChoice : StartViewChoices(paneViews)) {
-        const int nEntry =
-            m_StartView.AddString(nChoice == kLastViewChoice ? LoadModuleString(IDS_LAST_VIEW) : TaskText(nChoice));
+        const int nEntry = m_StartView.AddString(nChoice == kLastViewChoice ? LoadModuleString(IDS_LAST_VIEW)
+                                                                            : TaskText(nChoice));
         m_StartView.SetItemData(nEntry, static_cast<DWORD_PTR>(nChoice));
     }
 }
@@ -174,8 +174,8 @@ bool CManageViewsForm::HasChanges() const
 {
     std::vector<ViewRowState> rows;
     for (int nRow = 0; nRow < m_ViewList.GetItemCount(); ++nRow)
-        rows.push_back({m_ViewList.GetCheckbox(nRow, kShowColumn),
-                        static_cast<int>(m_ViewList.GetCellData(nRow, kShowColumn))});
+        rows.push_back(
+            {m_ViewList.GetCheckbox(nRow, kShowColumn), static_cast<int>(m_ViewList.GetCellData(nRow, kShowColumn))});
     return HasViewChanges(
         rows, [](int nView) { return g_pTasksPaneView->IsViewHidden(nView); }, SelectedStartView(), m_nSavedStartView);
 }

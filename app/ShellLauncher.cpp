@@ -10,7 +10,8 @@ public:
     bool Open(HWND hOwner, LPCSTR lpszFile, LPCSTR lpszParameters, LPCSTR lpszFolder, int nShow) override
     {
         // ShellExecute reports success by a value above 32.
-        return reinterpret_cast<INT_PTR>(ShellExecuteA(hOwner, "open", lpszFile, lpszParameters, lpszFolder, nShow)) > 32;
+        return reinterpret_cast<INT_PTR>(ShellExecuteA(hOwner, "open", lpszFile, lpszParameters, lpszFolder, nShow)) >
+               32;
     }
 };
 

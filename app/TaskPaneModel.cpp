@@ -45,7 +45,8 @@ bool TaskPaneModel::RemoveView(int nGroup, int nView)
     auto group = std::find_if(m_Groups.begin(), m_Groups.end(), [&](const TaskGroup& g) { return g.nGroup == nGroup; });
     if (group == m_Groups.end())
         return false;
-    auto task = std::find_if(group->tasks.begin(), group->tasks.end(), [&](const TaskRecord& t) { return t.nView == nView; });
+    auto task = std::find_if(group->tasks.begin(), group->tasks.end(),
+                             [&](const TaskRecord& t) { return t.nView == nView; });
     if (task == group->tasks.end())
         return false;
     group->tasks.erase(task);
@@ -76,8 +77,8 @@ void TaskPaneModel::Rebuild(const TaskPaneSink& sink)
         group.nGroupHandle = -1;
         for (TaskRecord& task : group.tasks)
             task.nTaskHandle = -1;
-        bool anyShown =
-            std::any_of(group.tasks.begin(), group.tasks.end(), [&](const TaskRecord& t) { return !sink.isHidden(t.nView); });
+        bool anyShown = std::any_of(group.tasks.begin(), group.tasks.end(),
+                                    [&](const TaskRecord& t) { return !sink.isHidden(t.nView); });
         if (!anyShown)
             continue;
         group.nGroupHandle = sink.addGroup(group);

@@ -220,7 +220,9 @@ void CTasksPaneView::RebuildTaskPane()
     m_TasksPane.RemoveAllGroups(FALSE);
     TaskPaneSink sink;
     sink.isHidden = [this](int nView) { return IsViewHidden(nView); };
-    sink.addGroup = [this](const TaskGroup& group) { return m_TasksPane.AddGroup(group.strTitle, FALSE, FALSE, nullptr); };
+    sink.addGroup = [this](const TaskGroup& group) {
+        return m_TasksPane.AddGroup(group.strTitle, FALSE, FALSE, nullptr);
+    };
     sink.addTask = [this](int nGroupHandle, const TaskRecord& task) {
         return m_TasksPane.AddTask(nGroupHandle, task.strName, task.nIcon, task.nCommandId, 0);
     };
@@ -250,7 +252,8 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
 
     const int nPage = PageIndexOf(*pTask);
     if (nPage == -1) {
-        if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 && nTaskHandle >= 0)
+        if (m_Model.FindTask(VIEW_RADIO, &nGroupHandle, &nTaskHandle) != nullptr && nGroupHandle >= 0 &&
+            nTaskHandle >= 0)
             m_TasksPane.SetHighlightedTask(nGroupHandle, nTaskHandle);
         return S_FALSE;
     }
@@ -337,7 +340,8 @@ void CTasksPaneView::OnAboutTask()
 void CTasksPaneView::Start(const ProgramToStart& program)
 {
     if (!program.strProgram.IsEmpty())
-        GetShellLauncher().Open(AfxGetMainWnd()->GetSafeHwnd(), program.strProgram, nullptr, program.strFolder, SW_SHOW);
+        GetShellLauncher().Open(AfxGetMainWnd()->GetSafeHwnd(), program.strProgram, nullptr, program.strFolder,
+                                SW_SHOW);
 }
 
 void CTasksPaneView::OnPlayerTask()

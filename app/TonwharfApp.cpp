@@ -199,7 +199,8 @@ void CTonwharfApp::WarnWithoutMp3Encoder()
 
 BOOL CTonwharfApp::OnIdle(LONG lCount)
 {
-    if (g_pRadioForm != nullptr && g_pRadioForm->GetStationList() != nullptr && g_pRadioForm->GetStationList()->IsDirty())
+    if (g_pRadioForm != nullptr && g_pRadioForm->GetStationList() != nullptr &&
+        g_pRadioForm->GetStationList()->IsDirty())
         g_pRadioForm->GetStationList()->Save();
     return CKORWinApp::OnIdle(lCount);
 }
@@ -235,8 +236,8 @@ void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
 
 void CTonwharfApp::SetTrayRecordingIcon(bool bRecording)
 {
-    const bool bWindows2000 =
-        KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 && KorGetWindowsVersionInfo().dwMinorVersion == 0;
+    const bool bWindows2000 = KorIsWindowsNT() && KorGetWindowsMajorVersion() == 5 &&
+                              KorGetWindowsVersionInfo().dwMinorVersion == 0;
     m_nid.hIcon = bRecording ? CKorProgramIcons::GetResourceIcon(bWindows2000 ? IDI_RECORDING_2000 : IDI_RECORDING)
                              : m_hAppIcon;
     Shell_NotifyIconA(NIM_MODIFY, &m_nid);

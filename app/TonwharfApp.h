@@ -19,8 +19,13 @@
 
 class CMainFrame;
 
-class CTonwharfApp : public CKORWinApp, public IWharfPageHost, public IRadioPageHost, public IConvertPageHost,
-                     public IExtractPageHost, public IAudioToolsHost, public IDiscPageHost
+class CTonwharfApp : public CKORWinApp,
+                     public IWharfPageHost,
+                     public IRadioPageHost,
+                     public IConvertPageHost,
+                     public IExtractPageHost,
+                     public IAudioToolsHost,
+                     public IDiscPageHost
 {
 public:
     CTonwharfApp();

@@ -101,8 +101,8 @@ bool UpdateListDownload::Download(Shared& shared, const std::string& url, ULONGL
         if (available == 0)
             break;
         DWORD read = 0;
-        const DWORD wanted =
-            static_cast<DWORD>(std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
+        const DWORD wanted = static_cast<DWORD>(
+            std::min({sizeof(block), kUpdateListLimit - text.size(), size_t{available}}));
         if (!InternetReadFile(request.Get(), block, wanted, &read))
             return false;
         if (read == 0)

@@ -56,8 +56,8 @@ void CUpdateForm::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
 {
     CTonwharfApp* app = TonwharfGetApp();
     if (bActivate) {
-        app->m_bUpdateCheck =
-            static_cast<int>(app->GetProfileInt(kKorSettingsSection, kAppUpdateCheckKey, app->m_bUpdateCheck));
+        app->m_bUpdateCheck = static_cast<int>(
+            app->GetProfileInt(kKorSettingsSection, kAppUpdateCheckKey, app->m_bUpdateCheck));
         CheckDlgButton(IDC_UPDATE_CHECK_ON_START, app->m_bUpdateCheck != 0 ? BST_CHECKED : BST_UNCHECKED);
     } else if (GetSafeHwnd() != nullptr) {
         app->m_bUpdateCheck = IsDlgButtonChecked(IDC_UPDATE_CHECK_ON_START) == BST_CHECKED ? 1 : 0;

@@ -25,8 +25,9 @@ void RemoveAudioConvertRows(std::vector<AudioConvertEntry>& entries, const std::
     for (int row : rows)
         if (row >= 0 && row < static_cast<int>(entries.size()))
             entries[row].marked = true;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const AudioConvertEntry& entry) { return entry.marked; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const AudioConvertEntry& entry) { return entry.marked; }),
+        entries.end());
 }
 
 int MoveAudioConvertEntry(std::vector<AudioConvertEntry>& entries, int row, int step)

@@ -10,7 +10,6 @@
 #include <KorHandle.h>
 #include <KorTimeText.h>
 
-
 #include <cstdio>
 #include <memory>
 #include <string>

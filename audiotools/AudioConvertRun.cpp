@@ -83,7 +83,7 @@ CString FormatStringOf(IAudioFile2* pFile)
 {
     Bstr text;
     return SUCCEEDED(pFile->get_FormatString(&text)) && text != nullptr ? CString(static_cast<LPCWSTR>(text))
-                                                                         : CString();
+                                                                        : CString();
 }
 
 // The object's description of the error, else the system's text.
@@ -109,8 +109,8 @@ CString PercentText(int nPercent)
 
 bool AppendToFile(const CString& path, const BYTE* data, DWORD size)
 {
-    const HANDLE file =
-        ::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -298,8 +298,8 @@ bool CAudioConvertRun::IsReadableOutput(const CString& path)
         return false;
     const HRESULT hr = m_pSource->OpenFile(Bstr(path), FORMAT_DEFAULT, OPEN_READ);
     LONG samples = 0;
-    const bool readable =
-        SUCCEEDED(hr) && LastError(m_pSource) == 0 && SUCCEEDED(m_pSource->get_nSamples(&samples)) && samples > 0;
+    const bool readable = SUCCEEDED(hr) && LastError(m_pSource) == 0 && SUCCEEDED(m_pSource->get_nSamples(&samples)) &&
+                          samples > 0;
     m_pSource->CloseFile();
     return readable;
 }

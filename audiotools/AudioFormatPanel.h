@@ -11,7 +11,7 @@
 
 struct AudioFormatChoice
 {
-    int format = 1;  // AudioConvertFormat
+    int format = 1;    // AudioConvertFormat
     int channels = 2;  // 1 mono, 2 stereo, 3 joint stereo
     int frequency = 44100;
     int bitrate = 192;

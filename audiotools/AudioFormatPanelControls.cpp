@@ -118,12 +118,12 @@ void CAudioFormatPanel::SetFormat(CWnd& parent, int format, bool skipReading)
     m_channels.ResetContent();
     for (const AudioFormatRow& row : m_layout.rows)
         m_channels.SetItemData(m_channels.AddString(row.text), static_cast<DWORD_PTR>(row.value));
-    KorSetDlgItemTextIfChanged(wma ? profileText : channelsText, &parent,
-                               IDC_CONVERT_AUDIO_CHANNELS_LABEL);
+    KorSetDlgItemTextIfChanged(wma ? profileText : channelsText, &parent, IDC_CONVERT_AUDIO_CHANNELS_LABEL);
     Show(parent, {IDC_CONVERT_AUDIO_FREQUENCY_LABEL, IDC_CONVERT_AUDIO_FREQUENCY}, m_layout.showFrequency);
     Show(parent, {IDC_CONVERT_AUDIO_BITRATE_LABEL, IDC_CONVERT_AUDIO_BITRATE}, m_layout.showBitrate);
-    Show(parent, {IDC_CONVERT_AUDIO_MINIMUM_LABEL, IDC_CONVERT_AUDIO_MINIMUM, IDC_CONVERT_AUDIO_MAXIMUM_LABEL,
-                  IDC_CONVERT_AUDIO_MAXIMUM},
+    Show(parent,
+         {IDC_CONVERT_AUDIO_MINIMUM_LABEL, IDC_CONVERT_AUDIO_MINIMUM, IDC_CONVERT_AUDIO_MAXIMUM_LABEL,
+          IDC_CONVERT_AUDIO_MAXIMUM},
          m_layout.showMinMax);
     Show(parent, {IDC_CONVERT_AUDIO_QUALITY_LABEL, IDC_CONVERT_AUDIO_QUALITY, IDC_CONVERT_AUDIO_QUALITY_SPIN}, false);
     if (!wma)

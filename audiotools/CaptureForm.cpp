@@ -146,9 +146,9 @@ void CCaptureForm::OnInitialUpdate()
     BindLayout();
     try {
         CWinApp* app = AfxGetApp();
-        SetVisualization(app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, m_strSettingName,
-                                                                              kDefaultPreset))
-                                        : kDefaultPreset);
+        SetVisualization(
+            app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, m_strSettingName, kDefaultPreset))
+                           : kDefaultPreset);
         NctCheck(m_pRecorder->put_TimerInterval(GetTimerInterval()), m_pRecorder.Get());
     } catch (const _com_error& error) {
         CAPTURE_TRACE(error.Error());
@@ -242,8 +242,8 @@ void CCaptureForm::ShowScheduleDescription()
 
 void CCaptureForm::EnableInputs(bool bEnable)
 {
-    for (UINT id : {IDC_CAPTURE_FILE, IDC_CAPTURE_INPUT, IDC_CAPTURE_FORMAT, IDC_CAPTURE_BITRATE,
-                    IDC_CAPTURE_CHANGE_SCHEDULE}) {
+    for (UINT id :
+         {IDC_CAPTURE_FILE, IDC_CAPTURE_INPUT, IDC_CAPTURE_FORMAT, IDC_CAPTURE_BITRATE, IDC_CAPTURE_CHANGE_SCHEDULE}) {
         if (CWnd* control = GetDlgItem(static_cast<int>(id)))
             control->EnableWindow(bEnable);
     }

@@ -56,9 +56,10 @@ CaptureInputList ReadCaptureInputs(IAudioRecord2& recorder)
             NctCheck(recorder.get_srcSelectEnabled(&selectable), &recorder);
             VARIANT_BOOL selected = VARIANT_FALSE;
             NctCheck(recorder.get_srcSelect(&selected), &recorder);
-            KorTrace(kCaptureTrace, "AudioCapture: device %d (%s) source %d (%s) is%s selectable (currently%s selected)\n",
-                     static_cast<int>(device), deviceName.GetString(), static_cast<int>(source),
-                     sourceName.GetString(), selectable == VARIANT_TRUE ? "" : " NOT", selected ? "" : " NOT");
+            KorTrace(kCaptureTrace,
+                     "AudioCapture: device %d (%s) source %d (%s) is%s selectable (currently%s selected)\n",
+                     static_cast<int>(device), deviceName.GetString(), static_cast<int>(source), sourceName.GetString(),
+                     selectable == VARIANT_TRUE ? "" : " NOT", selected ? "" : " NOT");
             if (selected)
                 list.nSelectedRow = static_cast<int>(list.rows.size());
             list.rows.push_back({deviceName + " - " + sourceName,

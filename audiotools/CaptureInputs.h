@@ -29,5 +29,11 @@ bool IsCaptureSoundMapper(const CString& deviceName);
 // Reads every device and source, tracing each; a failing call raises the COM error.
 CaptureInputList ReadCaptureInputs(IAudioRecord2& recorder);
 
-inline LONG CaptureInputDevice(DWORD dwData) { return static_cast<LONG>(dwData >> 16); }
-inline LONG CaptureInputSource(DWORD dwData) { return static_cast<LONG>(dwData & 0xFFFF); }
+inline LONG CaptureInputDevice(DWORD dwData)
+{
+    return static_cast<LONG>(dwData >> 16);
+}
+inline LONG CaptureInputSource(DWORD dwData)
+{
+    return static_cast<LONG>(dwData & 0xFFFF);
+}

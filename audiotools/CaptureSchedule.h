@@ -14,8 +14,7 @@ struct CaptureScheduleState
     bool bStartingBySchedule = false;
 };
 
-enum class CaptureScheduleStep
-{
+enum class CaptureScheduleStep {
     None,
     Stop,            // the quick record's time or the schedule's window is over
     RefreshLabel,    // a quick record runs on: its remaining time is shown

@@ -80,10 +80,14 @@ constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 // The controls that a run disables.
 constexpr UINT kRunLockedControls[] = {
-    IDC_CONVERT_AUDIO_MP2,     IDC_CONVERT_AUDIO_MP3,        IDC_CONVERT_AUDIO_OGG,           IDC_CONVERT_AUDIO_WAV,
-    IDC_CONVERT_AUDIO_WMA,     IDC_CONVERT_AUDIO_AAC,        IDC_CONVERT_AUDIO_DELETE_SOURCE, IDC_CONVERT_AUDIO_SAVE_TO_SOURCE,
-    IDC_CONVERT_AUDIO_LIST,    IDC_CONVERT_AUDIO_FOLDER,     IDC_CONVERT_AUDIO_CHANNELS,      IDC_CONVERT_AUDIO_FREQUENCY,
-    IDC_CONVERT_AUDIO_BITRATE, IDC_CONVERT_AUDIO_MINIMUM,    IDC_CONVERT_AUDIO_MAXIMUM,       IDC_CONVERT_AUDIO_QUALITY,
+    IDC_CONVERT_AUDIO_MP2,           IDC_CONVERT_AUDIO_MP3,
+    IDC_CONVERT_AUDIO_OGG,           IDC_CONVERT_AUDIO_WAV,
+    IDC_CONVERT_AUDIO_WMA,           IDC_CONVERT_AUDIO_AAC,
+    IDC_CONVERT_AUDIO_DELETE_SOURCE, IDC_CONVERT_AUDIO_SAVE_TO_SOURCE,
+    IDC_CONVERT_AUDIO_LIST,          IDC_CONVERT_AUDIO_FOLDER,
+    IDC_CONVERT_AUDIO_CHANNELS,      IDC_CONVERT_AUDIO_FREQUENCY,
+    IDC_CONVERT_AUDIO_BITRATE,       IDC_CONVERT_AUDIO_MINIMUM,
+    IDC_CONVERT_AUDIO_MAXIMUM,       IDC_CONVERT_AUDIO_QUALITY,
     IDC_CONVERT_AUDIO_QUALITY_SPIN,
 };
 
@@ -96,14 +100,12 @@ CString MusicFolder()
 }  // namespace
 
 CConvertForm::CConvertForm()
-    : CWharfFormView(IDD_CONVERT_FORM),
-      m_panel({51, true}, 6, true),
-      m_folderEdit(TRUE, kFolderBrowseFlags)
+    : CWharfFormView(IDD_CONVERT_FORM), m_panel({51, true}, 6, true), m_folderEdit(TRUE, kFolderBrowseFlags)
 {
     m_destinationFolder = MusicFolder();
     if (CWinApp* app = AfxGetApp()) {
-        const CString stored =
-            app->GetProfileString(kKorSettingsSection, kConvertDestinationFolderKey, m_destinationFolder);
+        const CString stored = app->GetProfileString(kKorSettingsSection, kConvertDestinationFolderKey,
+                                                     m_destinationFolder);
         if (PathIsDirectoryA(stored))
             m_destinationFolder = stored;
         m_bReverb = app->GetProfileInt(kKorSettingsSection, kConvertDoReverbKey, 0) != 0;
@@ -226,30 +228,18 @@ void CConvertForm::InitList()
 void CConvertForm::BindLayout()
 {
     BindLayoutRules({
-        {IDC_CONVERT_AUDIO_SOURCE_LABEL, 0, 0, 1, 0},
-        {IDC_CONVERT_AUDIO_TOOLBAR, 1, 0, 0, 0},
-        {IDC_CONVERT_AUDIO_DELETE_SOURCE, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_DESTINATION_LABEL, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_FOLDER, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_SAVE_TO_SOURCE, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_FORMAT_LABEL, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_MP2, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_MP3, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_OGG, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_WAV, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_WMA, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_AAC, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_CHANNELS_LABEL, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_CHANNELS, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_FREQUENCY_LABEL, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_FREQUENCY, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_BITRATE_LABEL, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_BITRATE, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_MINIMUM_LABEL, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_MINIMUM, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_MAXIMUM_LABEL, 0, 1, 0, 0},
-        {IDC_CONVERT_AUDIO_MAXIMUM, 0, 1, 1, 0},
-        {IDC_CONVERT_AUDIO_PROGRESS, 0, 1, 1, 0},
+        {IDC_CONVERT_AUDIO_SOURCE_LABEL, 0, 0, 1, 0},  {IDC_CONVERT_AUDIO_TOOLBAR, 1, 0, 0, 0},
+        {IDC_CONVERT_AUDIO_DELETE_SOURCE, 0, 1, 0, 0}, {IDC_CONVERT_AUDIO_DESTINATION_LABEL, 0, 1, 1, 0},
+        {IDC_CONVERT_AUDIO_FOLDER, 0, 1, 1, 0},        {IDC_CONVERT_AUDIO_SAVE_TO_SOURCE, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_FORMAT_LABEL, 0, 1, 1, 0},  {IDC_CONVERT_AUDIO_MP2, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_MP3, 0, 1, 0, 0},           {IDC_CONVERT_AUDIO_OGG, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_WAV, 0, 1, 0, 0},           {IDC_CONVERT_AUDIO_WMA, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_AAC, 0, 1, 0, 0},           {IDC_CONVERT_AUDIO_CHANNELS_LABEL, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_CHANNELS, 0, 1, 1, 0},      {IDC_CONVERT_AUDIO_FREQUENCY_LABEL, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_FREQUENCY, 0, 1, 1, 0},     {IDC_CONVERT_AUDIO_BITRATE_LABEL, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_BITRATE, 0, 1, 1, 0},       {IDC_CONVERT_AUDIO_MINIMUM_LABEL, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_MINIMUM, 0, 1, 1, 0},       {IDC_CONVERT_AUDIO_MAXIMUM_LABEL, 0, 1, 0, 0},
+        {IDC_CONVERT_AUDIO_MAXIMUM, 0, 1, 1, 0},       {IDC_CONVERT_AUDIO_PROGRESS, 0, 1, 1, 0},
         {IDC_CONVERT_AUDIO_START, 1, 1, 0, 0},
     });
     std::vector<double> shares;
@@ -287,8 +277,8 @@ void CConvertForm::RefreshList()
         const AudioConvertEntry& entry = m_entries[row];
         m_list.InsertItem(row, "");
         m_list.SetItemImage(row, 0, AUDIO_CONVERT_ROW_WAITING);
-        const CString* texts[] = {&entry.path,     &entry.type,     &entry.author,     &entry.title,
-                                  &entry.length,   &entry.channels, &entry.sampleRate, &entry.bitRate};
+        const CString* texts[] = {&entry.path,   &entry.type,     &entry.author,     &entry.title,
+                                  &entry.length, &entry.channels, &entry.sampleRate, &entry.bitRate};
         for (int key = 1; key < kColumnCount; ++key)
             m_list.SetItemText(row, key, *texts[key - 1]);
         m_list.SetCompactPath(row, 1);

@@ -6,7 +6,6 @@
 #include <BCGCBProInc.h>
 #include <KorContextMenu.h>
 
-
 void CConvertForm::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;

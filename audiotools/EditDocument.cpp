@@ -80,13 +80,21 @@ void CEditDocument::RunCommand(UINT nId)
     if (!m_pEditor)
         return;
     switch (nId) {
-    case ID_AUDIOEDIT_NEW: New(); return;
-    case ID_AUDIOEDIT_OPEN: Open(); return;
+    case ID_AUDIOEDIT_NEW:
+        New();
+        return;
+    case ID_AUDIOEDIT_OPEN:
+        Open();
+        return;
     case ID_AUDIOEDIT_SAVE:
-    case ID_AUDIOEDIT_SAVE_AS: Save(); return;
+    case ID_AUDIOEDIT_SAVE_AS:
+        Save();
+        return;
     case ID_AUDIOEDIT_PLAY:
     case ID_AUDIOEDIT_PAUSE:
-    case ID_AUDIOEDIT_STOP: Transport(nId); return;
+    case ID_AUDIOEDIT_STOP:
+        Transport(nId);
+        return;
     case ID_AUDIOEDIT_RECORD:
         if (!m_bOpen)
             New();
@@ -98,23 +106,55 @@ void CEditDocument::RunCommand(UINT nId)
         return;
     IAudioEditor2* editor = m_pEditor.Get();
     switch (nId) {
-    case ID_AUDIOEDIT_CUT: Edit([editor] { return editor->Cut(); }); break;
+    case ID_AUDIOEDIT_CUT:
+        Edit([editor] { return editor->Cut(); });
+        break;
     // A copy leaves the document as it was.
-    case ID_AUDIOEDIT_COPY: Edit([editor] { return editor->Copy(); }, false); break;
-    case ID_AUDIOEDIT_PASTE: Edit([editor] { return editor->Paste(); }); break;
-    case ID_AUDIOEDIT_UNDO: Edit([editor] { return editor->Undo(); }); break;
-    case ID_AUDIOEDIT_REDO: Edit([editor] { return editor->Redo(); }); break;
-    case ID_AUDIOEDIT_ZOOM_IN: Edit([editor] { return editor->ZoomIn(); }, false); break;
-    case ID_AUDIOEDIT_ZOOM_OUT: Edit([editor] { return editor->ZoomOut(); }, false); break;
-    case ID_AUDIOEDIT_ZOOM_FULL: Edit([editor] { return editor->ZoomFull(); }, false); break;
-    case ID_AUDIOEDIT_AMPLIFY_UP: Edit([this] { return Transform()->Amplify(120); }); break;
-    case ID_AUDIOEDIT_AMPLIFY_DOWN: Edit([this] { return Transform()->Amplify(80); }); break;
-    case ID_AUDIOEDIT_SILENCE: Edit([this] { return Transform()->Silence(); }); break;
-    case ID_AUDIOEDIT_FADE_IN: Edit([this] { return Transform()->Fade(0, 100); }); break;
-    case ID_AUDIOEDIT_FADE_OUT: Edit([this] { return Transform()->Fade(100, 0); }); break;
-    case ID_AUDIOEDIT_INVERT: Edit([this] { return Transform()->Invert(); }); break;
-    case ID_AUDIOEDIT_NORMALIZE: Edit([this] { return Transform()->Normalize(80, VARIANT_TRUE); }); break;
-    case ID_AUDIOEDIT_REVERSE: Edit([this] { return Transform()->Reverse(); }); break;
+    case ID_AUDIOEDIT_COPY:
+        Edit([editor] { return editor->Copy(); }, false);
+        break;
+    case ID_AUDIOEDIT_PASTE:
+        Edit([editor] { return editor->Paste(); });
+        break;
+    case ID_AUDIOEDIT_UNDO:
+        Edit([editor] { return editor->Undo(); });
+        break;
+    case ID_AUDIOEDIT_REDO:
+        Edit([editor] { return editor->Redo(); });
+        break;
+    case ID_AUDIOEDIT_ZOOM_IN:
+        Edit([editor] { return editor->ZoomIn(); }, false);
+        break;
+    case ID_AUDIOEDIT_ZOOM_OUT:
+        Edit([editor] { return editor->ZoomOut(); }, false);
+        break;
+    case ID_AUDIOEDIT_ZOOM_FULL:
+        Edit([editor] { return editor->ZoomFull(); }, false);
+        break;
+    case ID_AUDIOEDIT_AMPLIFY_UP:
+        Edit([this] { return Transform()->Amplify(120); });
+        break;
+    case ID_AUDIOEDIT_AMPLIFY_DOWN:
+        Edit([this] { return Transform()->Amplify(80); });
+        break;
+    case ID_AUDIOEDIT_SILENCE:
+        Edit([this] { return Transform()->Silence(); });
+        break;
+    case ID_AUDIOEDIT_FADE_IN:
+        Edit([this] { return Transform()->Fade(0, 100); });
+        break;
+    case ID_AUDIOEDIT_FADE_OUT:
+        Edit([this] { return Transform()->Fade(100, 0); });
+        break;
+    case ID_AUDIOEDIT_INVERT:
+        Edit([this] { return Transform()->Invert(); });
+        break;
+    case ID_AUDIOEDIT_NORMALIZE:
+        Edit([this] { return Transform()->Normalize(80, VARIANT_TRUE); });
+        break;
+    case ID_AUDIOEDIT_REVERSE:
+        Edit([this] { return Transform()->Reverse(); });
+        break;
     }
 }
 
@@ -163,9 +203,12 @@ bool CEditDocument::AskToSave(UINT nType)
     if (!m_bOpen || !m_bModified)
         return true;
     switch (AfxMessageBox(IDS_EDIT_SAVE_CHANGES, nType)) {
-    case IDCANCEL: return false;
-    case IDYES: return Save();
-    default: return true;
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return Save();
+    default:
+        return true;
     }
 }
 
@@ -243,7 +286,8 @@ bool CEditDocument::Save()
                 type = FORMAT_MP3;
             }
             break;
-        case EditSaveKind::Other: break;
+        case EditSaveKind::Other:
+            break;
         }
         KorPumpMessages(nullptr, kPumpBeforeFileMs);
         m_bSaveInProgress = true;
@@ -284,7 +328,8 @@ void CEditDocument::OnEndOperation()
 
 void CEditDocument::OnLeave()
 {
-    if (m_pEditor && m_bOpen && m_bModified && AfxMessageBox(IDS_EDIT_SAVE_CHANGES, MB_YESNO | MB_ICONINFORMATION) == IDYES)
+    if (m_pEditor && m_bOpen && m_bModified &&
+        AfxMessageBox(IDS_EDIT_SAVE_CHANGES, MB_YESNO | MB_ICONINFORMATION) == IDYES)
         Save();
 }
 

@@ -18,8 +18,7 @@ public:
     // startName: the start folder followed by "\.". False when cancelled.
     virtual bool ChooseOpenPath(const CString& filter, const CString& startName, CString& path) = 0;
     // filterIndex: the chosen filter, 1 for the first.
-    virtual bool ChooseSavePath(const CString& filter, const CString& startName, CString& path,
-                                int& filterIndex) = 0;
+    virtual bool ChooseSavePath(const CString& filter, const CString& startName, CString& path, int& filterIndex) = 0;
 
 protected:
     ~IEditFileDialogs() = default;

@@ -11,8 +11,7 @@ bool CEditFileDialogs::ChooseOpenPath(const CString& filter, const CString& star
     return true;
 }
 
-bool CEditFileDialogs::ChooseSavePath(const CString& filter, const CString& startName, CString& path,
-                                      int& filterIndex)
+bool CEditFileDialogs::ChooseSavePath(const CString& filter, const CString& startName, CString& path, int& filterIndex)
 {
     CFileDialog dialog(FALSE, nullptr, startName, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter,
                        m_pParent);

@@ -35,9 +35,13 @@ constexpr FilterKind kOpenKinds[] = {
 };
 
 constexpr SaveKind kSaveKinds[] = {
-    {2217, ".mp3", "*.mp3;*.mp2"},         {2218, ".ogg", "*.ogg"}, {2220, ".wma", "*.wma"},
-    {2222, ".wav", "*.wav"},               {2223, ".g721", "*.g721;*.g723;*.g726"},
-    {2224, ".vox", "*.vox"},               {2225, ".raw", "*.raw;*.pcm"},
+    {2217, ".mp3", "*.mp3;*.mp2"},
+    {2218, ".ogg", "*.ogg"},
+    {2220, ".wma", "*.wma"},
+    {2222, ".wav", "*.wav"},
+    {2223, ".g721", "*.g721;*.g723;*.g726"},
+    {2224, ".vox", "*.vox"},
+    {2225, ".raw", "*.raw;*.pcm"},
 };
 
 }  // namespace

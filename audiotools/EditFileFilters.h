@@ -16,11 +16,10 @@ CString EditSaveFilter();
 CString EditSaveDefaultExtension(int filterIndex);
 
 // How a save writes a path, by its extension (case-insensitive).
-enum class EditSaveKind
-{
-    Wma,  // WMA profile 38, file type WMA
-    Wav,  // 44.1 kHz stereo 16-bit PCM, file type WAV
-    Mp3,  // file type DEFAULT with an MP3 encoder, else MP3 after a warning
-    Other // file type DEFAULT
+enum class EditSaveKind {
+    Wma,   // WMA profile 38, file type WMA
+    Wav,   // 44.1 kHz stereo 16-bit PCM, file type WAV
+    Mp3,   // file type DEFAULT with an MP3 encoder, else MP3 after a warning
+    Other  // file type DEFAULT
 };
 EditSaveKind EditSaveKindOf(const CString& path);

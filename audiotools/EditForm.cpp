@@ -65,10 +65,14 @@ void CEditForm::OnInitialUpdate()
     m_document.SetEditor(m_pEditor.Get());
     SetUpEditorLook();
     BindLayoutRules({
-        {IDC_EDIT_NAME, 0, 0, 1, 0},           {IDC_EDIT_FORMAT, 0, 0, 1, 0},
-        {IDC_EDIT_STATUS_HEADING, 0, 0, 1, 0}, {IDC_EDIT_EDITOR_HEADING, 0, 0, 1, 0},
-        {kNctEditorPlaceholder, 0, 0, 1, 1},   {IDC_EDIT_TOOLBAR_LOWER, 0, 1, 0, 0},
-        {IDC_EDIT_ITUNES, 0, 1, 0, 0},         {IDC_EDIT_PROGRESS, 0, 1, 1, 0},
+        {IDC_EDIT_NAME, 0, 0, 1, 0},
+        {IDC_EDIT_FORMAT, 0, 0, 1, 0},
+        {IDC_EDIT_STATUS_HEADING, 0, 0, 1, 0},
+        {IDC_EDIT_EDITOR_HEADING, 0, 0, 1, 0},
+        {kNctEditorPlaceholder, 0, 0, 1, 1},
+        {IDC_EDIT_TOOLBAR_LOWER, 0, 1, 0, 0},
+        {IDC_EDIT_ITUNES, 0, 1, 0, 0},
+        {IDC_EDIT_PROGRESS, 0, 1, 1, 0},
     });
     UpdateStatus();
 }

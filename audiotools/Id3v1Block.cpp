@@ -46,6 +46,6 @@ bool AppendId3v1Block(LPCSTR path, const Id3v1Block& block)
     LARGE_INTEGER end{};
     DWORD written = 0;
     return ::SetFilePointerEx(file.Get(), end, nullptr, FILE_END) &&
-        ::WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
-        written == block.size();
+           ::WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size();
 }

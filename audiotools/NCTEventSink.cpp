@@ -65,8 +65,8 @@ void NCTEventSink::Disconnect(IUnknown* pObject)
         return;
     ComPtr<IConnectionPointContainer> pContainer;
     ComPtr<IConnectionPoint> pPoint;
-    if (pObject != nullptr && SUCCEEDED(pObject->QueryInterface(IID_PPV_ARGS(&pContainer)))
-        && SUCCEEDED(pContainer->FindConnectionPoint(m_eventsId, &pPoint)))
+    if (pObject != nullptr && SUCCEEDED(pObject->QueryInterface(IID_PPV_ARGS(&pContainer))) &&
+        SUCCEEDED(pContainer->FindConnectionPoint(m_eventsId, &pPoint)))
         pPoint->Unadvise(m_dwCookie);
     m_dwCookie = kNotConnected;
 }

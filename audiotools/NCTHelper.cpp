@@ -72,7 +72,8 @@ HRESULT ConnectSink(NCTEventSink& sink, ComPtr<I>& pObject)
     return S_OK;
 }
 
-void SelectFirstDevice(IAudioEditor2* pEditor, HRESULT (STDMETHODCALLTYPE IAudioEditor2::*getDevice)(IAudioEditor2Device**))
+void SelectFirstDevice(IAudioEditor2* pEditor,
+                       HRESULT (STDMETHODCALLTYPE IAudioEditor2::*getDevice)(IAudioEditor2Device**))
 {
     ComPtr<IAudioEditor2Device> pDevice;
     NctCheck((pEditor->*getDevice)(&pDevice), pEditor);

@@ -109,7 +109,8 @@ bool CCDDB::ReadResponse(SOCKET s, const char* terminator, std::string& buffer, 
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         const long waitMs = static_cast<long>(std::max<long long>(0, std::min<long long>(m_timeoutMs, left.count())));
         timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
         const int ready = waitMs > 0 ? select(0, &readable, nullptr, nullptr, &wait) : 0;
@@ -164,8 +165,8 @@ bool CCDDB::Exchange(const CDDBSite& site, const std::string& request, ResponseK
         return false;
     }
     Socket s(socket(found->ai_family, found->ai_socktype, found->ai_protocol));
-    const bool connected = s.Get() != INVALID_SOCKET
-        && connect(s.Get(), found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;
+    const bool connected = s.Get() != INVALID_SOCKET &&
+                           connect(s.Get(), found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;
     const int connectError = WSAGetLastError();
     freeaddrinfo(found);
     if (!connected) {
@@ -195,13 +196,14 @@ bool CCDDB::Query(const CDDBSite& site, DWORD discId, const std::vector<CCDDBTra
     std::string offsets;
     for (size_t i = 0; i < n; ++i) {
         const CCDDBTrackPosition& p = positions[i];
-        offsets += (i ? "+" : "") + Format("%lu", static_cast<unsigned long>((p.minute * 60 + p.second) * 75 + p.frame));
+        offsets += (i ? "+" : "") +
+                   Format("%lu", static_cast<unsigned long>((p.minute * 60 + p.second) * 75 + p.frame));
     }
     const CCDDBTrackPosition& leadOut = positions[n];
-    const std::string request = "GET " + site.path + "?cmd=cddb+query+" + Format("%08lx", discId) + "+"
-        + Format("%lu", static_cast<unsigned long>(n)) + "+" + offsets + "+"
-        + Format("%lu", static_cast<unsigned long>(leadOut.minute * 60 + leadOut.second)) + "&" + GetHelloCommand()
-        + " HTTP/1.0\r\nHost: " + site.host + "\r\n\r\n";
+    const std::string request = "GET " + site.path + "?cmd=cddb+query+" + Format("%08lx", discId) + "+" +
+                                Format("%lu", static_cast<unsigned long>(n)) + "+" + offsets + "+" +
+                                Format("%lu", static_cast<unsigned long>(leadOut.minute * 60 + leadOut.second)) + "&" +
+                                GetHelloCommand() + " HTTP/1.0\r\nHost: " + site.host + "\r\n\r\n";
     std::string answer;
     if (!Exchange(site, request, ResponseKind::Query, answer))
         return false;
@@ -217,8 +219,8 @@ bool CCDDB::Read(const CDDBSite& site, DWORD discId, const std::string& category
         SetLastError(WSAEINVAL);
         return false;
     }
-    const std::string request = "GET " + site.path + "?cmd=cddb+read+" + category + "+" + Format("%08lx", discId)
-        + "&" + GetHelloCommand() + " HTTP/1.0\r\nHost: " + site.host + "\r\n\r\n";
+    const std::string request = "GET " + site.path + "?cmd=cddb+read+" + category + "+" + Format("%08lx", discId) +
+                                "&" + GetHelloCommand() + " HTTP/1.0\r\nHost: " + site.host + "\r\n\r\n";
     std::string answer;
     if (!Exchange(site, request, ResponseKind::Read, answer))
         return false;

@@ -1,7 +1,6 @@
 // Disc id, match lines and xmcd records.
 #include "CDDB.h"
 
-
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -86,8 +85,8 @@ int StatusOf(const std::string& body)
 int TrackIndex(const std::string& key, const char* name)
 {
     const std::string digits = key.substr(std::char_traits<char>::length(name));
-    if (digits.empty() || digits.size() > 2 || !std::isdigit(static_cast<unsigned char>(digits[0]))
-        || (digits.size() == 2 && !std::isdigit(static_cast<unsigned char>(digits[1]))))
+    if (digits.empty() || digits.size() > 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        (digits.size() == 2 && !std::isdigit(static_cast<unsigned char>(digits[1]))))
         return -1;
     return std::atoi(digits.c_str());
 }
@@ -262,8 +261,8 @@ bool CCDDB::ParseRecord(const std::string& text, CDDBDiscRecord& out)
                 AppendAt(record.extendedTrackData, index, value);
         }
     }
-    if (!signature || record.frameOffsets.empty() || !haveLength || !haveSubmit || !haveId || !haveTitle
-        || record.trackTitles.size() != record.extendedTrackData.size()) {
+    if (!signature || record.frameOffsets.empty() || !haveLength || !haveSubmit || !haveId || !haveTitle ||
+        record.trackTitles.size() != record.extendedTrackData.size()) {
         SetLastError(WSAEPROTONOSUPPORT);
         return false;
     }

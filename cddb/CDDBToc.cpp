@@ -87,13 +87,16 @@ bool CMciTableOfContents::ReadToc(const char* drive, std::vector<CCDDBTrackPosit
         return false;
     const CCDDBTrackPosition& last = read[count - 1];
     const CCDDBTrackPosition span = FromMsf(length);
-    const int frames = ((last.minute + span.minute) * 60 + last.second + span.second) * 75 + last.frame + span.frame + 1;
+    const int frames = ((last.minute + span.minute) * 60 + last.second + span.second) * 75 + last.frame + span.frame +
+                       1;
     read[count] = {frames / 4500, frames / 75 % 60, frames % 75};
     positions = read;
     return true;
 }
 
-CCDDB::CCDDB(ICDDBTableOfContents* toc) : m_toc(toc ? toc : &m_mci) {}
+CCDDB::CCDDB(ICDDBTableOfContents* toc) : m_toc(toc ? toc : &m_mci)
+{
+}
 
 bool CCDDB::ReadToc(const char* drive, std::vector<CCDDBTrackPosition>& positions)
 {

@@ -186,25 +186,29 @@ void CAudioVideoConvertForm::FillCombos()
 void CAudioVideoConvertForm::InitColumns()
 {
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    const UINT headers[kColumnCount] = {IDS_CONVERT_CONVERT_COLUMN, IDS_CONVERT_NAME_COLUMN,
-                                        IDS_CONVERT_PLAYBACK_TIME, IDS_CONVERT_LANGUAGE, IDS_CONVERT_SUBTITLE};
+    const UINT headers[kColumnCount] = {IDS_CONVERT_CONVERT_COLUMN, IDS_CONVERT_NAME_COLUMN, IDS_CONVERT_PLAYBACK_TIME,
+                                        IDS_CONVERT_LANGUAGE, IDS_CONVERT_SUBTITLE};
     const int margin = 16;
     CClientDC dc(&m_list);
     CFont* oldFont = dc.SelectObject(m_list.GetFont());
-    const auto textWidth = [&dc, margin](const CString& text) { return static_cast<int>(dc.GetTextExtent(text).cx) + margin; };
+    const auto textWidth = [&dc, margin](const CString& text) {
+        return static_cast<int>(dc.GetTextExtent(text).cx) + margin;
+    };
     int widths[kColumnCount];
     for (int i = 0; i < kColumnCount; ++i)
         widths[i] = textWidth(LoadModuleString(headers[i]));
     CString playlist;
     playlist.Format(LoadModuleString(IDS_CONVERT_PLAYLIST_N), 100);
-    for (const CString& text : {playlist, LoadModuleString(IDS_CONVERT_PROGRAM), LoadModuleString(IDS_CONVERT_PLAYLIST)})
+    for (const CString& text :
+         {playlist, LoadModuleString(IDS_CONVERT_PROGRAM), LoadModuleString(IDS_CONVERT_PLAYLIST)})
         widths[1] = std::max(widths[1], textWidth(text));
     widths[4] = std::max(widths[4], textWidth(LoadModuleString(IDS_CONVERT_NO_SUBTITLE)));
     dc.SelectObject(oldFont);
 
     CRect client;
     m_list.GetClientRect(&client);
-    const int rest = client.Width() - GetSystemMetrics(SM_CXVSCROLL) - widths[0] - widths[2] - widths[3] - widths[4] - 4;
+    const int rest = client.Width() - GetSystemMetrics(SM_CXVSCROLL) - widths[0] - widths[2] - widths[3] - widths[4] -
+                     4;
     if (rest > widths[1]) {
         widths[1] = rest;
     } else if (rest < 0) {

@@ -19,8 +19,8 @@ const UINT kDvdBrowseFlags = 0x255;
 void CAudioVideoConvertForm::OnChooseDvdFolder()
 {
     CWinApp* app = AfxGetApp();
-    const CString start =
-        app != nullptr ? app->GetProfileString(kKorSettingsSection, kConvertDvdPathKey, "") : CString();
+    const CString start = app != nullptr ? app->GetProfileString(kKorSettingsSection, kConvertDvdPathKey, "")
+                                         : CString();
     CString folder;
     if (CKORFileTool::BrowseForFolder(LoadModuleString(IDS_CONVERT_CHOOSE_DVD), start, folder, m_hWnd,
                                       kDvdBrowseFlags)) {

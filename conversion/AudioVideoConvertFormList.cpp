@@ -115,7 +115,8 @@ CConvertInfo* CAudioVideoConvertForm::EnabledRowItem(int row, int& title, int& c
 void CAudioVideoConvertForm::ShowItemTimes(LONGLONG start, LONGLONG end)
 {
     CString text;
-    text.Format(LoadModuleString(IDS_CONVERT_ITEM_TIMES), static_cast<LPCSTR>(FormatReferenceTime(start, kItemTimeFlags)),
+    text.Format(LoadModuleString(IDS_CONVERT_ITEM_TIMES),
+                static_cast<LPCSTR>(FormatReferenceTime(start, kItemTimeFlags)),
                 static_cast<LPCSTR>(FormatReferenceTime(end, kItemTimeFlags)),
                 static_cast<LPCSTR>(FormatReferenceTime(end - start, kItemTimeFlags)));
     m_infoLabel.SetText(text + "\n");

@@ -73,9 +73,9 @@ void SetH264(QVM2x2PropertyAVCProfile& avc, int width, int height)
     avc.eMESubPelRefinement.lValue = 5;
     avc.bI4x4MV.value = false;
     avc.bI8x8MV.value = true;
-    for (PROP_BOOL* off : {&avc.bP8x8MV, &avc.bP16x16MV, &avc.bB16x16MV, &avc.bMixedRef, &avc.bAdaptiveDCT,
-                           &avc.bUseBFrames, &avc.bBFramePyramid, &avc.bRDOforBFrames, &avc.bWeightedBPrediction,
-                           &avc.bBidirectionalME})
+    for (PROP_BOOL* off :
+         {&avc.bP8x8MV, &avc.bP16x16MV, &avc.bB16x16MV, &avc.bMixedRef, &avc.bAdaptiveDCT, &avc.bUseBFrames,
+          &avc.bBFramePyramid, &avc.bRDOforBFrames, &avc.bWeightedBPrediction, &avc.bBidirectionalME})
         off->value = false;
     avc.iNumberOfBFrames.value = 0;
     avc.eBFramePredictionMode.lValue = 1;

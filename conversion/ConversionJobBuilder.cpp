@@ -157,8 +157,8 @@ void AddDvdJobs(JobRun& run, const CConvertInfo& entry, const EntryOutput& outpu
             const ConvertChapter& chapter = title.chapters[j];
             if (!chapter.enabled)
                 continue;
-            CDSLibBESourceSegment segment =
-                Segment(chapter.start, chapter.end, chapter.artist, chapter.title, chapter.comment);
+            CDSLibBESourceSegment segment = Segment(chapter.start, chapter.end, chapter.artist, chapter.title,
+                                                    chapter.comment);
             CDSLibBEOneFileSource source;
             SetSource(source, entry, static_cast<long>(i), static_cast<long>(j), &segment);
             CString suffix;

@@ -18,7 +18,7 @@ struct ConversionChoices
     DWORD screenSize = 0xF00140;  // (height << 16) | width
     int quality = 2;              // Best 0, Medium 2, Low 3
     bool stretchBorders = false;
-    int videoCodec = 0;           // 0 MPEG-4, 1 H.264
+    int videoCodec = 0;  // 0 MPEG-4, 1 H.264
     bool uniqueNames = true;
 };
 

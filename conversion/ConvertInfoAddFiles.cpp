@@ -10,7 +10,6 @@
 #include <KorProgramIcons.h>
 #include <KorTrace.h>
 
-
 #include <memory>
 
 namespace {

@@ -34,7 +34,8 @@ void CConvertInfoList::Serialize(CArchive& ar)
     for (; count > 0; --count) {
         auto* entry = static_cast<CConvertInfo*>(ar.ReadObject(RUNTIME_CLASS(CConvertInfo)));
         // A null entry, or one the list holds already (a reference back), would be used or deleted twice.
-        const bool held = std::any_of(loaded.begin(), loaded.end(), [entry](const auto& e) { return e.get() == entry; }) ||
+        const bool held = std::any_of(loaded.begin(), loaded.end(),
+                                      [entry](const auto& e) { return e.get() == entry; }) ||
                           entries.Find(entry) != nullptr;
         if (entry == nullptr || held)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);

@@ -14,7 +14,6 @@
 #include <KorDiscTitle.h>
 #include <KorTrace.h>
 
-
 #include <memory>
 #include <vector>
 
@@ -36,8 +35,8 @@ HRESULT ReportNoTitles(IPlayerDVDInfo& disc)
 {
     LONG discMask = 0;
     LONG driveRegion = 0;
-    if (SUCCEEDED(disc.GetRegions(&discMask, &driveRegion)) && discMask != 0 && driveRegion >= 1 &&
-        driveRegion <= 8 && (discMask & (1L << (driveRegion - 1))) == 0)
+    if (SUCCEEDED(disc.GetRegions(&discMask, &driveRegion)) && discMask != 0 && driveRegion >= 1 && driveRegion <= 8 &&
+        (discMask & (1L << (driveRegion - 1))) == 0)
         return ShowMessage(LoadModuleString(IDS_CONVERT_REGION_MISMATCH), MB_ICONERROR, 279, E_FAIL);
     return ShowMessage(LoadModuleString(IDS_CONVERT_NO_DISC), MB_ICONERROR, 282, E_FAIL);
 }
@@ -74,10 +73,11 @@ void ReadStreamsOfTitle(IPlayerDVDInfo& disc, LONG index, ConvertTitle& title)
                            }));
     if (FAILED(disc.GetTitleSubpictureCount(index, &count)))
         count = 0;
-    ConvertSetSubtitleChoices(title, ReadStreams<DvdSourceSubpictureInfo>(count, [&](LONG i, auto* record) {
-                                  return disc.GetTitleSubpictureInfo(index, i, record);
-                              }),
-                              static_cast<LANGID>(CKORLocaleTool::GetUserUILanguage()));
+    ConvertSetSubtitleChoices(
+        title,
+        ReadStreams<DvdSourceSubpictureInfo>(
+            count, [&](LONG i, auto* record) { return disc.GetTitleSubpictureInfo(index, i, record); }),
+        static_cast<LANGID>(CKORLocaleTool::GetUserUILanguage()));
 }
 
 void ReadChapters(IPlayerDVDInfo& disc, LONG index, ConvertTitle& title)
@@ -94,8 +94,8 @@ void ReadChapters(IPlayerDVDInfo& disc, LONG index, ConvertTitle& title)
         LONG firstSet = 0, secondSet = 0, preferSecond = 0;
         char first[512] = "";
         char second[512] = "";
-        if (SUCCEEDED(disc.GetChapterText(index, i, &firstSet, first, sizeof(first), &secondSet, second,
-                                          sizeof(second), &preferSecond))) {
+        if (SUCCEEDED(disc.GetChapterText(index, i, &firstSet, first, sizeof(first), &secondSet, second, sizeof(second),
+                                          &preferSecond))) {
             first[sizeof(first) - 1] = second[sizeof(second) - 1] = 0;
             chapter.name = preferSecond ? second : first;
         }
@@ -158,8 +158,8 @@ HRESULT CConvertInfoList::LoadDisc(LPCSTR path)
         return ReportNoTitles(*disc.Get());
 
     CWinApp* app = AfxGetApp();
-    const bool markShortTitles =
-        (app ? app->GetProfileInt(kKorSettingsSection, kConvertDisableShortTitlesKey, 1) : 1) == 1;
+    const bool markShortTitles = (app ? app->GetProfileInt(kKorSettingsSection, kConvertDisableShortTitlesKey, 1)
+                                      : 1) == 1;
     LONGLONG longest = -1;
     for (LONG i = 0; i < titleCount; ++i) {
         ConvertTitle title;

@@ -195,7 +195,8 @@ HRESULT CDSGTask::OnEncoderProgress(BEProgressInfo info)
         }
         // The writing line names the file this record is about.
         if ((passChanged || fileChanged) && (info.pass == info.passCount || info.pass == -1))
-            AddReport(FormatModuleString(IDS_DSG_WRITING_TO, static_cast<LPCSTR>(m_strCurrentFile)), KOR::ReportInformation);
+            AddReport(FormatModuleString(IDS_DSG_WRITING_TO, static_cast<LPCSTR>(m_strCurrentFile)),
+                      KOR::ReportInformation);
     }
     BroadcastProgress(info.overallPermille / 10.0, info.jobPermille / 10.0);
     return S_OK;
@@ -228,7 +229,8 @@ HRESULT CDSGTask::OnEncoderError(BEErrorInfo info)
         WriteLogLine(info.errorText);
     }
     // Asked without the lock: the user-interface thread may need it meanwhile.
-    const int answer = MessageBox(FormatModuleString(IDS_DSG_ERROR_QUESTION, info.errorText), MB_ICONWARNING | MB_OKCANCEL);
+    const int answer = MessageBox(FormatModuleString(IDS_DSG_ERROR_QUESTION, info.errorText),
+                                  MB_ICONWARNING | MB_OKCANCEL);
     AddReport(info.message, KOR::ReportError);
     return answer == IDCANCEL ? E_ABORT : S_OK;
 }

@@ -15,9 +15,9 @@ const UINT kIconId = 128;
 // task that ignores the cancel from holding the dialog for ever.
 const DWORD kCancelWaitMs = 2 * CDSGTask::kCancelWaitMs + 5000;
 
-const KORTaskProgressTemplate kTemplate = {
-    IDD_DSG_TASK_PROGRESS, IDC_DSG_LOG_LIST, IDC_DSG_CURRENT_BAR, IDC_DSG_OVERALL_BAR, IDC_DSG_START_TIME,
-    IDC_DSG_REMAINING_TIME, IDC_DSG_SAVE_LOG, IDS_DSG_CLOSE, IDS_DSG_CANCEL_QUESTION};
+const KORTaskProgressTemplate kTemplate = {IDD_DSG_TASK_PROGRESS, IDC_DSG_LOG_LIST,   IDC_DSG_CURRENT_BAR,
+                                           IDC_DSG_OVERALL_BAR,   IDC_DSG_START_TIME, IDC_DSG_REMAINING_TIME,
+                                           IDC_DSG_SAVE_LOG,      IDS_DSG_CLOSE,      IDS_DSG_CANCEL_QUESTION};
 
 }  // namespace
 

@@ -11,10 +11,9 @@
 #include <mutex>
 #include <vector>
 
-enum DSGDialogState : int
-{
+enum DSGDialogState : int {
     DSG_STATE_RUNNING = 0,
-    DSG_STATE_ENDED = 1,      // cancelled, or ended by the user
+    DSG_STATE_ENDED = 1,  // cancelled, or ended by the user
     DSG_STATE_COMPLETED = 2,
 };
 
@@ -29,7 +28,7 @@ struct DSGProgressSnapshot
     CString currentText;
     CString overallText;
     CString remainingText;
-    CString ownerCaption;  // empty before the first progress
+    CString ownerCaption;                      // empty before the first progress
     std::vector<KOR::ReportEntry> newReports;  // since the last snapshot
 };
 

@@ -127,8 +127,8 @@ HRESULT RenameForPortablePlayer(LPCSTR folder)
         CString thumbnail;
         MoveToPlayerName(folder, video, number++, CString(), &thumbnail);
 
-        const CString stem = CKORFileTool::GetFileNamePart(
-            video, CKORFileTool::partDrive | CKORFileTool::partFolder | CKORFileTool::partName);
+        const CString stem = CKORFileTool::GetFileNamePart(video, CKORFileTool::partDrive | CKORFileTool::partFolder |
+                                                                      CKORFileTool::partName);
         for (int part = 1; part <= kLastPart; ++part) {
             CString partName;
             partName.Format("%s [%.4d].MP4", static_cast<LPCSTR>(stem), part);

@@ -8,7 +8,10 @@ namespace {
 class CSystemProfileStorePrompts : public IProfileStorePrompts
 {
 public:
-    bool AskYesNo(const CString& question) override { return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES; }
+    bool AskYesNo(const CString& question) override
+    {
+        return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
     void OpenAddress(const CString& address) override
     {
         ::ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL);

@@ -74,9 +74,19 @@ CString GetErrorName(int code)
 double GetMediaUnitRate(int mediaType)
 {
     switch (mediaType) {
-    case 4: case 5: case 6: case 7: case 8: case 9: case 13: case 14: case 20: case 21:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+    case 14:
+    case 20:
+    case 21:
         return 1385.0;
-    case 17: case 19:
+    case 17:
+    case 19:
         return 8991.0;
     default:
         return 176.4;
@@ -96,7 +106,9 @@ int AddAudioTableEntry(AudioTrackTable* pTable, LPCSTR path)
     return pTable->count++;
 }
 
-BurnerGrabber::BurnerGrabber(OperationOwner* pOwner) : m_pOwner(pOwner) {}
+BurnerGrabber::BurnerGrabber(OperationOwner* pOwner) : m_pOwner(pOwner)
+{
+}
 
 BurnerGrabber::~BurnerGrabber()
 {
@@ -280,9 +292,8 @@ bool BurnerGrabber::GetBUP(bool* pEnabled, bool* pSupported)
     if (pSupported != nullptr)
         *pSupported = false;
     uint8_t enabled = 0, supported = 0;
-    const bool ok = DriveCall(pEnabled != nullptr && pSupported != nullptr, [&](const CutlaneFunctions& f) {
-        return f.getBup(DRIVE_PREFIX, &enabled, &supported);
-    });
+    const bool ok = DriveCall(pEnabled != nullptr && pSupported != nullptr,
+                              [&](const CutlaneFunctions& f) { return f.getBup(DRIVE_PREFIX, &enabled, &supported); });
     if (ok) {
         *pEnabled = enabled != 0;
         *pSupported = supported != 0;

@@ -87,6 +87,7 @@ public:
     const DeviceInfo& GetDeviceInfo() const { return m_info; }
     OperationOwner* GetOwner() const { return m_pOwner; }
     void SetOwner(OperationOwner* pOwner) { m_pOwner = pOwner; }
+
 protected:
     DeviceInfo m_info;
 

@@ -16,7 +16,7 @@ struct DeviceInfo
     CString product;
     CString displayName;  // "(E:) Vendor Product"
     CString revision;
-    CString drive;        // the drive letter without colon, or the device path
+    CString drive;  // the drive letter without colon, or the device path
     bool capabilities[16] = {};
     std::vector<DWORD> readSpeeds;   // KB/s, falling
     std::vector<DWORD> writeSpeeds;  // KB/s, falling

@@ -111,8 +111,8 @@ bool FileTree::AddItem(LPCSTR sourcePath, LPCSTR name, const uint32_t* pValue)
         return false;
     const CString shortPath = sourcePath != nullptr ? CKORFileTool::GetShortPath(sourcePath) : CString();
     uint32_t value = pValue != nullptr ? *pValue : 0;
-    m_nError = CutlaneLibrary()->treeAddItem(TREE_PREFIX, sourcePath != nullptr ? shortPath.GetString() : nullptr,
-                                             name, 2, &value);
+    m_nError = CutlaneLibrary()->treeAddItem(TREE_PREFIX, sourcePath != nullptr ? shortPath.GetString() : nullptr, name,
+                                             2, &value);
     return m_nError == EN_SUCCESS;
 }
 

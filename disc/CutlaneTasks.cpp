@@ -45,7 +45,8 @@ void TaskFindDevices::OnDeviceFound(const BYTE*)
 {
     DeviceInfo device;
     if (m_pDevices->GetLastDevice(device))
-        KorTrace(KORTRACE_ALL, "Found device '%s' FW:'%s'\n", device.displayName.GetString(), device.revision.GetString());
+        KorTrace(KORTRACE_ALL, "Found device '%s' FW:'%s'\n", device.displayName.GetString(),
+                 device.revision.GetString());
 }
 
 HRESULT CutlaneTaskManager::AddTask(KOR::Task* pTask, int nWeight, LPCSTR lpszName, LPCSTR lpszDescription)

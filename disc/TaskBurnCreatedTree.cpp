@@ -278,8 +278,7 @@ int TaskBurnCreatedTree::PrepareDrive()
 
     if (m_nWriteSpeed != 0) {
         DWORD speed = m_nWriteSpeed;
-        if (!drive.SetWriteSpeed(&speed) && !drive.SetSpeeds(0xFFFF, m_nWriteSpeed) &&
-            !drive.SetSpeeds(0xFFFF, 0xFFFF))
+        if (!drive.SetWriteSpeed(&speed) && !drive.SetSpeeds(0xFFFF, m_nWriteSpeed) && !drive.SetSpeeds(0xFFFF, 0xFFFF))
             AddReport(Cutlane::GetLastErrorText(&drive), kWarning);
     }
     if (int end = CheckDrive())

@@ -25,19 +25,19 @@ public:
     // The expected length of an erase in seconds; 0 for unknown media or a speed of 0.
     static int EstimateEraseSeconds(int mediaType, bool fullErase, DWORD speed);
 
-    Cutlane::FileTree m_Tree;          // the page's tree handle, moved in before the task runs
+    Cutlane::FileTree m_Tree;  // the page's tree handle, moved in before the task runs
     bool m_bAudioCD = false;
     bool m_bUseBUP = true;
     bool m_bEject = true;
     bool m_bEraseOnly = false;
     bool m_bQuickErase = true;
     bool m_bEraseWithoutQuestion = false;
-    int32_t m_nPregap = 2;             // seconds between audio tracks
+    int32_t m_nPregap = 2;  // seconds between audio tracks
     int32_t m_nTrackCount = 0;
     CString m_sVolumeLabel;
     CString m_sProductName;
-    uint32_t m_nDeviceAddress = 0;     // port in bits 31-24, path, target, lun in 7-0
-    uint32_t m_nWriteSpeed = 0;        // KB/s; 0 leaves the drive's speed
+    uint32_t m_nDeviceAddress = 0;  // port in bits 31-24, path, target, lun in 7-0
+    uint32_t m_nWriteSpeed = 0;     // KB/s; 0 leaves the drive's speed
 
 private:
     // E_FAIL with the trace when the drive keeps an error text, the cancel

@@ -51,7 +51,8 @@ void TraceDetails(LPCSTR event, DWORD_PTR dwData)
         return;
     switch (header->dbch_devicetype) {
     case DBT_DEVTYP_OEM:
-        KorTrace(KORTRACE_ALL, "%s OEM '%x'\n", event, reinterpret_cast<const DEV_BROADCAST_OEM*>(header)->dbco_identifier);
+        KorTrace(KORTRACE_ALL, "%s OEM '%x'\n", event,
+                 reinterpret_cast<const DEV_BROADCAST_OEM*>(header)->dbco_identifier);
         break;
     case DBT_DEVTYP_VOLUME: {
         auto* volume = reinterpret_cast<const DEV_BROADCAST_VOLUME*>(header);
@@ -61,7 +62,8 @@ void TraceDetails(LPCSTR event, DWORD_PTR dwData)
         break;
     }
     case DBT_DEVTYP_PORT:
-        KorTrace(KORTRACE_ALL, "%s PORT '%s'\n", event, reinterpret_cast<const DEV_BROADCAST_PORT_A*>(header)->dbcp_name);
+        KorTrace(KORTRACE_ALL, "%s PORT '%s'\n", event,
+                 reinterpret_cast<const DEV_BROADCAST_PORT_A*>(header)->dbcp_name);
         break;
     case DBT_DEVTYP_DEVICEINTERFACE:
         KorTrace(KORTRACE_ALL, "%s DEVICEINTERFACE '%s'\n", event,
@@ -69,7 +71,8 @@ void TraceDetails(LPCSTR event, DWORD_PTR dwData)
         break;
     case DBT_DEVTYP_HANDLE:
         KorTrace(KORTRACE_ALL, "%s HANDLE '%x'\n", event,
-                 static_cast<unsigned>(reinterpret_cast<UINT_PTR>(reinterpret_cast<const DEV_BROADCAST_HANDLE*>(header)->dbch_handle)));
+                 static_cast<unsigned>(
+                     reinterpret_cast<UINT_PTR>(reinterpret_cast<const DEV_BROADCAST_HANDLE*>(header)->dbch_handle)));
         break;
     default:
         break;

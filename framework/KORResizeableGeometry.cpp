@@ -119,8 +119,7 @@ std::vector<int> ApplyColumnShares(const CtlConstraint& c, const std::vector<int
 {
     std::vector<int> widths;
     if (c.columnShares.empty() || !(c.flags & KOR_GEO_CX) ||
-        currentColumnCount != static_cast<int>(c.columnShares.size()) ||
-        designWidths.size() != c.columnShares.size())
+        currentColumnCount != static_cast<int>(c.columnShares.size()) || designWidths.size() != c.columnShares.size())
         return widths;
     // The control never gets narrower than designed, so neither do its columns.
     const double growth = std::max(0, widthGrowth) * c.cx;

@@ -20,9 +20,9 @@ enum : WORD {
     KOR_GEO_CENTRE_Y = 0x0020,  // moves by half the height growth
     KOR_GEO_SCALE_CX = 0x0100,  // width scales with the client width
     KOR_GEO_SCALE_CY = 0x0200,
-    KOR_GEO_SCALE_X = 0x0400,   // left edge scales with the client width
+    KOR_GEO_SCALE_X = 0x0400,  // left edge scales with the client width
     KOR_GEO_SCALE_Y = 0x0800,
-    KOR_GEO_M = 0x8000,         // while a token with the M prefix is read
+    KOR_GEO_M = 0x8000,  // while a token with the M prefix is read
 };
 
 // The anchor rule of one control.

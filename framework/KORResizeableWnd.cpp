@@ -47,7 +47,9 @@ CRect ChildRectInClient(HWND hParent, HWND hChild)
 }  // namespace
 
 CResizeableWnd::CResizeableWnd(CWnd* pOwner, UINT nTemplateId, bool bGripper)
-    : m_pOwner(pOwner), m_bThemeActive(KorIsThemeActive() != FALSE), m_BackgroundMgr(pOwner, bGripper),
+    : m_pOwner(pOwner),
+      m_bThemeActive(KorIsThemeActive() != FALSE),
+      m_BackgroundMgr(pOwner, bGripper),
       m_nTemplateId(nTemplateId)
 {
 }
@@ -66,8 +68,9 @@ void CResizeableWnd::OnLayoutChanged()
 bool CResizeableWnd::OnDrawBackground(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect)
 {
     CKORVisualManager* pManager = CKORVisualManager::GetInstance();
-    return pManager->m_pfnBackgroundHook != nullptr ? pManager->m_pfnBackgroundHook(pManager->m_pHookData, graphics, rect)
-                                                    : true;
+    return pManager->m_pfnBackgroundHook != nullptr
+               ? pManager->m_pfnBackgroundHook(pManager->m_pHookData, graphics, rect)
+               : true;
 }
 
 bool CResizeableWnd::OnDrawBackgroundTop(Gdiplus::Graphics& graphics, const Gdiplus::Rect& rect)
@@ -133,7 +136,8 @@ bool CResizeableWnd::BindControl(int nID, const CtlConstraint& constraint)
     return true;
 }
 
-bool CResizeableWnd::BindControlFactors(int nID, std::vector<double> columnShares, double x, double y, double cx, double cy)
+bool CResizeableWnd::BindControlFactors(int nID, std::vector<double> columnShares, double x, double y, double cx,
+                                        double cy)
 {
     CtlConstraint constraint;
     constraint.flags = KOR_GEO_CX | KOR_GEO_CY | KOR_GEO_X | KOR_GEO_Y;
@@ -165,18 +169,21 @@ bool CResizeableWnd::IsGeometryButton(HWND hWnd)
 void CResizeableWnd::ScanGeometryButtons()
 {
     HWND hOwner = m_pOwner->GetSafeHwnd();
-    for (HWND hButton = ::GetWindow(hOwner, GW_CHILD); hButton != nullptr; hButton = ::GetWindow(hButton, GW_HWNDNEXT)) {
+    for (HWND hButton = ::GetWindow(hOwner, GW_CHILD); hButton != nullptr;
+         hButton = ::GetWindow(hButton, GW_HWNDNEXT)) {
         if (!IsGeometryButton(hButton))
             continue;
         char text[512] = {};
         ::GetWindowTextA(hButton, text, sizeof(text));
         const CtlConstraint rule(text + 10);
         const CRect area = ChildRectInClient(hOwner, hButton);
-        for (HWND hChild = ::GetWindow(hOwner, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        for (HWND hChild = ::GetWindow(hOwner, GW_CHILD); hChild != nullptr;
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
             if (IsGeometryButton(hChild))
                 continue;
             const CRect rect = ChildRectInClient(hOwner, hChild);
-            if (rect.left >= area.left && rect.top >= area.top && rect.right <= area.right && rect.bottom <= area.bottom)
+            if (rect.left >= area.left && rect.top >= area.top && rect.right <= area.right &&
+                rect.bottom <= area.bottom)
                 BindControl(::GetDlgCtrlID(hChild), rule);
         }
     }
@@ -263,7 +270,8 @@ void CResizeableWnd::ApplyBinding(HDWP& hDefer, const CBindCtlToConstraint& bind
     HWND hChild = ::GetDlgItem(m_pOwner->GetSafeHwnd(), binding.nID);
     if (hChild == nullptr)
         return;
-    const CRect rect = ApplyConstraint(binding.constraint, binding.rectDesign, newWidth, newHeight, designWidth, designHeight);
+    const CRect rect = ApplyConstraint(binding.constraint, binding.rectDesign, newWidth, newHeight, designWidth,
+                                       designHeight);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (::GetWindowLongA(hChild, GWL_STYLE) & WS_VISIBLE)
         flags |= SWP_SHOWWINDOW;
@@ -441,11 +449,13 @@ void CResizeableWnd::OnSizeDialog(UINT nType, int cx, int cy)
 
 void CResizeableWnd::OnSizeFormView(UINT nType, int cx, int cy)
 {
-    if (nType == SIZE_MINIMIZED || m_pOwner->GetSafeHwnd() == nullptr || m_rectDesign.IsRectEmpty() || cx == 0 || cy == 0)
+    if (nType == SIZE_MINIMIZED || m_pOwner->GetSafeHwnd() == nullptr || m_rectDesign.IsRectEmpty() || cx == 0 ||
+        cy == 0)
         return;
     RebuildParentBrush();
     const int designWidth = m_rectDesign.Width(), designHeight = m_rectDesign.Height();
-    if (cx > designWidth || m_rectCurrent.Width() > designWidth || cy > designHeight || m_rectCurrent.Height() > designHeight)
+    if (cx > designWidth || m_rectCurrent.Width() > designWidth || cy > designHeight ||
+        m_rectCurrent.Height() > designHeight)
         Relayout(cx, cy, designWidth, designHeight);
     m_rectCurrent = CRect(0, 0, std::max<int>(cx, m_rectDesign.right), std::max<int>(cy, m_rectDesign.bottom));
 }

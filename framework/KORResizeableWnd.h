@@ -64,7 +64,8 @@ public:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     // Lays the controls out for the current size once more.
     BOOL ReapplySize();
-    HRESULT EnableBitmapCaption(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHelpButton, BOOL bCloseButton, int nIconMode);
+    HRESULT EnableBitmapCaption(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHelpButton, BOOL bCloseButton,
+                                int nIconMode);
     HRESULT SetCaptionText(LPCSTR lpszText);
 
     // Takes the current client size and control rectangles as the design
@@ -78,7 +79,10 @@ public:
     void ShiftBindings(int dy, int y);
     // Added once to the design height at the next minimum-size query.
     void SetPendingHeightGrowth(int nGrowth) { m_nPendingHeightGrowth = nGrowth; }
-    HBRUSH GetParentBackgroundBrush() const { return static_cast<HBRUSH>(m_pParentBrush != nullptr ? m_pParentBrush->GetSafeHandle() : nullptr); }
+    HBRUSH GetParentBackgroundBrush() const
+    {
+        return static_cast<HBRUSH>(m_pParentBrush != nullptr ? m_pParentBrush->GetSafeHandle() : nullptr);
+    }
     CKorDlgBackgroundMgr& GetBackgroundManager() { return m_BackgroundMgr; }
     CKorBmpCaptionMgr* GetCaptionManager() const { return m_pCaptionMgr.get(); }
     const CRect& GetDesignClientRect() const { return m_rectDesign; }

@@ -141,7 +141,8 @@ void CKORVisualManager::OnFillTasksPaneBackground(CDC* pDC, CRect rectWorkArea)
 void CKORVisualManager::DrawGroupImage(CDC* pDC, CBCGTasksGroup* pGroup, BOOL bIsHighlighted, const CRect& caption)
 {
     const int half = (caption.Height() + 1) / 2;
-    CPoint pt(std::max<int>(caption.left, caption.right - half - 8), std::max<int>(caption.top, caption.bottom - half - 8));
+    CPoint pt(std::max<int>(caption.left, caption.right - half - 8),
+              std::max<int>(caption.top, caption.bottom - half - 8));
     if (pt.x + 16 > caption.right || pt.y + 16 > caption.bottom || m_Images.GetSafeHandle() == nullptr)
         return;
     int image = pGroup->m_bIsCollapsed ? (bIsHighlighted ? m_nImageCollapsedHot : m_nImageCollapsed)
@@ -166,8 +167,9 @@ void CKORVisualManager::OnDrawTasksGroupCaption(CDC* pDC, CBCGTasksGroup* pGroup
         m_clrTaskPaneGroupCaptionLight = m_clrGroupNormal2;
 
     if (m_nGroupCaptionStyle == 1) {
-        COLORREF solid = pGroup->m_bIsSpecial ? (IsSet(m_clrGroupSpecial1) ? m_clrGroupSpecial1 : m_clrTaskPaneGroupCaptionSpecDark)
-                                              : m_clrTaskPaneGroupCaptionDark;
+        COLORREF solid = pGroup->m_bIsSpecial
+                             ? (IsSet(m_clrGroupSpecial1) ? m_clrGroupSpecial1 : m_clrTaskPaneGroupCaptionSpecDark)
+                             : m_clrTaskPaneGroupCaptionDark;
         pDC->FillSolidRect(caption, solid);
         DrawGroupCaptionText(pDC, pGroup, bIsHighlighted, pGroup->m_hIcon != nullptr ? 16 : 0);
         if (bCanCollapse && !pGroup->m_strName.IsEmpty()) {
@@ -178,22 +180,25 @@ void CKORVisualManager::OnDrawTasksGroupCaption(CDC* pDC, CBCGTasksGroup* pGroup
                 box.DeflateRect(3, 3);
                 if (bIsHighlighted)
                     pDC->Draw3dRect(box, GetWindowColor(), globalData.clrBarShadow);
-                DrawExpandChevron(pDC, box, pGroup->m_bIsCollapsed, GetTasksGroupCaptionTextColor(pGroup, bIsHighlighted));
+                DrawExpandChevron(pDC, box, pGroup->m_bIsCollapsed,
+                                  GetTasksGroupCaptionTextColor(pGroup, bIsHighlighted));
             }
         }
         return;
     }
 
     const int saved = pDC->SaveDC();
-    POINT corner[7] = {{caption.left, caption.bottom},    {caption.left, caption.top + 4}, {caption.left + 1, caption.top + 2},
-                       {caption.left + 2, caption.top + 1}, {caption.left + 4, caption.top}, {caption.right, caption.top},
+    POINT corner[7] = {{caption.left, caption.bottom},      {caption.left, caption.top + 4},
+                       {caption.left + 1, caption.top + 2}, {caption.left + 2, caption.top + 1},
+                       {caption.left + 4, caption.top},     {caption.right, caption.top},
                        {caption.right, caption.bottom}};
     HRGN hClip = ::CreatePolygonRgn(corner, std::size(corner), WINDING);
     ::ExtSelectClipRgn(pDC->m_hDC, hClip, RGN_AND);
     ::DeleteObject(hClip);
     if (pGroup->m_bIsSpecial)
-        BCGFillGradient(pDC, caption, IsSet(m_clrSpecialInterior2) ? m_clrSpecialInterior2 : m_clrTaskPaneGroupCaptionSpecLight,
-                        IsSet(m_clrSpecialInterior1) ? m_clrSpecialInterior1 : m_clrTaskPaneGroupCaptionSpecDark, FALSE);
+        BCGFillGradient(
+            pDC, caption, IsSet(m_clrSpecialInterior2) ? m_clrSpecialInterior2 : m_clrTaskPaneGroupCaptionSpecLight,
+            IsSet(m_clrSpecialInterior1) ? m_clrSpecialInterior1 : m_clrTaskPaneGroupCaptionSpecDark, FALSE);
     else
         BCGFillGradient(pDC, caption, m_clrTaskPaneGroupCaptionLight, m_clrTaskPaneGroupCaptionDark, FALSE);
     pDC->RestoreDC(saved);

@@ -87,7 +87,8 @@ BOOL CKORWinAppBase::InitApplication()
 
         if (!m_bExternalTraceSink && g_KorTraceDumpContext.m_pFile == nullptr)
             g_KorTraceDumpContext.m_pFile = new CFileTrace;
-        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): ExePath = (%s)\n", static_cast<LPCSTR>(m_strExePath));
+        KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): ExePath = (%s)\n",
+                 static_cast<LPCSTR>(m_strExePath));
         KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): enter(not init)\n");
         if (!AfxIsDLL())
             ParseCommandLine();
@@ -174,7 +175,8 @@ BOOL CKORWinAppBase::TakeRegistryNames()
     }
     if (m_strRegCompany.IsEmpty() || m_strRegProduct.IsEmpty()) {
         KorTrace(KORTRACE_STARTUP,
-                 "CKORWinAppBase::InitApplication(): registry path not init ('%s' '%s'). Try to get them from VersionInfo...\n",
+                 "CKORWinAppBase::InitApplication(): registry path not init ('%s' '%s'). Try to get them from "
+                 "VersionInfo...\n",
                  static_cast<LPCSTR>(m_strRegCompany), static_cast<LPCSTR>(m_strRegProduct));
         CKORVersionResource version;
         version.LoadOwnModule();

@@ -22,8 +22,8 @@ namespace {
 
 const char SOURCE[] = ".\\KorBmpCaptionMgr";
 const UINT g_tipIds[6] = {30282, 30279, 30281, 30280, 30278, 30283};
-const UINT g_buttonIds[6] = {KOR_CAPTION_ID_CLOSE, KOR_CAPTION_ID_MINIMIZE, KOR_CAPTION_ID_MAXIMIZE,
-                             KOR_CAPTION_ID_RESTORE, KOR_CAPTION_ID_TRAY, KOR_CAPTION_ID_HELP};
+const UINT g_buttonIds[6] = {KOR_CAPTION_ID_CLOSE,   KOR_CAPTION_ID_MINIMIZE, KOR_CAPTION_ID_MAXIMIZE,
+                             KOR_CAPTION_ID_RESTORE, KOR_CAPTION_ID_TRAY,     KOR_CAPTION_ID_HELP};
 
 HBITMAP LoadDib(UINT nID)
 {
@@ -132,7 +132,8 @@ HRESULT CKorBmpCaptionMgr::LoadCaptionImages(const UINT images[6], double lumina
         if (!m_Caption[i].Attach(LoadDib(images[KOR_CAPTION_LEFT + i])))
             return TraceHResult(SOURCE, 140, E_FAIL);
         m_sizeCaption[i] = BitmapSize(m_Caption[i]);
-        if (!m_CaptionInactive[i].Attach(GreyCopy(static_cast<HBITMAP>(m_Caption[i].GetSafeHandle()), m_sizeCaption[i], luminanceStep)))
+        if (!m_CaptionInactive[i].Attach(
+                GreyCopy(static_cast<HBITMAP>(m_Caption[i].GetSafeHandle()), m_sizeCaption[i], luminanceStep)))
             return TraceHResult(SOURCE, 146, E_FAIL);
     }
     if (images[KOR_BOTTOM_LEFT] != 0) {
@@ -157,7 +158,7 @@ HRESULT CKorBmpCaptionMgr::Attach(BOOL bMinimizeBox, BOOL bMaximizeBox, BOOL bHe
     const KorCaptionParameters parameters = TakeCaptionParameters(bAllowShaping);
     CKORVisualManager* pManager = CKORVisualManager::GetInstance();
     const UINT* skins = pManager->GetCaptionButtonSkins();
-    const BOOL wanted[BUTTON_COUNT] = {bCloseButton, bMinimizeBox, bMaximizeBox,
+    const BOOL wanted[BUTTON_COUNT] = {bCloseButton, bMinimizeBox,         bMaximizeBox,
                                        bMaximizeBox, pIconData != nullptr, bHelpButton};
     for (int i = 0; i < BUTTON_COUNT; ++i)
         m_nButtonIds[i] = wanted[i] && skins[i] != 0 ? g_buttonIds[i] : 0;
@@ -194,8 +195,7 @@ HRESULT CKorBmpCaptionMgr::WatchSettingsKey()
         return TraceHResult(SOURCE, 46, Start(HKEY_CURRENT_USER, path));
     }
     CKORWinAppBase* pBase = KorGetApp();
-    CString path =
-        (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\" + kKorSettingsSection;
+    CString path = (pBase != nullptr ? pBase->GetRegistryKeyPath() : CString("SOFTWARE")) + "\\" + kKorSettingsSection;
     return TraceHResult(SOURCE, 50, Start(HKEY_LOCAL_MACHINE, path));
 }
 
@@ -309,7 +309,8 @@ void CKorBmpCaptionMgr::PaintCaption(HDC hDC)
     DrawStrip(hDC, m_bActive ? m_Caption : m_CaptionInactive, m_sizeCaption, 0, client.Width());
     if (m_hIcon != nullptr) {
         CKORVisualManager* pManager = CKORVisualManager::GetInstance();
-        ::DrawIconEx(hDC, 2, m_nIconY, m_hIcon, pManager->m_nSmallIconWidth, pManager->m_nSmallIconHeight, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(hDC, 2, m_nIconY, m_hIcon, pManager->m_nSmallIconWidth, pManager->m_nSmallIconHeight, 0, nullptr,
+                     DI_NORMAL);
     }
     if (!m_strCaption.IsEmpty() && m_pFont != nullptr) {
         CKORVisualManager* pManager = CKORVisualManager::GetInstance();
@@ -397,7 +398,8 @@ void CKorBmpCaptionMgr::ApplyShape()
     HRGN hShape = ::CreateRectRgn(origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height());
     auto cut = [&](CBitmap& bitmap, int x, int y) {
         CRgn magenta;
-        if (bitmap.GetSafeHandle() == nullptr || !KorRegionFromMagenta(static_cast<HBITMAP>(bitmap.GetSafeHandle()), magenta))
+        if (bitmap.GetSafeHandle() == nullptr ||
+            !KorRegionFromMagenta(static_cast<HBITMAP>(bitmap.GetSafeHandle()), magenta))
             return;
         ::OffsetRgn(static_cast<HRGN>(magenta.GetSafeHandle()), origin.x + x, origin.y + y);
         ::CombineRgn(hShape, hShape, static_cast<HRGN>(magenta.GetSafeHandle()), RGN_XOR);

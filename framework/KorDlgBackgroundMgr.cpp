@@ -152,10 +152,12 @@ void CKorDlgBackgroundMgr::DrawEntry(Graphics& graphics, const Rect& rect, const
 
 void CKorDlgBackgroundMgr::DrawGripper(Graphics& graphics, const Rect& rect)
 {
-    const KorBackgroundStyle& colours =
-        m_Style.m_bOwnGripperColours ? m_Style : CKORVisualManager::GetInstance()->m_BackgroundStyle;
+    const KorBackgroundStyle& colours = m_Style.m_bOwnGripperColours
+                                            ? m_Style
+                                            : CKORVisualManager::GetInstance()->m_BackgroundStyle;
     const int s = m_bRightToLeft ? -4 : 4;
-    Point base = m_bRightToLeft ? Point(rect.X + 2, rect.GetBottom() - 3) : Point(rect.GetRight() - 3, rect.GetBottom() - 3);
+    Point base = m_bRightToLeft ? Point(rect.X + 2, rect.GetBottom() - 3)
+                                : Point(rect.GetRight() - 3, rect.GetBottom() - 3);
     SolidBrush light{Color(colours.m_clrGripperLight)};
     for (const Point& square : KorGripperSquares(base, s))
         graphics.FillRectangle(&light, square.X, square.Y, 2, 2);

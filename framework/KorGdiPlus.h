@@ -77,7 +77,8 @@ void KorFillRectangle(const Gdiplus::Rect& rect, Gdiplus::Graphics& graphics, co
 Gdiplus::Status KorLockBitsArgb(Gdiplus::Bitmap& bitmap, const Gdiplus::Rect& rect, Gdiplus::BitmapData& data);
 // The runs of pixels that equal the colour (bEqual) or differ from it, as
 // one-pixel-high rectangles; the whole bitmap when there is no run.
-Gdiplus::Status KorRegionFromBitmap(Gdiplus::Region& region, Gdiplus::Bitmap& bitmap, Gdiplus::ARGB colour, BOOL bEqual);
+Gdiplus::Status KorRegionFromBitmap(Gdiplus::Region& region, Gdiplus::Bitmap& bitmap, Gdiplus::ARGB colour,
+                                    BOOL bEqual);
 // A 32-bit copy in grey (0.30 red, 0.59 green, 0.11 blue); pixels in the key
 // range stay transparent. The caller deletes it.
 Gdiplus::Bitmap* KorCreateGrayscaleBitmap(Gdiplus::Bitmap& bitmap, Gdiplus::ARGB keyLow, Gdiplus::ARGB keyHigh);

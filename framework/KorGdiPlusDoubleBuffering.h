@@ -36,7 +36,8 @@ private:
     // Draws through the cache, building it when missing and once more when the blit fails.
     template <typename Render>
     void DrawCached(Gdiplus::Graphics& target, const Gdiplus::Rect& rect, Render render);
-    bool BuildCache(Gdiplus::Graphics& target, INT width, INT height, const std::function<void(Gdiplus::Graphics&)>& render);
+    bool BuildCache(Gdiplus::Graphics& target, INT width, INT height,
+                    const std::function<void(Gdiplus::Graphics&)>& render);
     void ExamineWindowKind(HWND hWnd);
 
     std::unique_ptr<Gdiplus::CachedBitmap> m_pCached;

@@ -241,9 +241,9 @@ void PadAxis(REAL inkStart, REAL inkSize, REAL padBefore, REAL padAfter, StringA
 
 }  // namespace
 
-RectF KorDrawTextBox(Graphics& graphics, const WCHAR* text, const Font& font, PointF origin,
-                     const StringFormat* format, ARGB textColour, ARGB fillColour, ARGB frameColour, float padLeft,
-                     float padRight, float padTop, float padBottom, UINT flags)
+RectF KorDrawTextBox(Graphics& graphics, const WCHAR* text, const Font& font, PointF origin, const StringFormat* format,
+                     ARGB textColour, ARGB fillColour, ARGB frameColour, float padLeft, float padRight, float padTop,
+                     float padBottom, UINT flags)
 {
     std::unique_ptr<StringFormat> defaultFormat;
     if (format == nullptr) {

@@ -52,7 +52,8 @@ int CKorMessageBox::ShowMessage(LPCSTR lpszText, UINT nType, UINT nMessageId)
     if (hOwner != nullptr && hOwner != hTopLevel)
         ::EnableWindow(hOwner, TRUE);
     // The help context of the message while the box is up.
-    DWORD* pdwContext = hOwner != nullptr ? reinterpret_cast<DWORD*>(::SendMessageA(hOwner, WM_HELPPROMPTADDR, 0, 0)) : nullptr;
+    DWORD* pdwContext = hOwner != nullptr ? reinterpret_cast<DWORD*>(::SendMessageA(hOwner, WM_HELPPROMPTADDR, 0, 0))
+                                          : nullptr;
     if (pdwContext == nullptr && AfxGetApp() != nullptr)
         pdwContext = &AfxGetApp()->m_dwPromptContext;
     const DWORD dwOldContext = pdwContext != nullptr ? *pdwContext : 0;
@@ -72,8 +73,9 @@ int CKorMessageBox::Run(LPCSTR lpszText, UINT nType, UINT nMessageId)
     auto* pApp = dynamic_cast<CKORWinApp*>(AfxGetApp());
     RememberedAnswer* record = pApp != nullptr ? pApp->FindRememberedAnswer(static_cast<int>(nMessageId)) : nullptr;
     if (record != nullptr && record->nAnswer != 0) {
-        KorTrace(KORTRACE_ALL, "CKorMessageBox AUTO-Answer for %d '%s': '%s' (Default would be '%s')\n", record->nMessageId,
-                 static_cast<LPCSTR>(record->strText), static_cast<LPCSTR>(KorGetAnswerName(record->nAnswer, true)),
+        KorTrace(KORTRACE_ALL, "CKorMessageBox AUTO-Answer for %d '%s': '%s' (Default would be '%s')\n",
+                 record->nMessageId, static_cast<LPCSTR>(record->strText),
+                 static_cast<LPCSTR>(KorGetAnswerName(record->nAnswer, true)),
                  static_cast<LPCSTR>(KorGetAnswerName(record->nDefaultAnswer, true)));
         return record->nAnswer;
     }
@@ -200,7 +202,8 @@ void CKorMessageBox::SizeToContent()
     std::vector<int> buttonWidths;
     for (size_t i = 0; i < m_Decoded.buttons.size(); ++i) {
         CWnd* pButton = &m_Buttons[i];
-        CFont* pFont = static_cast<int>(i) == m_Decoded.nDefault && m_BoldFont.GetSafeHandle() != nullptr ? &m_BoldFont : GetFont();
+        CFont* pFont = static_cast<int>(i) == m_Decoded.nDefault && m_BoldFont.GetSafeHandle() != nullptr ? &m_BoldFont
+                                                                                                          : GetFont();
         CFont* pOld = dc.SelectObject(pFont);
         CString caption;
         pButton->GetWindowText(caption);
@@ -262,7 +265,8 @@ void CKorMessageBox::SizeToContent()
     }
     if (hasCheck) {
         const int bandTop = buttonBottom + 5;
-        m_Line.SetWindowPos(nullptr, 10, bandTop, client.Width() - 20, lineRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        m_Line.SetWindowPos(nullptr, 10, bandTop, client.Width() - 20, lineRect.Height(),
+                            SWP_NOZORDER | SWP_NOACTIVATE);
         pCheck->SetWindowPos(nullptr, 10, bandTop + lineRect.Height(), std::max<int>(checkRect.Width(), checkWidth),
                              checkRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -15,10 +15,18 @@ struct ButtonText
 };
 
 const ButtonText g_buttons[] = {
-    {IDOK, "&OK", 30300},         {IDCANCEL, "&Cancel", 30185},  {IDABORT, "&Abort", 30188},
-    {IDRETRY, "&Retry", 30187},   {IDIGNORE, "&Ignore", 30186},  {IDYES, "&Yes", 30190},
-    {IDNO, "&No", 30191},         {9, "&Help", 30189},           {10, "&Try Again", 30301},
-    {11, "&Continue", 30192},     {KOR_IDYESTOALL, "&Yes to All", 30195}, {KOR_IDNOTOALL, "&No to All", 30196},
+    {IDOK, "&OK", 30300},
+    {IDCANCEL, "&Cancel", 30185},
+    {IDABORT, "&Abort", 30188},
+    {IDRETRY, "&Retry", 30187},
+    {IDIGNORE, "&Ignore", 30186},
+    {IDYES, "&Yes", 30190},
+    {IDNO, "&No", 30191},
+    {9, "&Help", 30189},
+    {10, "&Try Again", 30301},
+    {11, "&Continue", 30192},
+    {KOR_IDYESTOALL, "&Yes to All", 30195},
+    {KOR_IDNOTOALL, "&No to All", 30196},
 };
 
 }  // namespace
@@ -68,7 +76,9 @@ bool KorDecodeMessageBoxType(UINT nType, KorDecodedMessageBoxType& decoded)
     decoded.nDefault = defaultBits >= 1 && defaultBits <= 5 ? defaultBits : 0;
     if (decoded.nDefault >= static_cast<int>(decoded.buttons.size()))
         decoded.nDefault = 0;
-    decoded.nCheckKind = (nType & KOR_MB_ASK_CHECKBOX) ? KOR_CHECK_ASK : (nType & KOR_MB_TELL_CHECKBOX) ? KOR_CHECK_TELL : KOR_CHECK_NONE;
+    decoded.nCheckKind = (nType & KOR_MB_ASK_CHECKBOX)    ? KOR_CHECK_ASK
+                         : (nType & KOR_MB_TELL_CHECKBOX) ? KOR_CHECK_TELL
+                                                          : KOR_CHECK_NONE;
     decoded.bCancel = std::find(decoded.buttons.begin(), decoded.buttons.end(), IDCANCEL) != decoded.buttons.end();
     decoded.bOk = std::find(decoded.buttons.begin(), decoded.buttons.end(), IDOK) != decoded.buttons.end();
     return true;
@@ -135,7 +145,8 @@ int KorMessageBoxWidthChange(int contentWidth, int textControlWidth)
 
 int KorMessageBoxContentWidth(int textWidth, const std::vector<int>& buttonWidths, int checkWidth, int captionWidth)
 {
-    int buttons = std::accumulate(buttonWidths.begin(), buttonWidths.end(), 0) + 6 * static_cast<int>(buttonWidths.size()) + 6;
+    int buttons = std::accumulate(buttonWidths.begin(), buttonWidths.end(), 0) +
+                  6 * static_cast<int>(buttonWidths.size()) + 6;
     return std::max({textWidth, buttons, checkWidth, captionWidth});
 }
 

@@ -37,8 +37,8 @@ struct KorDecodedMessageBoxType
     UINT nIcon;                // 0x10, 0x20, 0x30, 0x40 or 0
     int nDefault;              // index of the default button
     int nCheckKind;
-    bool bCancel;              // a Cancel button is shown
-    bool bOk;                  // an OK button is shown
+    bool bCancel;  // a Cancel button is shown
+    bool bOk;      // an OK button is shown
 };
 
 // False for an unknown button set (the box then answers IDCANCEL without showing).

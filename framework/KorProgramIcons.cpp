@@ -29,8 +29,8 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         KorIcon& icon = m_resources[nIconId];
         if (!icon)
-            icon.Reset(static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIconId), IMAGE_ICON,
-                                                       0, 0, LR_DEFAULTSIZE)));
+            icon.Reset(static_cast<HICON>(
+                ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nIconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
         return icon.Get();
     }
 

@@ -11,10 +11,10 @@
 struct RememberedAnswer
 {
     int nMessageId;
-    DWORD dwFlags;        // 0x22000030; bit 0x20000000: written at exit
-    int nAnswer;          // 0: ask; else the result returned without a box
-    int nDefaultAnswer;   // reported in the trace
-    CString strText;      // the message's text
+    DWORD dwFlags;       // 0x22000030; bit 0x20000000: written at exit
+    int nAnswer;         // 0: ask; else the result returned without a box
+    int nDefaultAnswer;  // reported in the trace
+    CString strText;     // the message's text
 };
 
 class CKorRememberedAnswers

@@ -32,9 +32,10 @@ CSplashWnd::~CSplashWnd()
 
 BOOL CSplashWnd::LoadSplashBitmap()
 {
-    HANDLE hImage = m_bFromFile ? ::LoadImageA(nullptr, m_strFile, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)
-                                : ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nBitmapId), IMAGE_BITMAP, 0, 0,
-                                               LR_CREATEDIBSECTION);
+    HANDLE hImage = m_bFromFile
+                        ? ::LoadImageA(nullptr, m_strFile, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)
+                        : ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nBitmapId), IMAGE_BITMAP, 0, 0,
+                                       LR_CREATEDIBSECTION);
     if (hImage == nullptr)
         return FALSE;
     BITMAP info = {};
@@ -95,7 +96,8 @@ BOOL CSplashWnd::Create()
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
     LPCSTR lpszClass = nullptr;
     if (m_bShadow)
-        lpszClass = AfxRegisterWndClass(CS_DROPSHADOW, ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)), nullptr, m_hClassIcon);
+        lpszClass = AfxRegisterWndClass(CS_DROPSHADOW, ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)), nullptr,
+                                        m_hClassIcon);
     if (lpszClass == nullptr)
         lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)), nullptr, m_hClassIcon);
     if (!CreateEx(WS_EX_TOPMOST, lpszClass, "", WS_POPUP | (m_bVisible ? WS_VISIBLE : 0), 0, 0, m_nWidth, m_nHeight,

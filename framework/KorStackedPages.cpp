@@ -250,8 +250,7 @@ BEGIN_MESSAGE_MAP(CStackedFormView, CKORResizeableFormView)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CStackedFormView::CStackedFormView(UINT nIDTemplate)
-    : CKORResizeableFormView(nIDTemplate), CStackedDlgOrFormView(this)
+CStackedFormView::CStackedFormView(UINT nIDTemplate) : CKORResizeableFormView(nIDTemplate), CStackedDlgOrFormView(this)
 {
 }
 

@@ -27,8 +27,7 @@ Function* UxFunction(const char* name)
     return hModule != nullptr ? reinterpret_cast<Function*>(::GetProcAddress(hModule, name)) : nullptr;
 }
 
-#define KOR_UX_FUNCTION(name) \
-    static auto* const pfn = UxFunction<decltype(::name)>(#name)
+#define KOR_UX_FUNCTION(name) static auto* const pfn = UxFunction<decltype(::name)>(#name)
 
 }  // namespace
 
@@ -143,7 +142,8 @@ BOOL KorIsClearTypeEnabled()
 {
     static const BOOL s_bClearType = [] {
         DWORD type = 0;
-        return SUCCEEDED(CKORRegistry::GetEntry(HKEY_CURRENT_USER, "Control Panel\\Desktop", "FontSmoothingType", &type)) &&
+        return SUCCEEDED(
+                   CKORRegistry::GetEntry(HKEY_CURRENT_USER, "Control Panel\\Desktop", "FontSmoothingType", &type)) &&
                type == 2;
     }();
     return s_bClearType;

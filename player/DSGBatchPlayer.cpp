@@ -16,8 +16,7 @@ void ReleaseAndClear(Interface*& pointer)
 
 }  // namespace
 
-CDSGBatchPlayer::CDSGBatchPlayer(CDSGPlayerLogic* ownerWindow, HWND videoWindow, const LONG* origin,
-                                 const LONG* size)
+CDSGBatchPlayer::CDSGBatchPlayer(CDSGPlayerLogic* ownerWindow, HWND videoWindow, const LONG* origin, const LONG* size)
     : CDSLibBatchPlayer(videoWindow, origin, size), owner(ownerWindow)
 {
     if (FAILED(NonDelegatingQueryInterface(IID_IDSLibBaseControls, reinterpret_cast<void**>(&controls))) ||

@@ -28,7 +28,8 @@ HRESULT CDSGDvdPlayer::ConnectRenderers(HWND videoWindow, POINT origin, SIZE siz
     ReleaseRenderers();
     if (FAILED(NonDelegatingQueryInterface(IID_IDSLibBaseAudioRenderer, reinterpret_cast<void**>(&audioRenderer))))
         audioRenderer = nullptr;
-    DSG_RETURN_IF_FAILED(NonDelegatingQueryInterface(IID_IDSLibBaseVideoRenderer, reinterpret_cast<void**>(&videoRenderer)));
+    DSG_RETURN_IF_FAILED(
+        NonDelegatingQueryInterface(IID_IDSLibBaseVideoRenderer, reinterpret_cast<void**>(&videoRenderer)));
     DSG_RETURN_IF_FAILED(videoRenderer->CreateVideoWindow(videoWindow, 0, origin.x, origin.y, size.cx, size.cy));
     return S_OK;
 }
@@ -36,7 +37,8 @@ HRESULT CDSGDvdPlayer::ConnectRenderers(HWND videoWindow, POINT origin, SIZE siz
 HRESULT CDSGDvdPlayer::LoadVideoInfo()
 {
     IDSLibSourceMediaInfo* information = nullptr;
-    DSG_RETURN_IF_FAILED(NonDelegatingQueryInterface(IID_IDSLibSourceMediaInfo, reinterpret_cast<void**>(&information)));
+    DSG_RETURN_IF_FAILED(
+        NonDelegatingQueryInterface(IID_IDSLibSourceMediaInfo, reinterpret_cast<void**>(&information)));
     DSLibVideoStreamInfo info = {};
     const HRESULT hr = information->GetVideoStreamInfo(0, &info);
     information->Release();

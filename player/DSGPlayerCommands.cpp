@@ -100,7 +100,8 @@ void CDSGPlayerLogic::RebuildButtons()
             DSG_TRACE(E_INVALIDARG);
             break;
         }
-        const HRESULT hr = buttons.AddButton(appearance.buttonImageIds[static_cast<size_t>(kind)], kind == K::VolumeOff);
+        const HRESULT hr = buttons.AddButton(appearance.buttonImageIds[static_cast<size_t>(kind)],
+                                             kind == K::VolumeOff);
         if (FAILED(hr)) {
             DSG_TRACE(hr);
             break;
@@ -229,8 +230,8 @@ HRESULT CDSGPlayerLogic::ExecuteCommand(int kind)
         break;
     }
     case K::FullScreen:
-        for (IDSLibBaseVideoRenderer* video : {fileEngine ? fileEngine->VideoRenderer() : nullptr,
-                                               discEngine ? discEngine->VideoRenderer() : nullptr}) {
+        for (IDSLibBaseVideoRenderer* video :
+             {fileEngine ? fileEngine->VideoRenderer() : nullptr, discEngine ? discEngine->VideoRenderer() : nullptr}) {
             if (video != nullptr) {
                 const HRESULT hr = video->SetFullScreen(TRUE, PlayerWindow());
                 if (FAILED(hr))
@@ -279,8 +280,8 @@ void CDSGPlayerLogic::MouseDown(CPoint point)
 
 void CDSGPlayerLogic::MouseMove(CPoint point, UINT keys)
 {
-    for (IDSLibBaseVideoRenderer* video : {fileEngine ? fileEngine->VideoRenderer() : nullptr,
-                                           discEngine ? discEngine->VideoRenderer() : nullptr}) {
+    for (IDSLibBaseVideoRenderer* video :
+         {fileEngine ? fileEngine->VideoRenderer() : nullptr, discEngine ? discEngine->VideoRenderer() : nullptr}) {
         BOOL on = FALSE;
         if (video != nullptr && SUCCEEDED(video->GetFullScreen(&on)) && on)
             return;

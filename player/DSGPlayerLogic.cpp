@@ -142,8 +142,8 @@ HRESULT CDSGPlayerLogic::OpenSegments(std::vector<DSGPlayerSegment> list)
             const bool hasStart = KorRefTimeIsSet(entry.start) != FALSE;
             const bool hasStop = KorRefTimeIsSet(entry.stop) != FALSE;
             const std::wstring wide = DSGWide(entry.path);
-            DSG_RETURN_IF_FAILED(segmentList->AddSegment(hasStart ? &entry.start : nullptr, hasStop ? &entry.stop : nullptr,
-                                                   wide.c_str(), nullptr));
+            DSG_RETURN_IF_FAILED(segmentList->AddSegment(hasStart ? &entry.start : nullptr,
+                                                         hasStop ? &entry.stop : nullptr, wide.c_str(), nullptr));
             if (!hasStart)
                 entry.start = 0;
             if (!hasStop) {
@@ -524,8 +524,8 @@ void CDSGPlayerLogic::OnPollTimer()
         // After the last segment the engine stops by itself and keeps
         // answering the position it had at its last poll.
         OAFilterState engineState = State_Running;
-        const bool stoppedByItself =
-            SUCCEEDED(fileEngine->Controls()->GetState(&engineState)) && engineState == State_Stopped;
+        const bool stoppedByItself = SUCCEEDED(fileEngine->Controls()->GetState(&engineState)) &&
+                                     engineState == State_Stopped;
         // At the end the position is the end, even when the clock ran past it.
         if (current >= length || stoppedByItself) {
             current = length;

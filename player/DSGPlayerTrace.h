@@ -5,9 +5,9 @@
 
 #define DSG_TRACE(hr) TraceHResult("DSGMediaPlayer", __LINE__, (hr))
 // Returns a failure of the expression, traced.
-#define DSG_RETURN_IF_FAILED(expression)                          \
-    do {                                                          \
-        const HRESULT hrCall = (expression);                      \
-        if (FAILED(hrCall))                                       \
-            return TraceHResult("DSGMediaPlayer", __LINE__, hrCall); \
+#define DSG_RETURN_IF_FAILED(expression)                                                                               \
+    do {                                                                                                               \
+        const HRESULT hrCall = (expression);                                                                           \
+        if (FAILED(hrCall))                                                                                            \
+            return TraceHResult("DSGMediaPlayer", __LINE__, hrCall);                                                   \
     } while (0)

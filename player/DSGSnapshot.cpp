@@ -161,7 +161,8 @@ HRESULT CDSGPlayerLogic::SaveSnapshot(CString path)
     if (hr == E_POINTER && info != nullptr && info->size != 0 && info->width > 0 && info->height != 0) {
         // Wine's renderers do not tell the size: room for the video's picture at 32 bits.
         const LONGLONG height = info->height < 0 ? -static_cast<LONGLONG>(info->height) : info->height;
-        const LONGLONG bytes = static_cast<LONGLONG>(sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD)) + info->width * height * 4;
+        const LONGLONG bytes = static_cast<LONGLONG>(sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD)) +
+                               info->width * height * 4;
         if (bytes > 0x4000000)
             return DSG_TRACE(E_OUTOFMEMORY);
         size = static_cast<LONG>(bytes);

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr std::string_view kKeys[PLS_FIELD_COUNT] = {"File",      "Title",     "Type",    "Genre",  "TitleFormat",
-                                                     "SplitSize", "SplitMode", "Bitrate", "Offset", "Overlap",
+constexpr std::string_view kKeys[PLS_FIELD_COUNT] = {"File",      "Title",     "Type",     "Genre",  "TitleFormat",
+                                                     "SplitSize", "SplitMode", "Bitrate",  "Offset", "Overlap",
                                                      "Rating",    "Favorites", "BlackList"};
 
 // The order of a station's lines in the file: Favorites before Rating.
-const int kWriteOrder[PLS_FIELD_COUNT] = {PLS_FILE,    PLS_TITLE,   PLS_TYPE,      PLS_GENRE,  PLS_TITLEFORMAT,
-                                          PLS_SPLITSIZE, PLS_SPLITMODE, PLS_BITRATE, PLS_OFFSET, PLS_OVERLAP,
-                                          PLS_FAVORITES, PLS_RATING,  PLS_BLACKLIST};
+const int kWriteOrder[PLS_FIELD_COUNT] = {PLS_FILE,      PLS_TITLE,     PLS_TYPE,     PLS_GENRE,  PLS_TITLEFORMAT,
+                                          PLS_SPLITSIZE, PLS_SPLITMODE, PLS_BITRATE,  PLS_OFFSET, PLS_OVERLAP,
+                                          PLS_FAVORITES, PLS_RATING,    PLS_BLACKLIST};
 
 const char kDefaultTitleFormat[] = "%1 - %2";
 
@@ -234,7 +234,8 @@ void CPlsFile::Read()
             inFavorites = line.size() > 1 && line[1] == 'f';
             continue;
         }
-        if (line.empty() || ((line[0] == ' ' || line[0] == '\t') && line.find_first_not_of(kBlanks) == std::string_view::npos))
+        if (line.empty() ||
+            ((line[0] == ' ' || line[0] == '\t') && line.find_first_not_of(kBlanks) == std::string_view::npos))
             continue;
         const size_t equals = line.find('=');
         const std::string_view key = line.substr(0, equals);
@@ -253,8 +254,8 @@ void CPlsFile::Read()
         const std::string_view name = key.substr(0, digit);
         const int number = EntryNumber(key.substr(digit));
         const size_t valueEnd = FindAnyOf(line, kValueEnds, equals + 1);
-        const std::string_view value =
-            line.substr(equals + 1, valueEnd == std::string_view::npos ? valueEnd : valueEnd - equals - 1);
+        const std::string_view value = line.substr(
+            equals + 1, valueEnd == std::string_view::npos ? valueEnd : valueEnd - equals - 1);
         if (valueEnd != std::string_view::npos)
             m_bPartial = true;
 
@@ -373,9 +374,8 @@ std::string CPlsFile::Format() const
 HRESULT CPlsFile::Save() const
 {
     const std::string text = Format();
-    const HRESULT hr = WriteFileReplacing(m_strPath, [&text](CFile& file) {
-        file.Write(text.data(), static_cast<UINT>(text.size()));
-    });
+    const HRESULT hr = WriteFileReplacing(
+        m_strPath, [&text](CFile& file) { file.Write(text.data(), static_cast<UINT>(text.size())); });
     if (FAILED(hr))
         return TraceHResult("StationList", __LINE__, E_FAIL);
     return S_OK;

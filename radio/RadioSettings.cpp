@@ -37,8 +37,8 @@ void CIRadioFormSettings::Load()
 {
     CWinApp* app = AfxGetApp();
     for (const IntSetting& setting : kIntSettings)
-        this->*setting.member =
-            static_cast<int>(app->GetProfileInt(kKorSettingsSection, setting.key, setting.defaultValue));
+        this->*setting.member = static_cast<int>(
+            app->GetProfileInt(kKorSettingsSection, setting.key, setting.defaultValue));
     m_strSelectedURL = app->GetProfileString(kKorSettingsSection, kRadioSelectedUrlKey, "");
     m_nPathNaming = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kRadioPathNamingKey, 0));
 }

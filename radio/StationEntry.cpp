@@ -79,7 +79,9 @@ void StationFields::ToPlsRow(CPlsFile& file, int row) const
     file.SetField(row, PLS_FAVORITES, Decimal(static_cast<LONG>(m_dwFavorites)));
 }
 
-StationEntry::StationEntry(StationFields fields) : StationFields(std::move(fields)) {}
+StationEntry::StationEntry(StationFields fields) : StationFields(std::move(fields))
+{
+}
 
 StationEntry::~StationEntry() = default;
 

@@ -20,10 +20,10 @@ enum StationSplitMode : LONG {
 // The values of a station that "Station.pls" keeps.
 struct StationFields
 {
-    CString m_strFile;         // stream URL, the station's identity
+    CString m_strFile;  // stream URL, the station's identity
     CString m_strTitle;
-    CString m_strType;         // content type
-    CString m_strBitrate;      // as shown
+    CString m_strType;     // content type
+    CString m_strBitrate;  // as shown
     CString m_strGenre;
     CString m_strTitleFormat;  // stream-title pattern
     CString m_strBlackList;    // ignore-list texts separated by "|"
@@ -31,7 +31,7 @@ struct StationFields
     LONG m_nOverlap = 0;       // title overlap in seconds
     DWORD m_dwFavorites = 0;   // bit k: member of favourite k; bit 31 also marks search results
     LONG m_nRating = 0;
-    LONG m_nSplitSize = 0;     // seconds (by time) or KB (by size)
+    LONG m_nSplitSize = 0;  // seconds (by time) or KB (by size)
     LONG m_nSplitMode = SplitNone;
 
     // A station known only by its address: split by track information,

@@ -71,8 +71,8 @@ CString StationInfo::GetFileName(bool forDefault) const
         if (removed)
             name.Remove(removed);
     CWinApp* app = AfxGetApp();
-    const int length =
-        app ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kRadioStationNameLengthKey, 16)) : 16;
+    const int length = app ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kRadioStationNameLengthKey, 16))
+                           : 16;
     name = name.Left(length > 0 ? length : 0);
     if (forDefault &&
         (name.IsEmpty() || (app && app->GetProfileInt(kKorSettingsSection, kRadioUseStationNameKey, 1) == 0))) {
@@ -96,7 +96,8 @@ int StationInfo::CheckInStation(bool failed)
     const CString url = upload + EscapeQueryValue(playlist);
     try {
         CInternetSession session;
-        std::unique_ptr<CStdioFile> answer(session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD));
+        std::unique_ptr<CStdioFile> answer(
+            session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD));
         DWORD status = 0;
         auto* http = dynamic_cast<CHttpFile*>(answer.get());
         const bool done = http && http->QueryInfoStatusCode(status) && status >= 200 && status < 300;

@@ -51,7 +51,8 @@ CStationList::~CStationList()
     // the empty list, unless the user changed the list since.
     if (!m_pFile->IsUnreadable() || m_nChanges != m_nSavedChanges)
         Write(false);
-    KorTrace(kTraceStationList, "Textfile saving time= %ld sec.\n", static_cast<long>((GetTickCount64() - start) / 1000));
+    KorTrace(kTraceStationList, "Textfile saving time= %ld sec.\n",
+             static_cast<long>((GetTickCount64() - start) / 1000));
     m_pPlaying = nullptr;
     m_pLastEntry = nullptr;
     m_entries.clear();

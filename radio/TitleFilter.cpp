@@ -95,7 +95,8 @@ CString CRadioTitleFilter::FilterDescription() const
 {
     if (m_Rules.empty() || !m_bEnabled)
         return LoadModuleString(IDS_RADIO_OFF);
-    const CString match[] = {LoadModuleString(IDS_RADIO_FILTER_CONTAINS), LoadModuleString(IDS_RADIO_FILTER_NOT_CONTAINS)};
+    const CString match[] = {LoadModuleString(IDS_RADIO_FILTER_CONTAINS),
+                             LoadModuleString(IDS_RADIO_FILTER_NOT_CONTAINS)};
     CString description;
     for (const RadioFilterRule& rule : m_Rules) {
         CString text;

@@ -40,7 +40,8 @@ public:
     // Hands the rules to a stream driver: first the reset call (0, "", 1),
     // then, when the filter is on, one call per rule in order with the field
     // as '1' + field. Nothing without a driver.
-    template <class Driver> void ApplyFilterToDriver(Driver* driver) const
+    template <class Driver>
+    void ApplyFilterToDriver(Driver* driver) const
     {
         if (driver == nullptr)
             return;

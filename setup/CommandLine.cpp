@@ -4,23 +4,19 @@ std::vector<std::string> SplitArguments(const char* commandLine)
 {
     std::vector<std::string> tokens;
     const char* p = commandLine ? commandLine : "";
-    for (;;)
-    {
+    for (;;) {
         while (*p == ' ' || *p == '\t')
             ++p;
         if (!*p)
             break;
         std::string token;
-        if (*p == '"')
-        {
+        if (*p == '"') {
             ++p;
             while (*p && *p != '"')
                 token += *p++;
             if (*p == '"')
                 ++p;
-        }
-        else
-        {
+        } else {
             while (*p && *p != ' ' && *p != '\t')
                 token += *p++;
         }
@@ -51,8 +47,7 @@ DWORD ParseAdminArguments(bool isPatch, const char* commandLine, std::string& im
 {
     std::vector<std::string> tokens = SplitArguments(commandLine);
     imagePath.clear();
-    if (isPatch)
-    {
+    if (isPatch) {
         if (tokens.size() != 2)
             return ERROR_BAD_ARGUMENTS;
         imagePath = tokens[1];

@@ -70,7 +70,7 @@ struct VendorName
 };
 
 const VendorName kVendorNames[] = {
-    {"GenuineIntel", "Intel"}, {"AuthenticAMD", "AMD"}, {"CyrixInstead", "Cyrix"},
+    {"GenuineIntel", "Intel"},   {"AuthenticAMD", "AMD"},   {"CyrixInstead", "Cyrix"},
     {"CentaurHauls", "Centaur"}, {"HygonGenuine", "Hygon"},
 };
 
@@ -86,22 +86,27 @@ bool IsCpuidAvailable()
 
 bool ProbeCpuFeature(uint32_t feature)
 {
-    switch (feature)
-    {
-    case kCpuMmx:
-    {
-        bool ran = RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0xef, 0xc0" ::: CLOBBERS_MM0 "memory"); });  // pxor mm0, mm0
+    switch (feature) {
+    case kCpuMmx: {
+        bool ran = RunsWithoutFault(3, [] {
+            __asm__ volatile(".byte 0x0f, 0xef, 0xc0" ::: CLOBBERS_MM0 "memory");
+        });  // pxor mm0, mm0
         if (ran)
             ClearMmxState();
         return ran;
     }
     case kCpuSse:
-        return RunsWithoutFault(3, [] { __asm__ volatile(".byte 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory"); });  // xorps xmm0, xmm0
+        return RunsWithoutFault(3, [] {
+            __asm__ volatile(".byte 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory");
+        });  // xorps xmm0, xmm0
     case kCpuSse2:
-        return RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x66, 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory"); });  // xorpd
-    case kCpu3DNow:
-    {
-        bool ran = RunsWithoutFault(4, [] { __asm__ volatile(".byte 0x0f, 0x0f, 0xc0, 0x96" ::: CLOBBERS_MM0 "memory"); });  // pfrcp mm0, mm0
+        return RunsWithoutFault(4, [] {
+            __asm__ volatile(".byte 0x66, 0x0f, 0x57, 0xc0" ::: CLOBBERS_XMM0 "memory");
+        });  // xorpd
+    case kCpu3DNow: {
+        bool ran = RunsWithoutFault(4, [] {
+            __asm__ volatile(".byte 0x0f, 0x0f, 0xc0, 0x96" ::: CLOBBERS_MM0 "memory");
+        });  // pfrcp mm0, mm0
         if (ran)
             ClearMmxState();
         return ran;
@@ -153,8 +158,7 @@ uint32_t FillCpuRecord(CpuRecord* record)
         if ((reported & feature) && ProbeCpuFeature(feature))
             confirmed |= feature;
 
-    if (record)
-    {
+    if (record) {
         record->reportedFeatures = reported;
         record->confirmedFeatures = confirmed;
         record->family = (signature >> 8) & 0xF;

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-enum CpuFeature : uint32_t
-{
+enum CpuFeature : uint32_t {
     kCpuMmx = 1,
     kCpuSse = 2,
     kCpuSse2 = 4,

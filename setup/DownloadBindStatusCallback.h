@@ -32,7 +32,7 @@ public:
 
     STDMETHODIMP BeginningTransaction(LPCWSTR url, LPCWSTR headers, DWORD reserved, LPWSTR* additionalHeaders) override;
     STDMETHODIMP OnResponse(DWORD responseCode, LPCWSTR responseHeaders, LPCWSTR requestHeaders,
-        LPWSTR* additionalHeaders) override;
+                            LPWSTR* additionalHeaders) override;
 
     // The last HTTP status the server sent; 0 when none came.
     DWORD ResponseCode() const { return m_responseCode; }

@@ -51,8 +51,8 @@ DWORD RunAndWait(const std::string& commandLine)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOW;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr,
-            nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
+                        &startup, &process))
         return GetLastError();
     UniqueHandle processHandle(process.hProcess);
     UniqueHandle threadHandle(process.hThread);
@@ -78,8 +78,8 @@ std::string FileNameOf(const std::string& path)
 
 // A local or downloaded update runs only as a held copy that setup's "/v"
 // mode has found trusted.
-DWORD VerifyAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, const std::string& update,
-    LPCSTR setupPath, DWORD minimum)
+DWORD VerifyAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, const std::string& update, LPCSTR setupPath,
+                               DWORD minimum)
 {
     HeldPackage copy;
     DWORD made = copy.CopyFrom(TemporaryFolder(), FileNameOf(update), update);
@@ -114,8 +114,8 @@ DWORD GetFileVersionMs(LPCSTR path, DWORD* versionMs, DWORD* versionLs)
         return GetLastError();
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
-    if (VerQueryValueA(block.get(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) && fixed
-        && fixedSize >= sizeof(VS_FIXEDFILEINFO)) {
+    if (VerQueryValueA(block.get(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) && fixed &&
+        fixedSize >= sizeof(VS_FIXEDFILEINFO)) {
         *versionMs = fixed->dwFileVersionMS;
         *versionLs = fixed->dwFileVersionLS;
     } else {
@@ -152,7 +152,7 @@ bool IsEngineUpgradeNeeded(DWORD minimum)
     DWORD version = EngineVersionOf(versionMs);
     if (version < minimum) {
         DebugOut("[Info] Windows Installer upgrade is required.  System Version = %lu, Minimum Version = %lu.\n",
-            version, minimum);
+                 version, minimum);
         return true;
     }
     DebugOut("[Info] No upgrade is necessary.  System version meets minimum requirements\n");
@@ -171,7 +171,7 @@ bool IsUpdateProperVersion(LPCSTR update, DWORD minimum)
     if (version < minimum) {
         DebugOut("[Info] The update package is improper version for upgrade. Update package Version = %lu, Minimum "
                  "Version = %lu.\n",
-            version, minimum);
+                 version, minimum);
         return false;
     }
     return true;
@@ -216,7 +216,7 @@ std::string ContinueSetupCommand(LPCSTR setupPath)
 }
 
 DWORD ValidateAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, LPCSTR update, LPCSTR setupPath,
-    DWORD minimum)
+                                 DWORD minimum)
 {
     DebugOut("ensure Update is right version for Windows Installer upgrade");
     if (!IsUpdateProperVersion(update, minimum)) {
@@ -232,10 +232,10 @@ DWORD ValidateAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, LPCS
         std::string command = ContinueSetupCommand(setupPath);
         DebugOut("Schedule Reboot after RunOnce entry '%s' inserted into the registry", command.c_str());
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
-            == ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS) {
             RegSetValueExA(key, kContinueSetupValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                static_cast<DWORD>(command.size() + 1));
+                           static_cast<DWORD>(command.size() + 1));
             RegCloseKey(key);
         }
     } else {
@@ -245,7 +245,7 @@ DWORD ValidateAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, LPCS
 }
 
 DWORD InstallLocalEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    LPCSTR updateName, DWORD minimum)
+                               LPCSTR updateName, DWORD minimum)
 {
     std::string candidate = setupPath;
     size_t slash = candidate.find_last_of('\\');
@@ -271,7 +271,7 @@ DWORD InstallLocalEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LP
 }
 
 DWORD DownloadEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR updateLocation,
-    LPCSTR updateName, LPCSTR setupPath, DWORD minimum)
+                           LPCSTR updateName, LPCSTR setupPath, DWORD minimum)
 {
     std::string url;
     DWORD built = BuildDownloadUrl(updateLocation, updateName, url);
@@ -302,7 +302,7 @@ DWORD DownloadEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR
 }
 
 DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    DWORD minimum)
+                              DWORD minimum)
 {
     if (!IsEngineUpgradeNeeded(minimum))
         return 0;
@@ -312,7 +312,7 @@ DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPC
         return ERROR_INSTALL_FAILURE;
     }
     if (MessageBoxA(progress.GetWindow(), LoadSetupString(IDS_UPGRADE_QUESTION).c_str(), caption,
-            MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
         ShowCancelled(progress.GetWindow());
         return ERROR_INSTALL_USEREXIT;
     }
@@ -329,10 +329,11 @@ DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPC
         return read;
     }
     DWORD status = read == 0
-        ? DownloadEngineUpdate(instance, progress, caption, updateLocation.c_str(), updateName.c_str(), setupPath, minimum)
-        : InstallLocalEngineUpdate(instance, progress, caption, setupPath, updateName.c_str(), minimum);
-    if (status == kRestartRequired
-        && MessageBoxA(nullptr, LoadSetupString(IDS_RESTART_QUESTION).c_str(), caption, MB_YESNO) == IDYES) {
+                       ? DownloadEngineUpdate(instance, progress, caption, updateLocation.c_str(), updateName.c_str(),
+                                              setupPath, minimum)
+                       : InstallLocalEngineUpdate(instance, progress, caption, setupPath, updateName.c_str(), minimum);
+    if (status == kRestartRequired &&
+        MessageBoxA(nullptr, LoadSetupString(IDS_RESTART_QUESTION).c_str(), caption, MB_YESNO) == IDYES) {
         EnableShutdownPrivilege();
         ExitWindowsEx(EWX_REBOOT, kShutdownReason);
     }
@@ -343,8 +344,8 @@ bool IsUserAdmin()
 {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     PSID administrators = nullptr;
-    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
-            0, 0, &administrators))
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+                                  0, &administrators))
         return false;
     SystemLibrary advapi32("advapi32.dll");
     auto checkMembership = advapi32.Proc<CheckTokenMembershipFn>("CheckTokenMembership");
@@ -361,8 +362,8 @@ bool EnableShutdownPrivilege()
     auto lookup = advapi32.Proc<LookupPrivilegeValueFn>("LookupPrivilegeValueA");
     auto adjust = advapi32.Proc<AdjustTokenPrivilegesFn>("AdjustTokenPrivileges");
     HANDLE token = nullptr;
-    if (!openToken || !lookup || !adjust
-        || !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+    if (!openToken || !lookup || !adjust ||
+        !openToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
         return false;
     UniqueHandle tokenHandle(token);
     TOKEN_PRIVILEGES privileges = {};

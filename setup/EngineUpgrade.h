@@ -13,7 +13,10 @@ extern const char kRunOnceKey[];
 extern const char kContinueSetupValue[];
 
 // An engine version, major * 100 + minor, from a most significant version word.
-inline DWORD EngineVersionOf(DWORD versionMs) { return HIWORD(versionMs) * 100 + LOWORD(versionMs); }
+inline DWORD EngineVersionOf(DWORD versionMs)
+{
+    return HIWORD(versionMs) * 100 + LOWORD(versionMs);
+}
 
 // True when the system folder's msi.dll is older than minimum or unusable.
 bool IsEngineUpgradeNeeded(DWORD minimum);
@@ -30,18 +33,18 @@ DWORD WaitForProcess(HANDLE process);
 std::string ContinueSetupCommand(LPCSTR setupPath);
 
 DWORD ValidateAndRunEngineUpdate(SetupProgressUi& progress, LPCSTR caption, LPCSTR update, LPCSTR setupPath,
-    DWORD minimum);
+                                 DWORD minimum);
 DWORD InstallLocalEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    LPCSTR updateName, DWORD minimum);
+                               LPCSTR updateName, DWORD minimum);
 DWORD DownloadEngineUpdate(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR updateLocation,
-    LPCSTR updateName, LPCSTR setupPath, DWORD minimum);
+                           LPCSTR updateName, LPCSTR setupPath, DWORD minimum);
 
 // The whole upgrade step of setup: admin check, question, the UPDATE and
 // UPDATELOCATION resources, local or downloaded update, restart question. 0:
 // go on; 3010: a restart was requested and setup continues after it (through
 // RunOnce), so this run stops; anything else ends setup with it.
 DWORD UpgradeEngineWhenNeeded(HINSTANCE instance, SetupProgressUi& progress, LPCSTR caption, LPCSTR setupPath,
-    DWORD minimum);
+                              DWORD minimum);
 
 bool IsUserAdmin();
 bool EnableShutdownPrivilege();

@@ -66,7 +66,8 @@ std::string ReinstallQuestion(const std::string& reinstallFormat, const std::str
 {
     char text[1024];
     if (installedVersion.empty())
-        std::snprintf(text, sizeof text, "This product has been installed before !\nDo you want to (re)install now version %s ?",
+        std::snprintf(text, sizeof text,
+                      "This product has been installed before !\nDo you want to (re)install now version %s ?",
                       productVersion.c_str());
     else
         std::snprintf(text, sizeof text, reinstallFormat.c_str(), installedVersion.c_str(), productVersion.c_str());

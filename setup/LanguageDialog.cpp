@@ -8,12 +8,31 @@
 namespace {
 
 const OfferedLanguage kLanguages[] = {
-    {1027, "catal\xE0 (catal\xE0)"}, {1028, "Chinese"}, {1029, "Czech"}, {1030, "Dansk"},
-    {1031, "Deutsch"}, {1032, "Greek"}, {1033, "English"}, {1034, "Espa\xF1ol"},
-    {1035, "Suomi"}, {1036, "Fran\xE7" "ais"}, {1038, "Magyarorsz\xE1g"}, {1040, "Italiano"},
-    {1041, "Japanese"}, {1042, "Korean"}, {1043, "Nederlands"}, {1045, "Polski"},
-    {1046, "Portugu\xEAs"}, {1049, "Russian"}, {1053, "Svenska"}, {1055, "Turkish"},
-    {1069, "Euskara"}, {2052, "Chinese"}, {2068, "Norsk"}, {2070, "Serbian"},
+    {1027, "catal\xE0 (catal\xE0)"},
+    {1028, "Chinese"},
+    {1029, "Czech"},
+    {1030, "Dansk"},
+    {1031, "Deutsch"},
+    {1032, "Greek"},
+    {1033, "English"},
+    {1034, "Espa\xF1ol"},
+    {1035, "Suomi"},
+    {1036, "Fran\xE7"
+           "ais"},
+    {1038, "Magyarorsz\xE1g"},
+    {1040, "Italiano"},
+    {1041, "Japanese"},
+    {1042, "Korean"},
+    {1043, "Nederlands"},
+    {1045, "Polski"},
+    {1046, "Portugu\xEAs"},
+    {1049, "Russian"},
+    {1053, "Svenska"},
+    {1055, "Turkish"},
+    {1069, "Euskara"},
+    {2052, "Chinese"},
+    {2068, "Norsk"},
+    {2070, "Serbian"},
     {3082, "Espa\xF1ol"},
 };
 
@@ -32,8 +51,7 @@ void InitDialog(HWND dialog, LanguageChoice& choice)
     HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
     int selected = 0;
-    for (const OfferedLanguage& language : OfferedLanguages(choice.languagesText))
-    {
+    for (const OfferedLanguage& language : OfferedLanguages(choice.languagesText)) {
         LRESULT item = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.name));
         SendMessageA(list, CB_SETITEMDATA, item, language.id);
     }
@@ -64,8 +82,7 @@ void DestroyIcon(HWND dialog)
 std::vector<OfferedLanguage> OfferedLanguages(const std::string& languagesText)
 {
     std::vector<OfferedLanguage> offered;
-    for (const OfferedLanguage& language : kLanguages)
-    {
+    for (const OfferedLanguage& language : kLanguages) {
         char id[8];
         std::snprintf(id, sizeof id, "%d", language.id);
         if (languagesText.find(id) != std::string::npos)
@@ -82,15 +99,13 @@ bool ShowLanguageDialog(HINSTANCE instance, LanguageChoice& choice)
 
 INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
-    {
+    switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         InitDialog(dialog, *reinterpret_cast<LanguageChoice*>(lParam));
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK)
-        {
+        if (LOWORD(wParam) == IDOK) {
             auto* choice = reinterpret_cast<LanguageChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
             HWND list = GetDlgItem(dialog, IDC_LANGUAGE_LIST);
             LRESULT item = SendMessageA(list, CB_GETCURSEL, 0, 0);
@@ -99,8 +114,7 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
             EndDialog(dialog, IDOK);
             return TRUE;
         }
-        if (LOWORD(wParam) == IDCANCEL)
-        {
+        if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         }

@@ -70,12 +70,10 @@ void ShowErrorWithInsert(HWND owner, UINT id, const char* text)
     std::string format = LoadSetupString(id);
     DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(text)};
     char* message = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                      FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                                  format.c_str(), 0, 0, reinterpret_cast<char*>(&message), 0,
-                                  reinterpret_cast<va_list*>(inserts));
-    if (length == 0 || !message)
-    {
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY, format.c_str(), 0,
+        0, reinterpret_cast<char*>(&message), 0, reinterpret_cast<va_list*>(inserts));
+    if (length == 0 || !message) {
         ShowOutOfMemory(owner);
         return;
     }
@@ -92,8 +90,7 @@ std::string FormatSetupString(UINT id, const char* text)
 
 InstallResultMessage InstallResultText(HMODULE msiModule, UINT result)
 {
-    switch (result)
-    {
+    switch (result) {
     case 0:
     case ERROR_INSTALL_USEREXIT:
     case ERROR_INSTALL_FAILURE:

@@ -23,7 +23,7 @@ DWORD Cancelled(SetupProgressUi& progress)
 }  // namespace
 
 DWORD DownloadPackage(SetupProgressUi& progress, LPCSTR setupPath, LPCSTR tempFolder, LPCSTR baseUrl, LPCSTR name,
-    HeldPackage& package)
+                      HeldPackage& package)
 {
     std::string url;
     DWORD built = BuildDownloadUrl(baseUrl, name, url);

@@ -47,15 +47,13 @@ DWORD HeldPackage::MakeFolder(const std::string& tempFolder, const std::string& 
     if (base.back() != '\\')
         base += '\\';
     static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         char unique[32];
         wsprintfA(unique, "setup-%lx-%x", GetCurrentProcessId(), ++counter + GetTickCount());
         std::string folder = base + unique;
         if (folder.size() + 1 + name.size() > kMaxPackagePath)
             return ERROR_FILENAME_EXCED_RANGE;
-        if (CreateDirectoryA(folder.c_str(), nullptr))
-        {
+        if (CreateDirectoryA(folder.c_str(), nullptr)) {
             m_folder = folder;
             return 0;
         }
@@ -75,44 +73,39 @@ DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name,
     std::string path = m_folder + "\\" + name;
 
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-    {
+    if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         Remove();
         return error;
     }
     DWORD written = 0;
-    bool complete = bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                      written == bytes.size());
+    bool complete = bytes.empty() ||
+                    (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                     written == bytes.size());
     DWORD error = complete ? 0 : GetLastError();
     ::CloseHandle(file);
     m_path = path;
-    if (!complete)
-    {
+    if (!complete) {
         Remove();
         return error ? error : ERROR_WRITE_FAULT;
     }
 
     // From here on nobody may write, rename or delete the file; what it holds
     // is checked through the very handle that keeps it so.
-    m_file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_file == INVALID_HANDLE_VALUE)
-    {
+    m_file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         Remove();
         return error;
     }
     std::string held;
-    try
-    {
-        if (!ReadAll(m_file, held) || held != bytes)
-        {
+    try {
+        if (!ReadAll(m_file, held) || held != bytes) {
             Remove();
             return ERROR_FILE_INVALID;
         }
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         Remove();
         return ERROR_OUTOFMEMORY;
     }
@@ -121,17 +114,15 @@ DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name,
 
 DWORD HeldPackage::CopyFrom(const std::string& tempFolder, const std::string& name, const std::string& source)
 {
-    HANDLE file = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError();
     std::string bytes;
     bool read = false;
-    try
-    {
+    try {
         read = ReadAll(file, bytes);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         ::CloseHandle(file);
         return ERROR_OUTOFMEMORY;
     }
@@ -144,8 +135,7 @@ DWORD HeldPackage::CopyFrom(const std::string& tempFolder, const std::string& na
 
 void HeldPackage::Remove()
 {
-    if (m_file != INVALID_HANDLE_VALUE)
-    {
+    if (m_file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
     }

@@ -96,8 +96,7 @@ int VerifyFileTrust(LPCWSTR path, HANDLE file, HWND window, DWORD uiChoice, bool
     return result;
 }
 
-int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND window,
-    const FileTrustCheck& verify)
+int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND window, const FileTrustCheck& verify)
 {
     SystemLibrary crypt32("crypt32.dll");
     auto compare = crypt32.Proc<CompareCertFn>("CertCompareCertificate");
@@ -119,8 +118,8 @@ int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND
 
     DebugOut("[WVT] step 1: silently call WinVerifyTrust on szSetupExe, ignoring return value\n");
     bool setupSigned = false;
-    if (verify(setupWide.c_str(), INVALID_HANDLE_VALUE, window, kTrustUiNone, &setupSigned, &setupCert)
-        == kTrustNoProvider) {
+    if (verify(setupWide.c_str(), INVALID_HANDLE_VALUE, window, kTrustUiNone, &setupSigned, &setupCert) ==
+        kTrustNoProvider) {
         freeBoth();
         return kTrustNoProvider;
     }
@@ -129,16 +128,16 @@ int CheckPackageTrust(LPCSTR setupPath, LPCSTR package, HANDLE packageFile, HWND
     bool packageSigned = false;
     if (setupSigned) {
         DebugOut("[WVT] step2: silently call WinVerifyTrust on szPackage, ignoring return value\n");
-        if (verify(packageWide.c_str(), packageFile, window, kTrustUiNone, &packageSigned, &packageCert)
-            == kTrustNoProvider) {
+        if (verify(packageWide.c_str(), packageFile, window, kTrustUiNone, &packageSigned, &packageCert) ==
+            kTrustNoProvider) {
             freeBoth();
             return kTrustNoProvider;
         }
         DebugOut("[WVT] fPackageIsSigned = %s\n", packageSigned ? "TRUE" : "FALSE");
     }
 
-    bool sameSigner = setupSigned && packageSigned && setupCert && packageCert
-        && compare(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, setupCert->pCertInfo, packageCert->pCertInfo);
+    bool sameSigner = setupSigned && packageSigned && setupCert && packageCert &&
+                      compare(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, setupCert->pCertInfo, packageCert->pCertInfo);
     int result;
     if (sameSigner) {
         DebugOut("[WVT] step3: last call to WinVerifyTrust showing UI only if something is wrong\n");

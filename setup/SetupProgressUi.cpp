@@ -28,7 +28,7 @@ bool SetupProgressUi::Create(HINSTANCE instance, HWND parent, LPCSTR caption)
 
     if (!m_dialog) {
         m_dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), parent, ProgressDialogProc,
-            reinterpret_cast<LPARAM>(this));
+                                      reinterpret_cast<LPARAM>(this));
         if (!m_dialog)
             return false;
         SetWindowTextA(m_dialog, m_caption.c_str());
@@ -131,7 +131,8 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         }
         return FALSE;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) != dialog && GetDlgCtrlID(reinterpret_cast<HWND>(wParam)) != IDC_PROGRESS_CANCEL) {
+        if (reinterpret_cast<HWND>(wParam) != dialog &&
+            GetDlgCtrlID(reinterpret_cast<HWND>(wParam)) != IDC_PROGRESS_CANCEL) {
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
             SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
             return TRUE;

@@ -16,8 +16,7 @@ bool FindBytes(HMODULE module, const char* name, const void*& data, DWORD& size)
         return false;
     data = nullptr;
     size = 0;
-    if (HGLOBAL loaded = LoadResource(module, found))
-    {
+    if (HGLOBAL loaded = LoadResource(module, found)) {
         data = LockResource(loaded);
         if (data)
             size = SizeofResource(module, found);
@@ -38,24 +37,19 @@ DWORD ReadSetupResource(HMODULE module, const char* name, std::string& value)
     int length = static_cast<int>(size / sizeof(wchar_t));
     while (length > 0 && text[length - 1] == L'\0')
         --length;
-    try
-    {
-        if (length > 0)
-        {
+    try {
+        if (length > 0) {
             int needed = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
             if (needed <= 0)
                 return ERROR_FUNCTION_FAILED;
             value.resize(static_cast<size_t>(needed));
-            if (WideCharToMultiByte(CP_ACP, 0, text, length, &value[0], needed, nullptr, nullptr) != needed)
-            {
+            if (WideCharToMultiByte(CP_ACP, 0, text, length, &value[0], needed, nullptr, nullptr) != needed) {
                 value.clear();
                 return ERROR_FUNCTION_FAILED;
             }
         }
         DebugAlways(std::string("[Resource] ") + name + " = '" + value + "'\n");
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         value.clear();
         return ERROR_OUTOFMEMORY;
     }

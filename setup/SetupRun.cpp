@@ -70,8 +70,7 @@ SetupRun::~SetupRun()
 
 DWORD SetupRun::Run()
 {
-    if (Prepare() && CheckSystem() && ReadPackageSettings() && CheckEngine() && PreparePackage() && LoadEngine())
-    {
+    if (Prepare() && CheckSystem() && ReadPackageSettings() && CheckEngine() && PreparePackage() && LoadEngine()) {
         if (m_isPatch)
             ApplyPatch();
         else
@@ -106,8 +105,7 @@ bool SetupRun::Prepare()
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0)
         return Fail(GetLastError());
-    if (length >= MAX_PATH)
-    {
+    if (length >= MAX_PATH) {
         // Cut short, it would name some other file.
         ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, std::string(path, MAX_PATH - 1).c_str());
         return Fail(ERROR_FILENAME_EXCED_RANGE);
@@ -117,23 +115,19 @@ bool SetupRun::Prepare()
     SetupMode mode = ClassifyCommandLine(m_commandLine.c_str());
     m_mode = mode;
     m_uiLevel = mode == SetupMode::Quiet ? kUiLevelNone : kUiLevelFull;
-    if (mode == SetupMode::Verify)
-    {
+    if (mode == SetupMode::Verify) {
         m_status = VerifyCommandLine(m_setupPath.c_str(), m_commandLine.c_str());
         if (m_status == ERROR_BAD_ARGUMENTS)
             ShowUsage(Owner());
         return false;
     }
-    if (mode == SetupMode::Usage)
-    {
+    if (mode == SetupMode::Usage) {
         ShowUsage(Owner());
         return Fail(m_languagesStatus);
     }
-    if (m_multiLingual)
-    {
+    if (m_multiLingual) {
         LanguageChoice choice{m_languages, m_languageId};
-        if (!ShowLanguageDialog(m_instance, choice))
-        {
+        if (!ShowLanguageDialog(m_instance, choice)) {
             DebugOut("[Info] User canceled setup!!!\n");
             return Fail(ERROR_INSTALL_USEREXIT);
         }
@@ -146,8 +140,7 @@ bool SetupRun::Prepare()
 bool SetupRun::CheckSystem()
 {
     m_progress.Create(m_instance, nullptr, m_caption.c_str());
-    if (!IsSupportedPlatform())
-    {
+    if (!IsSupportedPlatform()) {
         ShowError(Owner(), IDS_UNSUPPORTED_PLATFORM);
         return Fail(ERROR_INSTALL_FAILURE);
     }
@@ -164,42 +157,34 @@ bool SetupRun::ReadPackageSettings()
         m_operation = "DEFAULT";
     if (ReadSetupResource(nullptr, "PRODUCTNAME", m_productName) != 0)
         m_productName = LoadSetupString(IDS_DEFAULT_PRODUCT);
-    if (m_progress.SetStatusText(FormatSetupString(IDS_STATUS_PREPARING, m_productName.c_str()).c_str()) == 1)
-    {
+    if (m_progress.SetStatusText(FormatSetupString(IDS_STATUS_PREPARING, m_productName.c_str()).c_str()) == 1) {
         ShowCancelled(Owner());
         return Fail(ERROR_INSTALL_USEREXIT);
     }
 
-    if (ReadSetupResource(nullptr, "DATABASE", m_packageName) != 0)
-    {
+    if (ReadSetupResource(nullptr, "DATABASE", m_packageName) != 0) {
         m_isPatch = true;
-        if (ReadSetupResource(nullptr, "PATCH", m_packageName) != 0)
-        {
+        if (ReadSetupResource(nullptr, "PATCH", m_packageName) != 0) {
             ShowMissingResource(Owner(), "DATABASE");
             return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
         }
     }
-    if (ReadSetupResource(nullptr, "ProductVersion", m_productVersion) != 0)
-    {
+    if (ReadSetupResource(nullptr, "ProductVersion", m_productVersion) != 0) {
         ShowMissingResource(Owner(), "ProductVersion");
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
 
-    if (m_mode == SetupMode::Admin &&
-        ParseAdminArguments(m_isPatch, m_commandLine.c_str(), m_adminImage) != 0)
-    {
+    if (m_mode == SetupMode::Admin && ParseAdminArguments(m_isPatch, m_commandLine.c_str(), m_adminImage) != 0) {
         ShowUsage(Owner());
         return Fail(ERROR_BAD_ARGUMENTS);
     }
 
     std::string minimum;
-    if (ReadSetupResource(nullptr, "MINIMUM_MSI", minimum) != 0)
-    {
+    if (ReadSetupResource(nullptr, "MINIMUM_MSI", minimum) != 0) {
         ShowMissingResource(Owner(), "MINIMUM_MSI");
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
-    if (!ParseMinimumMsi(minimum, m_minimumMsi))
-    {
+    if (!ParseMinimumMsi(minimum, m_minimumMsi)) {
         ShowErrorWithValue(Owner(), IDS_INVALID_MSI_VERSION, minimum.c_str(), kLowestMinimumMsi);
         return Fail(ERROR_INVALID_PARAMETER);
     }
@@ -215,8 +200,7 @@ bool SetupRun::CheckEngine()
     if (upgrade != 0)
         return Fail(upgrade);
 
-    if (!IsValidOperation(m_operation, m_isPatch))
-    {
+    if (!IsValidOperation(m_operation, m_isPatch)) {
         DebugOut(m_isPatch ? "[Error] Operation %s is not valid for a patch\n"
                            : "[Error] Operation %s is not valid for a package\n",
                  m_operation.c_str());
@@ -231,16 +215,13 @@ bool SetupRun::CheckEngine()
 bool SetupRun::PreparePackage()
 {
     std::string baseUrl;
-    if (ReadSetupResource(nullptr, "BASEURL", baseUrl) == 0)
-    {
+    if (ReadSetupResource(nullptr, "BASEURL", baseUrl) == 0) {
         DWORD status = DownloadPackage(m_progress, m_setupPath.c_str(), m_tempFolder.c_str(), baseUrl.c_str(),
                                        m_packageName.c_str(), m_downloadedPackage);
         if (status != 0)
             return Fail(status);
         m_packagePath = m_downloadedPackage.Path();
-    }
-    else if (!PrepareLocalPackage())
-    {
+    } else if (!PrepareLocalPackage()) {
         return false;
     }
     if (ReadSetupResource(nullptr, "PROPERTIES", m_properties) != 0)
@@ -255,16 +236,13 @@ bool SetupRun::PrepareLocalPackage()
 {
     std::string bytes;
     DWORD carried = ReadSetupResourceBytes(nullptr, "BINARY", bytes);
-    if (carried == ERROR_RESOURCE_DATA_NOT_FOUND)
-    {
+    if (carried == ERROR_RESOURCE_DATA_NOT_FOUND) {
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_NOT_FOUND, m_packageName.c_str());
         return Fail(carried);
     }
-    if (carried == 0)
-    {
+    if (carried == 0) {
         DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
-        if (error != 0)
-        {
+        if (error != 0) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, (m_tempFolder + m_packageName).c_str());
             return Fail(error);
         }
@@ -275,14 +253,12 @@ bool SetupRun::PrepareLocalPackage()
     std::string beside = m_setupPath.substr(0, m_setupPath.find_last_of('\\') + 1) + m_packageName;
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(beside.c_str(), MAX_PATH, full, nullptr);
-    if (length == 0 || length >= kMaxPackagePath)
-    {
+    if (length == 0 || length >= kMaxPackagePath) {
         ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, beside.c_str());
         return Fail(length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
     }
     m_packagePath.assign(full, length);
-    if (!FileExists(m_packagePath))
-    {
+    if (!FileExists(m_packagePath)) {
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_NOT_FOUND, m_packagePath.c_str());
         return Fail(ERROR_FILE_NOT_FOUND);
     }
@@ -292,8 +268,7 @@ bool SetupRun::PrepareLocalPackage()
 // Steps 19 to 21: msi.dll, the log, the UI level.
 bool SetupRun::LoadEngine()
 {
-    if (!m_msi.Load())
-    {
+    if (!m_msi.Load()) {
         ShowError(Owner(), IDS_UPGRADE_FAILED);
         return Fail(ERROR_INSTALL_FAILURE);
     }
@@ -301,8 +276,7 @@ bool SetupRun::LoadEngine()
     std::string logPath = m_tempFolder + "install.log";
     std::string logging;
     DWORD logMode = 0;
-    if (ReadSetupResource(nullptr, "LOGGING", logging) == 0)
-    {
+    if (ReadSetupResource(nullptr, "LOGGING", logging) == 0) {
         if (logging == "verbose")
             logMode = INSTALLLOGMODE_VERBOSE;
         else if (logging == "error")
@@ -310,15 +284,12 @@ bool SetupRun::LoadEngine()
         else if (logging == "info")
             logMode = INSTALLLOGMODE_INFO;
     }
-    if (GetAsyncKeyState(VK_SHIFT) & 0x8000)
-    {
+    if (GetAsyncKeyState(VK_SHIFT) & 0x8000) {
         DebugOut("[Info] Setting logging to verbose ...\n");
         logMode = INSTALLLOGMODE_VERBOSE;
     }
-    if (logMode != 0)
-    {
-        if (m_tempFolder.empty() || logPath.size() > kMaxLogPath)
-        {
+    if (logMode != 0) {
+        if (m_tempFolder.empty() || logPath.size() > kMaxLogPath) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, logPath.c_str());
             return Fail(ERROR_FILENAME_EXCED_RANGE);
         }
@@ -388,16 +359,15 @@ std::string SetupRun::ProductCodeOfPackage()
 bool SetupRun::AskReinstall()
 {
     std::string productCode = ProductCodeOfPackage();
-    if (productCode.empty())
-    {
+    if (productCode.empty()) {
         DebugOut("[Info] Unable to process product code. Will treat as first time install...\n");
         m_reinstall = false;
         return true;
     }
     INSTALLSTATE state = m_msi.QueryProductState(productCode.c_str());
-    if (state != INSTALLSTATE_ADVERTISED && state != INSTALLSTATE_DEFAULT)
-    {
-        DebugOut("[Info] The product code '%s' is unknown. Will use first time install logic...\n", productCode.c_str());
+    if (state != INSTALLSTATE_ADVERTISED && state != INSTALLSTATE_DEFAULT) {
+        DebugOut("[Info] The product code '%s' is unknown. Will use first time install logic...\n",
+                 productCode.c_str());
         m_reinstall = false;
         return true;
     }
@@ -407,8 +377,7 @@ bool SetupRun::AskReinstall()
         installed[0] = '\0';
     DebugAlways("[Info] Product version " + m_productVersion + "\n");
     std::string question = ReinstallQuestion(LoadSetupString(IDS_REINSTALL_QUESTION), installed, m_productVersion);
-    if (MessageBoxA(nullptr, question.c_str(), "Attention", MB_OKCANCEL) == IDCANCEL)
-    {
+    if (MessageBoxA(nullptr, question.c_str(), "Attention", MB_OKCANCEL) == IDCANCEL) {
         m_status = ERROR_INSTALL_USEREXIT;
         return false;
     }

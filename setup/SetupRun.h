@@ -37,7 +37,11 @@ private:
     bool AskReinstall();
     std::string ProductCodeOfPackage();
 
-    bool Fail(DWORD status) { m_status = status; return false; }
+    bool Fail(DWORD status)
+    {
+        m_status = status;
+        return false;
+    }
     HWND Owner() const { return m_progress.GetWindow(); }
 
     HINSTANCE m_instance;

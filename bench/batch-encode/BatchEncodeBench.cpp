@@ -25,8 +25,8 @@ namespace {
 std::atomic<bool> ended{false};
 std::atomic<HRESULT> outcome{E_PENDING};
 
-CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, int height, int videoKbps,
-                         int audioKbps, bool mpeg4)
+CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, int height, int videoKbps, int audioKbps,
+                         bool mpeg4)
 {
     CDSLibBEJobEntry job;
     job.SetFileName(destination);
@@ -35,16 +35,15 @@ CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, i
     settings.sFileExt.value = "mp4";
     settings.m_CmVideo.SelectItem(mpeg4 ? "CDSLibBECmVideoSettingQVM2" : "QVM2x2PropertyAVCProfile", 0, 0);
     if (auto* part2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(
-            settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice())))
-    {
+            settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice()))) {
         part2->eResize_method.SelectValue(0);
         part2->bKeepAspectRatio.SetValue(false);
         part2->iResize_width.value = width;
         part2->iResize_height.value = height;
         part2->iBitrate.value = videoKbps;
     }
-    if (auto* avc = dynamic_cast<QVM2x2PropertyAVCProfile*>(settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice())))
-    {
+    if (auto* avc = dynamic_cast<QVM2x2PropertyAVCProfile*>(
+            settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice()))) {
         avc->iResize_width.value = width;
         avc->iResize_height.value = height;
         avc->iBitrate.value = videoKbps;
@@ -72,8 +71,7 @@ CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, i
 
 int main(int argc, char** argv)
 {
-    if (argc < 8 || (std::strcmp(argv[7], "h264") != 0 && std::strcmp(argv[7], "mpeg4") != 0))
-    {
+    if (argc < 8 || (std::strcmp(argv[7], "h264") != 0 && std::strcmp(argv[7], "mpeg4") != 0)) {
         std::fprintf(stderr, "usage: BatchEncodeBench <clip> <mp4> <width> <height> <video kbit/s> "
                              "<audio kbit/s> <h264|mpeg4> [build-only]\n");
         return 2;
@@ -83,9 +81,8 @@ int main(int argc, char** argv)
     int result = 1;
     {
         CDSLibBatchEncoder encoder;
-        CDSLibBEJobEntry job =
-            MakeJob(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                    std::strcmp(argv[7], "mpeg4") == 0);
+        CDSLibBEJobEntry job = MakeJob(argv[1], argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                       std::atoi(argv[6]), std::strcmp(argv[7], "mpeg4") == 0);
         encoder.SetFinishedCallback(
             [](HRESULT hr, LONG_PTR) {
                 outcome = hr;
@@ -102,13 +99,11 @@ int main(int argc, char** argv)
         HRESULT hr = encoder.AddJob(job);
         if (argc > 8 && std::strcmp(argv[8], "build-only") == 0)
             result = FAILED(hr) ? 1 : 0;
-        else if (SUCCEEDED(hr) && SUCCEEDED(encoder.Start()))
-        {
+        else if (SUCCEEDED(hr) && SUCCEEDED(encoder.Start())) {
             while (!ended)
                 Sleep(10);
             result = outcome == S_OK ? 0 : 1;
-        }
-        else
+        } else
             std::fprintf(stderr, "the job could not start: 0x%08lx\n", static_cast<unsigned long>(hr));
     }
     CoUninitialize();

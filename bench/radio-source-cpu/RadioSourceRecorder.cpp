@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[4];
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HMODULE module = LoadLibraryA("PwHttpRadio.ax");
-    const auto getClassObject =
-        module ? reinterpret_cast<GetClassObject>(GetProcAddress(module, "DllGetClassObject")) : nullptr;
+    const auto getClassObject = module ? reinterpret_cast<GetClassObject>(GetProcAddress(module, "DllGetClassObject"))
+                                       : nullptr;
     if (!getClassObject) {
         std::fprintf(stderr, "cannot load PwHttpRadio.ax\n");
         return 1;

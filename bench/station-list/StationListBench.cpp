@@ -97,9 +97,9 @@ int main(int argc, char** argv)
     Print("plain-read", Milliseconds([&] { text = ReadWhole(path); }));
     const CString copy = CString(argv[1]) + "\\copy.pls";
     Print("plain-write", Milliseconds([&] {
-        CFile file(copy, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        file.Write(text.data(), static_cast<UINT>(text.size()));
-    }));
+              CFile file(copy, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+              file.Write(text.data(), static_cast<UINT>(text.size()));
+          }));
     DeleteFileA(copy);
 
     CWnd frame;
@@ -110,9 +110,9 @@ int main(int argc, char** argv)
     // As the page: the station file loaded and shown once (the favourites
     // view's choice fills it), then painted.
     Print("page", Milliseconds([&] {
-        list.Load(path, 0);
-        list.UpdateWindow();
-    }));
+              list.Load(path, 0);
+              list.UpdateWindow();
+          }));
     if (list.GetItemCount() != count)
         fprintf(stderr, "rows %d, stations %d\n", list.GetItemCount(), count);
     Print("sort-name", Milliseconds([&] { list.Sort(1, TRUE); }));
@@ -120,18 +120,18 @@ int main(int argc, char** argv)
 
     const StationSearchOptions options;
     Print("find-next", Milliseconds([&] {
-        const CString prepared = PrepareSearchText("no such station", options);
-        FindNextMatchingRow(list.GetItemCount(), -1, [&](int row) {
-            const StationSearchFields fields = {list.GetItemText(row, 1), list.GetItemText(row, 3),
-                                                list.GetItemText(row, 4), list.GetItemText(row, 5)};
-            return StationMatches(fields, prepared, options);
-        });
-    }));
+              const CString prepared = PrepareSearchText("no such station", options);
+              FindNextMatchingRow(list.GetItemCount(), -1, [&](int row) {
+                  const StationSearchFields fields = {list.GetItemText(row, 1), list.GetItemText(row, 3),
+                                                      list.GetItemText(row, 4), list.GetItemText(row, 5)};
+                  return StationMatches(fields, prepared, options);
+              });
+          }));
     Print("list-all", Milliseconds([&] {
-        MarkSearchResults(*list.GetStationList(), "jazz", options);
-        list.Fill(kSearchResultsBit);
-        list.UpdateWindow();
-    }));
+              MarkSearchResults(*list.GetStationList(), "jazz", options);
+              list.Fill(kSearchResultsBit);
+              list.UpdateWindow();
+          }));
     list.GetStationList()->SetDirty(FALSE);
     list.DestroyWindow();
     frame.DestroyWindow();

@@ -112,8 +112,8 @@ void CConvertDvdForm2::OnInitialUpdate()
     m_settingText = true;
     CWharfFormView::OnInitialUpdate();
     m_settingText = false;
-    for (UINT id : {IDC_EXTRACT_OUTPUT_LABEL, IDC_EXTRACT_FORMAT_CAPTION, IDC_EXTRACT_FORMAT, IDC_EXTRACT_QUALITY_CAPTION,
-                    IDC_EXTRACT_QUALITY, IDC_EXTRACT_QUALITY_TEXT}) {
+    for (UINT id : {IDC_EXTRACT_OUTPUT_LABEL, IDC_EXTRACT_FORMAT_CAPTION, IDC_EXTRACT_FORMAT,
+                    IDC_EXTRACT_QUALITY_CAPTION, IDC_EXTRACT_QUALITY, IDC_EXTRACT_QUALITY_TEXT}) {
         if (CWnd* control = GetDlgItem(static_cast<int>(id)))
             control->ShowWindow(SW_HIDE);
     }
@@ -157,7 +157,8 @@ void CConvertDvdForm2::SetUpLooks()
     StyleSectionCaption(m_sourceLabel, IDP_EXTRACT_SOURCE_HEADING);
     StyleSectionCaption(m_previewLabel, IDP_EXTRACT_PREVIEW_HEADING);
     StyleSectionCaption(m_selectionLabel, IDP_EXTRACT_SELECTION_HEADING);
-    for (CKORLabel* label : {&m_elapsedLabel, &m_remainingLabel, &m_totalSizeLabel, &m_currentFileLabel, &m_qualityText})
+    for (CKORLabel* label :
+         {&m_elapsedLabel, &m_remainingLabel, &m_totalSizeLabel, &m_currentFileLabel, &m_qualityText})
         label->SetTransparent(TRUE);
 }
 
@@ -221,8 +222,8 @@ void CConvertDvdForm2::LayOutFormatRow()
     CRect mainWindow;
     if (CWnd* main = AfxGetMainWnd())
         main->GetWindowRect(&mainWindow);
-    const int width =
-        ExtractFormatRowWidth(m_formatListWidth, mainWindow.Width(), m_settings.hidePreview, previewLabel.Width());
+    const int width = ExtractFormatRowWidth(m_formatListWidth, mainWindow.Width(), m_settings.hidePreview,
+                                            previewLabel.Width());
     const struct
     {
         UINT caption;

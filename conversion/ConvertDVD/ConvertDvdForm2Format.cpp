@@ -11,7 +11,8 @@ void CConvertDvdForm2::FillFormatList()
 {
     m_formatList.ResetContent();
     for (const ExtractFormatRow& row : ExtractFormatRows(m_acmMp3, m_lame))
-        m_formatList.SetItemData(m_formatList.AddString(LoadModuleString(row.textId)), static_cast<DWORD_PTR>(row.data));
+        m_formatList.SetItemData(m_formatList.AddString(LoadModuleString(row.textId)),
+                                 static_cast<DWORD_PTR>(row.data));
     m_formatList.SetCurSel(ExtractSelectedRow(m_settings.formatRow, m_formatList.GetCount()));
     OnFormatSelChange();
 }

@@ -53,8 +53,8 @@ void CConvertDvdForm2::SetConvertText(LPCSTR text)
 
 void CConvertDvdForm2::EnableInputs(bool enable)
 {
-    for (UINT id : {IDC_EXTRACT_GRID, IDC_EXTRACT_FORMAT, IDC_EXTRACT_QUALITY, IDC_EXTRACT_DESTINATION,
-                    IDC_EXTRACT_SOURCE}) {
+    for (UINT id :
+         {IDC_EXTRACT_GRID, IDC_EXTRACT_FORMAT, IDC_EXTRACT_QUALITY, IDC_EXTRACT_DESTINATION, IDC_EXTRACT_SOURCE}) {
         if (CWnd* control = GetDlgItem(static_cast<int>(id)))
             control->EnableWindow(enable);
     }

@@ -20,8 +20,7 @@ const UINT kNamingPatterns[] = {IDS_DVDGRID_NAMING_ARTIST_ALBUM, IDS_DVDGRID_NAM
                                 IDS_DVDGRID_NAMING_ARTIST_DASH_ALBUM, IDS_DVDGRID_NAMING_ALBUM_ARTIST};
 
 // Positions of the description group's rows.
-enum DescriptionRow
-{
+enum DescriptionRow {
     kTitleTag,
     kArtistTag,
     kAlbumTag,
@@ -79,7 +78,9 @@ void SetLive(CBCGProp* pProp, BOOL bLive)
 }  // namespace
 
 ConvertDvdTitleGrid::ConvertDvdTitleGrid(CWnd* pPage)
-    : m_pPage(pPage), m_list(pPage), m_strByProgram(LoadModuleString(IDS_DVDGRID_BY_PROGRAM)),
+    : m_pPage(pPage),
+      m_list(pPage),
+      m_strByProgram(LoadModuleString(IDS_DVDGRID_BY_PROGRAM)),
       m_strByChapter(LoadModuleString(IDS_DVDGRID_BY_CHAPTER))
 {
 }
@@ -103,8 +104,8 @@ LONG ConvertDvdTitleGrid::Build(const std::vector<ConvertTitleInfo>& titles, con
     CCheckBoxGroupCustom* pLongest = nullptr;
     for (size_t i = 0; i < titles.size(); ++i) {
         const ConvertTitleInfo& title = titles[i];
-        CCheckBoxGroupCustom* pGroup =
-            AddTitle(title, static_cast<LONG>(i), pCddb, baseName, namingIndex, tagsMaxLength);
+        CCheckBoxGroupCustom* pGroup = AddTitle(title, static_cast<LONG>(i), pCddb, baseName, namingIndex,
+                                                tagsMaxLength);
         if (pLongest == nullptr || title.end - title.start > pLongest->GetEnd() - pLongest->GetStart())
             pLongest = pGroup;
     }
@@ -119,9 +120,8 @@ LONG ConvertDvdTitleGrid::Build(const std::vector<ConvertTitleInfo>& titles, con
     return static_cast<LONG>(pLongest->GetData());
 }
 
-CCheckBoxGroupCustom* ConvertDvdTitleGrid::AddTitle(const ConvertTitleInfo& title, LONG index,
-                                                    const DvdGridTags* pCddb, const CString& baseName,
-                                                    int namingIndex, int tagsMaxLength)
+CCheckBoxGroupCustom* ConvertDvdTitleGrid::AddTitle(const ConvertTitleInfo& title, LONG index, const DvdGridTags* pCddb,
+                                                    const CString& baseName, int namingIndex, int tagsMaxLength)
 {
     CString name;
     name.Format(LoadModuleString(IDS_DVDGRID_TITLE_GROUP), static_cast<int>(index + 1),
@@ -146,8 +146,8 @@ CCheckBoxGroupCustom* ConvertDvdTitleGrid::AddTitle(const ConvertTitleInfo& titl
 
     if (!title.audioNames.empty()) {
         auto idAt = [&](size_t i) { return i < title.audioIds.size() ? title.audioIds[i] : 0; };
-        CBCGProp* pLanguage =
-            NewChoice(IDS_CONVERT_LANGUAGE, StreamText(title.audioNames[0], idAt(0)), index | (kLanguageRow << 16));
+        CBCGProp* pLanguage = NewChoice(IDS_CONVERT_LANGUAGE, StreamText(title.audioNames[0], idAt(0)),
+                                        index | (kLanguageRow << 16));
         for (size_t i = 0; i < title.audioNames.size(); ++i)
             pLanguage->AddOption(StreamText(title.audioNames[i], idAt(i)));
         pGroup->AddSubItem(pLanguage);
@@ -175,8 +175,8 @@ CCheckBoxGroupCustom* ConvertDvdTitleGrid::AddTitle(const ConvertTitleInfo& titl
         CString chapterName;
         chapterName.Format(" %02d.  (%s)", static_cast<int>(k + 1),
                            static_cast<LPCSTR>(DurationText(chapter.end - chapter.start)));
-        auto* pChapter = new CCheckBoxPropCustom(chapterName, chapter.name.IsEmpty() ? baseName : chapter.name,
-                                                 FALSE, m_pPage);
+        auto* pChapter = new CCheckBoxPropCustom(chapterName, chapter.name.IsEmpty() ? baseName : chapter.name, FALSE,
+                                                 m_pPage);
         pChapter->SetData(k);
         pChapter->SetSpan(chapter.start, chapter.end);
         pChapters->AddSubItem(pChapter);

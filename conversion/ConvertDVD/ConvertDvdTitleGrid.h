@@ -23,8 +23,7 @@ struct DvdGridTags
 // What the page does after a notice.
 struct DvdGridReaction
 {
-    enum Kind
-    {
+    enum Kind {
         None,
         // The player's title takes another audio stream: streamId.
         SwitchStream,

@@ -13,7 +13,9 @@ constexpr LONG kListMarker = 31202;
 IMPLEMENT_SERIAL(CConvertInfoOld, CObject, 0)
 IMPLEMENT_SERIAL(CConvertInfoListOld, CObject, 0)
 
-CConvertInfoOld::CConvertInfoOld(LPCSTR path, BYTE scanned) : m_strPath(path), m_bScanned(scanned) {}
+CConvertInfoOld::CConvertInfoOld(LPCSTR path, BYTE scanned) : m_strPath(path), m_bScanned(scanned)
+{
+}
 
 void CConvertInfoOld::Serialize(CArchive& ar)
 {
@@ -38,7 +40,9 @@ DiscProtectionProbe::DiscProtectionProbe()
 {
 }
 
-CConvertInfoListOld::CConvertInfoListOld(BYTE flag) : m_flag(flag) {}
+CConvertInfoListOld::CConvertInfoListOld(BYTE flag) : m_flag(flag)
+{
+}
 
 CConvertInfoListOld::~CConvertInfoListOld()
 {

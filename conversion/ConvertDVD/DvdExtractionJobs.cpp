@@ -18,7 +18,10 @@ void SetTag(DSLibDvdAudioJob& job, LPCSTR key, const CString& value)
 
 CDvdJobBuilder::CDvdJobBuilder(CDSLibDvdAudioEncoder& converter, const DvdAudioFormat& format,
                                const CString& destination, const DvdJobSource& source)
-    : m_converter(converter), m_format(format), m_destination(destination), m_source(source),
+    : m_converter(converter),
+      m_format(format),
+      m_destination(destination),
+      m_source(source),
       m_nameRoom(OutputNameRoom(destination))
 {
 }

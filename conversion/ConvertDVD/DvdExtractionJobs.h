@@ -15,7 +15,7 @@
 // Where the titles are read from.
 struct DvdJobSource
 {
-    CString readingPath;  // the DVD's VIDEO_TS folder, or the audio CD's drive or disc folder
+    CString readingPath;          // the DVD's VIDEO_TS folder, or the audio CD's drive or disc folder
     GUID sourceKind = GUID_NULL;  // DSLIB_SOURCE_DVD_VIDEO or DSLIB_SOURCE_AUDIO_CD
 };
 

@@ -15,7 +15,8 @@ bool BeginsAsOwnLog(HANDLE file)
     DWORD read = 0;
     const size_t marker = std::strlen(CDvdExtractionLog::kFirstLine);
     return ReadFile(file, head, sizeof(head), &read, nullptr) && read == sizeof(head) &&
-           std::memcmp(head, CDvdExtractionLog::kFirstLine, marker) == 0 && std::memcmp(head + marker, kLineEnd, 2) == 0;
+           std::memcmp(head, CDvdExtractionLog::kFirstLine, marker) == 0 &&
+           std::memcmp(head + marker, kLineEnd, 2) == 0;
 }
 
 // Whether the file is a log of this program that may be replaced: not
@@ -38,7 +39,8 @@ bool IsOwnLog(LPCSTR path)
 // so that no other file is replaced in between.
 HANDLE CreateLogFile(LPCSTR path)
 {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS || !IsOwnLog(path))
         return file;
     file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -199,8 +199,8 @@ HRESULT CDvdExtractionRun::OnConversionError(const DSLibDvdAudioError& error)
     if (!m_running)
         return S_OK;
     ++m_errors;
-    m_log.WriteLine(FormatModuleString(IDS_DVD_LOG_ERROR, error.jobName, static_cast<unsigned>(error.error),
-                                       error.errorText));
+    m_log.WriteLine(
+        FormatModuleString(IDS_DVD_LOG_ERROR, error.jobName, static_cast<unsigned>(error.error), error.errorText));
     if (m_skipErrorMessages)
         return S_OK;
     const CString question = FormatModuleString(IDS_DVD_ERROR_QUESTION, error.jobName,
@@ -214,8 +214,8 @@ void CDvdExtractionRun::OpenLog()
     m_log.Open(m_destination);
     for (const CString& name : m_refused) {
         const HRESULT error = HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME);
-        m_log.WriteLine(
-            FormatModuleString(IDS_DVD_LOG_ERROR, name.GetString(), static_cast<unsigned>(error), SystemText(error).GetString()));
+        m_log.WriteLine(FormatModuleString(IDS_DVD_LOG_ERROR, name.GetString(), static_cast<unsigned>(error),
+                                           SystemText(error).GetString()));
     }
     const int minimumSeconds = static_cast<int>(kDvdMinimumSpan / 10000000);
     for (const CString& name : m_tooShort)
@@ -274,9 +274,11 @@ void CDvdExtractionRun::ShowProgress()
     m_view.SetStatisticsText(kDvdCurrentFileLabel,
                              FormatModuleString(IDS_DVD_CURRENT_FILE, progress.jobName,
                                                 static_cast<double>(progress.jobOutputSize) / kBytesPerMB,
-                                                static_cast<int>(progress.jobIndex) + 1, static_cast<int>(progress.jobCount)));
-    m_view.SetStatisticsText(kDvdTotalSizeLabel, FormatModuleString(IDS_DVD_SIZE_MB,
-                                                                    static_cast<double>(progress.outputSizeSoFar) / kBytesPerMB));
+                                                static_cast<int>(progress.jobIndex) + 1,
+                                                static_cast<int>(progress.jobCount)));
+    m_view.SetStatisticsText(
+        kDvdTotalSizeLabel,
+        FormatModuleString(IDS_DVD_SIZE_MB, static_cast<double>(progress.outputSizeSoFar) / kBytesPerMB));
     m_percent = static_cast<int>(progress.overallProgress / 10);
     m_view.SetProgress(m_percent);
 }

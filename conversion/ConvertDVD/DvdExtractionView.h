@@ -16,8 +16,7 @@ inline constexpr UINT kDvdCurrentFileLabel = 1383;
 inline constexpr UINT kDvdStatisticsPeriodMs = 1000;
 
 // The codes that the run posts to the page's thread.
-enum : WPARAM
-{
+enum : WPARAM {
     kDvdRunStarted = 1,
     kDvdRunProgress,
     kDvdRunQuestion,

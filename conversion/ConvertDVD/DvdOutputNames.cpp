@@ -125,8 +125,7 @@ bool BuildOutputPath(LPCSTR destination, LPCSTR name, CString& path)
     if (inside.Right(1) != "\\")
         inside += "\\";
     const CString normalised = full;
-    if (normalised.GetLength() <= inside.GetLength() ||
-        normalised.Left(inside.GetLength()).CompareNoCase(inside) != 0)
+    if (normalised.GetLength() <= inside.GetLength() || normalised.Left(inside.GetLength()).CompareNoCase(inside) != 0)
         return false;
     path = candidate;
     return true;

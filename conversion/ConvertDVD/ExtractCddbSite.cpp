@@ -17,8 +17,8 @@ CDDBSite ExtractCddbSite()
     site.host = kDefaultServer;
     site.port = kDefaultPort;
     if (CWinApp* app = AfxGetApp()) {
-        site.host =
-            static_cast<LPCSTR>(app->GetProfileString(kKorSettingsSection, kExtractCddbServerKey, kDefaultServer));
+        site.host = static_cast<LPCSTR>(
+            app->GetProfileString(kKorSettingsSection, kExtractCddbServerKey, kDefaultServer));
         site.port = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kExtractCddbPortKey, kDefaultPort));
     }
     return site;

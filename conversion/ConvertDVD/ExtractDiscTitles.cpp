@@ -79,8 +79,7 @@ HRESULT ReadAudioStreams(IPlayerDVDInfo& disc, LONG index, bool audioCd, Convert
 
 }  // namespace
 
-HRESULT ExtractReadDiscTitles(IPlayerDVDInfo& disc, bool audioCd, const CDDBDiscRecord* record,
-                              CConvertInfoOld& entry)
+HRESULT ExtractReadDiscTitles(IPlayerDVDInfo& disc, bool audioCd, const CDDBDiscRecord* record, CConvertInfoOld& entry)
 {
     LONG count = 0;
     HRESULT hr = disc.GetTitleCount(&count);

@@ -11,5 +11,4 @@
 // titles take the record's artist, album, year and genre, and chapters
 // without a name of their own the record's track titles. Counts beyond what
 // a disc holds are cut to it. The first failing source operation's result.
-HRESULT ExtractReadDiscTitles(IPlayerDVDInfo& disc, bool audioCd, const CDDBDiscRecord* record,
-                              CConvertInfoOld& entry);
+HRESULT ExtractReadDiscTitles(IPlayerDVDInfo& disc, bool audioCd, const CDDBDiscRecord* record, CConvertInfoOld& entry);

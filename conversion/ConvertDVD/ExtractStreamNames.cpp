@@ -48,8 +48,7 @@ CString ExtractAudioStreamName(const DvdSourceAudioStreamInfo& stream, bool audi
     return name + ")";
 }
 
-void ExtractSetAudioStreams(ConvertTitleInfo& title, const std::vector<DvdSourceAudioStreamInfo>& streams,
-                            bool audioCd)
+void ExtractSetAudioStreams(ConvertTitleInfo& title, const std::vector<DvdSourceAudioStreamInfo>& streams, bool audioCd)
 {
     title.audioNames.clear();
     title.audioIds.clear();

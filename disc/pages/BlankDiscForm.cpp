@@ -139,8 +139,8 @@ void CBlankDiscForm::OnEject()
 
 void CBlankDiscForm::EnableControls(bool bEnable)
 {
-    for (UINT id : {IDC_BLANK_EJECT, IDC_BLANK_ERASE, IDC_BLANK_RECORDER, IDC_BLANK_QUICK, IDC_BLANK_FULL,
-                    IDC_BLANK_EJECT_AFTER})
+    for (UINT id :
+         {IDC_BLANK_EJECT, IDC_BLANK_ERASE, IDC_BLANK_RECORDER, IDC_BLANK_QUICK, IDC_BLANK_FULL, IDC_BLANK_EJECT_AFTER})
         GetDlgItem(id)->EnableWindow(bEnable);
     if (bEnable)
         OnWriterChanged(false);

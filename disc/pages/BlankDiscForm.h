@@ -68,5 +68,5 @@ private:
 
     CKORTaskProgressDialog* m_pProgress = nullptr;
     std::optional<CKorCurrentDialogScope> m_currentDialog;  // names the dialog while it is open
-    TaskBurnCreatedTree* m_pTask = nullptr;  // owned by the dialog's manager
+    TaskBurnCreatedTree* m_pTask = nullptr;                 // owned by the dialog's manager
 };

@@ -14,9 +14,9 @@ void BurnCompilation::RemoveRows(const std::vector<int>& rows)
     for (int row : rows)
         if (row >= 0 && row < Count())
             m_entries[static_cast<size_t>(row)].marked = true;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const BurnListEntry& entry) { return entry.marked; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const BurnListEntry& entry) { return entry.marked; }),
+        m_entries.end());
 }
 
 void BurnCompilation::RemovePath(const CString& path)

@@ -21,8 +21,7 @@ DWORD CurrentWriteSpeed(const BYTE address[4])
 
 }  // namespace
 
-BurnWriterState FillBurnSpeedCombo(CComboBox& combo, DWORD packedAddress, BurnSpeedRule rule, LPCSTR source,
-                                   int line)
+BurnWriterState FillBurnSpeedCombo(CComboBox& combo, DWORD packedAddress, BurnSpeedRule rule, LPCSTR source, int line)
 {
     BurnWriterState state;
     BYTE address[4];

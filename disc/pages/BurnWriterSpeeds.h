@@ -17,7 +17,6 @@ struct BurnWriterState
 // the combo is refilled (item data = KB/s) and the device's current write
 // speed selected by the rule. A writer that is not found is traced under
 // the source name and leaves the combo as it is.
-BurnWriterState FillBurnSpeedCombo(CComboBox& combo, DWORD packedAddress, BurnSpeedRule rule, LPCSTR source,
-                                   int line);
+BurnWriterState FillBurnSpeedCombo(CComboBox& combo, DWORD packedAddress, BurnSpeedRule rule, LPCSTR source, int line);
 // The media type of the disc in the writer; 0 when it cannot be opened.
 int BurnMediaTypeOfWriter(DWORD packedAddress);

@@ -61,7 +61,7 @@ constexpr SHCONTF kFoldersAndFiles = 0x60;
 constexpr int kGeneralSettingsView = 13;
 
 // The controls that a recording disables.
-constexpr UINT kRunLockedControls[] = {IDC_CD_BURN_AUDIO, IDC_CD_BURN_DATA,  IDC_CD_BURN_EJECT, IDC_CD_BURN_START,
+constexpr UINT kRunLockedControls[] = {IDC_CD_BURN_AUDIO, IDC_CD_BURN_DATA,  IDC_CD_BURN_EJECT,  IDC_CD_BURN_START,
                                        IDC_CD_BURN_DRIVE, IDC_CD_BURN_SPEED, IDC_CD_BURN_TOOLBAR};
 
 CString LoadWithoutAmpersand(UINT id)
@@ -136,7 +136,8 @@ void CCDBurnForm::OnInitialUpdate()
         SetDlgItemText(IDC_CD_BURN_STATUS, "");
         m_dropTarget = std::make_unique<CKORFileDropTarget>(&m_list, this, WM_KOR_DROPFILES);
         m_dropTarget->m_pfnFilter = &CCDBurnForm::FilterDroppedFile;
-        m_rowDrag.SetOutsideCursor(AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CD_BURN_DRAG_OUT_CURSOR) : nullptr);
+        m_rowDrag.SetOutsideCursor(AfxGetApp() != nullptr ? AfxGetApp()->LoadCursor(IDC_CD_BURN_DRAG_OUT_CURSOR)
+                                                          : nullptr);
         GetDlgItem(IDC_CD_BURN_STATUS)->ShowWindow(SW_HIDE);
         m_progress.ShowWindow(SW_HIDE);
     }
@@ -362,8 +363,8 @@ void CCDBurnForm::OnDataDisc()
 void CCDBurnForm::OnDriveChanged()
 {
     UpdateData(TRUE);
-    if (!FillBurnSpeedCombo(m_speedCombo, static_cast<DWORD>(m_driveDoc.m_nSource), BurnSpeedRule::Page,
-                            "CDBurnForm", __LINE__)
+    if (!FillBurnSpeedCombo(m_speedCombo, static_cast<DWORD>(m_driveDoc.m_nSource), BurnSpeedRule::Page, "CDBurnForm",
+                            __LINE__)
              .found)
         return;
     if (IsAudioMode())
@@ -496,8 +497,8 @@ bool CCDBurnForm::RunBurnDialog()
         task->m_nTrackCount = m_compilation.Count();
         task->m_nPregap = host != nullptr ? host->GetCDTrackPregap() : 2;
     }
-    const CString description =
-        LoadWithoutAmpersand(audio ? IDS_CD_BURN_AUDIO_DESCRIPTION : IDS_CD_BURN_DATA_DESCRIPTION);
+    const CString description = LoadWithoutAmpersand(audio ? IDS_CD_BURN_AUDIO_DESCRIPTION
+                                                           : IDS_CD_BURN_DATA_DESCRIPTION);
     const CString name = LoadWithoutAmpersand(IDS_CD_BURN_RECORD_DISC);
     dialog->SetTitle(description);
     TaskBurnCreatedTree* pTask = task.get();

@@ -114,7 +114,7 @@ private:
     bool m_bOwnDiscBusy = false;  // the flag when no application answers
     std::unique_ptr<CKORTaskProgressDialog> m_pDialog;
     std::optional<CKorCurrentDialogScope> m_currentDialog;  // names the dialog while it is open
-    TaskBurnCreatedTree* m_pTask = nullptr;  // owned by the dialog's task manager
+    TaskBurnCreatedTree* m_pTask = nullptr;                 // owned by the dialog's task manager
     Cutlane::FileTree m_tree;
     std::unique_ptr<CKORFileDropTarget> m_dropTarget;
     KorListRowDrag m_rowDrag;

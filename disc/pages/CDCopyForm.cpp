@@ -220,8 +220,8 @@ void CCDCopyForm::OnStart()
         return;
     }
     DiscCopyRun run(m_engine, m_operation, *this, m_madeImages);
-    const DiscCopyOutcome outcome =
-        run.Run(source, destination, sourceHolder.grabber, *destinationHolder.grabber, m_strImagePath);
+    const DiscCopyOutcome outcome = run.Run(source, destination, sourceHolder.grabber, *destinationHolder.grabber,
+                                            m_strImagePath);
     if (outcome == DiscCopyOutcome::Failed)
         AfxMessageBox(IDS_CDCOPY_FAILED, MB_OK | MB_ICONERROR);
 }

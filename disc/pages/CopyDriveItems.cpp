@@ -13,9 +13,9 @@ constexpr struct
     int bit;
     int flag;
 } kCapabilityBits[] = {
-    {334, 0, 0},  {334, 1, 1},  {334, 3, 2},  {334, 4, 3},  {334, 5, 4},  {335, 0, 8},  {335, 1, 9},
-    {335, 4, 10}, {335, 5, 11}, {356, 0, 0},  {356, 1, 1},  {356, 2, 8},  {356, 3, 9},  {357, 0, 2},
-    {357, 1, 3},  {357, 2, 3},  {357, 3, 4},  {357, 4, 10}, {357, 5, 10}, {357, 6, 12}, {357, 7, 11},
+    {334, 0, 0},  {334, 1, 1},  {334, 3, 2}, {334, 4, 3},  {334, 5, 4},  {335, 0, 8},  {335, 1, 9},
+    {335, 4, 10}, {335, 5, 11}, {356, 0, 0}, {356, 1, 1},  {356, 2, 8},  {356, 3, 9},  {357, 0, 2},
+    {357, 1, 3},  {357, 2, 3},  {357, 3, 4}, {357, 4, 10}, {357, 5, 10}, {357, 6, 12}, {357, 7, 11},
 };
 
 }  // namespace
@@ -51,9 +51,9 @@ void CopyDriveItems::Refresh(const ZelhornLib::ZelhornDeviceManager& manager, co
         item->owner = record;
         WriteCapabilityBits(device, *record);
     }
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                 [](const CopyDriveItem& item) { return item.owner == nullptr; }),
-                  m_items.end());
+    m_items.erase(
+        std::remove_if(m_items.begin(), m_items.end(), [](const CopyDriveItem& item) { return item.owner == nullptr; }),
+        m_items.end());
 }
 
 CopyDriveItem CopyDriveItems::Find(const CString& name, const CString& noDevice) const

@@ -24,8 +24,8 @@ bool CanWriteImageDescription(const CString& imagePath)
     const CString companion = CopyImageCompanionPath(imagePath);
     if (GetFileAttributesA(companion) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
         return true;
-    HANDLE file = CreateFileA(companion, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(companion, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     CloseHandle(file);

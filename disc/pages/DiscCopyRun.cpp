@@ -95,10 +95,9 @@ DiscCopyOutcome DiscCopyRun::WaitForBlankDisc(Cutlane::BurnerGrabberEx& drive, c
         if (drive.IsDiscEmpty())
             return DiscCopyOutcome::Copied;
         CutlaneLib::DiscInformation information = {};
-        const bool erasable =
-            drive.GetDiscInformation(&information) && information.bytes[CutlaneLib::DiscInformation::ERASABLE] != 0;
-        if (erasable &&
-            m_prompt.Ask(LoadText(IDS_CDCOPY_ERASE_RW_MEDIA), MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        const bool erasable = drive.GetDiscInformation(&information) &&
+                              information.bytes[CutlaneLib::DiscInformation::ERASABLE] != 0;
+        if (erasable && m_prompt.Ask(LoadText(IDS_CDCOPY_ERASE_RW_MEDIA), MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
             destination.owner->operations->Erase(destination.owner, 1, 1);
             WaitUntilReady(drive);
             continue;

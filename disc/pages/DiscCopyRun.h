@@ -23,8 +23,7 @@ protected:
     ~IDiscCopyPrompt() = default;
 };
 
-enum class DiscCopyOutcome
-{
+enum class DiscCopyOutcome {
     Copied,
     Stopped,  // the user declined, or the reason was shown
     Failed,   // the engine failed to read or write

@@ -74,9 +74,19 @@ double DiscRateScale::Scale(double kbps, Change& change)
 UINT DiscRateScale::SpeedUnitText(int mediaType)
 {
     switch (mediaType) {
-    case 17: case 19:
+    case 17:
+    case 19:
         return IDS_DISC_SPEED_BD;
-    case 4: case 5: case 6: case 7: case 8: case 9: case 13: case 14: case 20: case 21:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+    case 14:
+    case 20:
+    case 21:
         return IDS_DISC_SPEED_DVD;
     default:
         return IDS_DISC_SPEED_CD;

@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-enum DiscProgressState : int
-{
+enum DiscProgressState : int {
     DISC_PROGRESS_RUNNING = 0,
     DISC_PROGRESS_CANCELLED = 1,  // also a failed task, or one the user stopped
     DISC_PROGRESS_COMPLETED = 2,

@@ -14,8 +14,7 @@
 
 struct DiscRateEvent
 {
-    enum Kind
-    {
+    enum Kind {
         Point,    // a rate in KB/s
         Marker,   // the drive reset its rate: a marker in the chart
         Restart,  // a sample without an earlier one: the point count starts again

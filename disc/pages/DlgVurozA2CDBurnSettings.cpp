@@ -18,7 +18,9 @@ BEGIN_MESSAGE_MAP(CDlgVurozA2CDBurnSettings, CKORResizeableDialog)
     ON_CBN_SELCHANGE(IDC_CD_BURN_DRIVE, &CDlgVurozA2CDBurnSettings::OnDriveChanged)
 END_MESSAGE_MAP()
 
-CDlgVurozA2CDBurnSettings::CDlgVurozA2CDBurnSettings() : CKORResizeableDialog(IDD_CD_BURN_SETTINGS, nullptr) {}
+CDlgVurozA2CDBurnSettings::CDlgVurozA2CDBurnSettings() : CKORResizeableDialog(IDD_CD_BURN_SETTINGS, nullptr)
+{
+}
 
 void CDlgVurozA2CDBurnSettings::DoDataExchange(CDataExchange* pDX)
 {
@@ -68,9 +70,8 @@ BOOL CDlgVurozA2CDBurnSettings::OnInitDialog()
     SetDlgItemText(IDC_CD_BURN_DISC_NAME, m_sDiscName);
 
     CWinApp* app = AfxGetApp();
-    m_bupButton.SetCheck(app != nullptr && app->GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1
-                             ? BST_CHECKED
-                             : BST_UNCHECKED);
+    m_bupButton.SetCheck(
+        app != nullptr && app->GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
     CString pregap;
     pregap.Format("%d",
                   app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kDiscPregapKey, 2)) : 2);

@@ -21,9 +21,9 @@ int s_nChartPoints = 0;
 // A progress dialog switched the screen saver off.
 bool s_bScreenSaverOff = false;
 
-const KORTaskProgressTemplate kTemplate = {
-    IDD_KOR_TASK_PROGRESS, IDC_KTP_LOG_LIST, IDC_KTP_CURRENT_BAR, IDC_KTP_OVERALL_BAR, IDC_KTP_START_TIME,
-    IDC_KTP_REMAINING_TIME, IDC_KTP_SAVE_LOG, IDS_KTP_CLOSE, IDS_KTP_CANCEL_QUESTION};
+const KORTaskProgressTemplate kTemplate = {IDD_KOR_TASK_PROGRESS, IDC_KTP_LOG_LIST,   IDC_KTP_CURRENT_BAR,
+                                           IDC_KTP_OVERALL_BAR,   IDC_KTP_START_TIME, IDC_KTP_REMAINING_TIME,
+                                           IDC_KTP_SAVE_LOG,      IDS_KTP_CLOSE,      IDS_KTP_CANCEL_QUESTION};
 
 void RemoveOpenDialog(CWnd* pDialog)
 {
@@ -226,9 +226,9 @@ void CKORTaskProgressDialog::ShowRecorded()
         ShowBar(m_OverallBar, DiscBarPosition(view.overall), DiscBarText(view.overall));
         if (view.remainingKnown) {
             char remaining[KOR_DURATION_TEXT_SIZE];
-            m_RemainingTime.SetText(
-                KorFormatDuration(remaining, view.remaining > 0 ? view.remaining : 0, KOR_TIMETEXT_SECONDS | KOR_TIMETEXT_TIME),
-                TRUE);
+            m_RemainingTime.SetText(KorFormatDuration(remaining, view.remaining > 0 ? view.remaining : 0,
+                                                      KOR_TIMETEXT_SECONDS | KOR_TIMETEXT_TIME),
+                                    TRUE);
         }
         ShowOwnerCaption(DiscOwnerCaption(view.overall, GetSavedCaption()));
     }

@@ -27,9 +27,8 @@ void RegisterEditorClass()
 
 bool IsEditingKey(WPARAM key)
 {
-    return (key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) || key == VK_END ||
-           key == VK_HOME || key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_DELETE ||
-           key == VK_BACK;
+    return (key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) || key == VK_END || key == VK_HOME ||
+           key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN || key == VK_DELETE || key == VK_BACK;
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ BEGIN_MESSAGE_MAP(CKOREditFileOrFolder, CEdit)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-const UINT CKOREditFileOrFolder::s_uiRegMsgId_OnClick =
-    ::RegisterWindowMessageA("CKOREditFileOrFolder::s_uiRegMsgId_OnClick");
-const UINT CKOREditFileOrFolder::s_uiRegMsgId_Clicked =
-    ::RegisterWindowMessageA("CKOREditFileOrFolder::s_uiRegMsgId_Clicked");
+const UINT CKOREditFileOrFolder::s_uiRegMsgId_OnClick = ::RegisterWindowMessageA(
+    "CKOREditFileOrFolder::s_uiRegMsgId_OnClick");
+const UINT CKOREditFileOrFolder::s_uiRegMsgId_Clicked = ::RegisterWindowMessageA(
+    "CKOREditFileOrFolder::s_uiRegMsgId_Clicked");
 
 namespace {
 

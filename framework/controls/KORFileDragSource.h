@@ -20,8 +20,8 @@ public:
 // helper and a window, the window's image follows the cursor, held at the
 // point (0, 0 when none). Answers the drop's effect; DROPEFFECT_NONE when the
 // file list cannot be made.
-DROPEFFECT KorDragFiles(IDragSourceHelper* pDragSourceHelper, const CStringArray& paths,
-                        CWnd* pSourceWnd = nullptr, const CPoint* pDragPoint = nullptr);
+DROPEFFECT KorDragFiles(IDragSourceHelper* pDragSourceHelper, const CStringArray& paths, CWnd* pSourceWnd = nullptr,
+                        const CPoint* pDragPoint = nullptr);
 // The drag that LVN_BEGINDRAG of a list control starts: the folder (a
 // backslash added when it has none at its end) followed by the first-column
 // text of each selected row, held at the row's point of the drag. Nothing

@@ -43,7 +43,8 @@ void CKORFileDropTarget::CollectFiles(COleDataObject* pDataObject)
             m_files.RemoveAll();
             return;
         }
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || m_pfnFilter == nullptr || m_pfnFilter(m_pFilterContext, name))
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || m_pfnFilter == nullptr ||
+            m_pfnFilter(m_pFilterContext, name))
             m_files.Add(name);
     }
 }

@@ -346,8 +346,8 @@ UINT CKORLabel::TextFormat(const CString& text) const
 {
     const DWORD style = GetStyle();
     const DWORD align = style & SS_TYPEMASK;
-    UINT format = align == SS_CENTER ? DT_CENTER | DT_WORDBREAK
-                  : align == SS_RIGHT ? DT_RIGHT | DT_WORDBREAK
+    UINT format = align == SS_CENTER           ? DT_CENTER | DT_WORDBREAK
+                  : align == SS_RIGHT          ? DT_RIGHT | DT_WORDBREAK
                   : align == SS_LEFTNOWORDWRAP ? 0
                                                : DT_WORDBREAK;
     if (text.Find('\t') >= 0)
@@ -357,7 +357,7 @@ UINT CKORLabel::TextFormat(const CString& text) const
     // One line shortened with an ellipsis, as the static control draws it.
     const DWORD ellipsis = style & SS_ELLIPSISMASK;
     if (ellipsis != 0)
-        format |= DT_SINGLELINE | (ellipsis == SS_PATHELLIPSIS   ? DT_PATH_ELLIPSIS
+        format |= DT_SINGLELINE | (ellipsis == SS_PATHELLIPSIS  ? DT_PATH_ELLIPSIS
                                    : ellipsis == SS_ENDELLIPSIS ? DT_END_ELLIPSIS
                                                                 : DT_WORD_ELLIPSIS);
     return format;

@@ -18,16 +18,16 @@ public:
     // Stores and loads only the source.
     void Serialize(CArchive& ar) override;
 
-    CString m_strFolderPath;    // the chosen DVD folder
-    CString m_strImagePath;     // the chosen image file
-    CString m_strImageFilter;   // filter of the image file dialog
-    int m_nSource = -1;         // a device address, KOR_SOURCE_FOLDER or KOR_SOURCE_IMAGE
-    CString m_strDrive;         // drive of the chosen device
-    CString m_strVolumeLabel;   // label of the disc, or the title of a folder or image
-    ULONGLONG m_nSize = 0;      // bytes the job reads (0 for folders and images)
+    CString m_strFolderPath;   // the chosen DVD folder
+    CString m_strImagePath;    // the chosen image file
+    CString m_strImageFilter;  // filter of the image file dialog
+    int m_nSource = -1;        // a device address, KOR_SOURCE_FOLDER or KOR_SOURCE_IMAGE
+    CString m_strDrive;        // drive of the chosen device
+    CString m_strVolumeLabel;  // label of the disc, or the title of a folder or image
+    ULONGLONG m_nSize = 0;     // bytes the job reads (0 for folders and images)
     ULONGLONG m_nDiscCapacity = 0;
     ULONGLONG m_nLargestTitleSet = 0;
-    CString m_strSize;          // the size as shown
+    CString m_strSize;                    // the size as shown
     bool m_bLargestTitleSetOnly = false;  // the size is the largest title set, not the capacity
 };
 

@@ -124,7 +124,9 @@ void CKORSkinButton::LoadSkinPictures(UINT nOverlayID, UINT nSkinID, int nPlacem
             for (int i = 0; i < 3; ++i)
                 m_States[i].pOverlay = ClonePart(overlay, Rect(i * third, 0, third, height));
             m_States[KOR_SKIN_DISABLED].pOverlay.reset(
-                m_States[0].pOverlay != nullptr ? KorCreateGrayscaleBitmap(*m_States[0].pOverlay, m_clrKeyLow, m_clrKeyHigh) : nullptr);
+                m_States[0].pOverlay != nullptr
+                    ? KorCreateGrayscaleBitmap(*m_States[0].pOverlay, m_clrKeyLow, m_clrKeyHigh)
+                    : nullptr);
         } else {
             m_pOverlay.reset();
         }
@@ -184,8 +186,8 @@ void CKORSkinButton::BuildNineCellPictures(bool bCut)
         for (KorSkinState& state : m_States) {
             if (state.pPicture == nullptr)
                 continue;
-            KorNineCellSources(static_cast<int>(state.pPicture->GetWidth()), static_cast<int>(state.pPicture->GetHeight()),
-                               state.sourceCells);
+            KorNineCellSources(static_cast<int>(state.pPicture->GetWidth()),
+                               static_cast<int>(state.pPicture->GetHeight()), state.sourceCells);
             for (size_t c = 0; c < std::size(state.cells); ++c)
                 state.cells[c] = ClonePart(*state.pPicture, state.sourceCells[c]);
         }
@@ -516,7 +518,8 @@ void CKORSkinButton::DrawPicture(Graphics& graphics, const Rect& item, const Kor
         std::unique_ptr<Bitmap> copy = ClonePart(picture, Rect(0, 0, w, h));
         if (copy != nullptr) {
             Graphics onCopy(copy.get());
-            onCopy.DrawImage(state.pOverlay.get(), overlayRect, 0, 0, overlayRect.Width, overlayRect.Height, UnitPixel, &keyed);
+            onCopy.DrawImage(state.pOverlay.get(), overlayRect, 0, 0, overlayRect.Width, overlayRect.Height, UnitPixel,
+                             &keyed);
             graphics.DrawImage(copy.get(), dest, 0, 0, w, h, UnitPixel, &keyed);
         }
         return;
@@ -584,7 +587,8 @@ void CKORSkinButton::DrawCaption(Graphics& graphics, const Rect& item, const Kor
             LOGFONT windowFont = {};
             HFONT hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
             REAL size = base != nullptr ? base->GetSize() : 12;
-            if (hFont != nullptr && ::GetObjectA(hFont, sizeof(windowFont), &windowFont) != 0 && windowFont.lfHeight != 0)
+            if (hFont != nullptr && ::GetObjectA(hFont, sizeof(windowFont), &windowFont) != 0 &&
+                windowFont.lfHeight != 0)
                 size = static_cast<REAL>(std::abs(windowFont.lfHeight));
             std::unique_ptr<FontFamily> fallback;
             if (base == nullptr)
@@ -601,7 +605,8 @@ void CKORSkinButton::DrawCaption(Graphics& graphics, const Rect& item, const Kor
                 fallback = KorCreateSansSerifFamily();
             const FontFamily* family = m_pFontFamily != nullptr ? m_pFontFamily.get() : fallback.get();
             if (family != nullptr)
-                m_pCaptionFont = std::make_unique<Font>(family, static_cast<REAL>(std::max(1, area.Height - 2)), m_nFontStyle, UnitPixel);
+                m_pCaptionFont = std::make_unique<Font>(family, static_cast<REAL>(std::max(1, area.Height - 2)),
+                                                        m_nFontStyle, UnitPixel);
         }
     }
     if (m_pCaptionFont == nullptr)

@@ -41,7 +41,8 @@ public:
     // resources; the types are "PNG" or RT_BITMAP. Placement flags: the low
     // four bits place the picture (KorSkinDestination; 7 nine-cell, 8 and
     // above nothing), bit 0x10 composes the overlay into the picture.
-    void LoadSkin(UINT nOverlayID, UINT nSkinID, int nPlacement, LPCSTR lpSkinType = "PNG", LPCSTR lpOverlayType = "PNG");
+    void LoadSkin(UINT nOverlayID, UINT nSkinID, int nPlacement, LPCSTR lpSkinType = "PNG",
+                  LPCSTR lpOverlayType = "PNG");
     void SetToolTipText(UINT nStringID);
     // An empty text removes the tooltip.
     void SetToolTipText(LPCSTR lpszText, BOOL bActivate);

@@ -64,8 +64,8 @@ int CKORSplitterWnd::AddView(CRuntimeClass* pViewClass)
     context.m_pNewViewClass = pViewClass;
     context.m_pCurrentFrame = GetParentFrame();
     // A view that fails to be made deletes itself.
-    if (pView == nullptr ||
-        !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this, IdFromRowCol(row, col), &context)) {
+    if (pView == nullptr || !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this,
+                                           IdFromRowCol(row, col), &context)) {
         if (pShown != nullptr) {
             pShown->SetDlgCtrlID(IdFromRowCol(row, col));
             pShown->ShowWindow(SW_SHOW);
@@ -86,7 +86,8 @@ int CKORSplitterWnd::AddHiddenView(CRuntimeClass* pViewClass)
     context.m_pNewViewClass = pViewClass;
     context.m_pCurrentFrame = GetParentFrame();
     // A view that fails to be made deletes itself.
-    if (pView == nullptr || !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this, 0, &context))
+    if (pView == nullptr ||
+        !pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), this, 0, &context))
         return -1;
     // The first view is not shown yet: switching to it must show it.
     if (m_views.empty())

@@ -181,7 +181,8 @@ void CKORTextProgressCtrl::OnPaint()
     if (m_bShowText && !bVertical) {
         CString text = m_strText.IsEmpty() ? KorProgressGeometry::PercentText(m_nPos, m_nLower, m_nUpper) : m_strText;
         dc.SetBkMode(TRANSPARENT);
-        const struct {
+        const struct
+        {
             CRect clip;
             COLORREF colour;
         } parts[2] = {{bar, m_clrText == KOR_COLOR_SYSTEM ? clrBack : m_clrText},

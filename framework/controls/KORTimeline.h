@@ -104,7 +104,8 @@ public:
         LONGLONG begin;
         LONGLONG end;
         int nRangeId;
-        union {
+        union
+        {
             double speed;
             // Event 0: 1 to accept the proposed range, 0 to refuse it.
             int nAnswer;
@@ -128,7 +129,8 @@ public:
         int nCode;
         // The previous range event for codes 0 to 7, else -1.
         int nPrevCode;
-        union {
+        union
+        {
             TLRangeValues range;
             TLAdjustValues adjust;  // code 16
             TLModeValues mode;      // code 18

@@ -32,7 +32,8 @@ void CKORTimeline::Layout()
     for (int nButton = 0; nButton < TL_BUTTON_MODE; ++nButton) {
         const auto& pNormal = m_Buttons[nButton].pictures[TL_STATE_NORMAL];
         if (pNormal != nullptr)
-            input.buttons[nButton] = Size(static_cast<INT>(pNormal->GetWidth()), static_cast<INT>(pNormal->GetHeight()));
+            input.buttons[nButton] = Size(static_cast<INT>(pNormal->GetWidth()),
+                                          static_cast<INT>(pNormal->GetHeight()));
     }
     input.filmStrip = m_nFilmStrip;
     input.modeButton = m_Buttons[TL_BUTTON_MODE].rect;
@@ -42,7 +43,8 @@ void CKORTimeline::Layout()
 
     const KorTimeStrip band = BandStrip();
     for (const auto& pRange : m_Ranges)
-        pRange->hit = KorRangeHitRectsAt(KorTimeToX(band, pRange->begin), KorTimeToX(band, pRange->end), m_Geometry.inner);
+        pRange->hit = KorRangeHitRectsAt(KorTimeToX(band, pRange->begin), KorTimeToX(band, pRange->end),
+                                         m_Geometry.inner);
     UpdateMarkerZones();
     UpdateToolRects();
 }

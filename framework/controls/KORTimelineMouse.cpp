@@ -109,8 +109,8 @@ void CKORTimeline::OnLButtonDown(UINT nFlags, CPoint point)
         Capture();
         return;
     }
-    const Rect window =
-        KorOverviewWindowRect(OverviewStrip(), m_Geometry.overview, m_Style.rtVisibleStart, m_Style.rtVisibleEnd);
+    const Rect window = KorOverviewWindowRect(OverviewStrip(), m_Geometry.overview, m_Style.rtVisibleStart,
+                                              m_Style.rtVisibleEnd);
     const int nWindowPart = KorOverviewWindowPart(window, point.x, point.y);
     if (nWindowPart != TL_PART_NONE) {
         m_bDraggingWindow = true;
@@ -303,8 +303,8 @@ void CKORTimeline::EndInsertion(UINT nFlags, CPoint point)
     } else {
         const LONGLONG pressed = KorXToTime(band, m_InsertPoint.x, m_rtFrameDuration);
         const KorTimeSpan limits = LimitsAt(pressed);
-        const LONGLONG released =
-            std::min(std::max(KorXToTime(band, point.x, m_rtFrameDuration), limits.begin), limits.end);
+        const LONGLONG released = std::min(std::max(KorXToTime(band, point.x, m_rtFrameDuration), limits.begin),
+                                           limits.end);
         range.begin = std::min(pressed, released);
         range.end = std::max(pressed, released);
     }

@@ -72,7 +72,7 @@ RectF CKORTimeline::DrawTextBox(Graphics& graphics, const CString& text, PointF 
         }
     };
     const PointF placed(start(origin.X, ink.Width, padLeft, padRight, horizontal),
-                      start(origin.Y, ink.Height, padTop, padBottom, vertical));
+                        start(origin.Y, ink.Height, padTop, padBottom, vertical));
     return KorDrawTextBox(graphics, Wide(text).c_str(), *m_pFont, placed, nullptr, textColour, fillColour, frameColour,
                           padLeft, padRight, padTop, padBottom, flags);
 }
@@ -101,8 +101,10 @@ void CKORTimeline::OnPaint(Graphics& graphics, const Rect& rect)
     if (pSelected != nullptr)
         PaintRange(graphics, *pSelected, true);
     if (m_bInserting) {
-        const TLRange inserted = {std::min(m_rtCurBegin, m_rtCurEnd), std::max(m_rtCurBegin, m_rtCurEnd),
-                                  m_nNextRangeId, {}};
+        const TLRange inserted = {std::min(m_rtCurBegin, m_rtCurEnd),
+                                  std::max(m_rtCurBegin, m_rtCurEnd),
+                                  m_nNextRangeId,
+                                  {}};
         PaintRange(graphics, inserted, false);
     }
     if (pDragged != nullptr && pDragged != pSelected)
@@ -179,8 +181,7 @@ void CKORTimeline::PaintOverview(Graphics& graphics)
     const INT middle = overview.Y + overview.Height / 2;
     graphics.DrawLine(&black, overview.X, middle, overview.X + overview.Width - 1, middle);
 
-    const Rect window =
-        KorOverviewWindowRect(OverviewStrip(), overview, m_Style.rtVisibleStart, m_Style.rtVisibleEnd);
+    const Rect window = KorOverviewWindowRect(OverviewStrip(), overview, m_Style.rtVisibleStart, m_Style.rtVisibleEnd);
     TLBrush red(0, 0xFFFF0000);
     if (m_nHotWindowPart == TL_PART_NONE) {
         graphics.FillRectangle(red.GetFillBrush(), window);
@@ -205,9 +206,9 @@ void CKORTimeline::PaintBand(Graphics& graphics)
     ResBitmap& strip = m_hWnd != nullptr && ::GetFocus() == m_hWnd ? m_FilmStripFocused : m_FilmStrip;
     if (FilmStripsShown() && strip.Get() != nullptr) {
         const LONGLONG visible = m_Style.rtVisibleEnd - m_Style.rtVisibleStart;
-        const REAL scale = visible > 0
-                               ? static_cast<REAL>(static_cast<double>(m_Style.rtSpanEnd - m_Style.rtSpanStart) / visible)
-                               : 1.0f;
+        const REAL scale = visible > 0 ? static_cast<REAL>(
+                                             static_cast<double>(m_Style.rtSpanEnd - m_Style.rtSpanStart) / visible)
+                                       : 1.0f;
         TextureBrush texture(strip.Get(), WrapModeTile);
         for (const Rect& part : {Rect(band.X + 1, band.Y + 1, band.Width - 2, m_nFilmStrip),
                                  Rect(band.X + 1, band.GetBottom() - m_nFilmStrip - 1, band.Width - 2, m_nFilmStrip)}) {
@@ -329,11 +330,10 @@ void CKORTimeline::PaintPosition(Graphics& graphics)
     }
     if (m_pFont == nullptr)
         return;
-    const RectF box = DrawTextBox(graphics, DurationText(m_rtPosition),
-                                  PointF(static_cast<REAL>(overview.X), static_cast<REAL>(overview.Y - 5)),
-                                  StringAlignmentNear, StringAlignmentFar, m_Style.clrPositionText,
-                                  m_Style.clrPositionFill, m_Style.clrPositionFrame, 2, 2, 2, 2,
-                                  KOR_TEXTBOX_FRAME | KOR_TEXTBOX_FILL | KOR_TEXTBOX_TEXT);
+    const RectF box = DrawTextBox(
+        graphics, DurationText(m_rtPosition), PointF(static_cast<REAL>(overview.X), static_cast<REAL>(overview.Y - 5)),
+        StringAlignmentNear, StringAlignmentFar, m_Style.clrPositionText, m_Style.clrPositionFill,
+        m_Style.clrPositionFrame, 2, 2, 2, 2, KOR_TEXTBOX_FRAME | KOR_TEXTBOX_FILL | KOR_TEXTBOX_TEXT);
     if (m_ToolTip.m_hWnd != nullptr) {
         const RECT rect = KorGdipRectToRect(KorRectFToRect(box));
         m_ToolTip.SetToolRect(this, 17, &rect);

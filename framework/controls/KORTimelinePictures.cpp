@@ -15,7 +15,8 @@ const ARGB KEY_COLOUR = 0xFFFF00FF;
 
 std::unique_ptr<Bitmap> CutPicture(Bitmap& strip, INT x, INT width)
 {
-    std::unique_ptr<Bitmap> part(strip.Clone(Rect(x, 0, width, static_cast<INT>(strip.GetHeight())), PixelFormat32bppARGB));
+    std::unique_ptr<Bitmap> part(
+        strip.Clone(Rect(x, 0, width, static_cast<INT>(strip.GetHeight())), PixelFormat32bppARGB));
     if (part != nullptr && part->GetLastStatus() != Ok)
         part.reset();
     return part;
@@ -79,8 +80,8 @@ void CKORTimeline::CreateResources()
 
     for (size_t i = 0; i < m_Cursors.size(); ++i) {
         if (m_Cursors[i] == nullptr)
-            m_Cursors[i] = static_cast<HCURSOR>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_Style.cursors[i]),
-                                                              IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+            m_Cursors[i] = static_cast<HCURSOR>(::LoadImageA(
+                AfxGetResourceHandle(), MAKEINTRESOURCEA(m_Style.cursors[i]), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
     }
 }
 
@@ -116,8 +117,8 @@ void CKORTimeline::MakeModeButtonPictures()
     Graphics measuring(&scratch);
     const SizeF copy = InkSize(measuring, m_strCopyMode), remove = InkSize(measuring, m_strDeleteMode);
     const SizeF ink(std::max(copy.Width, remove.Width), std::max(copy.Height, remove.Height));
-    const RectF united(m_Geometry.overview.GetRight() - 1 - ink.Width, m_Geometry.overview.Y - 5 - ink.Height, ink.Width,
-                       ink.Height);
+    const RectF united(m_Geometry.overview.GetRight() - 1 - ink.Width, m_Geometry.overview.Y - 5 - ink.Height,
+                       ink.Width, ink.Height);
     Rect box = KorRectFToRect(united);
     box.X -= 28;
     box.Width += 28;

@@ -26,7 +26,8 @@ void CKORTimeline::UpdateHover(CPoint point)
             TLButton& button = m_Buttons[nButton];
             if (button.nState == TL_STATE_DISABLED)
                 continue;
-            const bool bShown = !((nButton == TL_BUTTON_AUDIO_ON && m_bAudio) || (nButton == TL_BUTTON_AUDIO_OFF && !m_bAudio));
+            const bool bShown = !((nButton == TL_BUTTON_AUDIO_ON && m_bAudio) ||
+                                  (nButton == TL_BUTTON_AUDIO_OFF && !m_bAudio));
             const int nState = bShown && button.rect.Contains(point.x, point.y) ? TL_STATE_HOT : TL_STATE_NORMAL;
             bHotButton |= nState == TL_STATE_HOT;
             bChanged |= nState != button.nState;
@@ -178,8 +179,8 @@ void CKORTimeline::UpdateToolTips(CPoint point)
     } else if (m_Geometry.inner.Contains(point.x, point.y) && m_nPlayState == TL_STOPPED) {
         CString text;
         if (!m_bReadOnly && !m_Style.bLocked)
-            text.Format(CString(MAKEINTRESOURCEA(30269)), static_cast<LPCSTR>(DurationText(
-                                             KorXToTime(BandStrip(), point.x, m_rtFrameDuration))));
+            text.Format(CString(MAKEINTRESOURCEA(30269)),
+                        static_cast<LPCSTR>(DurationText(KorXToTime(BandStrip(), point.x, m_rtFrameDuration))));
         SetToolText(1, text);
     } else if (m_Geometry.band.Contains(point.x, point.y) || m_Geometry.overview.Contains(point.x, point.y)) {
         HideToolTip();

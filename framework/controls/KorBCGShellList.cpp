@@ -33,7 +33,8 @@ void CKorBCGShellList::OnSetColumns()
     KorShareSpareWidth(widths, client.Width(), GetSystemMetrics(SM_CXVSCROLL), {BCGShellList_ColumnName});
     for (int iColumn = 0; iColumn < static_cast<int>(widths.size()); ++iColumn)
         InsertColumn(iColumn, KorFileColumnTitle(kinds[iColumn]),
-                     iColumn == BCGShellList_ColumnSize ? LVCFMT_RIGHT : LVCFMT_LEFT, widths[static_cast<size_t>(iColumn)]);
+                     iColumn == BCGShellList_ColumnSize ? LVCFMT_RIGHT : LVCFMT_LEFT,
+                     widths[static_cast<size_t>(iColumn)]);
 }
 
 CString CKorBCGShellList::OnGetItemText(int iItem, int iColumn, LPBCGCBITEMINFO pItem)

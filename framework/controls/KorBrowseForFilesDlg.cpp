@@ -176,7 +176,8 @@ void CKorBrowseForFilesDlg::AddChosenPath(LPCSTR lpszPath)
         return;
     const ChosenFileTexts texts = KorChosenFileTexts(*pFile);
     m_chosenList.SetItemImage(nRow, kChosenIcon, pFile->nIcon);
-    for (const auto& [nColumn, text] : {std::make_pair(kChosenName, texts.name), std::make_pair(kChosenPath, texts.folder)}) {
+    for (const auto& [nColumn, text] :
+         {std::make_pair(kChosenName, texts.name), std::make_pair(kChosenPath, texts.folder)}) {
         m_chosenList.SetItemText(nRow, nColumn, text);
         m_chosenList.SetCompactPath(nRow, nColumn);
         m_chosenList.SetItemToolTipText(nRow, nColumn, text);

@@ -24,7 +24,8 @@ ChosenFile KorMakeChosenFile(LPCSTR path)
         file.lastWrite = CKORFileTool::GetFileLastWriteTime(path);
     }
     SHFILEINFOA info = {};
-    file.nIcon = SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0 ? info.iIcon : -1;
+    file.nIcon = SHGetFileInfoA(path, 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0 ? info.iIcon
+                                                                                                         : -1;
     return file;
 }
 

@@ -22,8 +22,8 @@ ChosenFile KorMakeChosenFile(LPCSTR path);
 // The texts of a chosen row's columns after the icon.
 struct ChosenFileTexts
 {
-    CString name;      // "*.*" for a folder, else the file name with extension
-    CString folder;    // a folder's own path, else the folder of the file
+    CString name;    // "*.*" for a folder, else the file name with extension
+    CString folder;  // a folder's own path, else the folder of the file
     CString size;
     CString modified;  // empty for folders
 };

@@ -5,7 +5,10 @@ namespace {
 class ApplicationDriveList : public IKorDriveList
 {
 public:
-    void GetDevices(Cutlane::DeviceInfoList& devices, int kind) override { Cutlane::g_Devices.GetDevices(devices, kind); }
+    void GetDevices(Cutlane::DeviceInfoList& devices, int kind) override
+    {
+        Cutlane::g_Devices.GetDevices(devices, kind);
+    }
     CString GetDriveOfDevice(const BYTE address[4]) override { return Cutlane::g_Devices.GetDriveOfDevice(address); }
 };
 

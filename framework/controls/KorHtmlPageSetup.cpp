@@ -9,8 +9,8 @@ const char SOURCE[] = ".\\KORExtendedHtmlView";
 const char PAGE_SETUP[] = "\\PageSetup";
 
 // The page set-up values that move between the keys, all strings.
-const char* const kValueNames[] = {"footer",      "header",      "margin_bottom", "margin_left",  "margin_right",
-                                   "margin_top",  "orientation", "paper_size",    "paper_source", "printer"};
+const char* const kValueNames[] = {"footer",     "header",      "margin_bottom", "margin_left",  "margin_right",
+                                   "margin_top", "orientation", "paper_size",    "paper_source", "printer"};
 const DWORD kMaxValueBytes = 256;
 
 HRESULT Traced(int line, LONG error)

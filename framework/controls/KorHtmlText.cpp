@@ -14,7 +14,8 @@ HRESULT KorSaveBstrToFile(LPCSTR path, BSTR text)
     const int length = static_cast<int>(::SysStringLen(text));
     std::vector<char> bytes;
     if (length > 0) {
-        bytes.resize(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr)));
+        bytes.resize(
+            static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr)));
         ::WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
     }
     CKORSafeFile file;

@@ -12,7 +12,9 @@ std::vector<KorGradientBand> KorLabelGradientBands(int nMode, int width, int hei
     case 0:
         break;
     case 2:
-        bands.push_back({height >= bandHeight ? Rect(0, height - bandHeight, width, bandHeight) : Rect(0, 0, width, height), false});
+        bands.push_back(
+            {height >= bandHeight ? Rect(0, height - bandHeight, width, bandHeight) : Rect(0, 0, width, height),
+             false});
         break;
     case 4:
         bands.push_back({Rect(0, 0, width, bandHeight), false});
@@ -45,7 +47,9 @@ std::vector<KorColourBand> KorHorizontalGradientBands(int left, int right, COLOR
         return result;
     const int bands = std::min(width, 100);
     const int divisor = bands < 2 ? 1 : bands;
-    auto step = [&](int shift) { return ((static_cast<int>((to >> shift) & 0xFF) - static_cast<int>((from >> shift) & 0xFF)) * 256) / divisor; };
+    auto step = [&](int shift) {
+        return ((static_cast<int>((to >> shift) & 0xFF) - static_cast<int>((from >> shift) & 0xFF)) * 256) / divisor;
+    };
     const int stepR = step(0), stepG = step(8), stepB = step(16);
     int r = GetRValue(from) << 8, g = GetGValue(from) << 8, b = GetBValue(from) << 8;
     const int bandWidth = width / bands;

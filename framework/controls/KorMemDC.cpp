@@ -1,7 +1,6 @@
 #include "KorMemDC.h"
 
-CMemDC::CMemDC(CDC* pDC)
-    : m_pDC(pDC), m_bMemDC(::GetDeviceCaps(pDC->GetSafeHdc(), TECHNOLOGY) != DT_RASPRINTER)
+CMemDC::CMemDC(CDC* pDC) : m_pDC(pDC), m_bMemDC(::GetDeviceCaps(pDC->GetSafeHdc(), TECHNOLOGY) != DT_RASPRINTER)
 {
     pDC->GetClipBox(&m_rect);
     if (m_bMemDC) {

@@ -18,13 +18,7 @@ struct KorSkinStateGeometry
 };
 
 // States of a skin: normal, hot, pressed, disabled.
-enum : int {
-    KOR_SKIN_NORMAL,
-    KOR_SKIN_HOT,
-    KOR_SKIN_PRESSED,
-    KOR_SKIN_DISABLED,
-    KOR_SKIN_STATE_COUNT
-};
+enum : int { KOR_SKIN_NORMAL, KOR_SKIN_HOT, KOR_SKIN_PRESSED, KOR_SKIN_DISABLED, KOR_SKIN_STATE_COUNT };
 
 // Applies the description ("NT=3,5,15,12 HF=...") to the four states: a key
 // that is present sets its value (zero when its numbers do not read), a
@@ -48,7 +42,8 @@ void KorNineCellDestinations(const Gdiplus::Rect sources[9], Gdiplus::Size targe
 // The first source cell holding the point; 9 for none.
 int KorFindNineCell(const Gdiplus::Rect sources[9], Gdiplus::Point point);
 // A rectangle of the state picture moved (and grown) into the stretched picture.
-Gdiplus::Rect KorMapRectNineCell(const Gdiplus::Rect& rect, const Gdiplus::Rect sources[9], const Gdiplus::Rect dest[9]);
+Gdiplus::Rect KorMapRectNineCell(const Gdiplus::Rect& rect, const Gdiplus::Rect sources[9],
+                                 const Gdiplus::Rect dest[9]);
 // A point of the state picture moved into the stretched picture through the
 // cell holding it (edge and centre cells scale).
 Gdiplus::Point KorMapPointNineCell(Gdiplus::Point point, const Gdiplus::Rect sources[9], const Gdiplus::Rect dest[9]);

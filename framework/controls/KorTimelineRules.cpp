@@ -60,7 +60,8 @@ void KorTimelineZoomOut(KorTimeSpan& visible, KorTimeSpan span)
 LONGLONG KorTimelineKeyStep(LONGLONG frameDuration, LONGLONG pixelTime, LONGLONG heldFor, LONGLONG visibleLength,
                             bool bRepeat)
 {
-    LONGLONG step = frameDuration > 0 && frameDuration != KOR_REFTIME_NOT_SET ? frameDuration : std::max<LONGLONG>(1, pixelTime);
+    LONGLONG step = frameDuration > 0 && frameDuration != KOR_REFTIME_NOT_SET ? frameDuration
+                                                                              : std::max<LONGLONG>(1, pixelTime);
     if (!bRepeat)
         return step;
     if (heldFor > ONE_SECOND)

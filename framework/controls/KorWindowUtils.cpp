@@ -79,7 +79,8 @@ void KorRelayToolTipEvent(const MSG* pMsg, CToolTipCtrl& toolTip, CWnd* pParent)
 void KorShiftChildWindows(CWnd* pWnd, int dy, int y, BOOL bGrow, BOOL bAbove)
 {
     std::vector<HWND> children;
-    for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+    for (HWND hChild = ::GetWindow(pWnd->m_hWnd, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
         children.push_back(hChild);
     bool moved = false;
     for (HWND hChild : children) {
@@ -95,7 +96,8 @@ void KorShiftChildWindows(CWnd* pWnd, int dy, int y, BOOL bGrow, BOOL bAbove)
         CRect window, client;
         pWnd->GetWindowRect(&window);
         pWnd->GetClientRect(&client);
-        pWnd->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pWnd->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + dy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

@@ -89,9 +89,9 @@ void CXComboList::Show()
     GetWindowRect(&window);
     GetClientRect(&client);
     const CSize screen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    const XComboListLayout layout =
-        XComboListArrange(window, client, KorGetMaxTextExtentOfArray(m_ListBox.m_hWnd, texts), m_ListBox.GetItemHeight(0),
-                          m_nLines, m_nScrollBarWidth, screen);
+    const XComboListLayout layout = XComboListArrange(window, client,
+                                                      KorGetMaxTextExtentOfArray(m_ListBox.m_hWnd, texts),
+                                                      m_ListBox.GetItemHeight(0), m_nLines, m_nScrollBarWidth, screen);
     m_rectListBox = layout.listBox;
     MoveWindow(&layout.popup);
     m_ListBox.MoveWindow(&layout.listBox);

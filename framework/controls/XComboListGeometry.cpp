@@ -13,7 +13,8 @@ XComboListLayout XComboListArrange(const CRect& popup, const CRect& client, int 
 {
     XComboListLayout layout;
     const int width = std::min(std::max(nWidest, popup.Width()), static_cast<int>(screen.cx));
-    layout.listBox = CRect(client.left + 1, client.top + 1, client.left + 1 + width, client.top + 1 + nLines * nItemHeight);
+    layout.listBox = CRect(client.left + 1, client.top + 1, client.left + 1 + width,
+                           client.top + 1 + nLines * nItemHeight);
     layout.popup = CRect(popup.left, popup.top, popup.left + layout.listBox.Width() + nScrollBarWidth,
                          popup.top + layout.listBox.Height() + 6);
     layout.popup.right = std::min(layout.popup.right, static_cast<LONG>(screen.cx));
@@ -58,7 +59,8 @@ LRESULT XComboListHitTest(const CRect& window, const CRect& client, CPoint point
     }
     if (right.PtInRect(point))
         result = HTRIGHT;
-    const CRect corner(window.right - edges.scrollBarWidth, window.bottom - edges.frameHeight, window.right, window.bottom);
+    const CRect corner(window.right - edges.scrollBarWidth, window.bottom - edges.frameHeight, window.right,
+                       window.bottom);
     if (corner.PtInRect(point))
         result = HTBOTTOMRIGHT;
     CRect bottom(window.left, window.bottom - edges.frameHeight, window.right, window.bottom);

@@ -6,7 +6,8 @@ int g_nAliveRows = 0;
 
 }  // namespace
 
-XListRow::XListRow(int nColumns, COLORREF crText, COLORREF crBack) : cells(static_cast<size_t>(nColumns > 0 ? nColumns : 0))
+XListRow::XListRow(int nColumns, COLORREF crText, COLORREF crBack)
+    : cells(static_cast<size_t>(nColumns > 0 ? nColumns : 0))
 {
     for (XListCell& cell : cells) {
         cell.crText = crText;

@@ -14,12 +14,12 @@ struct XListCell
     int nImage = -1;  // index into the small image list; -1 none
     CString strToolTip;
     BOOL bHasCombo = FALSE;
-    BOOL bComboPressed = FALSE;                // the drop-down button is held down
+    BOOL bComboPressed = FALSE;                   // the drop-down button is held down
     const CStringArray* pComboStrings = nullptr;  // the owner's; outlives the row
-    void* pComboCompanion = nullptr;           // the owner's, never read
-    int nComboHeight = 10;                     // visible lines of the drop-down
-    int nComboInitial = 0;                     // shown when the text is empty
-    int nComboCurrent = 0;                     // the last accepted choice
+    void* pComboCompanion = nullptr;              // the owner's, never read
+    int nComboHeight = 10;                        // visible lines of the drop-down
+    int nComboInitial = 0;                        // shown when the text is empty
+    int nComboCurrent = 0;                        // the last accepted choice
     COLORREF crText = 0;
     COLORREF crBack = 0;
     int nCheck = -1;  // -1 none, 0 unchecked, 1 checked, 2 checked and drawn pushed flat

@@ -384,12 +384,14 @@ DWORD_PTR CXListCtrl::GetCellData(int nItem, int nSubItem) const
 
 BOOL CXListCtrl::SetCellData(int nItem, int nSubItem, DWORD_PTR dwData)
 {
-    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.dwCellData = dwData; }, false);
+    return ChangeCell(
+        nItem, nSubItem, [&](XListCell& cell) { cell.dwCellData = dwData; }, false);
 }
 
 BOOL CXListCtrl::SetItemToolTipText(int nItem, int nSubItem, LPCSTR lpszToolTipText)
 {
-    return ChangeCell(nItem, nSubItem, [&](XListCell& cell) { cell.strToolTip = lpszToolTipText; }, false);
+    return ChangeCell(
+        nItem, nSubItem, [&](XListCell& cell) { cell.strToolTip = lpszToolTipText; }, false);
 }
 
 BOOL CXListCtrl::GetSubItemRect(int nItem, int nSubItem, int nArea, CRect& rect)

@@ -124,7 +124,8 @@ void CXListCtrl::DrawCell(CDC* pDC, NMLVCUSTOMDRAW* pDraw, int nItem, int nSubIt
     }
 }
 
-void CXListCtrl::DrawCheckbox(CDC* pDC, int nItem, int nSubItem, const XListCell& cell, const CRect& rect, COLORREF crText)
+void CXListCtrl::DrawCheckbox(CDC* pDC, int nItem, int nSubItem, const XListCell& cell, const CRect& rect,
+                              COLORREF crText)
 {
     const CString text = GetItemText(nItem, nSubItem);
     CRect box = XListCheckBoxRect(rect, !text.IsEmpty());

@@ -239,7 +239,8 @@ void CXListCtrl::OnTimer(UINT_PTR nIDEvent)
                 pCell->nComboCurrent = current;
             SetItemText(m_nComboItem, m_nComboSubItem, entry);
             if (HWND hTarget = NotifyTarget())
-                ::PostMessageA(hTarget, WM_XLISTCTRL_COMBO_SELECTION, static_cast<WPARAM>(m_nComboItem), m_nComboSubItem);
+                ::PostMessageA(hTarget, WM_XLISTCTRL_COMBO_SELECTION, static_cast<WPARAM>(m_nComboItem),
+                               m_nComboSubItem);
         }
         DestroyComboList();
         break;

@@ -56,7 +56,8 @@ public:
 
 // The temporary-folder rules with the drive test given, so that they can be checked anywhere.
 namespace KorFileToolRules {
-CString ChooseTempFolder(LPCSTR tempPath, LPCSTR windowsFolder, LPCSTR currentFolder, UINT(WINAPI* driveType)(LPCSTR root));
+CString ChooseTempFolder(LPCSTR tempPath, LPCSTR windowsFolder, LPCSTR currentFolder,
+                         UINT(WINAPI* driveType)(LPCSTR root));
 }
 
 // CreateDirectory of the folder and its missing parents; TRUE when it exists at the end.

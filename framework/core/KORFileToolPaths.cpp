@@ -186,8 +186,8 @@ CString CKORFileTool::GetLongPath(LPCSTR path)
         return CString();
     typedef DWORD(WINAPI * GetLongPathNameFn)(LPCSTR, LPSTR, DWORD);
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    auto getLongPathName =
-        kernel ? reinterpret_cast<GetLongPathNameFn>(GetProcAddress(kernel, "GetLongPathNameA")) : nullptr;
+    auto getLongPathName = kernel ? reinterpret_cast<GetLongPathNameFn>(GetProcAddress(kernel, "GetLongPathNameA"))
+                                  : nullptr;
     if (getLongPathName == nullptr)
         return ShellLongPath(path);
     char buf[MAX_PATH];

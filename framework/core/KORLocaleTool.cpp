@@ -88,10 +88,14 @@ DWORD KorLocaleRules::FromNtdllLanguages(const std::vector<LANGID>& languages, L
     if (foreign)
         return result;
     switch (ansiCodePage) {
-    case 874: return 0x41E;
-    case 1255: return 0x40D;
-    case 1256: return 0x401;
-    default: return englishId;
+    case 874:
+        return 0x41E;
+    case 1255:
+        return 0x40D;
+    case 1256:
+        return 0x401;
+    default:
+        return englishId;
     }
 }
 
@@ -108,8 +112,8 @@ DWORD CKORLocaleTool::GetUserUILanguage()
 {
     typedef LANGID(WINAPI * GetUILanguageFn)();
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    auto getUILanguage =
-        kernel ? reinterpret_cast<GetUILanguageFn>(GetProcAddress(kernel, "GetUserDefaultUILanguage")) : nullptr;
+    auto getUILanguage = kernel ? reinterpret_cast<GetUILanguageFn>(GetProcAddress(kernel, "GetUserDefaultUILanguage"))
+                                : nullptr;
     if (getUILanguage != nullptr)
         return getUILanguage();
 

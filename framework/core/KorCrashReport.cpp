@@ -202,7 +202,9 @@ BOOL KorModuleVersionInfo::Load(LPCSTR path)
     {
         LPCSTR name;
         char* target;
-    } texts[] = {{"CompanyName", companyName}, {"ProductName", productName}, {"FileDescription", fileDescription},
+    } texts[] = {{"CompanyName", companyName},
+                 {"ProductName", productName},
+                 {"FileDescription", fileDescription},
                  {"Language", language}};
     for (const Text& text : texts) {
         char query[128];

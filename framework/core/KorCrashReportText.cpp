@@ -127,9 +127,12 @@ void KorWriteRegisterBlock(HANDLE hFile, const CONTEXT& c)
     KorCrashReportPrintf(hFile, "\r\n");
     KorCrashReportPrintf(hFile, "Context:\r\n");
 #ifdef _WIN64
-    KorCrashReportPrintf(hFile, "EDI:    0x" KOR_PTR "  ESI: 0x" KOR_PTR "  EAX:   0x" KOR_PTR "\r\n", P(c.Rdi), P(c.Rsi), P(c.Rax));
-    KorCrashReportPrintf(hFile, "EBX:    0x" KOR_PTR "  ECX: 0x" KOR_PTR "  EDX:   0x" KOR_PTR "\r\n", P(c.Rbx), P(c.Rcx), P(c.Rdx));
-    KorCrashReportPrintf(hFile, "EIP:    0x" KOR_PTR "  EBP: 0x" KOR_PTR "  SegCs: 0x%08x\r\n", P(c.Rip), P(c.Rbp), c.SegCs);
+    KorCrashReportPrintf(hFile, "EDI:    0x" KOR_PTR "  ESI: 0x" KOR_PTR "  EAX:   0x" KOR_PTR "\r\n", P(c.Rdi),
+                         P(c.Rsi), P(c.Rax));
+    KorCrashReportPrintf(hFile, "EBX:    0x" KOR_PTR "  ECX: 0x" KOR_PTR "  EDX:   0x" KOR_PTR "\r\n", P(c.Rbx),
+                         P(c.Rcx), P(c.Rdx));
+    KorCrashReportPrintf(hFile, "EIP:    0x" KOR_PTR "  EBP: 0x" KOR_PTR "  SegCs: 0x%08x\r\n", P(c.Rip), P(c.Rbp),
+                         c.SegCs);
     KorCrashReportPrintf(hFile, "EFlags: 0x%08x  ESP: 0x" KOR_PTR "  SegSs: 0x%08x\r\n", c.EFlags, P(c.Rsp), c.SegSs);
 #else
     KorCrashReportPrintf(hFile, "EDI:    0x%08x  ESI: 0x%08x  EAX:   0x%08x\r\n", c.Edi, c.Esi, c.Eax);
@@ -210,7 +213,8 @@ void WriteModule(HANDLE hFile, int number, const BYTE* base)
 
     DWORD fileSize = 0;
     CString fileTime;
-    HANDLE hModuleFile = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE hModuleFile = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
     if (hModuleFile != INVALID_HANDLE_VALUE) {
         fileSize = GetFileSize(hModuleFile, nullptr);
         FILETIME lastWrite;
@@ -258,7 +262,8 @@ void KorWriteModuleList(HANDLE hFile)
             IMAGE_DOS_HEADER dos;
             if (KorReadMemory(base, &dos, sizeof(dos)) && dos.e_magic == IMAGE_DOS_SIGNATURE) {
                 DWORD signature = 0;
-                if (KorReadMemory(base + dos.e_lfanew, &signature, sizeof(signature)) && signature == IMAGE_NT_SIGNATURE)
+                if (KorReadMemory(base + dos.e_lfanew, &signature, sizeof(signature)) &&
+                    signature == IMAGE_NT_SIGNATURE)
                     WriteModule(hFile, ++number, base);
             }
         }

@@ -70,7 +70,8 @@ bool LocalTransitions(const TIME_ZONE_INFORMATION& tzi, LONGLONG utc, LONGLONG* 
     } else {
         return false;
     }
-    return KorSystemTimeToFileTime(daylightDate, pDaylightStart) && KorSystemTimeToFileTime(standardDate, pStandardStart);
+    return KorSystemTimeToFileTime(daylightDate, pDaylightStart) &&
+           KorSystemTimeToFileTime(standardDate, pStandardStart);
 }
 
 }  // namespace

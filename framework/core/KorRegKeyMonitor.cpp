@@ -20,7 +20,8 @@ HRESULT CKorRegKeyMonitor::Start(HKEY hRoot, LPCSTR lpszPath)
     m_bWatchSubtree = false;
     if (::RegOpenKeyExA(hRoot, lpszPath, 0, KEY_NOTIFY, &m_hKey) != ERROR_SUCCESS) {
         HKEY hCreated = nullptr;
-        if (::RegCreateKeyExA(hRoot, lpszPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hCreated, nullptr) != ERROR_SUCCESS)
+        if (::RegCreateKeyExA(hRoot, lpszPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hCreated, nullptr) !=
+            ERROR_SUCCESS)
             return TraceHResult(".\\KorRegKeyMonitor", 28, E_FAIL);
         ::RegCloseKey(hCreated);
         if (::RegOpenKeyExA(hRoot, lpszPath, 0, KEY_NOTIFY, &m_hKey) != ERROR_SUCCESS)
@@ -29,7 +30,8 @@ HRESULT CKorRegKeyMonitor::Start(HKEY hRoot, LPCSTR lpszPath)
     m_bStop = false;
     m_hStopEvent.Reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
     m_hWatching.Reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
-    m_hThread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr)));
+    m_hThread.Reset(
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CKorRegKeyMonitor::ThreadProc, this, 0, nullptr)));
     // A change made right after the start is not missed.
     HANDLE waits[2] = {m_hWatching.Get(), m_hThread.Get()};
     ::WaitForMultipleObjects(std::size(waits), waits, FALSE, 1000);

@@ -129,7 +129,8 @@ CString AskForLogPath()
     ofn.lpstrFile = path;
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrDefExt = "log";
-    ofn.Flags = OFN_READONLY | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.Flags = OFN_READONLY | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER |
+                OFN_ENABLEHOOK;
     ofn.lpfnHook = SaveDialogHook;
 
     IKorAppContext* pApp = KorGetAppContext();

@@ -16,8 +16,8 @@ CString KorResolveShortcut(LPCSTR path)
             WCHAR wide[MAX_PATH];
             MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH);
             char target[MAX_PATH] = "";
-            if (SUCCEEDED(file->Load(wide, STGM_READ)) &&
-                SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) && target[0] != 0)
+            if (SUCCEEDED(file->Load(wide, STGM_READ)) && SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) &&
+                target[0] != 0)
                 result = target;
             file->Release();
         }

@@ -159,9 +159,9 @@ HRESULT TaskManager::WaitForCompletion(DWORD dwMilliseconds)
 
 double TaskManager::OverallPercent(int nWeightsBefore, int nWeight, int nStepCount, int nStepNumber, double current)
 {
-    double share = nStepCount > 1
-                       ? (static_cast<double>(nStepNumber) / nStepCount) * (static_cast<double>(nWeight) / 100) * current
-                       : nWeight * current / 100;
+    double share = nStepCount > 1 ? (static_cast<double>(nStepNumber) / nStepCount) *
+                                        (static_cast<double>(nWeight) / 100) * current
+                                  : nWeight * current / 100;
     return nWeightsBefore + share;
 }
 

@@ -135,8 +135,9 @@ LPSTR KorFormatFileTime(LPSTR pszBuffer, LONGLONG time, DWORD flags)
         return pszBuffer;
     SYSTEMTIME st;
     const BOOL converted = (flags & KOR_TIMETEXT_NO_LOCAL_TIME) ? KorFileTimeToSystemTime(time, &st)
-                                                                 : KorFileTimeToLocalSystemTime(time, &st);
-    const CString text = converted ? KorFormatSystemTimeText(st, flags, KorGetUserTimeTextLocale()) : CString("??:??:??");
+                                                                : KorFileTimeToLocalSystemTime(time, &st);
+    const CString text = converted ? KorFormatSystemTimeText(st, flags, KorGetUserTimeTextLocale())
+                                   : CString("??:??:??");
     lstrcpynA(pszBuffer, text, KOR_FILETIME_TEXT_SIZE);
     return pszBuffer;
 }

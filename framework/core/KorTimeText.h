@@ -7,12 +7,12 @@
 enum : DWORD {
     KOR_TIMETEXT_SECONDS = 0x01,
     KOR_TIMETEXT_TIME = 0x02,
-    KOR_TIMETEXT_DAYS = 0x04,     // durations only
-    KOR_TIMETEXT_DATE = 0x08,     // file times only
+    KOR_TIMETEXT_DAYS = 0x04,  // durations only
+    KOR_TIMETEXT_DATE = 0x08,  // file times only
     KOR_TIMETEXT_MILLISECONDS = 0x10,
-    KOR_TIMETEXT_FULL_YEAR = 0x20,  // file times only
+    KOR_TIMETEXT_FULL_YEAR = 0x20,       // file times only
     KOR_TIMETEXT_NO_LOCAL_TIME = 0x100,  // file times only: the value is shown as it is
-    KOR_TIMETEXT_DASH = 0x200,    // file times only: " - " between date and time
+    KOR_TIMETEXT_DASH = 0x200,           // file times only: " - " between date and time
 };
 
 // Characters that KorFormatFileTime writes at most, with the terminating zero.
@@ -31,8 +31,8 @@ LPSTR KorFormatDuration(LPSTR pszBuffer, LONGLONG time, DWORD flags);
 // The locale texts that both formats are built from.
 struct KorTimeTextLocale
 {
-    CString shortDate;      // short-date picture
-    CString timeFormat;     // time picture
+    CString shortDate;   // short-date picture
+    CString timeFormat;  // time picture
     CString timeSeparator;
     char decimalSeparator;
 };

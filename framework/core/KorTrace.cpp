@@ -197,9 +197,8 @@ std::string BuildOutput(const std::string& stamped)
 
 HANDLE TraceMutex()
 {
-    std::call_once(g_traceMutexOnce, [] {
-        g_traceMutex = CreateMutexA(nullptr, FALSE, KorBuildInstanceObjectName(" MUTEX_KORTRACE"));
-    });
+    std::call_once(g_traceMutexOnce,
+                   [] { g_traceMutex = CreateMutexA(nullptr, FALSE, KorBuildInstanceObjectName(" MUTEX_KORTRACE")); });
     return g_traceMutex;
 }
 
@@ -327,14 +326,16 @@ void KorTraceInitDefaults()
 void KorTraceLoadSettings()
 {
     KorTraceSettings& s = g_KorTraceSettings;
-    struct DwordSetting {
+    struct DwordSetting
+    {
         LPCSTR name;
         DWORD defaultValue;
         DWORD* target;
     };
     DWORD flag = 0, mode = 0, size = 0, count = 0, offline = 0;
     const DwordSetting before[] = {{"TraceFlag", 0, &flag}, {"TraceMode", 5, &mode}};
-    const DwordSetting after[] = {{"TraceFileSize", 1024, &size}, {"TraceFileCount", 10, &count},
+    const DwordSetting after[] = {{"TraceFileSize", 1024, &size},
+                                  {"TraceFileCount", 10, &count},
                                   {"TraceFileOfflineFilter", 0, &offline}};
     auto load = [](const DwordSetting& setting) {
         if (FAILED(KorTraceReadSetting(setting.name, setting.target))) {

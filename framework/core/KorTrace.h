@@ -25,8 +25,8 @@ enum : DWORD {
 struct KorTraceSettings
 {
     DWORD initialised;
-    DWORD mode;          // TraceMode
-    DWORD flag;          // TraceFlag, the category mask
+    DWORD mode;  // TraceMode
+    DWORD flag;  // TraceFlag, the category mask
     DWORD lastCategory;
     char fileName[MAX_PATH];
     char initialFileName[MAX_PATH];

@@ -22,7 +22,8 @@ BOOL KorIsWindowsNT()
 
 BOOL KorIsWindowsXP()
 {
-    static const BOOL xp = KorIsWindowsNT() && KorGetWindowsVersionInfo().dwMajorVersion == 5 && KorGetWindowsVersionInfo().dwMinorVersion == 1;
+    static const BOOL xp = KorIsWindowsNT() && KorGetWindowsVersionInfo().dwMajorVersion == 5 &&
+                           KorGetWindowsVersionInfo().dwMinorVersion == 1;
     return xp;
 }
 

@@ -52,8 +52,8 @@ protected:
     {
         if (CFrameWnd::OnCreate(lpcs) == -1)
             return -1;
-        m_log.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, CRect(0, 0, 0, 0),
-                     this, kIdLog);
+        m_log.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                     CRect(0, 0, 0, 0), this, kIdLog);
         m_log.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
         SetTimer(kScanTimer, 500);
         return 0;

@@ -72,9 +72,8 @@ HRESULT BEAudioTargetFormat(CPSDOM* item, const WAVEFORMATEX& source, WAVEFORMAT
     const long rate = rule.rates->GetSelectedValue(nullptr);
     const long mode = rule.stereo->GetSelectedValue(nullptr);
     const WORD channels = mode == kNoEntry ? rule.channelsWithoutMode : (mode == kMono ? 1 : 2);
-    target = BEPcm16Format(channels, rate == CDSCDSLibBECmLongVector::kNoValue || rate <= 0
-                                         ? source.nSamplesPerSec
-                                         : static_cast<DWORD>(rate));
+    target = BEPcm16Format(channels, rate == CDSCDSLibBECmLongVector::kNoValue || rate <= 0 ? source.nSamplesPerSec
+                                                                                            : static_cast<DWORD>(rate));
     return S_OK;
 }
 

@@ -5,7 +5,9 @@
 #include "DSLibGraph.h"
 #include "IAudioWriterControl.h"
 
-CDSLibBEAudioWriter::CDSLibBEAudioWriter(CDSLibGraph* graph) : CDSLibBEBaseWriter(graph, CLSID_PwAudioWriter) {}
+CDSLibBEAudioWriter::CDSLibBEAudioWriter(CDSLibGraph* graph) : CDSLibBEBaseWriter(graph, CLSID_PwAudioWriter)
+{
+}
 
 bool BEAudioFileType(long container, GUID* type)
 {

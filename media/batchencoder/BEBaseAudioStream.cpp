@@ -22,9 +22,9 @@ const struct
     const char* className;
     int codec;
 } kCodecClasses[] = {
-    {"CDSLibBECmAudioSettingsLameEncoder", 1}, {"CDSLibBECmAudioSettingsAMREncoder", 2},
-    {"CDSLibBECmAudioSettingsAACEncoder", 3},  {"CDSLibBECmAudioSettingsOGGEncoder", 4},
-    {"CDSLibBECmAudioSettingsG726Encoder", 5}, {"CDSLibBECmAudioSettingsWMAEncoder", 6},
+    {"CDSLibBECmAudioSettingsLameEncoder", 1},     {"CDSLibBECmAudioSettingsAMREncoder", 2},
+    {"CDSLibBECmAudioSettingsAACEncoder", 3},      {"CDSLibBECmAudioSettingsOGGEncoder", 4},
+    {"CDSLibBECmAudioSettingsG726Encoder", 5},     {"CDSLibBECmAudioSettingsWMAEncoder", 6},
     {"CDSLibBECmAudioSettingsIMAADPCMEncoder", 7}, {"CDSLibBECmAudioSettingsPCMEncoder", 8},
 };
 
@@ -61,7 +61,9 @@ HRESULT WithWaveFormat(const AM_MEDIA_TYPE& type, const WAVEFORMATEX& format, CM
 
 }  // namespace
 
-CDSLibBEBaseAudioStream::CDSLibBEBaseAudioStream(CDSLibGraph* graph) : m_graph(graph) {}
+CDSLibBEBaseAudioStream::CDSLibBEBaseAudioStream(CDSLibGraph* graph) : m_graph(graph)
+{
+}
 
 CDSLibBEBaseAudioStream::~CDSLibBEBaseAudioStream()
 {
@@ -139,15 +141,32 @@ HRESULT CDSLibBEBaseAudioStream::ChooseEncoder(IPin* source)
     GUID clsid = GUID_NULL;
     bool matches = false;
     switch (codec) {
-    case 1: matches = EncoderOf<CDSLibBECmAudioSettingsLameEncoder>(item, clsid); break;
-    case 2: matches = EncoderOf<CDSLibBECmAudioSettingsAMREncoder>(item, clsid); break;
-    case 3: matches = EncoderOf<CDSLibBECmAudioSettingsAACEncoder>(item, clsid); break;
-    case 4: matches = EncoderOf<CDSLibBECmAudioSettingsOGGEncoder>(item, clsid); break;
-    case 5: matches = EncoderOf<CDSLibBECmAudioSettingsG726Encoder>(item, clsid); break;
-    case 6: matches = EncoderOf<CDSLibBECmAudioSettingsWMAEncoder>(item, clsid); break;
-    case 7: matches = EncoderOf<CDSLibBECmAudioSettingsIMAADPCMEncoder>(item, clsid); break;
-    case 8: matches = dynamic_cast<CDSLibBECmAudioSettingsPCMEncoder*>(item) != nullptr; break;
-    default: return E_INVALIDARG;
+    case 1:
+        matches = EncoderOf<CDSLibBECmAudioSettingsLameEncoder>(item, clsid);
+        break;
+    case 2:
+        matches = EncoderOf<CDSLibBECmAudioSettingsAMREncoder>(item, clsid);
+        break;
+    case 3:
+        matches = EncoderOf<CDSLibBECmAudioSettingsAACEncoder>(item, clsid);
+        break;
+    case 4:
+        matches = EncoderOf<CDSLibBECmAudioSettingsOGGEncoder>(item, clsid);
+        break;
+    case 5:
+        matches = EncoderOf<CDSLibBECmAudioSettingsG726Encoder>(item, clsid);
+        break;
+    case 6:
+        matches = EncoderOf<CDSLibBECmAudioSettingsWMAEncoder>(item, clsid);
+        break;
+    case 7:
+        matches = EncoderOf<CDSLibBECmAudioSettingsIMAADPCMEncoder>(item, clsid);
+        break;
+    case 8:
+        matches = dynamic_cast<CDSLibBECmAudioSettingsPCMEncoder*>(item) != nullptr;
+        break;
+    default:
+        return E_INVALIDARG;
     }
     if (!matches)
         return E_POINTER;
@@ -292,11 +311,16 @@ HRESULT CDSLibBEBaseAudioStream::Configure(CDSLibBECmFileFormatSettings* format)
     if (!format)
         return E_POINTER;
     switch (m_codec) {
-    case Codec::Lame: return ConfigureLame();
-    case Codec::Aac: return ConfigureAac();
-    case Codec::Ogg: return ConfigureOgg();
-    case Codec::None: return E_INVALIDARG;
-    default: return S_OK;
+    case Codec::Lame:
+        return ConfigureLame();
+    case Codec::Aac:
+        return ConfigureAac();
+    case Codec::Ogg:
+        return ConfigureOgg();
+    case Codec::None:
+        return E_INVALIDARG;
+    default:
+        return S_OK;
     }
 }
 
@@ -357,11 +381,15 @@ HRESULT CDSLibBEBaseAudioStream::ConfigureOgg()
         return hr;
     const long bitrate = BitrateOf(item->vBitrate);
     switch (item->eBitrateMode.GetSelectedValue(nullptr)) {
-    case 0: return vorbis->SetBitrates(-1, bitrate, -1, -1);
-    case 1: return vorbis->SetBitrates(bitrate / 2, bitrate, bitrate + bitrate / 2, -1);
+    case 0:
+        return vorbis->SetBitrates(-1, bitrate, -1, -1);
+    case 1:
+        return vorbis->SetBitrates(bitrate / 2, bitrate, bitrate + bitrate / 2, -1);
     case 2:
-    case 3: return vorbis->SetBitrates(-1, -1, -1, 1000);
-    default: return S_OK;
+    case 3:
+        return vorbis->SetBitrates(-1, -1, -1, 1000);
+    default:
+        return S_OK;
     }
 }
 

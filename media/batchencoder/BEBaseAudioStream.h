@@ -55,8 +55,7 @@ private:
     HRESULT ChooseEncoder(IPin* source);
     HRESULT BuildChain(IPin* source, const AM_MEDIA_TYPE& type);
     HRESULT InsertNormalizer(IPin* source, ComPtr<IPin>& upstream);
-    HRESULT InsertTransformer(IPin* upstream, const CMediaType& sourceType, const CMediaType& targetType,
-                              LPCWSTR name);
+    HRESULT InsertTransformer(IPin* upstream, const CMediaType& sourceType, const CMediaType& targetType, LPCWSTR name);
     HRESULT ConfigureLame();
     HRESULT ConfigureAac();
     HRESULT ConfigureOgg();

@@ -6,7 +6,9 @@
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
 
-CDSLibBEBaseSource::CDSLibBEBaseSource(CDSLibGraph* graph) : m_graph(graph) {}
+CDSLibBEBaseSource::CDSLibBEBaseSource(CDSLibGraph* graph) : m_graph(graph)
+{
+}
 
 CDSLibBEBaseSource::~CDSLibBEBaseSource() = default;
 

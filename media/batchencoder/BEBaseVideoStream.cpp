@@ -34,7 +34,9 @@ std::string TempFolder()
 
 }  // namespace
 
-CDSLibBEBaseVideoStream::CDSLibBEBaseVideoStream(CDSLibGraph* graph) : m_graph(graph) {}
+CDSLibBEBaseVideoStream::CDSLibBEBaseVideoStream(CDSLibGraph* graph) : m_graph(graph)
+{
+}
 
 CDSLibBEBaseVideoStream::~CDSLibBEBaseVideoStream()
 {
@@ -198,12 +200,23 @@ HRESULT CDSLibBEBaseVideoStream::Configure(CDSLibBECmFileFormatSettings* format,
         return E_INVALIDARG;
     HRESULT hr;
     switch (m_codec) {
-    case Codec::Qvm2: hr = ConfigureQvm2(format, pass); break;
-    case Codec::Avc: hr = ConfigureAvc(format, pass); break;
-    case Codec::Wmv: hr = ConfigureWmv(format, pass); break;
-    case Codec::Mjpeg: hr = pass == BE_PASS_SINGLE ? ConfigureMjpeg(format, outputType) : E_INVALIDARG; break;
-    case Codec::Flv: hr = ConfigureFlv(format, pass); break;
-    default: return E_INVALIDARG;
+    case Codec::Qvm2:
+        hr = ConfigureQvm2(format, pass);
+        break;
+    case Codec::Avc:
+        hr = ConfigureAvc(format, pass);
+        break;
+    case Codec::Wmv:
+        hr = ConfigureWmv(format, pass);
+        break;
+    case Codec::Mjpeg:
+        hr = pass == BE_PASS_SINGLE ? ConfigureMjpeg(format, outputType) : E_INVALIDARG;
+        break;
+    case Codec::Flv:
+        hr = ConfigureFlv(format, pass);
+        break;
+    default:
+        return E_INVALIDARG;
     }
     if (FAILED(hr))
         return hr;
@@ -258,4 +271,3 @@ HRESULT CDSLibBEBaseVideoStream::GetOutputPin(IPin** pin)
     *pin = ComPtr<IPin>(m_inputPin).Detach();
     return S_OK;
 }
-

@@ -41,9 +41,9 @@ HRESULT CDSLibBEBaseVideoStream::FillQvm2Block(int pass, Qvm2EncoderOptions& blo
     DSLibGetVideoStreamInfo(input.Get(), &info);
     const BEPictureSize picture{info.width, info.height, static_cast<LONG>(info.aspectX),
                                 static_cast<LONG>(info.aspectY)};
-    const BEEncoderResize resize =
-        BEQvm2ResizeSize(BEQvm2ResizeAsked(item), item.iResize_width.value, item.iResize_height.value,
-                         item.bKeepAspectRatio.value, m_aspectX, m_aspectY, picture, m_sizeAlignment);
+    const BEEncoderResize resize = BEQvm2ResizeSize(BEQvm2ResizeAsked(item), item.iResize_width.value,
+                                                    item.iResize_height.value, item.bKeepAspectRatio.value, m_aspectX,
+                                                    m_aspectY, picture, m_sizeAlignment);
     return BEMakeQvm2OptionBlock(item, pass, m_statsFileName, resize, block);
 }
 
@@ -188,4 +188,3 @@ HRESULT CDSLibBEBaseVideoStream::ConfigureWmv(CDSLibBECmFileFormatSettings* form
         return E_INVALIDARG;
     return RunStages(format, item.iResize_width.value, item.iResize_height.value);
 }
-

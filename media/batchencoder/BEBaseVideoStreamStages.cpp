@@ -24,8 +24,7 @@ const double kMinFrameRate = 0.1;
 const double kMaxFrameRate = 120.1;
 
 // The uncompressed types the stages take, ending with GUID_NULL.
-const GUID kStageSubtypes[] = {MEDIASUBTYPE_YV12, MEDIASUBTYPE_YUY2, MEDIASUBTYPE_RGB32, MEDIASUBTYPE_RGB24,
-                               GUID_NULL};
+const GUID kStageSubtypes[] = {MEDIASUBTYPE_YV12, MEDIASUBTYPE_YUY2, MEDIASUBTYPE_RGB32, MEDIASUBTYPE_RGB24, GUID_NULL};
 // The Motion JPEG encoder takes RGB only.
 const GUID kRgbSubtypes[] = {MEDIASUBTYPE_RGB32, MEDIASUBTYPE_RGB24, GUID_NULL};
 
@@ -211,4 +210,3 @@ HRESULT CDSLibBEBaseVideoStream::ConnectStageOutput(IBaseFilter* stage, IPin* en
     m_inputPin = output;
     return S_OK;
 }
-

@@ -108,11 +108,11 @@ HRESULT CDSLibBEBaseWriter::AddStream(CPSDOM* stream)
         return S_FALSE;
     CAutoLock lock(m_lock);
     if (BEIsClass(settings, "CDSLibBECmVideoSettings"))
-        return MakeStream<BEWriterVideoStream, CDSLibBEBaseVideoStream, CDSLibBECmVideoSettings>(
-            m_graph, settings, m_videoStreams);
+        return MakeStream<BEWriterVideoStream, CDSLibBEBaseVideoStream, CDSLibBECmVideoSettings>(m_graph, settings,
+                                                                                                 m_videoStreams);
     if (BEIsClass(settings, "CDSLibBECmAudioSettings"))
-        return MakeStream<BEWriterAudioStream, CDSLibBEBaseAudioStream, CDSLibBECmAudioSettings>(
-            m_graph, settings, m_audioStreams);
+        return MakeStream<BEWriterAudioStream, CDSLibBEBaseAudioStream, CDSLibBECmAudioSettings>(m_graph, settings,
+                                                                                                 m_audioStreams);
     return E_FAIL;
 }
 
@@ -211,8 +211,7 @@ HRESULT CDSLibBEBaseWriter::SetRange(LONGLONG start, LONGLONG stop)
     IMediaSeeking* graphSeeking = m_graph ? m_graph->GetMediaSeeking() : nullptr;
     if (!graphSeeking)
         return E_POINTER;
-    return graphSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop,
-                                      AM_SEEKING_AbsolutePositioning);
+    return graphSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
 }
 
 HRESULT CDSLibBEBaseWriter::Finish()
@@ -259,8 +258,8 @@ HRESULT CDSLibBEBaseWriter::AdjustFrameSize(long* width, long* height, IPin* pin
         return E_POINTER;
     DSLibVideoStreamInfo info;
     const bool read = DSLibGetVideoStreamInfo(pin, &info) == S_OK;
-    const BEFrameSize size =
-        BEFitFrameSize(*width, *height, read ? &info : nullptr, keepAspect, aspectX, aspectY, m_sizeAlignment);
+    const BEFrameSize size = BEFitFrameSize(*width, *height, read ? &info : nullptr, keepAspect, aspectX, aspectY,
+                                            m_sizeAlignment);
     *width = size.width;
     *height = size.height;
     *resize = size.resize;
@@ -347,8 +346,7 @@ HRESULT CDSLibBEBaseWriter::TakeOutAudioDecoder(IPin* sourcePin, ComPtr<IPin>& c
     AM_MEDIA_TYPE type = {};
     // A decoder takes sound; a splitter or parser that gives the sound
     // itself takes a byte stream and stays.
-    if (FAILED(DSLibGetInputPin(owner.Get(), 0, ownerInput.Put())) ||
-        FAILED(ownerInput->ConnectionMediaType(&type))) {
+    if (FAILED(DSLibGetInputPin(owner.Get(), 0, ownerInput.Put())) || FAILED(ownerInput->ConnectionMediaType(&type))) {
         compressed = sourcePin;
         return S_OK;
     }

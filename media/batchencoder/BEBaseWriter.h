@@ -120,8 +120,7 @@ protected:
     // splitter or parser is the compressed sound itself.
     HRESULT TakeOutAudioDecoder(IPin* sourcePin, ComPtr<IPin>& compressed);
     // The source's pin and its record, E_FAIL when it has none.
-    static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin,
-                             const AM_MEDIA_TYPE** type);
+    static HRESULT SourcePin(IDSLibCnManager* source, int kind, int index, IPin** pin, const AM_MEDIA_TYPE** type);
     // Whether the pass only analyses the video: the analysis pass of an
     // encoded video stream. Direct video has none, so its passes build all.
     bool IsAnalysisPass(long pass);

@@ -103,8 +103,7 @@ HRESULT CDSLibBatchEncoder::AddJob(CDSLibBEJobEntry& job)
     if (FAILED(hr))
         return hr;
     CDSLibBEJobEntry* copy = holder->GetJob();
-    if (copy->GetLength() < 0)
-    {
+    if (copy->GetLength() < 0) {
         hr = MeasureSource(*copy->GetSource(0));
         if (FAILED(hr))
             return hr;
@@ -116,8 +115,7 @@ HRESULT CDSLibBatchEncoder::AddJob(CDSLibBEJobEntry& job)
         return E_FAIL;
     if (settings->GetClassName() != "CDSLibBECmFileFormatSettings")
         return E_INVALIDARG;
-    if (static_cast<CDSLibBECmFileFormatSettings*>(settings)->bTwoPassEncoding.GetValue())
-    {
+    if (static_cast<CDSLibBECmFileFormatSettings*>(settings)->bTwoPassEncoding.GetValue()) {
         holder->SetTwoPass(true);
         holder->SetPass(1);
     }
@@ -143,32 +141,25 @@ HRESULT CDSLibBatchEncoder::MeasureSource(CDSLibBEOneFileSource& item)
     item.SetFileType(kind);
 
     LONGLONG length = 0;
-    if (item.IsMediaFile())
-    {
+    if (item.IsMediaFile()) {
         LONG videoCount = 0, audioCount = 0;
         detector->GetVideoStreamCount(&videoCount);
         detector->GetAudioStreamCount(&audioCount);
         double seconds = 0;
-        if (videoCount >= 1)
-        {
+        if (videoCount >= 1) {
             DSLibVideoStreamInfo info = {};
             hr = detector->GetVideoStreamInfo(0, &info);
             seconds = info.durationSeconds;
-        }
-        else if (audioCount >= 1)
-        {
+        } else if (audioCount >= 1) {
             DSLibAudioStreamInfo info = {};
             hr = detector->GetAudioStreamInfo(0, &info);
             seconds = info.durationSeconds;
-        }
-        else
+        } else
             return E_INVALIDARG;
         if (FAILED(hr))
             return hr;
         length = static_cast<LONGLONG>(seconds * 10000000.0);
-    }
-    else if (item.IsDvdVideo() || item.IsAudioCD())
-    {
+    } else if (item.IsDvdVideo() || item.IsAudioCD()) {
         const long title = item.GetTitle();
         const long chapter = item.GetChapter();
         if (title < 0)
@@ -177,21 +168,17 @@ HRESULT CDSLibBatchEncoder::MeasureSource(CDSLibBEOneFileSource& item)
                           : detector->GetTitleDuration(title, 0, &length, 0);
         if (FAILED(hr))
             return hr;
-    }
-    else
+    } else
         return E_INVALIDARG;
     if (length < 100)
         return E_INVALIDARG;
 
-    if (item.GetSegmentCount() == 0)
-    {
+    if (item.GetSegmentCount() == 0) {
         CDSLibBESourceSegment span;
         span.rtStart = 0;
         span.rtStop = length;
         item.AddSegment(span);
-    }
-    else
-    {
+    } else {
         CDSLibBESourceSegment* span = item.GetSegment(0);
         span->rtStart = 0;
         span->rtStop = length;
@@ -267,8 +254,7 @@ HRESULT CDSLibBatchEncoder::Stop()
     // send this thread a message: sent messages are handled, posted ones and
     // input wait for the caller's own loop.
     const DWORD begin = GetTickCount();
-    while (IsThreadRunning())
-    {
+    while (IsThreadRunning()) {
         if (GetTickCount() - begin >= kStopTimeoutMs)
             return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);

@@ -24,11 +24,10 @@
 #include <vector>
 
 // The batch encoder's state.
-enum BEState : long
-{
-    BE_STATE_IDLE = -1,  // never run, or the last run did not start
+enum BEState : long {
+    BE_STATE_IDLE = -1,   // never run, or the last run did not start
     BE_STATE_ENDED = 11,  // ended or stopped
-    BE_STATE_BUSY = 12,  // started, the worker not yet running; refused like a run
+    BE_STATE_BUSY = 12,   // started, the worker not yet running; refused like a run
     BE_STATE_RUNNING = 13,
 };
 

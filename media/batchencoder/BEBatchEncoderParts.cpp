@@ -11,10 +11,9 @@ namespace {
 // The container values that no writer writes.
 bool IsWrittenContainer(long container)
 {
-    switch (container)
-    {
-    case 2:  // MPEG1
-    case 3:  // MPEG2
+    switch (container) {
+    case 2:    // MPEG1
+    case 3:    // MPEG2
     case 105:  // Mp4 Audio
         return false;
     default:
@@ -38,24 +37,20 @@ HRESULT CDSLibBatchEncoder::CreateWriter(CDSLibBEJobEntry* job)
         return E_POINTER;
     if (settings->GetClassName() != "CDSLibBECmFileFormatSettings")
         return E_INVALIDARG;
-    const long container =
-        static_cast<CDSLibBECmFileFormatSettings*>(settings)->eContainerFormat.GetSelectedValue(nullptr);
+    const long container = static_cast<CDSLibBECmFileFormatSettings*>(settings)->eContainerFormat.GetSelectedValue(
+        nullptr);
     if (!IsWrittenContainer(container))
         return E_NOTIMPL;
 
     std::unique_ptr<CDSLibBEBaseWriter> next;
-    try
-    {
+    try {
         next = parts->CreateWriter(container, &graph);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
     if (!next)
         return E_NOTIMPL;
-    if (FAILED(next->SetFormatSettings(settings)) || FAILED(next->SetChapters(job)) ||
-        FAILED(next->SetMetadata(job)))
+    if (FAILED(next->SetFormatSettings(settings)) || FAILED(next->SetChapters(job)) || FAILED(next->SetMetadata(job)))
         return E_INVALIDARG;
 
     // A stream the writer refuses is reported: the job goes on without it
@@ -87,22 +82,16 @@ HRESULT CDSLibBatchEncoder::CreateSource(CDSLibBEOneFileSource* item, long pass)
     if (item->IsDvdVr())
         return E_NOTIMPL;
     HRESULT hr = S_OK;
-    if (source && source->GetFileName() == item->sFileName)
-    {
+    if (source && source->GetFileName() == item->sFileName) {
         hr = source->SetPass(pass);
         if (FAILED(hr))
             return hr;
-    }
-    else
-    {
+    } else {
         source.reset();
         std::unique_ptr<CDSLibBEBaseSource> next;
-        try
-        {
+        try {
             next = parts->CreateSource(item->IsDvdVideo(), &graph);
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
         hr = next->SetPass(pass);
@@ -115,8 +104,7 @@ HRESULT CDSLibBatchEncoder::CreateSource(CDSLibBEOneFileSource* item, long pass)
         source = std::move(next);
     }
     hr = source->Connect();
-    if (FAILED(hr))
-    {
+    if (FAILED(hr)) {
         source.reset();
         return hr;
     }

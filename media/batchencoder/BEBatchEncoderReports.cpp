@@ -49,8 +49,7 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
         return E_FAIL;
 
     LONGLONG position = segmentDone ? segment->GetSpan() : 0;
-    if (!segmentDone && (pass == 1 || FAILED(writer->GetPositions(&position, nullptr))))
-    {
+    if (!segmentDone && (pass == 1 || FAILED(writer->GetPositions(&position, nullptr)))) {
         LONGLONG current = 0, stop = 0;
         if (IMediaSeeking* seeking = graph.GetMediaSeeking())
             seeking->GetPositions(&current, &stop);
@@ -85,8 +84,7 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
         done += PositiveOrZero(job->GetSource(index)->GetLength());
     for (long index = 0; index < segmentIndex; ++index)
         done += PositiveOrZero(item->GetSegment(index)->GetSpan());
-    switch (pass)
-    {
+    switch (pass) {
     case 1:
         done += position / 2;
         progress.pass = 1;
@@ -104,10 +102,11 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
         break;
     }
     const LONGLONG jobLength = job->GetLength();
-    progress.overallPermille =
-        totalLength > 0 ? static_cast<int32_t>(static_cast<double>(done) / totalLength * 1000.0) : 0;
-    progress.jobPermille =
-        jobLength > 0 ? static_cast<int32_t>(static_cast<double>(done - earlierJobs) / jobLength * 1000.0) : 0;
+    progress.overallPermille = totalLength > 0 ? static_cast<int32_t>(static_cast<double>(done) / totalLength * 1000.0)
+                                               : 0;
+    progress.jobPermille = jobLength > 0
+                               ? static_cast<int32_t>(static_cast<double>(done - earlierJobs) / jobLength * 1000.0)
+                               : 0;
     progress.reserved0 = 0;
     jobReported = true;
     return call.function(progress, call.user);

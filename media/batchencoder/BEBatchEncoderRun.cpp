@@ -22,8 +22,7 @@ HRESULT CDSLibBatchEncoder::Run()
         timing->SetSyncSource(nullptr);
     if (jobs.empty())
         return E_FAIL;
-    for (size_t index = 0; index < jobs.size() && !cancel; ++index)
-    {
+    for (size_t index = 0; index < jobs.size() && !cancel; ++index) {
         hr = EncodeJob(static_cast<long>(index), *jobs[index]);
         if (FAILED(hr))
             return hr;
@@ -44,8 +43,7 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
     if (FAILED(hr))
         return hr;
     hr = CreateWriter(job);
-    if (FAILED(hr))
-    {
+    if (FAILED(hr)) {
         if (FAILED(ReportError(job, kBECreateWriterFailed, hr)))
             cancel = true;
         return S_OK;
@@ -58,13 +56,11 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
     const long passCount = holder.IsTwoPass() ? 2 : 1;
     long segmentsEnded = 0;
     long segmentCount = 0;
-    for (long passIndex = 0; passIndex < passCount && !failed; ++passIndex)
-    {
+    for (long passIndex = 0; passIndex < passCount && !failed; ++passIndex) {
         control->Stop();
         if (passIndex == 1)
             holder.SetPass(2);
-        for (long sourceIndex = 0; !failed; ++sourceIndex)
-        {
+        for (long sourceIndex = 0; !failed; ++sourceIndex) {
             CDSLibBEOneFileSource* item = job->GetSource(sourceIndex);
             if (!item)
                 break;
@@ -78,14 +74,12 @@ HRESULT CDSLibBatchEncoder::EncodeJob(long jobIndex, BEJobHolder& holder)
     }
     // A job done within one progress period still tells its client once
     // which file it wrote.
-    if (!failed && !jobReported && segmentsEnded == segmentCount && segmentCount > 0)
-    {
+    if (!failed && !jobReported && segmentsEnded == segmentCount && segmentCount > 0) {
         const long lastSegment = job->GetSource(0)->GetSegmentCount() - 1;
         if (FAILED(ReportProgress(jobIndex, 0, lastSegment, holder.GetPass(), true)))
             cancel = true;
     }
-    if (!failed)
-    {
+    if (!failed) {
         hr = writer->Finish();
         if (FAILED(hr))
             return hr;
@@ -121,8 +115,7 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
         return fail(kBEConnectFailed, hr);
 
     IMediaControl* control = graph.MediaControl();
-    for (long segmentIndex = 0; segmentIndex < item->GetSegmentCount() && !cancel; ++segmentIndex)
-    {
+    for (long segmentIndex = 0; segmentIndex < item->GetSegmentCount() && !cancel; ++segmentIndex) {
         hr = control->Stop();
         if (FAILED(hr))
             return hr;
@@ -136,8 +129,7 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
             return hr;
         DiscardEvents();
         hr = control->Run();
-        if (FAILED(hr))
-        {
+        if (FAILED(hr)) {
             control->Stop();
             return fail(kBEStartFailed, hr);
         }
@@ -164,36 +156,30 @@ HRESULT CDSLibBatchEncoder::WaitForSegment(long jobIndex, long sourceIndex, long
     IMediaEvent* events = graph.MediaEvent();
     int errorAborts = 0;
     HRESULT abortReason = S_OK;
-    while (!cancel)
-    {
+    while (!cancel) {
         LONG code = 0;
         LONG_PTR first = 0, second = 0;
         const HRESULT hr = events->GetEvent(&code, &first, &second, progressPeriodMs);
-        if (hr == E_ABORT)
-        {
+        if (hr == E_ABORT) {
             // A graph that aborted and then fell silent has ended too.
             if (errorAborts > 0)
                 return abortReason;
             if (FAILED(ReportProgress(jobIndex, sourceIndex, segmentIndex, pass)))
                 cancel = true;
-        }
-        else if (SUCCEEDED(hr))
-        {
+        } else if (SUCCEEDED(hr)) {
             events->FreeEventParams(code, first, second);
             if (code == EC_COMPLETE)
                 return S_OK;
             if (code == EC_USERABORT)
                 return E_ABORT;
-            if (code == EC_ERRORABORT || code == EC_ERRORABORTEX)
-            {
+            if (code == EC_ERRORABORT || code == EC_ERRORABORTEX) {
                 abortReason = FAILED(static_cast<HRESULT>(first)) ? static_cast<HRESULT>(first) : E_FAIL;
                 if (errorAborts >= kErrorAbortsTolerated)
                     return abortReason;
                 ++errorAborts;
                 Sleep(5);
             }
-        }
-        else
+        } else
             Sleep(progressPeriodMs);
         Sleep(0);
     }

@@ -16,7 +16,7 @@ struct BEProgressInfo
     int32_t jobIndex;
     int32_t sourceIndex;
     int32_t jobCount;
-    int64_t jobBytes;  // the writer's count for the job; 0 when it has none
+    int64_t jobBytes;    // the writer's count for the job; 0 when it has none
     int64_t totalBytes;  // jobBytes of every job up to this one
     char destinationFile[260];
     char sourceFile[260];
@@ -25,9 +25,9 @@ struct BEProgressInfo
     int32_t title;
     int32_t reserved1;  // -1
     int32_t chapter;
-    int32_t reserved2;  // -1
+    int32_t reserved2;     // -1
     int32_t reserved3[3];  // 0
-    int32_t pass;  // 1 or 2 in a two-pass job, -1 in a one-pass job
+    int32_t pass;          // 1 or 2 in a two-pass job, -1 in a one-pass job
     int32_t passCount;
     int32_t reserved4;  // 0
 };
@@ -39,10 +39,10 @@ static_assert(offsetof(BEProgressInfo, jobBytes) == 24 && offsetof(BEProgressInf
 struct BEErrorInfo
 {
     HRESULT hr;
-    char errorText[160];  // the DirectShow text of hr
-    char message[80];  // the encoder's own message
+    char errorText[160];        // the DirectShow text of hr
+    char message[80];           // the encoder's own message
     char destinationFile[260];  // the job's destination name
-    char reserved[292];  // 0
+    char reserved[292];         // 0
 };
 static_assert(sizeof(BEErrorInfo) == 796, "BEErrorInfo is 796 bytes");
 

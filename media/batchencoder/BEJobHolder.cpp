@@ -8,12 +8,9 @@ HRESULT BEJobHolder::SetJob(CDSLibBEJobEntry& source)
 {
     Lock hold(lock);
     job.reset();
-    try
-    {
+    try {
         job = std::make_unique<CDSLibBEJobEntry>(source);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
     bytesWritten = 0;

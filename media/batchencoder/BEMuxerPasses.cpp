@@ -61,4 +61,3 @@ HRESULT CDSLibBEMuxerPassesWriter::ConnectVideo(IDSLibCnManager* source, long pa
         return S_OK;
     }
 }
-

@@ -8,8 +8,7 @@
 
 std::unique_ptr<CDSLibBEBaseWriter> BEPartsFactory::CreateWriter(long container, CDSLibGraph* graph)
 {
-    switch (container)
-    {
+    switch (container) {
     case 0:
         return std::make_unique<CDSLibBEAviWriter>(graph);
     case 4:

@@ -35,7 +35,9 @@ bool HasUnreadableStream(IBaseFilter* splitter)
 
 }  // namespace
 
-CDSLibBEUniFileSource::CDSLibBEUniFileSource(CDSLibGraph* graph) : CDSLibBEBaseSource(graph) {}
+CDSLibBEUniFileSource::CDSLibBEUniFileSource(CDSLibGraph* graph) : CDSLibBEBaseSource(graph)
+{
+}
 
 CDSLibBEUniFileSource::~CDSLibBEUniFileSource() = default;
 
@@ -63,8 +65,8 @@ HRESULT CDSLibBEUniFileSource::SetSegment(REFERENCE_TIME start, REFERENCE_TIME s
     IMediaSeeking* seeking = m_graph->GetMediaSeeking();
     if (!seeking)
         return E_NOINTERFACE;
-    const HRESULT hr =
-        seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning);
+    const HRESULT hr = seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, &stop,
+                                             AM_SEEKING_AbsolutePositioning);
     if (FAILED(hr))
         return hr;
     for (int index = 0;; ++index) {

@@ -113,8 +113,7 @@ HRESULT CDSLibBEUniFileSource::BuildAviAudio(IPin* audioPin)
 HRESULT CDSLibBEUniFileSource::BuildMpegAudio(IPin* audioPin, bool configureAc3)
 {
     ComPtr<IPin> video;
-    const bool audioOnly =
-        FAILED(DSLibFindOutputPinByType(video.Put(), m_splitter.Get(), 0, MEDIATYPE_Video, nullptr));
+    const bool audioOnly = FAILED(DSLibFindOutputPinByType(video.Put(), m_splitter.Get(), 0, MEDIATYPE_Video, nullptr));
     ComPtr<IBaseFilter> decoder;
     HRESULT hr = S_OK;
     LPCWSTR name = L"MP3 AudioDec";

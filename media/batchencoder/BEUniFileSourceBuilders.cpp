@@ -50,8 +50,7 @@ HRESULT CDSLibBEUniFileSource::BuildMpegGraph(LPCWSTR path, MpegNames names)
     ComPtr<IPin> video;
     if (SUCCEEDED(DSLibFindOutputPinByType(video.Put(), m_splitter.Get(), 0, MEDIATYPE_Video, nullptr))) {
         ComPtr<IBaseFilter> decoder;
-        hr = AddListedFilter(CLSID_PwMpegVideoDecoder, mpeg1 ? L"MS MPEG1 Decoder" : L"PW MPEG Video Decoder",
-                             decoder);
+        hr = AddListedFilter(CLSID_PwMpegVideoDecoder, mpeg1 ? L"MS MPEG1 Decoder" : L"PW MPEG Video Decoder", decoder);
         if (SUCCEEDED(hr))
             hr = DecodeVideo(video.Get(), decoder.Get(), true);
         if (FAILED(hr))
@@ -116,7 +115,8 @@ HRESULT CDSLibBEUniFileSource::ChooseAsfDecoder(IPin* videoPin, ComPtr<IBaseFilt
     LPCWSTR name = L"Mpeg43 DMO Video Decoder";
     if (IsFourccSubtype(subtype, DSLibFourcc("MP43")) || HasFourcc(subtype, {DSLibFourcc("mp43")})) {
         dmo = &kMpeg43Dmo;
-    } else if (HasFourcc(subtype, {DSLibFourcc("MP42"), DSLibFourcc("mp42"), DSLibFourcc("MPG4"), DSLibFourcc("mpg4")})) {
+    } else if (HasFourcc(subtype,
+                         {DSLibFourcc("MP42"), DSLibFourcc("mp42"), DSLibFourcc("MPG4"), DSLibFourcc("mpg4")})) {
         dmo = &kMpeg4Dmo;
     } else if (IsFourccSubtype(subtype, DSLibFourcc("WMV1")) || IsFourccSubtype(subtype, DSLibFourcc("WMV2")) ||
                IsFourccSubtype(subtype, DSLibFourcc("WMV3")) || IsFourccSubtype(subtype, DSLibFourcc("WMVP"))) {
@@ -127,8 +127,8 @@ HRESULT CDSLibBEUniFileSource::ChooseAsfDecoder(IPin* videoPin, ComPtr<IBaseFilt
         hr = DSLibCreateDmoFilter(decoder.Put(), *dmo, DMOCATEGORY_VIDEO_DECODER);
         return SUCCEEDED(hr) ? AddCreatedFilter(decoder.Get(), name) : hr;
     }
-    if (DSLibIsMpeg4DecoderFourcc(subtype.Data1) == 0 && IsFourccSubtype(subtype, DSLibFourcc("MP4S")) && first.pbFormat &&
-        (first.formattype == FORMAT_VideoInfo || first.formattype == FORMAT_VideoInfo2)) {
+    if (DSLibIsMpeg4DecoderFourcc(subtype.Data1) == 0 && IsFourccSubtype(subtype, DSLibFourcc("MP4S")) &&
+        first.pbFormat && (first.formattype == FORMAT_VideoInfo || first.formattype == FORMAT_VideoInfo2)) {
         hr = AddListedFilter(CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", decoder);
         return SUCCEEDED(hr) ? DSLibSetupQvm2Decoder(decoder.Get(), true) : hr;
     }

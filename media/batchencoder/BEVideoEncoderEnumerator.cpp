@@ -17,8 +17,11 @@ const BEEncoderInfo kQvm2Encoder = {
     {0x4444BBA8, 0x4D61, 0x492B, {0xB6, 0x50, 0xEE, 0x19, 0xB5, 0xE6, 0x98, 0x11}}, "QVM2 Encoder", L" ", 25932, 4};
 
 // The AMR audio encoder filter.
-const BEEncoderInfo kAmrEncoder = {
-    {0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3, 0x5E, 0x86, 0x29}}, "AMR Audio Encoder", L" ", 25884, 3};
+const BEEncoderInfo kAmrEncoder = {{0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3, 0x5E, 0x86, 0x29}},
+                                   "AMR Audio Encoder",
+                                   L" ",
+                                   25884,
+                                   3};
 
 }  // namespace
 

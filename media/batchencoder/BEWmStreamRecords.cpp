@@ -18,8 +18,8 @@ void SetName(WCHAR (&field)[80], LPCWSTR name)
         wcsncpy(field, name, 79);
 }
 
-BEWmVideoStreamInfo VideoRecord(bool ownEncoder, const GUID& subtype, int bitrateKbps, double frameRate,
-                                long width, long height, int keyFrameInterval, LPCWSTR name)
+BEWmVideoStreamInfo VideoRecord(bool ownEncoder, const GUID& subtype, int bitrateKbps, double frameRate, long width,
+                                long height, int keyFrameInterval, LPCWSTR name)
 {
     BEWmVideoStreamInfo record;
     std::memset(&record, 0, sizeof(record));
@@ -56,8 +56,8 @@ BEWmVideoStreamInfo BEWmVideoRecord(CDSLibBECmVideoSettingWMV& settings, double 
                        width, height, settings.iKFInterval.GetValue(), nullptr);
 }
 
-BEWmVideoStreamInfo BEMpeg4VideoRecord(CDSLibBECmVideoSettingQVM2& settings, double frameRate, long width,
-                                       long height, LPCWSTR name)
+BEWmVideoStreamInfo BEMpeg4VideoRecord(CDSLibBECmVideoSettingQVM2& settings, double frameRate, long width, long height,
+                                       LPCWSTR name)
 {
     return VideoRecord(false, WM_SUBTYPE_MP4S, settings.iBitrate.GetValue(), frameRate, width, height,
                        settings.iKFInterval.GetValue(), name);

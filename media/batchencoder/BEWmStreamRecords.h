@@ -17,8 +17,8 @@ struct IAdpcmCodecControl;
 // Windows Media video encoded by the writer filter.
 BEWmVideoStreamInfo BEWmVideoRecord(CDSLibBECmVideoSettingWMV& settings, double frameRate, long width, long height);
 // MPEG-4 video ("MP4S") encoded before the writer filter; name may be null.
-BEWmVideoStreamInfo BEMpeg4VideoRecord(CDSLibBECmVideoSettingQVM2& settings, double frameRate, long width,
-                                       long height, LPCWSTR name);
+BEWmVideoStreamInfo BEMpeg4VideoRecord(CDSLibBECmVideoSettingQVM2& settings, double frameRate, long width, long height,
+                                       LPCWSTR name);
 
 // An audio record with the wave format block it points to.
 class BEWmAudioRecord

@@ -26,7 +26,9 @@ Settings* ChosenAs(List& settings, const char* className)
 
 }  // namespace
 
-CDSLibBEWmfWriter::CDSLibBEWmfWriter(CDSLibGraph* graph) : CDSLibBEBaseWriter(graph, CLSID_PwAviWriterMs) {}
+CDSLibBEWmfWriter::CDSLibBEWmfWriter(CDSLibGraph* graph) : CDSLibBEBaseWriter(graph, CLSID_PwAviWriterMs)
+{
+}
 
 HRESULT CDSLibBEWmfWriter::SetFormatSettings(CPSDOM* settings)
 {
@@ -206,10 +208,8 @@ HRESULT CDSLibBEWmfWriter::AddWmvStreams(IWmProfileBuilder* profile, IPin* video
     long height = wmv->iResize_height.GetValue();
     bool resize = wmv->bResize.GetValue();
     if (videoOutput)
-        AdjustFrameSize(&width, &height, videoOutput, &resize, wmv->bKeepAspectRatio.GetValue(), m_aspectX,
-                        m_aspectY);
-    const BEWmVideoStreamInfo video =
-        BEWmVideoRecord(*wmv, m_formatSettings->dFrameRate.GetValue(), width, height);
+        AdjustFrameSize(&width, &height, videoOutput, &resize, wmv->bKeepAspectRatio.GetValue(), m_aspectX, m_aspectY);
+    const BEWmVideoStreamInfo video = BEWmVideoRecord(*wmv, m_formatSettings->dFrameRate.GetValue(), width, height);
     HRESULT hr = profile->AddVideoStream(&video);
     if (FAILED(hr) || m_audioStreams.empty())
         return hr;
@@ -227,8 +227,7 @@ HRESULT CDSLibBEWmfWriter::AddWmvStreams(IWmProfileBuilder* profile, IPin* video
 
 HRESULT CDSLibBEWmfWriter::AddAsfStreams(IWmProfileBuilder* profile, IPin* videoOutput, bool nintendo)
 {
-    auto* mpeg4 =
-        ChosenAs<CDSLibBECmVideoSettingQVM2>(*m_videoStreams.front().settings, "CDSLibBECmVideoSettingQVM2");
+    auto* mpeg4 = ChosenAs<CDSLibBECmVideoSettingQVM2>(*m_videoStreams.front().settings, "CDSLibBECmVideoSettingQVM2");
     if (!mpeg4)
         return E_INVALIDARG;
     long width = mpeg4->iResize_width.GetValue();
@@ -240,8 +239,8 @@ HRESULT CDSLibBEWmfWriter::AddAsfStreams(IWmProfileBuilder* profile, IPin* video
         AdjustFrameSize(&width, &height, videoOutput, &resize, mpeg4->bKeepAspectRatio.GetValue(), m_aspectX,
                         m_aspectY);
     }
-    const BEWmVideoStreamInfo video = BEMpeg4VideoRecord(*mpeg4, m_formatSettings->dFrameRate.GetValue(), width,
-                                                         height, nintendo ? L"mpeg4" : nullptr);
+    const BEWmVideoStreamInfo video = BEMpeg4VideoRecord(*mpeg4, m_formatSettings->dFrameRate.GetValue(), width, height,
+                                                         nintendo ? L"mpeg4" : nullptr);
     HRESULT hr = profile->AddVideoStream(&video);
     if (FAILED(hr) || m_audioStreams.empty())
         return hr;
@@ -262,7 +261,7 @@ HRESULT CDSLibBEWmfWriter::AddAsfStreams(IWmProfileBuilder* profile, IPin* video
         if (SUCCEEDED(hr))
             hr = audio.FromImaAdpcm(*adpcm, control.Get());
     } else if (auto* mp3 = ChosenAs<CDSLibBECmAudioSettingsLameEncoder>(settings,
-                                                                          "CDSLibBECmAudioSettingsLameEncoder")) {
+                                                                        "CDSLibBECmAudioSettingsLameEncoder")) {
         hr = audio.FromMp3(*mp3);
     } else {
         return E_INVALIDARG;

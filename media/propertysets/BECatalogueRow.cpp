@@ -429,8 +429,8 @@ HRESULT BECatalogueRow::Apply(CDSLibBEProfile& profile) const
         file.e3GPPSpecification.SetVisible(true);
 
     PSSetPropertyInfo(file.bChangeFrameRate, "Change frame rate", 25772,
-                      "Use input(source) video stream frame rate or change it.", 25773,
-                      m_frameRateHeaders.hrVisible, m_frameRateHeaders.hrChangeable);
+                      "Use input(source) video stream frame rate or change it.", 25773, m_frameRateHeaders.hrVisible,
+                      m_frameRateHeaders.hrChangeable);
     file.bChangeFrameRate.SetValues(m_changeFrameRate, m_changeFrameRateDefault, 4);
     PSSetPropertyInfo(file.dFrameRate, "Frame rate", 25774, "Destination frame rate.", 25775,
                       m_frameRateHeaders.hrVisible, m_frameRateHeaders.hrChangeable);

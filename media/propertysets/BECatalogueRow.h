@@ -46,9 +46,9 @@ struct BEScreenSize
 
 // How an audio encoder joins the audio settings' list.
 enum class BEAudioJoin {
-    Chosen,         // made visible and chosen
-    AlsoVisible,    // made visible
-    ChosenHidden,   // chosen without being made visible
+    Chosen,        // made visible and chosen
+    AlsoVisible,   // made visible
+    ChosenHidden,  // chosen without being made visible
 };
 
 // An audio encoder of a row and the values set on it. The MP3 encoder's
@@ -56,14 +56,43 @@ enum class BEAudioJoin {
 struct BEAudioStep
 {
     BEAudioStep(LPCSTR className, BEAudioJoin join) : className(className), join(join) {}
-    BEAudioStep& Bitrate(long index) { bitrateIndex = index; return *this; }
-    BEAudioStep& SampleRate(long index) { sampleRateIndex = index; return *this; }
+    BEAudioStep& Bitrate(long index)
+    {
+        bitrateIndex = index;
+        return *this;
+    }
+    BEAudioStep& SampleRate(long index)
+    {
+        sampleRateIndex = index;
+        return *this;
+    }
     // The list is replaced before the index is chosen.
-    BEAudioStep& Bitrates(std::vector<long> values, long index) { bitrates = std::move(values); return Bitrate(index); }
-    BEAudioStep& SampleRates(std::vector<long> values, long index) { sampleRates = std::move(values); return SampleRate(index); }
-    BEAudioStep& ModeAndQualityHeaders(long hrVisible) { modeAndQualityVisible = hrVisible; return *this; }
-    BEAudioStep& SampleRateHeader(BEHeaderFlags flags) { sampleRateHeader = flags; hasSampleRateHeader = true; return *this; }
-    BEAudioStep& ShowMode(long value) { shownModes.push_back(value); return *this; }
+    BEAudioStep& Bitrates(std::vector<long> values, long index)
+    {
+        bitrates = std::move(values);
+        return Bitrate(index);
+    }
+    BEAudioStep& SampleRates(std::vector<long> values, long index)
+    {
+        sampleRates = std::move(values);
+        return SampleRate(index);
+    }
+    BEAudioStep& ModeAndQualityHeaders(long hrVisible)
+    {
+        modeAndQualityVisible = hrVisible;
+        return *this;
+    }
+    BEAudioStep& SampleRateHeader(BEHeaderFlags flags)
+    {
+        sampleRateHeader = flags;
+        hasSampleRateHeader = true;
+        return *this;
+    }
+    BEAudioStep& ShowMode(long value)
+    {
+        shownModes.push_back(value);
+        return *this;
+    }
 
     LPCSTR className;
     BEAudioJoin join;

@@ -14,10 +14,8 @@ const GUID kGuidAmr = {0xBCEB276C, 0x1F69, 0x4DBF, {0xBC, 0xBF, 0x19, 0x40, 0xA3
 const GUID kGuidLame = {0xA30709DC, 0x574C, 0x468C, {0x87, 0xDA, 0x91, 0x18, 0x59, 0x7D, 0x4B, 0x65}};
 
 // The AAC and MP3 bit rates; Ogg Vorbis offers them without 320.
-constexpr long kAacBitrates[] = {8,  16,  24,  32,  40,  48,  56,  64,  80,
-                                 96, 112, 128, 144, 160, 192, 224, 256, 320};
-constexpr long kOggBitrates[] = {8,  16,  24,  32,  40,  48,  56,  64, 80,
-                                 96, 112, 128, 144, 160, 192, 224, 256};
+constexpr long kAacBitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320};
+constexpr long kOggBitrates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256};
 constexpr long kWmaBitrates[] = {8, 16, 20, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256, 320};
 // 88 and 177 stand twice each; the indexes count every element.
 constexpr long kImaAdpcmBitrates[] = {32, 64, 44, 88, 88, 177, 177, 354};
@@ -91,9 +89,8 @@ CPSPropertyMap& CDSLibBECmAudioSettingsPCMEncoder::ClassPropertyMap()
     return map;
 }
 
-CDSLibBECmAudioRatesEncoderSettings::CDSLibBECmAudioRatesEncoderSettings(LPCSTR sName, DWORD nameSID,
-                                                                         LPCSTR sDescr, DWORD descrSID,
-                                                                         const GUID& encoder)
+CDSLibBECmAudioRatesEncoderSettings::CDSLibBECmAudioRatesEncoderSettings(LPCSTR sName, DWORD nameSID, LPCSTR sDescr,
+                                                                         DWORD descrSID, const GUID& encoder)
     : CDSLibBECmAudioEncoderSettings(sName, nameSID, sDescr, descrSID), guidEncoder(encoder)
 {
 }
@@ -120,8 +117,8 @@ CPSPropertyMap& CDSLibBECmAudioSettingsIMAADPCMEncoder::ClassPropertyMap()
 }
 
 CDSLibBECmAudioSettingsWMAEncoder::CDSLibBECmAudioSettingsWMAEncoder()
-    : CDSLibBECmAudioRatesEncoderSettings("Windows Media Audio encoder", 25890, "Windows Media Audio encoder",
-                                          25891, kGuidWma)
+    : CDSLibBECmAudioRatesEncoderSettings("Windows Media Audio encoder", 25890, "Windows Media Audio encoder", 25891,
+                                          kGuidWma)
 {
     DeclareBitrates<9>(vBitrate, kWmaBitrates);
     DeclareSampleRates<7>(vSampletrate, kPcmSampleRates);
@@ -138,14 +135,14 @@ CPSPropertyMap& CDSLibBECmAudioSettingsWMAEncoder::ClassPropertyMap()
     return map;
 }
 
-CDSLibBECmAudioQualityEncoderSettings::CDSLibBECmAudioQualityEncoderSettings(LPCSTR sName, DWORD nameSID,
-                                                                             LPCSTR sDescr, DWORD descrSID,
-                                                                             const GUID& encoder, int minQuality)
+CDSLibBECmAudioQualityEncoderSettings::CDSLibBECmAudioQualityEncoderSettings(LPCSTR sName, DWORD nameSID, LPCSTR sDescr,
+                                                                             DWORD descrSID, const GUID& encoder,
+                                                                             int minQuality)
     : CDSLibBECmAudioEncoderSettings(sName, nameSID, sDescr, descrSID), guidEncoder(encoder)
 {
     PSSetIntPropertyInfo(nQuality, "Quality (%%)", 25922,
-                         "Sets output quality in dependency of source material. Choose 100 %% for best quality.",
-                         25923, S_OK);
+                         "Sets output quality in dependency of source material. Choose 100 %% for best quality.", 25923,
+                         S_OK);
     PSSetIntPropertyRange(nQuality, 100, 100, minQuality, 100, 1);
     eBitrateMode.AddDependent(&vBitrate);
     eBitrateMode.AddDependent(&nQuality);
@@ -211,9 +208,8 @@ CPSPropertyMap& CDSLibBECmAudioSettingsOGGEncoder::ClassPropertyMap()
     return map;
 }
 
-CDSLibBECmAudioSpeechEncoderSettings::CDSLibBECmAudioSpeechEncoderSettings(LPCSTR sName, DWORD nameSID,
-                                                                           LPCSTR sDescr, DWORD descrSID,
-                                                                           const GUID& encoder)
+CDSLibBECmAudioSpeechEncoderSettings::CDSLibBECmAudioSpeechEncoderSettings(LPCSTR sName, DWORD nameSID, LPCSTR sDescr,
+                                                                           DWORD descrSID, const GUID& encoder)
     : CDSLibBECmAudioEncoderSettings(sName, nameSID, sDescr, descrSID), guidEncoder(encoder)
 {
 }
@@ -269,14 +265,13 @@ void CDSLibBECmAudioSettingsLameEncoder::FillItemList()
 CPSPropertyMap& CDSLibBECmAudioSettingsLameEncoder::ClassPropertyMap()
 {
     typedef CDSLibBECmAudioSettingsLameEncoder C;
-    static CPSPropertyMap map =
-        PSBuildClassMap<C>("CDSLibBECmAudioSettingsLameEncoder", [](PSMapBuilder<C>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("guidEncoder", &C::guidEncoder)
-                .Add("eBitrateMode", &C::eBitrateMode)
-                .Add("vBitrate", &C::vBitrate)
-                .Add("vSampletrate", &C::vSampletrate)
-                .Add("eStereoMode", &C::eStereoMode);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<C>("CDSLibBECmAudioSettingsLameEncoder", [](PSMapBuilder<C>& map) {
+        PSAddHeaderProperties(map);
+        map.Add("guidEncoder", &C::guidEncoder)
+            .Add("eBitrateMode", &C::eBitrateMode)
+            .Add("vBitrate", &C::vBitrate)
+            .Add("vSampletrate", &C::vSampletrate)
+            .Add("eStereoMode", &C::eStereoMode);
+    });
     return map;
 }

@@ -10,7 +10,9 @@
 #include "PSTemplProp.h"
 
 // The part that every audio encoder's settings share: header and child list.
-class CDSLibBECmAudioEncoderSettings : public CPSDOM, public CPSCommonPropertyHeader, public CPSFixedChildList,
+class CDSLibBECmAudioEncoderSettings : public CPSDOM,
+                                       public CPSCommonPropertyHeader,
+                                       public CPSFixedChildList,
                                        public CPSCommonPropertyDependencies
 {
 public:

@@ -22,16 +22,34 @@ constexpr PSChoiceEntryRow kBitrateModes[] = {
 
 const PSChoiceDescription& CDSCDSLibBECmAudioSettingsStereomode::Description()
 {
-    static constexpr PSChoiceDescription description = {
-        "CDSCDSLibBECmAudioSettingsStereomode", "Stereo mode", 25894, "MP3(Layer III)stereo mode", 25895,
-        S_OK, S_OK, kStereoModes, "dwDeafultMode", 1, false, false};
+    static constexpr PSChoiceDescription description = {"CDSCDSLibBECmAudioSettingsStereomode",
+                                                        "Stereo mode",
+                                                        25894,
+                                                        "MP3(Layer III)stereo mode",
+                                                        25895,
+                                                        S_OK,
+                                                        S_OK,
+                                                        kStereoModes,
+                                                        "dwDeafultMode",
+                                                        1,
+                                                        false,
+                                                        false};
     return description;
 }
 
 const PSChoiceDescription& CDSCDSLibBECmAudioBitrateMode::Description()
 {
-    static constexpr PSChoiceDescription description = {
-        "CDSCDSLibBECmAudioBitrateMode", "Bitrate control mode", 25912, "Bitrate control mode", 25913, S_OK,
-        S_OK, kBitrateModes, "dwDeafultMode", 0, true, true};
+    static constexpr PSChoiceDescription description = {"CDSCDSLibBECmAudioBitrateMode",
+                                                        "Bitrate control mode",
+                                                        25912,
+                                                        "Bitrate control mode",
+                                                        25913,
+                                                        S_OK,
+                                                        S_OK,
+                                                        kBitrateModes,
+                                                        "dwDeafultMode",
+                                                        0,
+                                                        true,
+                                                        true};
     return description;
 }

@@ -10,9 +10,8 @@ namespace {
 // The codecs that ShowEncodersForContainer shows or hides, in the order it
 // goes through them; the PCM settings are never touched.
 const LPCSTR kShowableEncoders[] = {
-    "CDSLibBECmAudioSettingsLameEncoder", "CDSLibBECmAudioSettingsAMREncoder",
-    "CDSLibBECmAudioSettingsOGGEncoder",  "CDSLibBECmAudioSettingsAACEncoder",
-    "CDSLibBECmAudioSettingsG726Encoder", "CDSLibBECmAudioSettingsWMAEncoder",
+    "CDSLibBECmAudioSettingsLameEncoder",     "CDSLibBECmAudioSettingsAMREncoder",  "CDSLibBECmAudioSettingsOGGEncoder",
+    "CDSLibBECmAudioSettingsAACEncoder",      "CDSLibBECmAudioSettingsG726Encoder", "CDSLibBECmAudioSettingsWMAEncoder",
     "CDSLibBECmAudioSettingsIMAADPCMEncoder",
 };
 
@@ -40,8 +39,7 @@ CDSLibBECmAudioSettings::CDSLibBECmAudioSettings()
 {
     PSSetPropertyInfo(*this, "Audio Codec", 25762, "Sets the active audio codec.", 25763, S_OK, S_OK);
     PSSetIntPropertyInfo(iVolumeLevel, "Set Volume Level", 25768,
-                         "Use this value to set the Volume Level. To high values can result in Clipping.", 25769,
-                         S_OK);
+                         "Use this value to set the Volume Level. To high values can result in Clipping.", 25769, S_OK);
     PSSetIntPropertyRange(iVolumeLevel, 100, 100, 0, 500, 1);
     FillItemList();
 }

@@ -7,8 +7,11 @@
 #include "BEEncoderList.h"
 #include "PSTemplProp.h"
 
-class CDSLibBECmAudioSettings : public CPSDOM, public CPSCommonPropertyHeader, public CPSStaticListBaseImpl,
-                                public CPSCommonPropertyDependencies, public CBECmEncoderList
+class CDSLibBECmAudioSettings : public CPSDOM,
+                                public CPSCommonPropertyHeader,
+                                public CPSStaticListBaseImpl,
+                                public CPSCommonPropertyDependencies,
+                                public CBECmEncoderList
 {
 public:
     CDSLibBECmAudioSettings();

@@ -25,9 +25,9 @@ CDSLibBECmFileFormatSettings::CDSLibBECmFileFormatSettings()
     FillItemList();
 
     bChangeFrameRate.AddDependent(&dFrameRate);
-    for (CPSDOM* dependent : std::initializer_list<CPSDOM*>{&sFileExt, &bTwoPassEncoding, &e3GPPSpecification,
-                                                            &bMP4UseHintTracks, &bMP4UseChapterSupport,
-                                                            &m_CmVideo, &m_CmAudio})
+    for (CPSDOM* dependent :
+         std::initializer_list<CPSDOM*>{&sFileExt, &bTwoPassEncoding, &e3GPPSpecification, &bMP4UseHintTracks,
+                                        &bMP4UseChapterSupport, &m_CmVideo, &m_CmAudio})
         eContainerFormat.AddDependent(dependent);
     e3GPPSpecification.AddDependent(&sFileExt);
     bChangeFrameRate.pOnChange = this;
@@ -59,9 +59,9 @@ CDSLibBECmFileFormatSettings& CDSLibBECmFileFormatSettings::operator=(CDSLibBECm
 void CDSLibBECmFileFormatSettings::FillItemList()
 {
     ResetItemList(0);
-    m_vItemList = {&m_CmVideo,  &m_CmAudio,         &eContainerFormat, &eResizeMode, &eImageEnhanceMode,
-                   &e3GPPSpecification, &bMP4UseHintTracks, &bMP4UseChapterSupport, &sFileExt,
-                   &bChangeFrameRate, &dFrameRate, &llSplittingSize, &bTwoPassEncoding};
+    m_vItemList = {&m_CmVideo,          &m_CmAudio,         &eContainerFormat,      &eResizeMode, &eImageEnhanceMode,
+                   &e3GPPSpecification, &bMP4UseHintTracks, &bMP4UseChapterSupport, &sFileExt,    &bChangeFrameRate,
+                   &dFrameRate,         &llSplittingSize,   &bTwoPassEncoding};
 }
 
 HRESULT CDSLibBECmFileFormatSettings::OnChange(CPSDOM* changed, long)

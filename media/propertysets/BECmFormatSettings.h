@@ -15,7 +15,8 @@
 // options that depend on it and tells the audio settings which codecs to
 // offer; a new 3GPP variant sets the extension; the frame-rate switch enables
 // the frame rate.
-class CDSLibBECmFileFormatSettings : public CPSDOM, public CPSFixedChildList,
+class CDSLibBECmFileFormatSettings : public CPSDOM,
+                                     public CPSFixedChildList,
                                      public CPSCommonPropertyDependenciesOnChange
 {
 public:
@@ -74,7 +75,9 @@ public:
     static CPSPropertyMap& ClassPropertyMap();
 };
 
-class CDSLibBECmDeviceFormatSettings : public CPSDOM, public CPSCommonPropertyHeader, public CPSFixedChildList,
+class CDSLibBECmDeviceFormatSettings : public CPSDOM,
+                                       public CPSCommonPropertyHeader,
+                                       public CPSFixedChildList,
                                        public CPSCommonPropertyDependenciesOnChange
 {
 public:

@@ -87,9 +87,7 @@ CPSPropertyMap& CDSCDSLibBECmLongVector::ClassPropertyMap()
     typedef CDSCDSLibBECmLongVector C;
     static CPSPropertyMap map = PSBuildClassMap<C>("CDSCDSLibBECmLongVector", [](PSMapBuilder<C>& map) {
         PSAddHeaderProperties(map);
-        map.Add("vlValues", &C::vlValues)
-            .Add("lDeafultValue", &C::lDeafultValue)
-            .Add("lUserChoice", &C::lUserChoice);
+        map.Add("vlValues", &C::vlValues).Add("lDeafultValue", &C::lDeafultValue).Add("lUserChoice", &C::lUserChoice);
     });
     return map;
 }

@@ -20,15 +20,15 @@ void DeclareBitrate(CPSTemplProp<int>& bitrate)
 
 void DeclareKeyFrameInterval(CPSTemplProp<int>& interval)
 {
-    PSSetIntPropertyInfo(interval, "Key frames interval", 25956,
-                         "Maximum interval between key frames in unit frames.", 25957, S_OK);
+    PSSetIntPropertyInfo(interval, "Key frames interval", 25956, "Maximum interval between key frames in unit frames.",
+                         25957, S_OK);
     PSSetIntPropertyRange(interval, 300, 300, 1, 4000, 1);
 }
 
 }  // namespace
 
-CDSLibBECmVideoCodecSettings::CDSLibBECmVideoCodecSettings(LPCSTR sName, DWORD nameSID, DWORD descrSID,
-                                                           long hrVisible, const GUID& encoder)
+CDSLibBECmVideoCodecSettings::CDSLibBECmVideoCodecSettings(LPCSTR sName, DWORD nameSID, DWORD descrSID, long hrVisible,
+                                                           const GUID& encoder)
     : guidEncoder(encoder)
 {
     PSSetPropertyInfo(*this, sName, nameSID, sName, descrSID, hrVisible, S_OK);
@@ -161,9 +161,9 @@ CDSLibBECmVideoSettingQVM2::CDSLibBECmVideoSettingQVM2()
 
 void CDSLibBECmVideoSettingQVM2::FillItemList()
 {
-    FillChildren({&profile, &quality, &eResize_method, &bKeepAspectRatio, &iResize_width, &iResize_height,
-                  &bUseQuant, &dwQuant, &iBitrate, &iKFInterval, &dRCDeviation, &bBFrames, &iNumBFrames,
-                  &psychovisualLevel, &contentType, &interlaced, &bQuarterpel, &quantizationMode, &fourcc});
+    FillChildren({&profile, &quality, &eResize_method, &bKeepAspectRatio, &iResize_width, &iResize_height, &bUseQuant,
+                  &dwQuant, &iBitrate, &iKFInterval, &dRCDeviation, &bBFrames, &iNumBFrames, &psychovisualLevel,
+                  &contentType, &interlaced, &bQuarterpel, &quantizationMode, &fourcc});
 }
 
 HRESULT CDSLibBECmVideoSettingQVM2::OnChange(CPSDOM* changed, long)

@@ -11,7 +11,9 @@
 
 // The part that every video encoder's settings share: header, encoder id and
 // child list; the class's handler hears its masters' changes.
-class CDSLibBECmVideoCodecSettings : public CPSDOM, public CPSCommonPropertyHeader, public CPSFixedChildList,
+class CDSLibBECmVideoCodecSettings : public CPSDOM,
+                                     public CPSCommonPropertyHeader,
+                                     public CPSFixedChildList,
                                      public CPSCommonPropertyDependenciesOnChange
 {
 public:
@@ -42,8 +44,7 @@ public:
     HRESULT OnChange(CPSDOM* changed, long reserved) override;
 
 protected:
-    CDSLibBECmVideoResizingSettings(LPCSTR sName, DWORD nameSID, DWORD descrSID, long hrVisible,
-                                    const GUID& encoder);
+    CDSLibBECmVideoResizingSettings(LPCSTR sName, DWORD nameSID, DWORD descrSID, long hrVisible, const GUID& encoder);
 
     template <class Class>
     static void AddProperties(PSMapBuilder<Class>& map)

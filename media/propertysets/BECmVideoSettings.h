@@ -6,7 +6,9 @@
 
 #include "BEEncoderList.h"
 
-class CDSLibBECmVideoSettings : public CPSDOM, public CPSCommonPropertyHeader, public CPSCommonPropertyDependencies,
+class CDSLibBECmVideoSettings : public CPSDOM,
+                                public CPSCommonPropertyHeader,
+                                public CPSCommonPropertyDependencies,
                                 public CBECmEncoderList
 {
 public:

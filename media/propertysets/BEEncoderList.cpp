@@ -27,8 +27,8 @@ CPSDOM* AppendNew(CPSPropertiesVectorImpl& encoders, LPCSTR name, HRESULT& hr)
 
 CBECmEncoderList::CBECmEncoderList()
 {
-    PSSetPropertyInfo(bDirectStream, "Direct stream", 25880, "Accept the input stream without conversion.", 25881,
-                      S_OK, S_OK);
+    PSSetPropertyInfo(bDirectStream, "Direct stream", 25880, "Accept the input stream without conversion.", 25881, S_OK,
+                      S_OK);
     bDirectStream.SetValues(false, false, 3);
 }
 

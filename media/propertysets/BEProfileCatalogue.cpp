@@ -275,10 +275,8 @@ std::vector<BECatalogueRow> GroupProfileRows()
                                   .ModeAndQualityHeaders(S_FALSE)
                                   .Bitrate(3)
                                   .SampleRate(4)));
-    rows.push_back(BEWindowsMediaRow(PocketPc())
-                       .Fps(25, 25, 0.1, 120)
-                       .Size(320, 240, 80, 640, 80, 480, 4, 4)
-                       .Bitrate(910));
+    rows.push_back(
+        BEWindowsMediaRow(PocketPc()).Fps(25, 25, 0.1, 120).Size(320, 240, 80, 640, 80, 480, 4, 4).Bitrate(910));
     rows.push_back(PocketPc()
                        .Container(eCONTAINERFORMAT_AVI)
                        .AlsoVisible(eCONTAINERFORMAT_ASF)

@@ -200,25 +200,20 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Audio(Mp3(11, 7))
                        .TwoPass(true));
     // 12 "PALM Tungsten T3/T5"
-    rows.push_back(LikeProfile13(Single(0xFF000CFF, 25852, 25853))
-                       .Size(320, 240, 80, 480, 80, 320)
-                       .Bitrate(352, 96, 384));
+    rows.push_back(
+        LikeProfile13(Single(0xFF000CFF, 25852, 25853)).Size(320, 240, 80, 480, 80, 320).Bitrate(352, 96, 384));
     // 13 "Creative ZEN Vision"
-    rows.push_back(LikeProfile13(Single(0xFF000DFF, 25854, 25855))
-                       .Size(320, 240, 160, 640, 120, 480)
-                       .Bitrate(500, 96, 768));
+    rows.push_back(
+        LikeProfile13(Single(0xFF000DFF, 25854, 25855)).Size(320, 240, 160, 640, 120, 480).Bitrate(500, 96, 768));
     // 14 "Archos DVR-AV 500/700"
-    rows.push_back(LikeProfile13(Single(0xFF000EFF, 25856, 25857))
-                       .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(500, 96, 1000));
+    rows.push_back(
+        LikeProfile13(Single(0xFF000EFF, 25856, 25857)).Size(640, 480, 160, 720, 120, 576).Bitrate(500, 96, 1000));
     // 15 "Archos PMA 400"
-    rows.push_back(LikeProfile13(Single(0xFF000FFF, 25858, 25859))
-                       .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(500, 96, 768));
+    rows.push_back(
+        LikeProfile13(Single(0xFF000FFF, 25858, 25859)).Size(640, 480, 160, 720, 120, 576).Bitrate(500, 96, 768));
     // 16 "Archos AV 340/380/420"
-    rows.push_back(LikeProfile13(Single(0xFF0010FF, 25860, 25861))
-                       .Size(320, 240, 160, 640, 120, 368)
-                       .Bitrate(480, 96, 768));
+    rows.push_back(
+        LikeProfile13(Single(0xFF0010FF, 25860, 25861)).Size(320, 240, 160, 640, 120, 368).Bitrate(480, 96, 768));
     // 17 "Archos GMINI 402": the video of profile 15, and the device's lists.
     rows.push_back(LikeProfile13(Single(0xFF0011FF, 25862, 25863))
                        .Size(640, 480, 160, 720, 120, 576)
@@ -226,9 +221,8 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .DeviceFrameRates({15000, 25000, 30000}, 15000)
                        .DeviceScreenSizes({{160, 120}, {320, 240}}));
     // 18 "GPX2"
-    rows.push_back(LikeProfile13(Single(0xFF0012FF, 25866, 25867))
-                       .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(768, 256, 1500));
+    rows.push_back(
+        LikeProfile13(Single(0xFF0012FF, 25866, 25867)).Size(640, 480, 160, 720, 120, 576).Bitrate(768, 256, 1500));
     // 19 "Cyberdrive Navigator NMD 35"
     rows.push_back(LikeProfile13(Single(0xFF0013FF, 25868, 25869))
                        .Fps(25, 25, 15, 25)
@@ -275,13 +269,11 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Bitrate(5000, 512, 9000)
                        .Size(1440, 1080, 320, 1920, 240, 1080, 0, 264));
     // 24 "Cyberdrive Navigator NMD 43"
-    rows.push_back(LikeProfile13(Single(0xFF0018FF, 26142, 26143))
-                       .Size(480, 272, 160, 480, 120, 272)
-                       .Bitrate(768, 128, 1200));
+    rows.push_back(
+        LikeProfile13(Single(0xFF0018FF, 26142, 26143)).Size(480, 272, 160, 480, 120, 272).Bitrate(768, 128, 1200));
     // 25 "Centrix MVP-120"
-    rows.push_back(LikeProfile13(Single(0xFF0019FF, 26140, 26141))
-                       .Size(640, 480, 160, 720, 120, 576)
-                       .Bitrate(768, 96, 2048));
+    rows.push_back(
+        LikeProfile13(Single(0xFF0019FF, 26140, 26141)).Size(640, 480, 160, 720, 120, 576).Bitrate(768, 96, 2048));
     // 26 "Microsoft ZUNE"
     rows.push_back(WindowsMedia(Single(0xFF001AFF, 26144, 26145))
                        .Fps(25, 25, 15, 30)
@@ -298,20 +290,19 @@ std::vector<BECatalogueRow> BESingleDeviceProfileRows()
                        .Size(320, 240, 160, 320, 120, 240)
                        .Bitrate(352, 128, 768));
     // 29 "Nintendo Wii"
-    rows.push_back(Single(0xFF001DFF, 26152, 26153)
-                       .Container(eCONTAINERFORMAT_AVI)
-                       .ChangeFrameRate(true, true)
-                       .Fps(23.97, 23.97, 15, 30)
-                       .FrameRateHeaders(kHiddenFixed)
-                       .Video(BEVideoCodec::Mjpeg)
-                       .Bitrate(2000, 500, 5000)
-                       .KeepAspect(false, false)
-                       .Size(640, 360, 160, 720, 120, 576)
-                       .Audio(BEAudioStep(kBEPcmEncoder, BEAudioJoin::Chosen)
-                                  .SampleRate(7)
-                                  .SampleRateHeader(kHiddenChangeable))
-                       .TwoPass(false)
-                       .TwoPassHeader(kHiddenFixed));
+    rows.push_back(
+        Single(0xFF001DFF, 26152, 26153)
+            .Container(eCONTAINERFORMAT_AVI)
+            .ChangeFrameRate(true, true)
+            .Fps(23.97, 23.97, 15, 30)
+            .FrameRateHeaders(kHiddenFixed)
+            .Video(BEVideoCodec::Mjpeg)
+            .Bitrate(2000, 500, 5000)
+            .KeepAspect(false, false)
+            .Size(640, 360, 160, 720, 120, 576)
+            .Audio(BEAudioStep(kBEPcmEncoder, BEAudioJoin::Chosen).SampleRate(7).SampleRateHeader(kHiddenChangeable))
+            .TwoPass(false)
+            .TwoPassHeader(kHiddenFixed));
     // 30 "Flash Video"
     rows.push_back(Single(0xFF001EFF, 26156, 26157)
                        .Container(eCONTAINERFORMAT_FLV)

@@ -25,7 +25,8 @@ constexpr PSChoiceEntryRow kQualities[] = {
     {"qQUALITY_MEDIUM", {"Medium", 26002, "Indicates medium quality and performance.", 26003, S_OK, 2}, true},
     {"qQUALITY_LOW", {"Low", 26004, "Indicates low quality/high performance encoding.", 26005, S_OK, 3}, true},
     {"qQUALITY_LOWEST",
-     {"Lowest", 26006, "Indicates lowest quality / highest performance encoding.", 26007, S_OK, 4}, true},
+     {"Lowest", 26006, "Indicates lowest quality / highest performance encoding.", 26007, S_OK, 4},
+     true},
     {"qQUALITY_REALTIME", {"Real time", 26008, "", 26009, S_OK, 5}, true},
 };
 
@@ -35,15 +36,17 @@ constexpr PSChoiceEntryRow kQuantizationModes[] = {
 };
 
 constexpr PSChoiceEntryRow kPsychovisualLevels[] = {
-    {"ePSYLEVEL_OFF",
-     {"Off", 25984, "For not using psychovisual enhancements at all(fastest).", 25985, S_OK, 0}, true},
-    {"ePSYLEVEL_LOW", {"Low", 25986, "Indicates employing low complexity algorithms only(fast).", 25987, S_OK, 1},
+    {"ePSYLEVEL_OFF", {"Off", 25984, "For not using psychovisual enhancements at all(fastest).", 25985, S_OK, 0}, true},
+    {"ePSYLEVEL_LOW",
+     {"Low", 25986, "Indicates employing low complexity algorithms only(fast).", 25987, S_OK, 1},
      true},
     {"ePSYLEVEL_BALANCED",
-     {"Balanced", 25988, "Indicates a good compromise between quality and speed.", 25989, S_OK, 2}, true},
+     {"Balanced", 25988, "Indicates a good compromise between quality and speed.", 25989, S_OK, 2},
+     true},
     {"ePSYLEVEL_HIGH", {"High", 25990, "Indicates optimizing for high quality(slow).", 25991, S_OK, 3}, true},
     {"ePSYLEVEL_ULTRA",
-     {"Ultra", 25992, "Indicates aiming at highest possible quality(even slower).", 25993, S_OK, 4}, true},
+     {"Ultra", 25992, "Indicates aiming at highest possible quality(even slower).", 25993, S_OK, 4},
+     true},
 };
 
 constexpr PSChoiceEntryRow kContentTypes[] = {
@@ -53,10 +56,10 @@ constexpr PSChoiceEntryRow kContentTypes[] = {
 };
 
 constexpr PSChoiceEntryRow kInterlacings[] = {
-    {"eINTERLACED_PROGRESSIVE", {"Progressive", 26060, "Indicates the input is progressive.", 26061, S_OK, 0},
-     true},
+    {"eINTERLACED_PROGRESSIVE", {"Progressive", 26060, "Indicates the input is progressive.", 26061, S_OK, 0}, true},
     {"eINTERLACED_TOP",
-     {"Top first", 26062, "Indicates the input is interlaced, with top field first.", 26063, S_OK, 1}, true},
+     {"Top first", 26062, "Indicates the input is interlaced, with top field first.", 26063, S_OK, 1},
+     true},
     {"eINTERLACED_BOTTOM",
      {"Bottom first", 26064, "Indicates the input is interlaced, with bottom field first.", 26065, S_OK, 2},
      true},
@@ -73,47 +76,82 @@ constexpr PSChoiceEntryRow kResizeMethods[] = {
 
 const PSChoiceDescription& CPropQVM2EncoderFOURCCs::Description()
 {
-    static constexpr PSChoiceDescription description = {
-        "CPropQVM2EncoderFOURCCs", "QVM2 encoders FOURCCs", 26066, "", 26067, S_FALSE, S_OK,
-        kFourccs, "dwDefPropIndex", 1, false, false};
+    static constexpr PSChoiceDescription description = {"CPropQVM2EncoderFOURCCs",
+                                                        "QVM2 encoders FOURCCs",
+                                                        26066,
+                                                        "",
+                                                        26067,
+                                                        S_FALSE,
+                                                        S_OK,
+                                                        kFourccs,
+                                                        "dwDefPropIndex",
+                                                        1,
+                                                        false,
+                                                        false};
     return description;
 }
 
 const PSChoiceDescription& CPropEncoderProfile::Description()
 {
     static constexpr PSChoiceDescription description = {
-        "CPropEncoderProfile", "Encoder Profile", 25968, "", 25969, S_FALSE, S_FALSE,
-        kEncoderProfiles, "dwDefPropIndex", 0, true, true};
+        "CPropEncoderProfile", "Encoder Profile", 25968, "",   25969, S_FALSE, S_FALSE,
+        kEncoderProfiles,      "dwDefPropIndex",  0,     true, true};
     return description;
 }
 
 const PSChoiceDescription& CPropVideoQuality::Description()
 {
-    static constexpr PSChoiceDescription description = {
-        "CPropVideoQuality", "Quality", 25996, "The quality indicates the compression/quality level", 25997,
-        S_OK, S_OK, kQualities, "dwDefPropIndex", 2, false, false};
+    static constexpr PSChoiceDescription description = {"CPropVideoQuality",
+                                                        "Quality",
+                                                        25996,
+                                                        "The quality indicates the compression/quality level",
+                                                        25997,
+                                                        S_OK,
+                                                        S_OK,
+                                                        kQualities,
+                                                        "dwDefPropIndex",
+                                                        2,
+                                                        false,
+                                                        false};
     return description;
 }
 
 const PSChoiceDescription& CPropQuantizationMode::Description()
 {
     static constexpr PSChoiceDescription description = {
-        "CPropQuantizationMode", "Quantization mode", 26052,
+        "CPropQuantizationMode",
+        "Quantization mode",
+        26052,
         "The quant_type field indicates the quantization mode, and shall be set to one of the following "
         "constants. If the interoperability profile does not support MPEG quantization, the encoder will "
         "default to H.263 quantization.",
-        26053, S_OK, S_OK, kQuantizationModes, "dwDefPropIndex", 0, false, false};
+        26053,
+        S_OK,
+        S_OK,
+        kQuantizationModes,
+        "dwDefPropIndex",
+        0,
+        false,
+        false};
     return description;
 }
 
 const PSChoiceDescription& CPropPsychovisualLevel::Description()
 {
     static constexpr PSChoiceDescription description = {
-        "CPropPsychovisualLevel", "Psychovisual Level", 25982,
+        "CPropPsychovisualLevel",
+        "Psychovisual Level",
+        25982,
         "The Psychovisual Level indicates the complexity level of the psychovisual enhancement algorithms "
         "employed by the encoder. The psychovisual enhancements aim at specifically improving the perceived "
         "quality of a coded video stream.",
-        25983, S_OK, S_OK, kPsychovisualLevels, "dwDefPropIndex", 1, false,
+        25983,
+        S_OK,
+        S_OK,
+        kPsychovisualLevels,
+        "dwDefPropIndex",
+        1,
+        false,
         false};
     return description;
 }
@@ -121,26 +159,44 @@ const PSChoiceDescription& CPropPsychovisualLevel::Description()
 const PSChoiceDescription& CPropContentType::Description()
 {
     static constexpr PSChoiceDescription description = {
-        "CPropContentType", "Content Type", 25944,
+        "CPropContentType",
+        "Content Type",
+        25944,
         "The Content Type indicates the content-specific optimizations that are used by the encoder. Content "
         "specific optimizations aim at improving the picture quality of the coded video for specific content "
         "types.",
-        25945, S_FALSE, S_OK, kContentTypes, "dwDefPropIndex", 0, false, false};
+        25945,
+        S_FALSE,
+        S_OK,
+        kContentTypes,
+        "dwDefPropIndex",
+        0,
+        false,
+        false};
     return description;
 }
 
 const PSChoiceDescription& CPropInterlaced::Description()
 {
     static constexpr PSChoiceDescription description = {
-        "CPropInterlaced", "Input interlace", 26058, "", 26059, S_OK, S_OK,
-        kInterlacings, "dwDefPropIndex", 0, false, false};
+        "CPropInterlaced", "Input interlace", 26058, "",    26059, S_OK, S_OK,
+        kInterlacings,     "dwDefPropIndex",  0,     false, false};
     return description;
 }
 
 const PSChoiceDescription& CDSLibBECmResizeMethod::Description()
 {
-    static constexpr PSChoiceDescription description = {
-        "CDSLibBECmResizeMethod", "Resize Method", 26024, "Resize method type", 26025, S_OK, S_OK,
-        kResizeMethods, "m_dwDefaultMethod", 0, true, true};
+    static constexpr PSChoiceDescription description = {"CDSLibBECmResizeMethod",
+                                                        "Resize Method",
+                                                        26024,
+                                                        "Resize method type",
+                                                        26025,
+                                                        S_OK,
+                                                        S_OK,
+                                                        kResizeMethods,
+                                                        "m_dwDefaultMethod",
+                                                        0,
+                                                        true,
+                                                        true};
     return description;
 }

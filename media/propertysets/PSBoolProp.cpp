@@ -32,12 +32,9 @@ HRESULT PROP_BOOL::SetValues(bool newValue, bool newDefValue, long newType)
 
 CPSPropertyMap& PROP_BOOL::ClassPropertyMap()
 {
-    static CPSPropertyMap map =
-        PSBuildClassMap<PROP_BOOL>("PROP_BOOL", [](PSMapBuilder<PROP_BOOL>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("value", &PROP_BOOL::value)
-                .Add("defValue", &PROP_BOOL::defValue)
-                .Add("lType", &PROP_BOOL::lType);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<PROP_BOOL>("PROP_BOOL", [](PSMapBuilder<PROP_BOOL>& map) {
+        PSAddHeaderProperties(map);
+        map.Add("value", &PROP_BOOL::value).Add("defValue", &PROP_BOOL::defValue).Add("lType", &PROP_BOOL::lType);
+    });
     return map;
 }

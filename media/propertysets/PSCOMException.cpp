@@ -1,7 +1,6 @@
 #include "PSCOMException.h"
 
-CPSCOMException::CPSCOMException(HRESULT hr)
-    : m_hr(hr), m_text("COM Error: " + std::to_string(static_cast<long>(hr)))
+CPSCOMException::CPSCOMException(HRESULT hr) : m_hr(hr), m_text("COM Error: " + std::to_string(static_cast<long>(hr)))
 {
 }
 

@@ -12,9 +12,8 @@ HRESULT CPSCommonPropertyHeader::SetChangeable(bool flag)
     return S_OK;
 }
 
-HRESULT PSSetPropertyInfo(CPSCommonPropertyHeader& value, const std::string& sName,
-                          DWORD dwNameSID, const std::string& sDescr, DWORD dwDescrSID,
-                          long hrVisible, long hrChangeable)
+HRESULT PSSetPropertyInfo(CPSCommonPropertyHeader& value, const std::string& sName, DWORD dwNameSID,
+                          const std::string& sDescr, DWORD dwDescrSID, long hrVisible, long hrChangeable)
 {
     value.sName = sName;
     value.dwNameSID = dwNameSID;

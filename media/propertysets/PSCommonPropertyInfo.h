@@ -72,9 +72,8 @@ void PSAddHeaderProperties(PSMapBuilder<Owner>& map)
 }
 
 // Declares a value member's header; stores the six members unchanged, returns 0.
-HRESULT PSSetPropertyInfo(CPSCommonPropertyHeader& value, const std::string& sName,
-                          DWORD dwNameSID, const std::string& sDescr, DWORD dwDescrSID,
-                          long hrVisible, long hrChangeable);
+HRESULT PSSetPropertyInfo(CPSCommonPropertyHeader& value, const std::string& sName, DWORD dwNameSID,
+                          const std::string& sDescr, DWORD dwDescrSID, long hrVisible, long hrChangeable);
 
 // The handler that an owner implements to hear of changes of its options.
 class CPSCommonPropertyDependenciesOnChange

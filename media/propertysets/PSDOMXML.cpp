@@ -8,8 +8,7 @@
 
 using Microsoft::WRL::ComPtr;
 
-const CLSID CLSID_PSDOMDocument40 = {
-    0x88D969C0, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
+const CLSID CLSID_PSDOMDocument40 = {0x88D969C0, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
 
 namespace {
 
@@ -144,8 +143,7 @@ ComPtr<IXMLDOMNode> FindChildElement(IXMLDOMNode* parent, const std::string& nam
 
 CPSDOMXML::CPSDOMXML()
 {
-    PSCheckHResult(CoCreateInstance(CLSID_PSDOMDocument40, nullptr, CLSCTX_SERVER,
-                                    IID_IXMLDOMDocument,
+    PSCheckHResult(CoCreateInstance(CLSID_PSDOMDocument40, nullptr, CLSCTX_SERVER, IID_IXMLDOMDocument,
                                     reinterpret_cast<void**>(m_document.GetAddressOf())));
 }
 
@@ -153,16 +151,15 @@ void CPSDOMXML::MakeDocumentCurrent()
 {
     m_current.Reset();
     m_depth = 0;
-    PSCheckHResult(m_document.Get()->QueryInterface(
-        IID_IXMLDOMNode, reinterpret_cast<void**>(m_current.GetAddressOf())));
+    PSCheckHResult(
+        m_document.Get()->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(m_current.GetAddressOf())));
 }
 
 ComPtr<IXMLDOMElement> CPSDOMXML::CurrentElement()
 {
     ComPtr<IXMLDOMElement> element;
     if (m_current)
-        m_current.Get()->QueryInterface(IID_IXMLDOMElement,
-                                        reinterpret_cast<void**>(element.GetAddressOf()));
+        m_current.Get()->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(element.GetAddressOf()));
     return element;
 }
 

@@ -2,8 +2,8 @@
 
 CPSEnumChoice::CPSEnumChoice(const PSChoiceDescription& description) : m_description(&description)
 {
-    PSSetPropertyInfo(*this, description.sName, description.dwNameSID, description.sDescr,
-                      description.dwDescrSID, description.hrVisible, description.hrChangeable);
+    PSSetPropertyInfo(*this, description.sName, description.dwNameSID, description.sDescr, description.dwDescrSID,
+                      description.hrVisible, description.hrChangeable);
     m_entries.reserve(description.entryCount);
     for (size_t row = 0; row < description.entryCount; ++row)
         m_entries.emplace_back(description.entries[row].entry);
@@ -11,7 +11,10 @@ CPSEnumChoice::CPSEnumChoice(const PSChoiceDescription& description) : m_descrip
 }
 
 CPSEnumChoice::CPSEnumChoice(const CPSEnumChoice& other)
-    : CPSDOM(other), CPSStaticEnumertorList(), CPSCommonPropertyHeader(), CPSCommonPropertyDependencies(),
+    : CPSDOM(other),
+      CPSStaticEnumertorList(),
+      CPSCommonPropertyHeader(),
+      CPSCommonPropertyDependencies(),
       m_description(other.m_description)
 {
     *this = other;

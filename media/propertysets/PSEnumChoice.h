@@ -25,14 +25,23 @@ struct PSChoiceDescription
     // among the offered entries: a constant description that breaks this
     // does not compile.
     template <size_t N>
-    constexpr PSChoiceDescription(LPCSTR className, LPCSTR sName, DWORD dwNameSID, LPCSTR sDescr,
-                                  DWORD dwDescrSID, long hrVisible, long hrChangeable,
-                                  const PSChoiceEntryRow (&entries)[N], LPCSTR defaultIndexProperty,
-                                  DWORD initialIndex, bool hasDependencies, bool announcesSelf)
-        : className(className), sName(sName), dwNameSID(dwNameSID), sDescr(sDescr), dwDescrSID(dwDescrSID),
-          hrVisible(hrVisible), hrChangeable(hrChangeable), entries(entries), entryCount(N),
-          defaultIndexProperty(defaultIndexProperty), initialIndex(initialIndex),
-          hasDependencies(hasDependencies), announcesSelf(announcesSelf)
+    constexpr PSChoiceDescription(LPCSTR className, LPCSTR sName, DWORD dwNameSID, LPCSTR sDescr, DWORD dwDescrSID,
+                                  long hrVisible, long hrChangeable, const PSChoiceEntryRow (&entries)[N],
+                                  LPCSTR defaultIndexProperty, DWORD initialIndex, bool hasDependencies,
+                                  bool announcesSelf)
+        : className(className),
+          sName(sName),
+          dwNameSID(dwNameSID),
+          sDescr(sDescr),
+          dwDescrSID(dwDescrSID),
+          hrVisible(hrVisible),
+          hrChangeable(hrChangeable),
+          entries(entries),
+          entryCount(N),
+          defaultIndexProperty(defaultIndexProperty),
+          initialIndex(initialIndex),
+          hasDependencies(hasDependencies),
+          announcesSelf(announcesSelf)
     {
         size_t offered = 0;
         for (const PSChoiceEntryRow& row : entries)
@@ -61,7 +70,9 @@ struct PSChoiceDescription
     bool announcesSelf;
 };
 
-class CPSEnumChoice : public CPSDOM, public CPSStaticEnumertorList, public CPSCommonPropertyHeader,
+class CPSEnumChoice : public CPSDOM,
+                      public CPSStaticEnumertorList,
+                      public CPSCommonPropertyHeader,
                       public CPSCommonPropertyDependencies
 {
 public:
@@ -146,8 +157,7 @@ public:
     static CPSPropertyMap& ClassPropertyMap()
     {
         static CPSPropertyMap map = PSBuildClassMap<Class>(
-            Class::Description().className,
-            [](PSMapBuilder<Class>& map) { AddProperties(map, Class::Description()); });
+            Class::Description().className, [](PSMapBuilder<Class>& map) { AddProperties(map, Class::Description()); });
         return map;
     }
 };

@@ -20,8 +20,8 @@ HRESULT PSSetPropertyRange(CPSTemplProp<T>& value, T newValue, T defValue, T min
     return S_OK;
 }
 
-inline HRESULT PSSetIntPropertyRange(CPSTemplProp<int>& value, int newValue, int defValue, int minValue,
-                                     int maxValue, int step)
+inline HRESULT PSSetIntPropertyRange(CPSTemplProp<int>& value, int newValue, int defValue, int minValue, int maxValue,
+                                     int step)
 {
     return PSSetPropertyRange(value, newValue, defValue, minValue, maxValue, step);
 }

@@ -29,21 +29,20 @@ CKOBPSPicture& CKOBPSPicture::operator=(const CKOBPSPicture& other)
 
 CPSPropertyMap& CKOBPSPicture::ClassPropertyMap()
 {
-    static CPSPropertyMap map =
-        PSBuildClassMap<CKOBPSPicture>("CKOBPSPicture", [](PSMapBuilder<CKOBPSPicture>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("m_lWidth", &CKOBPSPicture::m_lWidth)
-                .Add("m_lHeight", &CKOBPSPicture::m_lHeight)
-                .Add("m_sType", &CKOBPSPicture::m_sType)
-                .Add("m_bbPicture", &CKOBPSPicture::m_bbPicture);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<CKOBPSPicture>("CKOBPSPicture", [](PSMapBuilder<CKOBPSPicture>& map) {
+        PSAddHeaderProperties(map);
+        map.Add("m_lWidth", &CKOBPSPicture::m_lWidth)
+            .Add("m_lHeight", &CKOBPSPicture::m_lHeight)
+            .Add("m_sType", &CKOBPSPicture::m_sType)
+            .Add("m_bbPicture", &CKOBPSPicture::m_bbPicture);
+    });
     return map;
 }
 
 long PSPictureFormatNumber(const std::string& type)
 {
-    static const std::map<std::string, long> formats = {
-        {"BMP", 0}, {"PNG", 1}, {"JPEG", 2}, {"ICON", 3}, {"GIF", 4}, {"ANI", 5}};
+    static const std::map<std::string, long> formats = {{"BMP", 0},  {"PNG", 1}, {"JPEG", 2},
+                                                        {"ICON", 3}, {"GIF", 4}, {"ANI", 5}};
     const auto found = formats.find(type);
     return found == formats.end() ? -1 : found->second;
 }

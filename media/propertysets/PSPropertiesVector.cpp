@@ -139,8 +139,7 @@ void CPSPropertiesVectorImpl::DropPlaceholder()
 
 HRESULT CPSPropertiesVectorImpl::FormatKey(long index, const std::string& className, std::string& key)
 {
-    const HRESULT hr =
-        StringCchPrintfA(m_szKey, sizeof(m_szKey), "v%04ld%s", index, className.c_str());
+    const HRESULT hr = StringCchPrintfA(m_szKey, sizeof(m_szKey), "v%04ld%s", index, className.c_str());
     if (FAILED(hr))
         return hr;
     key = m_szKey;

@@ -29,8 +29,7 @@ HRESULT CPSStaticListBaseImpl::SetItemVisible(LPCSTR name, bool flag, long mode)
 HRESULT CPSStaticListBaseImpl::SetItemChangeable(LPCSTR name, bool flag, long mode)
 {
     return pslist::SetFlag(
-        GetCount(), [this](long i) { return m_vItemList[i]; }, name, flag, mode,
-        pslist::SetChangeable);
+        GetCount(), [this](long i) { return m_vItemList[i]; }, name, flag, mode, pslist::SetChangeable);
 }
 
 CPSDOM* CPSStaticListBaseImpl::FindItem(LPCSTR name, long occurrence, long mode)

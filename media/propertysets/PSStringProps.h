@@ -48,9 +48,7 @@ protected:
     static void AddProperties(PSMapBuilder<Class>& map)
     {
         PSAddHeaderProperties(map);
-        map.Add("value", &Class::value)
-            .Add("defValue", &Class::defValue)
-            .Add("bCanNullLength", &Class::bCanNullLength);
+        map.Add("value", &Class::value).Add("defValue", &Class::defValue).Add("bCanNullLength", &Class::bCanNullLength);
     }
 };
 

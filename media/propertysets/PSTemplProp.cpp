@@ -5,15 +5,30 @@ namespace {
 template <class T>
 const char* TypeName();
 template <>
-const char* TypeName<long>() { return "long"; }
+const char* TypeName<long>()
+{
+    return "long";
+}
 template <>
-const char* TypeName<int>() { return "int"; }
+const char* TypeName<int>()
+{
+    return "int";
+}
 template <>
-const char* TypeName<unsigned long>() { return "unsigned long"; }
+const char* TypeName<unsigned long>()
+{
+    return "unsigned long";
+}
 template <>
-const char* TypeName<double>() { return "double"; }
+const char* TypeName<double>()
+{
+    return "double";
+}
 template <>
-const char* TypeName<__int64>() { return "__int64"; }
+const char* TypeName<__int64>()
+{
+    return "__int64";
+}
 
 }  // namespace
 
@@ -55,15 +70,15 @@ template <class T>
 CPSPropertyMap& CPSTemplProp<T>::ClassPropertyMap()
 {
     static const std::string className = std::string("CSampleProperty_") + TypeName<T>();
-    static CPSPropertyMap map = PSBuildClassMap<CPSTemplProp<T>>(
-        className.c_str(), [](PSMapBuilder<CPSTemplProp<T>>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("value", &CPSTemplProp::value)
-                .Add("defValue", &CPSTemplProp::defValue)
-                .Add("maxValue", &CPSTemplProp::maxValue)
-                .Add("minValue", &CPSTemplProp::minValue)
-                .Add("step", &CPSTemplProp::step);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<CPSTemplProp<T>>(className.c_str(),
+                                                                 [](PSMapBuilder<CPSTemplProp<T>>& map) {
+                                                                     PSAddHeaderProperties(map);
+                                                                     map.Add("value", &CPSTemplProp::value)
+                                                                         .Add("defValue", &CPSTemplProp::defValue)
+                                                                         .Add("maxValue", &CPSTemplProp::maxValue)
+                                                                         .Add("minValue", &CPSTemplProp::minValue)
+                                                                         .Add("step", &CPSTemplProp::step);
+                                                                 });
     return map;
 }
 

@@ -114,11 +114,10 @@ std::string PSWideToAnsi(const std::wstring& text)
 {
     if (text.empty())
         return std::string();
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
     std::string result(size, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], size,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], size, nullptr, nullptr);
     return result;
 }
 
@@ -126,8 +125,7 @@ std::wstring PSAnsiToWide(const std::string& text)
 {
     if (text.empty())
         return std::wstring();
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring result(size, L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], size);
     return result;
@@ -271,8 +269,7 @@ void PSValueFromText(const std::string& text, CPSVectorOfStrings& value)
     if (separator.empty())
         return;
     size_t start = 0;
-    for (size_t end = text.find(separator); end != std::string::npos;
-         end = text.find(separator, start)) {
+    for (size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
         value.m_vStrings.push_back(text.substr(start, end - start));
         start = end + separator.size();
     }

@@ -6,9 +6,8 @@
 HRESULT PSWriteObject(CPSDOM* object, const std::string& name, CPSDOMWriter* writer)
 {
     writer->BeginElement(name, object);
-    object->GetWritePropertyMap().Walk([&](const std::string& entry, CPSBaseProperty& accessor) {
-        accessor.Write(object, entry, writer);
-    });
+    object->GetWritePropertyMap().Walk(
+        [&](const std::string& entry, CPSBaseProperty& accessor) { accessor.Write(object, entry, writer); });
     writer->EndElement();
     return S_OK;
 }
@@ -19,9 +18,8 @@ HRESULT PSReadObject(CPSDOM* object, const std::string& name, CPSDOMReader* read
     // so the members after it are still read from their own element.
     if (reader->EnterElement(name, object) != S_OK)
         return S_FALSE;
-    object->GetReadPropertyMap().Walk([&](const std::string& entry, CPSBaseProperty& accessor) {
-        accessor.Read(object, entry, reader);
-    });
+    object->GetReadPropertyMap().Walk(
+        [&](const std::string& entry, CPSBaseProperty& accessor) { accessor.Read(object, entry, reader); });
     reader->LeaveElement();
     return S_OK;
 }

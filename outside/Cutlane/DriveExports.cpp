@@ -102,8 +102,7 @@ int32_t CUTLANE_CALL Cutlane_Open(uint32_t* handle, char* errorText, int32_t err
     return EN_SUCCESS;
 }
 
-int32_t CUTLANE_CALL Cutlane_GetIdentification(uint32_t drive, char* vendor, char* product, char* revision,
-                                               uint32_t*)
+int32_t CUTLANE_CALL Cutlane_GetIdentification(uint32_t drive, char* vendor, char* product, char* revision, uint32_t*)
 {
     const auto found = FindDrive(drive);
     if (!found || !AllGiven({vendor, product, revision}))
@@ -258,8 +257,8 @@ int32_t CUTLANE_CALL Cutlane_WriteTrackAtOnce(CUTLANE_DRIVE_PREFIX, uint32_t tre
     return WriteTree(PREFIX_ARGS, tree, simulate, false);
 }
 
-int32_t CUTLANE_CALL Cutlane_WriteDiscAtOncePQ(CUTLANE_DRIVE_PREFIX, uint32_t tree, int32_t, int32_t simulate,
-                                               int32_t, int32_t, int32_t)
+int32_t CUTLANE_CALL Cutlane_WriteDiscAtOncePQ(CUTLANE_DRIVE_PREFIX, uint32_t tree, int32_t, int32_t simulate, int32_t,
+                                               int32_t, int32_t)
 {
     return WriteTree(PREFIX_ARGS, tree, simulate, true);
 }
@@ -278,8 +277,8 @@ static int32_t WriteTracks(CUTLANE_DRIVE_PREFIX, const std::vector<AudioSource>&
     });
 }
 
-int32_t CUTLANE_CALL Cutlane_WriteAudioTrack(CUTLANE_DRIVE_PREFIX, const char* path, int32_t, int32_t, int32_t,
-                                             int32_t, int32_t)
+int32_t CUTLANE_CALL Cutlane_WriteAudioTrack(CUTLANE_DRIVE_PREFIX, const char* path, int32_t, int32_t, int32_t, int32_t,
+                                             int32_t)
 {
     if (path == nullptr)
         return CallErrors(errorText, errorSize, systemError, cdb).Fail(EN_INVALID_INPUT_PARAMETER, "No track");
@@ -289,8 +288,8 @@ int32_t CUTLANE_CALL Cutlane_WriteAudioTrack(CUTLANE_DRIVE_PREFIX, const char* p
     return WriteTracks(PREFIX_ARGS, {{path, first ? 0u : 150u}}, true);
 }
 
-int32_t CUTLANE_CALL Cutlane_WriteAudioSessionAtOnce(CUTLANE_DRIVE_PREFIX, const SaoTrackList* list, int32_t,
-                                                     int32_t, int32_t, int32_t, int32_t)
+int32_t CUTLANE_CALL Cutlane_WriteAudioSessionAtOnce(CUTLANE_DRIVE_PREFIX, const SaoTrackList* list, int32_t, int32_t,
+                                                     int32_t, int32_t, int32_t)
 {
     std::vector<AudioSource> tracks;
     if (list != nullptr && list->count > 0 && list->count <= 99) {
@@ -341,7 +340,7 @@ int32_t CUTLANE_CALL Cutlane_WriteImage(CUTLANE_DRIVE_PREFIX, const char* path, 
 }
 
 int32_t CUTLANE_CALL Cutlane_CdvdBurnerGrabber_SessionAtOnceVCDfromCUE(CUTLANE_DRIVE_PREFIX, const char*, int32_t,
-                                                                        int32_t, int32_t)
+                                                                       int32_t, int32_t)
 {
     return OnDrive(PREFIX_ARGS, [](Drive&, CallErrors& errors) -> int32_t {
         return errors.Fail(EN_NOT_IMPLEMENTED, "Video CDs from a cue sheet are not written");
@@ -395,8 +394,8 @@ int32_t CUTLANE_CALL Cutlane_GetTrackInformation(CUTLANE_DRIVE_PREFIX, int32_t, 
         if (block == nullptr)
             return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No block");
         const uint32_t capacity = static_cast<uint32_t>(disc.capacity / IsoImage::kSector);
-        const uint32_t recorded = static_cast<uint32_t>(
-            (RecordedBytes(d.recorder) + IsoImage::kSector - 1) / IsoImage::kSector);
+        const uint32_t recorded = static_cast<uint32_t>((RecordedBytes(d.recorder) + IsoImage::kSector - 1) /
+                                                        IsoImage::kSector);
         const uint32_t free = disc.status == DISC_COMPLETE || recorded > capacity ? 0 : capacity - recorded;
         memcpy(block->bytes + TrackInformation::RECORDED_BLOCKS, &recorded, 4);
         memcpy(block->bytes + TrackInformation::FREE_BLOCKS, &free, 4);

@@ -162,7 +162,7 @@ void PutWideText(uint8_t* p, size_t length, const std::wstring& text)
 struct IsoImage::Dir
 {
     uint32_t node = 0;
-    uint32_t parentNumber = 1;     // in the path table
+    uint32_t parentNumber = 1;    // in the path table
     std::vector<uint32_t> order;  // children, sorted by their identifiers
     uint32_t sector = 0;
     uint32_t size = 0;

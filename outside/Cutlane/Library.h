@@ -20,7 +20,7 @@ struct Drive
     void* user = nullptr;
     std::atomic<bool> abort{false};
     bool bufferUnderrunProtection = true;
-    uint32_t readSpeed = 0xFFFF;   // KB/s; 0xFFFF: the maximum
+    uint32_t readSpeed = 0xFFFF;  // KB/s; 0xFFFF: the maximum
     uint32_t writeSpeed = 0xFFFF;
 };
 

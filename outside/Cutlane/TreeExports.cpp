@@ -37,8 +37,9 @@ extern "C" {
 int32_t CUTLANE_CALL Cutlane_Scan(int32_t, int32_t, Callback callback, void* user)
 {
     for (const Recorder& recorder : VirtualRecorders()) {
-        DeviceFoundRecord record = {5, {recorder.address[0], recorder.address[1], recorder.address[2],
-                                        recorder.address[3]}};
+        DeviceFoundRecord record = {
+            5,
+            {recorder.address[0], recorder.address[1], recorder.address[2], recorder.address[3]}};
         if (callback != nullptr)
             callback(EVENT_DEVICE_FOUND, user, &record, nullptr);
     }
@@ -152,7 +153,8 @@ int32_t CUTLANE_CALL Cutlane_TreeReadImageChunk(uint32_t handle, char* errorText
     if (!tree->image->Read(tree->readPosition, size, static_cast<uint8_t*>(buffer), &error))
         return errors.Fail(EN_SYSTEM_CALL_FAILED, "A file of the tree cannot be read", error);
     tree->readPosition += size;
-    RaiseTransferProgress(tree->callback, tree->user, static_cast<int64_t>(tree->readPosition), static_cast<int64_t>(total));
+    RaiseTransferProgress(tree->callback, tree->user, static_cast<int64_t>(tree->readPosition),
+                          static_cast<int64_t>(total));
     return EN_SUCCESS;
 }
 
@@ -225,8 +227,7 @@ uint32_t CUTLANE_CALL Cutlane_TreeGetNext(uint32_t handle, uint32_t parent, uint
     return 0;
 }
 
-int32_t CUTLANE_CALL Cutlane_TreeGetItemInfo(uint32_t handle, uint32_t node, char* source, char* name,
-                                             char* discPath)
+int32_t CUTLANE_CALL Cutlane_TreeGetItemInfo(uint32_t handle, uint32_t node, char* source, char* name, char* discPath)
 {
     const auto tree = FindTree(handle);
     if (!tree || !tree->items.IsNode(node) || source == nullptr || name == nullptr || discPath == nullptr)

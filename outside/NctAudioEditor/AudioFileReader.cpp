@@ -79,7 +79,8 @@ private:
                 return E_FAIL;
             SwrContext* raw = nullptr;
             const int made = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, static_cast<int>(clip.sampleRate), &in,
-                                                 static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+                                                 static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
+                                                 nullptr);
             av_channel_layout_uninit(&in);
             if (made < 0)
                 return E_FAIL;
@@ -124,9 +125,12 @@ HRESULT CheckReadable(const std::wstring& path)
 AVCodecID CodecOf(HeaderlessCoding coding)
 {
     switch (coding) {
-    case HeaderlessCoding::G726: return AV_CODEC_ID_ADPCM_G726LE;
-    case HeaderlessCoding::DialogicAdpcm: return AV_CODEC_ID_ADPCM_IMA_OKI;
-    case HeaderlessCoding::Pcm16: break;
+    case HeaderlessCoding::G726:
+        return AV_CODEC_ID_ADPCM_G726LE;
+    case HeaderlessCoding::DialogicAdpcm:
+        return AV_CODEC_ID_ADPCM_IMA_OKI;
+    case HeaderlessCoding::Pcm16:
+        break;
     }
     return AV_CODEC_ID_PCM_S16LE;
 }

@@ -17,11 +17,10 @@ using ProgressCallback = std::function<void(int percent)>;
 HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress);
 
 // How the bytes of a file without a header code its sound.
-enum class HeaderlessCoding
-{
-    Pcm16,        // 16-bit signed little-endian PCM, channels interleaved
-    G726,         // G.726 codes packed from the lowest bit of each byte on (RFC 3551)
-    DialogicAdpcm // Dialogic (OKI) 4-bit ADPCM of 12-bit samples, the high nibble first
+enum class HeaderlessCoding {
+    Pcm16,         // 16-bit signed little-endian PCM, channels interleaved
+    G726,          // G.726 codes packed from the lowest bit of each byte on (RFC 3551)
+    DialogicAdpcm  // Dialogic (OKI) 4-bit ADPCM of 12-bit samples, the high nibble first
 };
 
 struct HeaderlessFormat

@@ -13,9 +13,12 @@ HRESULT WriteHeaderless(CPartFile& file, const PcmClip& clip, const HeaderlessFo
                         const ProgressCallback& progress)
 {
     switch (format.coding) {
-    case HeaderlessCoding::G726: return WriteG726File(file, clip, format.bitsPerCode, progress);
-    case HeaderlessCoding::DialogicAdpcm: return WriteVoxFile(file, clip, progress);
-    case HeaderlessCoding::Pcm16: break;
+    case HeaderlessCoding::G726:
+        return WriteG726File(file, clip, format.bitsPerCode, progress);
+    case HeaderlessCoding::DialogicAdpcm:
+        return WriteVoxFile(file, clip, progress);
+    case HeaderlessCoding::Pcm16:
+        break;
     }
     return WriteRawFile(file, clip, progress);
 }
@@ -60,9 +63,17 @@ bool HeaderlessFormatOf(AudioFileKind kind, DWORD rawRate, WORD rawChannels, Hea
     format.bitsPerCode = 0;
     switch (kind) {
     case AudioFileKind::G721:
-    case AudioFileKind::G726: format.coding = HeaderlessCoding::G726; format.bitsPerCode = 4; return true;
-    case AudioFileKind::G723: format.coding = HeaderlessCoding::G726; format.bitsPerCode = 3; return true;
-    case AudioFileKind::Vox: format.coding = HeaderlessCoding::DialogicAdpcm; return true;
+    case AudioFileKind::G726:
+        format.coding = HeaderlessCoding::G726;
+        format.bitsPerCode = 4;
+        return true;
+    case AudioFileKind::G723:
+        format.coding = HeaderlessCoding::G726;
+        format.bitsPerCode = 3;
+        return true;
+    case AudioFileKind::Vox:
+        format.coding = HeaderlessCoding::DialogicAdpcm;
+        return true;
     case AudioFileKind::Raw:
         format.coding = HeaderlessCoding::Pcm16;
         format.sampleRate = rawRate;
@@ -71,7 +82,8 @@ bool HeaderlessFormatOf(AudioFileKind kind, DWORD rawRate, WORD rawChannels, Hea
     case AudioFileKind::Wave:
     case AudioFileKind::Mp3:
     case AudioFileKind::Ogg:
-    case AudioFileKind::Wma: break;
+    case AudioFileKind::Wma:
+        break;
     }
     return false;
 }
@@ -90,11 +102,21 @@ HRESULT WriteAudioFile(const std::wstring& path, const PcmClip& clip, AudioFileK
     if (FAILED(hr))
         return hr;
     switch (kind) {
-    case AudioFileKind::Wave: hr = WriteWaveFile(file, clip, progress); break;
-    case AudioFileKind::Mp3: hr = WriteMp3File(file, clip, progress); break;
-    case AudioFileKind::Ogg: hr = WriteOggFile(file, clip, progress); break;
-    case AudioFileKind::Wma: hr = WriteWmaFile(file, clip, progress); break;
-    default: hr = WriteHeaderless(file, clip, headerless, progress); break;
+    case AudioFileKind::Wave:
+        hr = WriteWaveFile(file, clip, progress);
+        break;
+    case AudioFileKind::Mp3:
+        hr = WriteMp3File(file, clip, progress);
+        break;
+    case AudioFileKind::Ogg:
+        hr = WriteOggFile(file, clip, progress);
+        break;
+    case AudioFileKind::Wma:
+        hr = WriteWmaFile(file, clip, progress);
+        break;
+    default:
+        hr = WriteHeaderless(file, clip, headerless, progress);
+        break;
     }
     if (FAILED(hr))
         return hr;

@@ -18,15 +18,33 @@ bool ValidFormat(long sampleRate, long channels)
 bool KindOfType(long fileType, AudioFileKind& kind)
 {
     switch (fileType) {
-    case CEditorDocument::Wav: kind = AudioFileKind::Wave; return true;
-    case CEditorDocument::Mp3: kind = AudioFileKind::Mp3; return true;
-    case CEditorDocument::Ogg: kind = AudioFileKind::Ogg; return true;
-    case CEditorDocument::Wma: kind = AudioFileKind::Wma; return true;
-    case CEditorDocument::G721: kind = AudioFileKind::G721; return true;
-    case CEditorDocument::G723: kind = AudioFileKind::G723; return true;
-    case CEditorDocument::G726: kind = AudioFileKind::G726; return true;
-    case CEditorDocument::Vox: kind = AudioFileKind::Vox; return true;
-    case CEditorDocument::Raw: kind = AudioFileKind::Raw; return true;
+    case CEditorDocument::Wav:
+        kind = AudioFileKind::Wave;
+        return true;
+    case CEditorDocument::Mp3:
+        kind = AudioFileKind::Mp3;
+        return true;
+    case CEditorDocument::Ogg:
+        kind = AudioFileKind::Ogg;
+        return true;
+    case CEditorDocument::Wma:
+        kind = AudioFileKind::Wma;
+        return true;
+    case CEditorDocument::G721:
+        kind = AudioFileKind::G721;
+        return true;
+    case CEditorDocument::G723:
+        kind = AudioFileKind::G723;
+        return true;
+    case CEditorDocument::G726:
+        kind = AudioFileKind::G726;
+        return true;
+    case CEditorDocument::Vox:
+        kind = AudioFileKind::Vox;
+        return true;
+    case CEditorDocument::Raw:
+        kind = AudioFileKind::Raw;
+        return true;
     }
     return false;
 }
@@ -131,6 +149,5 @@ HRESULT CEditorDocument::SetPcmFormat(long sampleRate, long channels, long bitsP
 std::wstring CEditorDocument::FormatString() const
 {
     const PcmClip& clip = m_session.Clip();
-    return L"PCM " + std::to_wstring(clip.sampleRate) + L" Hz, 16 bit, " +
-        (clip.channels == 1 ? L"mono" : L"stereo");
+    return L"PCM " + std::to_wstring(clip.sampleRate) + L" Hz, 16 bit, " + (clip.channels == 1 ? L"mono" : L"stereo");
 }

@@ -20,9 +20,18 @@ class CEditorDocument
 {
 public:
     // The control's file types (the NCT type numbers).
-    enum FileType : long
-    {
-        Default = 0, Wav = 1, Mp3 = 2, Vox = 3, Raw = 4, G726 = 5, Ogg = 6, G721 = 7, G723 = 8, Avi = 9, Wma = 11
+    enum FileType : long {
+        Default = 0,
+        Wav = 1,
+        Mp3 = 2,
+        Vox = 3,
+        Raw = 4,
+        G726 = 5,
+        Ogg = 6,
+        G721 = 7,
+        G723 = 8,
+        Avi = 9,
+        Wma = 11
     };
     // Error numbers (0 none): a kind or format that the editor cannot take,
     // and a file that cannot be read or written.

@@ -136,8 +136,8 @@ public:
 private:
     static const DispatchTable& Members()
     {
-        static const DispatchTable table =
-            DispatchTable().Get(L"FormatString", &IAudioEditor2FileInfo::get_FormatString);
+        static const DispatchTable table = DispatchTable().Get(L"FormatString",
+                                                               &IAudioEditor2FileInfo::get_FormatString);
         return table;
     }
 };
@@ -231,14 +231,14 @@ public:
     HRESULT STDMETHODCALLTYPE Silence() override { return m_editor.ApplyEffect(::Silence); }
     HRESULT STDMETHODCALLTYPE Fade(double startPercent, double endPercent) override
     {
-        return m_editor.ApplyEffect([=](int16_t* s, size_t f, unsigned c) { ::Fade(s, f, c, startPercent, endPercent); });
+        return m_editor.ApplyEffect(
+            [=](int16_t* s, size_t f, unsigned c) { ::Fade(s, f, c, startPercent, endPercent); });
     }
     HRESULT STDMETHODCALLTYPE Invert() override { return m_editor.ApplyEffect(::Invert); }
     HRESULT STDMETHODCALLTYPE Normalize(double percent, VARIANT_BOOL allChannels) override
     {
         const bool together = allChannels != VARIANT_FALSE;
-        return m_editor.ApplyEffect(
-            [=](int16_t* s, size_t f, unsigned c) { ::Normalize(s, f, c, percent, together); });
+        return m_editor.ApplyEffect([=](int16_t* s, size_t f, unsigned c) { ::Normalize(s, f, c, percent, together); });
     }
     HRESULT STDMETHODCALLTYPE Reverse() override { return m_editor.ApplyEffect(::Reverse); }
 

@@ -112,6 +112,7 @@ HRESULT WriteG726File(CPartFile& file, const PcmClip& clip, int bitsPerCode, con
     HRESULT hr = encoder.Begin(clip, bitsPerCode);
     if (FAILED(hr))
         return hr;
-    hr = ForEachBlock(clip, progress, [&](const int16_t* samples, size_t frames) { return encoder.Encode(samples, frames); });
+    hr = ForEachBlock(clip, progress,
+                      [&](const int16_t* samples, size_t frames) { return encoder.Encode(samples, frames); });
     return SUCCEEDED(hr) ? encoder.End() : hr;
 }

@@ -42,10 +42,10 @@ HRESULT WriteMp3File(CPartFile& file, const PcmClip& clip, const ProgressCallbac
         encoded.resize(frames * 5 / 4 + 7200);
         std::vector<short> block(samples, samples + frames * clip.channels);
         const int bytes = clip.channels == 1
-            ? lame_encode_buffer(lame.get(), block.data(), block.data(), static_cast<int>(frames), encoded.data(),
-                                 static_cast<int>(encoded.size()))
-            : lame_encode_buffer_interleaved(lame.get(), block.data(), static_cast<int>(frames), encoded.data(),
-                                             static_cast<int>(encoded.size()));
+                              ? lame_encode_buffer(lame.get(), block.data(), block.data(), static_cast<int>(frames),
+                                                   encoded.data(), static_cast<int>(encoded.size()))
+                              : lame_encode_buffer_interleaved(lame.get(), block.data(), static_cast<int>(frames),
+                                                               encoded.data(), static_cast<int>(encoded.size()));
         return write(bytes);
     });
     if (FAILED(hr))

@@ -14,10 +14,7 @@ struct PcmClip
     std::vector<int16_t> samples;
 
     size_t Frames() const { return channels ? samples.size() / channels : 0; }
-    bool SameFormat(const PcmClip& other) const
-    {
-        return sampleRate == other.sampleRate && channels == other.channels;
-    }
+    bool SameFormat(const PcmClip& other) const { return sampleRate == other.sampleRate && channels == other.channels; }
 };
 
 // A span of sample frames, [begin, end).

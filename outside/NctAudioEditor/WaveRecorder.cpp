@@ -9,7 +9,8 @@ HRESULT CWaveRecorder::Start(UINT device, DWORD sampleRate, WORD channels)
     if (!m_event)
         return HRESULT_FROM_WIN32(GetLastError());
     WAVEFORMATEX format = Pcm16Format(sampleRate, channels);
-    HRESULT hr = WaveResult(waveInOpen(&m_in, device, &format, reinterpret_cast<DWORD_PTR>(m_event), 0, CALLBACK_EVENT));
+    HRESULT hr = WaveResult(
+        waveInOpen(&m_in, device, &format, reinterpret_cast<DWORD_PTR>(m_event), 0, CALLBACK_EVENT));
     if (FAILED(hr)) {
         m_in = nullptr;
         Close();

@@ -44,7 +44,7 @@ void PaintWaveform(HDC dc, const RECT& area, const CEditSession& session, const 
     for (int x = 0; x < width; ++x) {
         const FrameRange frames = ColumnFrames(view, x, width);
         const bool selected = !selection.Empty() && frames.begin < selection.end &&
-            std::max(frames.end, frames.begin + 1) > selection.begin;
+                              std::max(frames.end, frames.begin + 1) > selection.begin;
         FillColumn(dc, area.left + x, area.top, area.bottom, selected ? colors.selectedBackground : colors.background);
         for (int channel = 0; channel < channels; ++channel) {
             const int top = area.top + channel * band;

@@ -49,8 +49,8 @@ private:
     {
         auto* self = static_cast<CPartFileOutput*>(opaque);
         HRESULT hr = self->m_position == self->m_file.Size()
-            ? self->m_file.Write(data, static_cast<DWORD>(size))
-            : self->m_file.WriteAt(self->m_position, data, static_cast<DWORD>(size));
+                         ? self->m_file.Write(data, static_cast<DWORD>(size))
+                         : self->m_file.WriteAt(self->m_position, data, static_cast<DWORD>(size));
         if (FAILED(hr)) {
             self->m_result = hr;
             return AVERROR(EIO);
@@ -62,11 +62,18 @@ private:
     {
         auto* self = static_cast<CPartFileOutput*>(opaque);
         switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE: return self->m_file.Size();
-        case SEEK_SET: break;
-        case SEEK_CUR: offset += self->m_position; break;
-        case SEEK_END: offset += self->m_file.Size(); break;
-        default: return AVERROR(EINVAL);
+        case AVSEEK_SIZE:
+            return self->m_file.Size();
+        case SEEK_SET:
+            break;
+        case SEEK_CUR:
+            offset += self->m_position;
+            break;
+        case SEEK_END:
+            offset += self->m_file.Size();
+            break;
+        default:
+            return AVERROR(EINVAL);
         }
         if (offset < 0 || offset > self->m_file.Size())
             return AVERROR(EINVAL);
@@ -159,7 +166,8 @@ private:
         m_frame->nb_samples = static_cast<int>(m_frameSize);
         m_frame->format = AV_SAMPLE_FMT_FLTP;
         m_frame->sample_rate = m_context->sample_rate;
-        if (av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout) < 0 || av_frame_get_buffer(m_frame.get(), 0) < 0)
+        if (av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout) < 0 ||
+            av_frame_get_buffer(m_frame.get(), 0) < 0)
             return E_OUTOFMEMORY;
         for (unsigned channel = 0; channel < channels; ++channel) {
             auto* out = reinterpret_cast<float*>(m_frame->extended_data[channel]);

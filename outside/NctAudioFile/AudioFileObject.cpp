@@ -50,7 +50,7 @@ struct MenuFormat
     const wchar_t* text;
 };
 const MenuFormat kMenuFormats[] = {
-    {44100, 2, 16, L"PCM 44.1 kHz, 16 Bit, Stereo"}, {44100, 1, 16, L"PCM 44.1 kHz, 16 Bit, Mono"},
+    {44100, 2, 16, L"PCM 44.1 kHz, 16 Bit, Stereo"},  {44100, 1, 16, L"PCM 44.1 kHz, 16 Bit, Mono"},
     {22050, 2, 16, L"PCM 22.05 kHz, 16 Bit, Stereo"}, {22050, 1, 16, L"PCM 22.05 kHz, 16 Bit, Mono"},
     {11025, 1, 8, L"PCM 11.025 kHz, 8 Bit, Mono"},    {8000, 1, 16, L"PCM 8 kHz, 16 Bit, Mono"},
 };
@@ -71,7 +71,9 @@ HRESULT Put(T value, T* out)
 
 }  // namespace
 
-AudioFileObject::AudioFileObject(IUnknown* outer) : CUnknown(outer), DispatchImpl<IAudioFile2>(Members()) {}
+AudioFileObject::AudioFileObject(IUnknown* outer) : CUnknown(outer), DispatchImpl<IAudioFile2>(Members())
+{
+}
 
 HRESULT STDMETHODCALLTYPE AudioFileObject::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
@@ -208,8 +210,7 @@ HRESULT STDMETHODCALLTYPE AudioFileObject::IsFormatOggVorbisAvailable(LONG frequ
     return Put(fits ? VARIANT_TRUE : VARIANT_FALSE, accepted);
 }
 
-HRESULT STDMETHODCALLTYPE AudioFileObject::OpenFile(BSTR fileName, FormatTypeConstants fileType,
-                                                   OpenModeConstants mode)
+HRESULT STDMETHODCALLTYPE AudioFileObject::OpenFile(BSTR fileName, FormatTypeConstants fileType, OpenModeConstants mode)
 {
     return Run([&] { m_session.Open(PathOf(fileName), fileType, mode); });
 }

@@ -67,8 +67,8 @@ int64_t DeclaredWaveFrames(DiskFile& file, int blockAlign)
 {
     unsigned char header[12];
     file.Seek(0);
-    if (blockAlign <= 0 || file.Read(header, sizeof(header)) != sizeof(header) ||
-        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+    if (blockAlign <= 0 || file.Read(header, sizeof(header)) != sizeof(header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
         return -1;
     for (int64_t at = 12;;) {
         unsigned char chunk[8];
@@ -108,9 +108,9 @@ DecodedFile::DecodedFile(const std::wstring& path)
         NoAudio();
     AVFormatContext* context = avformat_alloc_context();
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-    AVIOContext* io = buffer && context ? avio_alloc_context(buffer, kIoBufferSize, 0, m_file.get(), &ReadPacket,
-                                                             nullptr, &SeekTo)
-                                        : nullptr;
+    AVIOContext* io = buffer && context
+                          ? avio_alloc_context(buffer, kIoBufferSize, 0, m_file.get(), &ReadPacket, nullptr, &SeekTo)
+                          : nullptr;
     if (io == nullptr || !m_packet || !m_frame) {
         av_free(buffer);
         avformat_free_context(context);
@@ -159,8 +159,8 @@ DecodedFile::DecodedFile(const std::wstring& path)
     if (stream.codecpar->codec_id == AV_CODEC_ID_PCM_S16LE || stream.codecpar->codec_id == AV_CODEC_ID_PCM_U8)
         m_formatText = "PCM, " + rate + ", " + std::to_string(stream.codecpar->bits_per_coded_sample) + " Bit";
     else
-        m_formatText = CodecName(stream.codecpar->codec_id) + ", " +
-                       std::to_string(stream.codecpar->bit_rate / 1000) + " kbit/s, " + rate;
+        m_formatText = CodecName(stream.codecpar->codec_id) + ", " + std::to_string(stream.codecpar->bit_rate / 1000) +
+                       " kbit/s, " + rate;
     SetOutput(m_frequency, m_channels);
 }
 

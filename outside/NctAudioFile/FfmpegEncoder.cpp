@@ -63,8 +63,9 @@ void FfmpegEncoder::EncodeFrames(bool last, const PacketSink& sink)
             std::copy_n(in, frameSamples, reinterpret_cast<int16_t*>(frame->data[0]));
         } else if (m_context->sample_fmt == AV_SAMPLE_FMT_FLTP) {
             for (size_t i = 0; i < frameSamples; ++i)
-                reinterpret_cast<float*>(frame->extended_data[i % static_cast<size_t>(m_channels)])
-                    [i / static_cast<size_t>(m_channels)] = in[i] / 32768.0f;
+                reinterpret_cast<float*>(
+                    frame->extended_data[i % static_cast<size_t>(m_channels)])[i / static_cast<size_t>(m_channels)] =
+                    in[i] / 32768.0f;
         } else {
             throw AudioFileError(kErrorFormatNotSupported, "The encoder's sample format is not supported.");
         }

@@ -39,8 +39,7 @@ LamePtr OpenLame(const EncoderFormat& format)
 class LameMp3File : public EncodedFile
 {
 public:
-    LameMp3File(const std::wstring& path, LamePtr lame)
-        : m_lame(std::move(lame)), m_file(path, DiskFile::Mode::Create)
+    LameMp3File(const std::wstring& path, LamePtr lame) : m_lame(std::move(lame)), m_file(path, DiskFile::Mode::Create)
     {
     }
 

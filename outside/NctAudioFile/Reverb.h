@@ -13,12 +13,12 @@ namespace nctfile {
 
 struct ReverbParams
 {
-    long delayTime = 0;         // ms
-    long mixDepth = 0;          // percent
-    long feedbackGain = 0;      // percent
-    long reverbGain = 0;        // percent
-    long reverbFrequency = 0;   // Hz
-    long tapDelay = 0;          // ms
+    long delayTime = 0;        // ms
+    long mixDepth = 0;         // percent
+    long feedbackGain = 0;     // percent
+    long reverbGain = 0;       // percent
+    long reverbFrequency = 0;  // Hz
+    long tapDelay = 0;         // ms
 };
 
 class Reverb

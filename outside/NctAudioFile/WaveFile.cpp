@@ -20,9 +20,7 @@ class WaveFile : public EncodedFile
 {
 public:
     WaveFile(const std::wstring& path, const EncoderFormat& format)
-        : m_file(path, DiskFile::Mode::Create),
-          m_channels(format.FileChannels()),
-          m_bits(format.bitsPerSample)
+        : m_file(path, DiskFile::Mode::Create), m_channels(format.FileChannels()), m_bits(format.bitsPerSample)
     {
         m_file.Write(Header(format.frequency, 0).data(), kHeaderSize);
     }

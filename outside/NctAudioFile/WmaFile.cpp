@@ -51,8 +51,7 @@ public:
             throw AudioFileError(kErrorFileAccess, "Out of memory.");
         }
         m_stream = avformat_new_stream(context, nullptr);
-        if (m_stream == nullptr ||
-            avcodec_parameters_from_context(m_stream->codecpar, &m_encoder.Context()) < 0)
+        if (m_stream == nullptr || avcodec_parameters_from_context(m_stream->codecpar, &m_encoder.Context()) < 0)
             throw AudioFileError(kErrorFileAccess, "Out of memory.");
         m_stream->time_base = m_encoder.Context().time_base;
         Check(avformat_write_header(context, nullptr));

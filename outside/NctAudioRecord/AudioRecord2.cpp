@@ -89,7 +89,9 @@ HRESULT SetSamples(VARIANT* out, const std::vector<int16_t>& samples)
 }  // namespace
 
 AudioRecord2::AudioRecord2(IUnknown* outer)
-    : CUnknown(outer), DispatchImpl<IAudioRecord2>(RecordTable()), EventSource(DIID__IAudioRecord2Events),
+    : CUnknown(outer),
+      DispatchImpl<IAudioRecord2>(RecordTable()),
+      EventSource(DIID__IAudioRecord2Events),
       m_recorder(ListInputDevices(), SourceStarter())
 {
     m_window = CreateHiddenWindow();

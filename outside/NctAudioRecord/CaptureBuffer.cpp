@@ -25,7 +25,8 @@ void CaptureBuffer::Add(const int16_t* samples, size_t count)
 
     m_recent.insert(m_recent.end(), samples, samples + count);
     if (m_recent.size() > kRecentCapacity)
-        m_recent.erase(m_recent.begin(), m_recent.begin() + static_cast<std::ptrdiff_t>(m_recent.size() - kRecentCapacity));
+        m_recent.erase(m_recent.begin(),
+                       m_recent.begin() + static_cast<std::ptrdiff_t>(m_recent.size() - kRecentCapacity));
 
     while (count > 0) {
         const size_t part = std::min(count, m_blockSamples - m_filling.size());
@@ -62,7 +63,8 @@ std::vector<int16_t> CaptureBuffer::Latest(size_t count) const
 {
     std::vector<int16_t> latest(count, 0);
     const size_t kept = std::min(count, m_recent.size());
-    std::copy(m_recent.end() - static_cast<std::ptrdiff_t>(kept), m_recent.end(), latest.end() - static_cast<std::ptrdiff_t>(kept));
+    std::copy(m_recent.end() - static_cast<std::ptrdiff_t>(kept), m_recent.end(),
+              latest.end() - static_cast<std::ptrdiff_t>(kept));
     return latest;
 }
 

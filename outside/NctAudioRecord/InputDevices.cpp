@@ -9,13 +9,15 @@ std::vector<std::wstring> SourceNames(UINT device)
 {
     std::vector<std::wstring> names;
     UINT mixer = 0;
-    if (mixerGetID(reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(device)), &mixer, MIXER_OBJECTF_WAVEIN) != MMSYSERR_NOERROR)
+    if (mixerGetID(reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(device)), &mixer, MIXER_OBJECTF_WAVEIN) !=
+        MMSYSERR_NOERROR)
         return names;
     const auto object = reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(mixer));
     MIXERLINEW destination = {};
     destination.cbStruct = sizeof destination;
     destination.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_WAVEIN;
-    if (mixerGetLineInfoW(object, &destination, MIXER_GETLINEINFOF_COMPONENTTYPE | MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR)
+    if (mixerGetLineInfoW(object, &destination, MIXER_GETLINEINFOF_COMPONENTTYPE | MIXER_OBJECTF_MIXER) !=
+        MMSYSERR_NOERROR)
         return names;
     for (DWORD source = 0; source < destination.cConnections; ++source) {
         MIXERLINEW line = {};
@@ -28,7 +30,7 @@ std::vector<std::wstring> SourceNames(UINT device)
     return names;
 }
 
-}
+}  // namespace
 
 std::vector<InputDevice> ListInputDevices()
 {

@@ -3,7 +3,7 @@
 namespace {
 // Each block that EndArrayRecord announces holds a tenth of a second.
 constexpr long kBlocksPerSecond = 10;
-}
+}  // namespace
 
 Recorder::Recorder(std::vector<InputDevice> devices, SourceStarter starter)
     : m_devices(std::move(devices)), m_starter(std::move(starter))
@@ -46,7 +46,7 @@ bool Supported(const CaptureFormat& format)
 {
     return format.frequency >= 8000 && format.frequency <= 96000 && format.channels >= 1 && format.channels <= 2;
 }
-}
+}  // namespace
 
 bool Recorder::SetFormat(long frequency, long channels)
 {

@@ -3,7 +3,7 @@
 namespace {
 constexpr size_t kBufferCount = 8;
 constexpr long kBuffersPerSecond = 20;
-}
+}  // namespace
 
 std::unique_ptr<WaveInSource> WaveInSource::Start(UINT device, const CaptureFormat& format, MMRESULT& error)
 {
@@ -102,7 +102,8 @@ WAVEHDR* WaveInSource::TakeDoneBuffer()
     const auto begin = m_buffers[m_next].begin();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.insert(m_pending.end(), begin, begin + static_cast<std::ptrdiff_t>(header.dwBytesRecorded / sizeof(int16_t)));
+        m_pending.insert(m_pending.end(), begin,
+                         begin + static_cast<std::ptrdiff_t>(header.dwBytesRecorded / sizeof(int16_t)));
     }
     // Taken once, also when it is not added again.
     header.dwBytesRecorded = 0;

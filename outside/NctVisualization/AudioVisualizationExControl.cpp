@@ -13,15 +13,16 @@ namespace {
 const DispatchTable& Members()
 {
     using I = IAudioVisualizationEx2;
-    static const DispatchTable table =
-        DispatchTable() NCT_EX_MEMBERS(XPos) NCT_EX_MEMBERS(YPos) NCT_EX_MEMBERS(FFTWindowType)
-            NCT_EX_MEMBERS(FFTViewType) NCT_EX_MEMBERS(LineCount) NCT_EX_MEMBERS(LineInterval)
-                NCT_EX_MEMBERS(SpotHeight) NCT_EX_MEMBERS(SpotInterval) NCT_EX_MEMBERS(TickDelayTime)
-                    NCT_EX_MEMBERS(TickReleaseTime) NCT_EX_MEMBERS(HighPoint) NCT_EX_MEMBERS(MidPoint)
-                        NCT_EX_MEMBERS(LineLowColor) NCT_EX_MEMBERS(LineMidColor) NCT_EX_MEMBERS(LineHighColor)
-                            NCT_EX_MEMBERS(LineType)
-                                .Method(L"SetFormatArray", &I::SetFormatArray)
-                                .Method(L"SendArray", &I::SendArray);
+    static const DispatchTable table = DispatchTable() NCT_EX_MEMBERS(XPos) NCT_EX_MEMBERS(YPos) NCT_EX_MEMBERS(
+                                           FFTWindowType) NCT_EX_MEMBERS(FFTViewType) NCT_EX_MEMBERS(LineCount)
+                                           NCT_EX_MEMBERS(LineInterval) NCT_EX_MEMBERS(SpotHeight)
+                                               NCT_EX_MEMBERS(SpotInterval) NCT_EX_MEMBERS(TickDelayTime)
+                                                   NCT_EX_MEMBERS(TickReleaseTime) NCT_EX_MEMBERS(HighPoint)
+                                                       NCT_EX_MEMBERS(MidPoint) NCT_EX_MEMBERS(LineLowColor)
+                                                           NCT_EX_MEMBERS(LineMidColor) NCT_EX_MEMBERS(LineHighColor)
+                                                               NCT_EX_MEMBERS(LineType)
+                                                                   .Method(L"SetFormatArray", &I::SetFormatArray)
+                                                                   .Method(L"SendArray", &I::SendArray);
     return table;
 }
 
@@ -36,16 +37,16 @@ COLORREF ToColor(OLE_COLOR color)
 }  // namespace
 
 // Each property: get, and put within [low, high].
-#define NCT_EX_PROPERTY_BODY(name, type, field, low, high)                                              \
-    HRESULT STDMETHODCALLTYPE AudioVisualizationExControl::get_##name(type* value)                      \
-    {                                                                                                   \
-        return GetValue(field, value);                                                                  \
-    }                                                                                                   \
-    HRESULT STDMETHODCALLTYPE AudioVisualizationExControl::put_##name(type value)                       \
-    {                                                                                                   \
-        const HRESULT hr = PutInRange(field, value, low, high);                                         \
-        Invalidate();                                                                                   \
-        return hr;                                                                                      \
+#define NCT_EX_PROPERTY_BODY(name, type, field, low, high)                                                             \
+    HRESULT STDMETHODCALLTYPE AudioVisualizationExControl::get_##name(type* value)                                     \
+    {                                                                                                                  \
+        return GetValue(field, value);                                                                                 \
+    }                                                                                                                  \
+    HRESULT STDMETHODCALLTYPE AudioVisualizationExControl::put_##name(type value)                                      \
+    {                                                                                                                  \
+        const HRESULT hr = PutInRange(field, value, low, high);                                                        \
+        Invalidate();                                                                                                  \
+        return hr;                                                                                                     \
     }
 
 NCT_EX_PROPERTY_BODY(XPos, XPosConstants, m_xPos, XPOS_BOTTOM, XPOS_MIDDLE)
@@ -108,7 +109,7 @@ void AudioVisualizationExControl::Paint(HDC dc, const RECT& area)
         PaintLevelLine(dc, area, levels, ToColor(m_midColor), m_lineType == LINE_POLYGON);
         return;
     }
-    const BarColors colors{ToColor(m_lowColor), ToColor(m_midColor), ToColor(m_highColor),
-                           static_cast<int>(m_midPoint), static_cast<int>(m_highPoint)};
+    const BarColors colors{ToColor(m_lowColor), ToColor(m_midColor), ToColor(m_highColor), static_cast<int>(m_midPoint),
+                           static_cast<int>(m_highPoint)};
     PaintBars(dc, area, levels, colors, m_xPos == XPOS_MIDDLE, static_cast<int>(m_lineInterval));
 }

@@ -6,8 +6,8 @@
 #include "NctAudio.h"
 #include "VisualizationControl.h"
 
-#define NCT_EX_PROPERTY(name, type)                                            \
-    HRESULT STDMETHODCALLTYPE get_##name(type* value) override;                \
+#define NCT_EX_PROPERTY(name, type)                                                                                    \
+    HRESULT STDMETHODCALLTYPE get_##name(type* value) override;                                                        \
     HRESULT STDMETHODCALLTYPE put_##name(type value) override;
 
 class AudioVisualizationExControl : public VisualizationControl, public DispatchImpl<IAudioVisualizationEx2>

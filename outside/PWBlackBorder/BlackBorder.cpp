@@ -30,7 +30,8 @@ Span CentredSpan(LONG source, LONG target)
 class CBlackBorder : public CVideoTransformFilter, public IBlackBorder
 {
 public:
-    explicit CBlackBorder(IUnknown* outer) : CVideoTransformFilter(L"PW Black Border Filter", outer, CLSID_PwBlackBorder)
+    explicit CBlackBorder(IUnknown* outer)
+        : CVideoTransformFilter(L"PW Black Border Filter", outer, CLSID_PwBlackBorder)
     {
     }
 

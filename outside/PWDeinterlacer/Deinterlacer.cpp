@@ -12,7 +12,8 @@ namespace {
 class CDeinterlacer : public CVideoTransformFilter
 {
 public:
-    explicit CDeinterlacer(IUnknown* outer) : CVideoTransformFilter(L"Simple video deinterlacer", outer, CLSID_PwDeinterlacer)
+    explicit CDeinterlacer(IUnknown* outer)
+        : CVideoTransformFilter(L"Simple video deinterlacer", outer, CLSID_PwDeinterlacer)
     {
     }
 

@@ -32,10 +32,7 @@ public:
     BYTE Byte(size_t offset) const { return Has(offset, 1) ? m_bytes[offset] : 0; }
     WORD Word(size_t offset) const { return Has(offset, 2) ? ReadBigEndian16(&m_bytes[offset]) : 0; }
     DWORD Dword(size_t offset) const { return Has(offset, 4) ? ReadBigEndian32(&m_bytes[offset]) : 0; }
-    bool Starts(const char* magic) const
-    {
-        return Has(0, 12) && std::memcmp(m_bytes.data(), magic, 12) == 0;
-    }
+    bool Starts(const char* magic) const { return Has(0, 12) && std::memcmp(m_bytes.data(), magic, 12) == 0; }
     // The offset that lies relative bytes past base, or the end of the file.
     size_t At(size_t base, DWORD relative) const
     {
@@ -140,8 +137,8 @@ void ReadStreams(const Ifo& vts, size_t firstPgc, DvdTitle& title)
             ReadLanguage(vts, attributes + 2, info.languageCode, info.language);
         const WORD control = firstPgc ? vts.Word(firstPgc + 0x0C + stream * 2) : 0;
         const int physical = (control & 0x8000) ? (control >> 8) & 0x07 : stream;
-        const LONG base = info.coding == DVD_AUDIO_AC3 ? 0x80
-                          : info.coding == DVD_AUDIO_DTS ? 0x88
+        const LONG base = info.coding == DVD_AUDIO_AC3    ? 0x80
+                          : info.coding == DVD_AUDIO_DTS  ? 0x88
                           : info.coding == DVD_AUDIO_LPCM ? 0xA0
                                                           : 0xC0;
         info.streamId = base + physical;
@@ -199,8 +196,8 @@ bool ReadTitle(const Ifo& vts, int titleNumber, DvdTitle& title)
         return std::max(pttTable + kTableHeader, std::min(start, tableEnd));
     };
     const size_t start = titleStart(titleNumber);
-    const size_t end =
-        std::min(titleNumber < titles ? titleStart(titleNumber + 1) : tableEnd, start + kMaxChapters * 4);
+    const size_t end = std::min(titleNumber < titles ? titleStart(titleNumber + 1) : tableEnd,
+                                start + kMaxChapters * 4);
     const int pgcs = vts.Count(pgcTable, 8);
     size_t firstPgc = 0;
     for (size_t entry = start; entry + 4 <= end; entry += 4) {

@@ -26,7 +26,7 @@ struct DvdTitle
     LONG videoCoding = 2;
     double frameRate = 25.0;
     LONG angles = 1;
-    std::vector<LONGLONG> chapters;  // durations, 100-ns units
+    std::vector<LONGLONG> chapters;                     // durations, 100-ns units
     std::vector<std::vector<DvdSectors>> chapterCells;  // each chapter's cells, in playing order
     std::vector<DvdSourceAudioStreamInfo> audio;
     std::vector<DvdSourceSubpictureInfo> subpictures;
@@ -36,9 +36,9 @@ struct DvdTitle
 
 struct DvdDisc
 {
-    std::wstring folder;      // the VIDEO_TS folder, with a trailing backslash
-    std::string volumeName;   // the name of the folder that holds VIDEO_TS
-    LONG regionMask = 0xFF;   // the regions the disc plays in
+    std::wstring folder;     // the VIDEO_TS folder, with a trailing backslash
+    std::string volumeName;  // the name of the folder that holds VIDEO_TS
+    LONG regionMask = 0xFF;  // the regions the disc plays in
     int titleSets = 0;
     std::vector<DvdTitle> titles;
 };

@@ -48,12 +48,12 @@ CMediaType AudioType(const DvdSourceAudioStreamInfo& audio)
         return MakeAudioType(BaseSubtype(0xFFAA), MakeWaveFormat(0x2001, channels, audio.sampleRate, 96000));
     case DVD_AUDIO_LPCM: {
         const WORD bits = static_cast<WORD>(audio.bitsPerSample);
-        return MakeAudioType(MEDIASUBTYPE_DVD_LPCM_AUDIO,
-                             MakeWaveFormat(WAVE_FORMAT_PCM, channels, audio.sampleRate,
-                                            audio.sampleRate * channels * bits / 8, bits));
+        return MakeAudioType(MEDIASUBTYPE_DVD_LPCM_AUDIO, MakeWaveFormat(WAVE_FORMAT_PCM, channels, audio.sampleRate,
+                                                                         audio.sampleRate * channels * bits / 8, bits));
     }
     default:
-        return MakeAudioType(MEDIASUBTYPE_MPEG2_AUDIO, MakeWaveFormat(WAVE_FORMAT_MPEG, channels, audio.sampleRate, 24000));
+        return MakeAudioType(MEDIASUBTYPE_MPEG2_AUDIO,
+                             MakeWaveFormat(WAVE_FORMAT_MPEG, channels, audio.sampleRate, 24000));
     }
 }
 
@@ -78,7 +78,7 @@ bool Scrambled(ByteSource& bytes)
 {
     constexpr LONG kSector = 2048;
     constexpr LONG kScannedSectors = 64;
-    constexpr LONG kPesStart = 0x0E;   // after an MPEG-2 pack header without stuffing
+    constexpr LONG kPesStart = 0x0E;  // after an MPEG-2 pack header without stuffing
     constexpr LONG kPesFlags = 0x14;
     BYTE sector[kSector];
     for (LONG index = 0; index < kScannedSectors; ++index) {

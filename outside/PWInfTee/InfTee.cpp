@@ -27,7 +27,8 @@ constexpr LONG kSmallestBuffer = 4096;
 bool SameType(const AM_MEDIA_TYPE& one, const AM_MEDIA_TYPE& other)
 {
     return one.majortype == other.majortype && one.subtype == other.subtype && one.formattype == other.formattype &&
-           one.cbFormat == other.cbFormat && (!one.cbFormat || std::memcmp(one.pbFormat, other.pbFormat, one.cbFormat) == 0);
+           one.cbFormat == other.cbFormat &&
+           (!one.cbFormat || std::memcmp(one.pbFormat, other.pbFormat, one.cbFormat) == 0);
 }
 
 // A copy of a sample's bytes, times and flags; false when it does not fit.
@@ -160,8 +161,8 @@ protected:
     }
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
     {
-        const LONG size = std::max({m_input.BufferSize(), static_cast<LONG>(m_input.ConnectedType().lSampleSize),
-                                    kSmallestBuffer});
+        const LONG size = std::max(
+            {m_input.BufferSize(), static_cast<LONG>(m_input.ConnectedType().lSampleSize), kSmallestBuffer});
         request->cBuffers = std::max(request->cBuffers, kPreviewBuffers);
         request->cbBuffer = std::max(request->cbBuffer, size);
         ALLOCATOR_PROPERTIES actual = {};
@@ -358,7 +359,9 @@ private:
     ComPtr<ISampleGrabberCB> m_callback;
 };
 
-CTeeInputPin::CTeeInputPin(CInfTee* tee, CCritSec& lock) : CBaseInputPin(tee, lock, L"Input"), m_tee(tee) {}
+CTeeInputPin::CTeeInputPin(CInfTee* tee, CCritSec& lock) : CBaseInputPin(tee, lock, L"Input"), m_tee(tee)
+{
+}
 
 HRESULT CTeeInputPin::CheckMediaType(const AM_MEDIA_TYPE&)
 {

@@ -82,7 +82,7 @@ protected:
         if (FAILED(hr))
             return hr;
         return m_tag != ADPCM_CODEC_TAG_G726 || G726Fits(input.sampleRate, input.channels) ? S_OK
-                                                                                          : VFW_E_TYPE_NOT_ACCEPTED;
+                                                                                           : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
     HRESULT Configure(AVCodecContext& context, const PcmFormat& input) override
@@ -101,7 +101,8 @@ protected:
             output = MakeAudioType(BaseSubtype(ADPCM_CODEC_TAG_G726), G726Format(m_g726Bits));
             return S_OK;
         }
-        const WAVEFORMATEX format = ImaFormat(input.sampleRate, input.channels, context.block_align, context.frame_size);
+        const WAVEFORMATEX format = ImaFormat(input.sampleRate, input.channels, context.block_align,
+                                              context.frame_size);
         output = MakeAudioType(BaseSubtype(ADPCM_CODEC_TAG_IMA), format, ImaExtraBytes(context.frame_size));
         return S_OK;
     }

@@ -42,8 +42,7 @@ std::vector<MPEGLAYER3WAVEFORMAT> ListAcmMp3Formats()
     details.dwFormatTag = WAVE_FORMAT_MPEGLAYER3;
     details.pwfx = format;
     details.cbwfx = static_cast<DWORD>(buffer.size());
-    acmFormatEnumA(nullptr, &details, CollectFormat, reinterpret_cast<DWORD_PTR>(&formats),
-                   ACM_FORMATENUMF_WFORMATTAG);
+    acmFormatEnumA(nullptr, &details, CollectFormat, reinterpret_cast<DWORD_PTR>(&formats), ACM_FORMATENUMF_WFORMATTAG);
     return formats;
 }
 

@@ -23,9 +23,12 @@ WORD LibraryBits(WORD bits)
 AVSampleFormat SampleFormatOf(WORD bits)
 {
     switch (LibraryBits(bits)) {
-    case 8: return AV_SAMPLE_FMT_U8;
-    case 16: return AV_SAMPLE_FMT_S16;
-    default: return AV_SAMPLE_FMT_S32;
+    case 8:
+        return AV_SAMPLE_FMT_U8;
+    case 16:
+        return AV_SAMPLE_FMT_S16;
+    default:
+        return AV_SAMPLE_FMT_S32;
     }
 }
 
@@ -88,9 +91,8 @@ HRESULT CPcmResampler::Open(const PcmFormat& input, const PcmFormat& output)
     AVChannelLayout outLayout = ChannelLayoutOf(output);
     SwrContext* context = nullptr;
     int error = swr_alloc_set_opts2(&context, &outLayout, SampleFormatOf(output.bitsPerSample),
-                                    static_cast<int>(output.sampleRate), &inLayout,
-                                    SampleFormatOf(input.bitsPerSample), static_cast<int>(input.sampleRate), 0,
-                                    nullptr);
+                                    static_cast<int>(output.sampleRate), &inLayout, SampleFormatOf(input.bitsPerSample),
+                                    static_cast<int>(input.sampleRate), 0, nullptr);
     m_context.reset(context);
     if (error >= 0 && input.channels == 1) {
         const std::vector<double> matrix = MonoMatrix(outLayout);

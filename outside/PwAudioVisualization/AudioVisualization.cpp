@@ -47,7 +47,8 @@ CMediaType PictureType()
 bool SameType(const AM_MEDIA_TYPE& one, const AM_MEDIA_TYPE& other)
 {
     return one.majortype == other.majortype && one.subtype == other.subtype && one.formattype == other.formattype &&
-           one.cbFormat == other.cbFormat && (!one.cbFormat || std::memcmp(one.pbFormat, other.pbFormat, one.cbFormat) == 0);
+           one.cbFormat == other.cbFormat &&
+           (!one.cbFormat || std::memcmp(one.pbFormat, other.pbFormat, one.cbFormat) == 0);
 }
 
 class CAudioVisualization;
@@ -301,8 +302,8 @@ private:
     bool m_open = false;
     PcmFormat m_format;
     REFERENCE_TIME m_start = 0;
-    LONGLONG m_pictures = 0;    // pictures delivered since the stream began
-    std::string m_pending;      // PCM not shown yet
+    LONGLONG m_pictures = 0;  // pictures delivered since the stream began
+    std::string m_pending;    // PCM not shown yet
 };
 
 CInputPin::CInputPin(CAudioVisualization* filter, CCritSec& lock)

@@ -80,13 +80,20 @@ std::string TextFrame(const char* id, const std::string& language, const std::ws
 const char* TextFrameId(TagField field)
 {
     switch (field) {
-    case TagField::Title: return "TIT2";
-    case TagField::Artist: return "TPE1";
-    case TagField::Album: return "TALB";
-    case TagField::Year: return "TYER";
-    case TagField::Track: return "TRCK";
-    case TagField::Genre: return "TCON";
-    default: return nullptr;
+    case TagField::Title:
+        return "TIT2";
+    case TagField::Artist:
+        return "TPE1";
+    case TagField::Album:
+        return "TALB";
+    case TagField::Year:
+        return "TYER";
+    case TagField::Track:
+        return "TRCK";
+    case TagField::Genre:
+        return "TCON";
+    default:
+        return nullptr;
     }
 }
 

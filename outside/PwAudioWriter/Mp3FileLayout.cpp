@@ -18,7 +18,9 @@ bool IsInfoFrame(const BYTE* data, long size)
 
 }  // namespace
 
-CMp3FileLayout::CMp3FileLayout(const CAudioTags& tags) : m_tag(BuildId3v2Tag(tags)) {}
+CMp3FileLayout::CMp3FileLayout(const CAudioTags& tags) : m_tag(BuildId3v2Tag(tags))
+{
+}
 
 HRESULT CMp3FileLayout::Begin(CPartFile& file)
 {

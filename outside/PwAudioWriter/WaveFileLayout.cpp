@@ -25,14 +25,22 @@ std::string Chunk(const char* id, const std::string& data)
 const char* InfoId(TagField field)
 {
     switch (field) {
-    case TagField::Title: return "INAM";
-    case TagField::Artist: return "IART";
-    case TagField::Album: return "IPRD";
-    case TagField::Year: return "ICRD";
-    case TagField::Comment: return "ICMT";
-    case TagField::Track: return "ITRK";
-    case TagField::Genre: return "IGNR";
-    default: return nullptr;
+    case TagField::Title:
+        return "INAM";
+    case TagField::Artist:
+        return "IART";
+    case TagField::Album:
+        return "IPRD";
+    case TagField::Year:
+        return "ICRD";
+    case TagField::Comment:
+        return "ICMT";
+    case TagField::Track:
+        return "ITRK";
+    case TagField::Genre:
+        return "IGNR";
+    default:
+        return nullptr;
     }
 }
 

@@ -13,8 +13,7 @@ const FilterModuleClass g_FilterModuleClasses[] = {
 const int g_FilterModuleClassCount = 1;
 
 CAviWriterMs::CAviWriterMs(IUnknown* outer)
-    : CFfmpegFileMuxer(L"PW AVI WriterMs", outer, CLSID_PwAviWriterMs,
-                       {L"Video", L"Audio 1", L"Audio 2", L"Audio 3"})
+    : CFfmpegFileMuxer(L"PW AVI WriterMs", outer, CLSID_PwAviWriterMs, {L"Video", L"Audio 1", L"Audio 2", L"Audio 3"})
 {
 }
 

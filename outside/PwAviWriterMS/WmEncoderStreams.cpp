@@ -106,8 +106,8 @@ public:
         result = av_frame_get_buffer(m_frame.get(), 0);
         if (result < 0)
             return FfmpegResult(result);
-        m_scaler.reset(sws_getContext(m_input.width, m_input.height, m_input.format, width, height,
-                                      AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        m_scaler.reset(sws_getContext(m_input.width, m_input.height, m_input.format, width, height, AV_PIX_FMT_YUV420P,
+                                      SWS_BICUBIC, nullptr, nullptr, nullptr));
         return m_scaler ? S_OK : E_FAIL;
     }
 
@@ -119,7 +119,8 @@ public:
         return result < 0 ? FfmpegResult(result) : S_OK;
     }
 
-    HRESULT Packets(IMediaSample* sample, REFERENCE_TIME start, REFERENCE_TIME, std::vector<PacketPtr>& packets) override
+    HRESULT Packets(IMediaSample* sample, REFERENCE_TIME start, REFERENCE_TIME,
+                    std::vector<PacketPtr>& packets) override
     {
         BYTE* data = nullptr;
         HRESULT hr = sample->GetPointer(&data);

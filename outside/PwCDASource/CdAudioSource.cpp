@@ -199,11 +199,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetChapterCount(LONG title, LONG* count) override
     {
-        return WithTitle(title, count, [&](const std::vector<CdTrack>& tracks) { *count = static_cast<LONG>(tracks.size()); });
+        return WithTitle(title, count,
+                         [&](const std::vector<CdTrack>& tracks) { *count = static_cast<LONG>(tracks.size()); });
     }
     HRESULT STDMETHODCALLTYPE GetChapterDuration(LONG title, LONG chapter, LONG, LONGLONG* duration) override
     {
-        return WithTrack(title, chapter, duration, [&](const CdTrack& track) { *duration = SectorsToTime(track.sectors); });
+        return WithTrack(title, chapter, duration,
+                         [&](const CdTrack& track) { *duration = SectorsToTime(track.sectors); });
     }
     HRESULT STDMETHODCALLTYPE GetChapterText(LONG title, LONG chapter, LONG* firstSet, char* first, LONG,
                                              LONG* secondSet, char* second, LONG, LONG* preferSecond) override

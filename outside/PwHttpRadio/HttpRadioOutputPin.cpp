@@ -16,8 +16,7 @@ bool SameType(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b)
 
 }  // namespace
 
-CHttpRadioOutputPin::CHttpRadioOutputPin(CBaseFilter* filter, CCritSec& lock)
-    : CBaseOutputPin(filter, lock, L"Output")
+CHttpRadioOutputPin::CHttpRadioOutputPin(CBaseFilter* filter, CCritSec& lock) : CBaseOutputPin(filter, lock, L"Output")
 {
 }
 

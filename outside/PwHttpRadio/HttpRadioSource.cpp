@@ -58,8 +58,7 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::GetStatus(DSLibHttpRadioStatus* stat
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetCallback(LONG_PTR, LONG_PTR, HttpRadioEventCallback callback,
-                                                        void* user)
+HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetCallback(LONG_PTR, LONG_PTR, HttpRadioEventCallback callback, void* user)
 {
     m_events.Set(callback, user);
     return S_OK;
@@ -68,8 +67,8 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetCallback(LONG_PTR, LONG_PTR, Http
 HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetEvents(HANDLE ready, HANDLE)
 {
     HANDLE copy = nullptr;
-    if (ready && !DuplicateHandle(GetCurrentProcess(), ready, GetCurrentProcess(), &copy, 0, FALSE,
-                                  DUPLICATE_SAME_ACCESS))
+    if (ready &&
+        !DuplicateHandle(GetCurrentProcess(), ready, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return HRESULT_FROM_WIN32(GetLastError());
     CAutoLock lock(m_streamLock);
     if (m_thread.joinable()) {
@@ -273,4 +272,3 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetClientName(LPCSTR name)
     m_config.clientName = name;
     return S_OK;
 }
-

@@ -47,8 +47,8 @@ void CopyInnerText(BYTE* slot, size_t width, const std::string& text)
 
 bool IsMpegType(const std::string& type)
 {
-    static const char* const kTypes[] = {"", "audio/mpeg", "audio/mp3", "audio/mpeg3", "audio/x-mpeg", "audio/x-mp3",
-                                         "audio/mpg"};
+    static const char* const kTypes[] = {
+        "", "audio/mpeg", "audio/mp3", "audio/mpeg3", "audio/x-mpeg", "audio/x-mp3", "audio/mpg"};
     return std::find_if(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; }) !=
            std::end(kTypes);
 }
@@ -62,8 +62,8 @@ DWORD StatusError(const IcyAnswer& answer)
 {
     if (answer.status == 404)
         return RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE;
-    if (answer.status == 503 || (answer.status >= 400 && answer.status < 500 &&
-                                 Lower(answer.reason).find("full") != std::string::npos))
+    if (answer.status == 503 ||
+        (answer.status >= 400 && answer.status < 500 && Lower(answer.reason).find("full") != std::string::npos))
         return RADIO_ERROR_SERVER_FULL;
     return RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2;
 }
@@ -84,8 +84,15 @@ DWORD ConnectError(CStreamSocket::Result result)
 
 CHttpRadioStream::CHttpRadioStream(HttpRadioConfig& config, CHttpRadioEventSink& events, HttpRadioState& state,
                                    CHttpRadioOutputPin& pin, HANDLE ready, HANDLE stop, HANDLE command)
-    : m_config(config), m_events(events), m_state(state), m_pin(pin), m_ready(ready), m_stop(stop),
-      m_command(command), m_recorder(*this), m_record(std::make_unique<ContentInfoFields>())
+    : m_config(config),
+      m_events(events),
+      m_state(state),
+      m_pin(pin),
+      m_ready(ready),
+      m_stop(stop),
+      m_command(command),
+      m_recorder(*this),
+      m_record(std::make_unique<ContentInfoFields>())
 {
 }
 

@@ -131,7 +131,8 @@ bool ParseIcyAnswer(const std::string& head, IcyAnswer& answer)
                 return false;
             const std::string rest = Trim(line.substr(space + 1));
             if (rest.size() < 3 || !std::isdigit(static_cast<unsigned char>(rest[0])) ||
-                !std::isdigit(static_cast<unsigned char>(rest[1])) || !std::isdigit(static_cast<unsigned char>(rest[2])))
+                !std::isdigit(static_cast<unsigned char>(rest[1])) ||
+                !std::isdigit(static_cast<unsigned char>(rest[2])))
                 return false;
             result.status = std::atoi(rest.substr(0, 3).c_str());
             result.reason = Trim(rest.substr(3));

@@ -9,8 +9,8 @@
 
 struct MpegFrameHeader
 {
-    int version = 0;          // 1 MPEG-1, 2 MPEG-2, 25 MPEG-2.5
-    int layer = 0;            // 1, 2 or 3
+    int version = 0;  // 1 MPEG-1, 2 MPEG-2, 25 MPEG-2.5
+    int layer = 0;    // 1, 2 or 3
     int bitrateKbps = 0;
     int sampleRate = 0;
     int channels = 0;

@@ -25,7 +25,7 @@ void PutLe16(BYTE* p, WORD value)
 std::vector<BYTE> WaveHeader(const WAVEFORMATEX& wave, long long dataBytes)
 {
     const DWORD data = dataBytes > 0xFFFFFFFFLL - kWaveHeaderBytes ? 0xFFFFFFFF - kWaveHeaderBytes
-                                                                  : static_cast<DWORD>(dataBytes);
+                                                                   : static_cast<DWORD>(dataBytes);
     std::vector<BYTE> header(kWaveHeaderBytes);
     BYTE* p = header.data();
     std::memcpy(p, "RIFF", 4);
@@ -61,8 +61,8 @@ CRecordingFile::~CRecordingFile()
 DWORD CRecordingFile::Create(const std::string& path, const RecordingFormat& format)
 {
     Close();
-    m_file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
     if (m_file == INVALID_HANDLE_VALUE)
         return GetLastError();
     m_path = path;

@@ -34,8 +34,8 @@ bool IsDeviceName(const std::string& component)
     for (const char* name : kNames)
         if (base == name)
             return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '0' && base[3] <= '9';
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '0' &&
+           base[3] <= '9';
 }
 
 // Reserved characters replaced, ends trimmed.

@@ -97,7 +97,11 @@ private:
     // A track for the current title opens with the next unit, so that no
     // file stays empty; it starts with the units before the title change
     // (the history) or with the temporary copy of the title.
-    void OpenTrackLater(Seed seed) { m_pendingSeed = seed; m_openPending = true; }
+    void OpenTrackLater(Seed seed)
+    {
+        m_pendingSeed = seed;
+        m_openPending = true;
+    }
     void OpenTrack(Seed seed);
     // The file of a recording that begins without a title change: from the
     // title's start when there is a temporary copy.

@@ -93,8 +93,8 @@ CMediaType VideoType(const SequenceHeader& header)
         type.SetFormat(FORMAT_MPEG2Video, block.data(), static_cast<ULONG>(block.size()));
         return type;
     }
-    std::vector<BYTE> block(std::max(sizeof(MPEG1VIDEOINFO), offsetof(MPEG1VIDEOINFO, bSequenceHeader) +
-                                                                   header.bytes.size()));
+    std::vector<BYTE> block(
+        std::max(sizeof(MPEG1VIDEOINFO), offsetof(MPEG1VIDEOINFO, bSequenceHeader) + header.bytes.size()));
     auto* info = reinterpret_cast<MPEG1VIDEOINFO*>(block.data());
     info->hdr.rcSource = info->hdr.rcTarget = picture;
     info->hdr.dwBitRate = header.bitRate;
@@ -127,13 +127,16 @@ bool MpegAudioType(const std::vector<BYTE>& head, bool mpeg2Stream, CMediaType& 
         MPEG1WAVEFORMAT format = {};
         format.wfx = MakeWaveFormat(WAVE_FORMAT_MPEG, mode == 3 ? 1 : 2, rate, kLayer2Rates[bitrateIndex] * 125);
         format.wfx.cbSize = sizeof(format) - sizeof(WAVEFORMATEX);
-        format.fwHeadLayer = static_cast<WORD>(layer == 1 ? ACM_MPEG_LAYER1 : layer == 2 ? ACM_MPEG_LAYER2 : ACM_MPEG_LAYER3);
+        format.fwHeadLayer = static_cast<WORD>(layer == 1   ? ACM_MPEG_LAYER1
+                                               : layer == 2 ? ACM_MPEG_LAYER2
+                                                            : ACM_MPEG_LAYER3);
         format.dwHeadBitrate = kLayer2Rates[bitrateIndex] * 1000;
         format.fwHeadMode = static_cast<WORD>(mode == 3 ? ACM_MPEG_SINGLECHANNEL : ACM_MPEG_STEREO);
         format.fwHeadFlags = ACM_MPEG_ID_MPEG1;
         const std::vector<BYTE> extra(reinterpret_cast<const BYTE*>(&format) + sizeof(WAVEFORMATEX),
                                       reinterpret_cast<const BYTE*>(&format) + sizeof(format));
-        type = MakeAudioType(mpeg2Stream ? MEDIASUBTYPE_MPEG2_AUDIO : MEDIASUBTYPE_MPEG1AudioPayload, format.wfx, extra);
+        type = MakeAudioType(mpeg2Stream ? MEDIASUBTYPE_MPEG2_AUDIO : MEDIASUBTYPE_MPEG1AudioPayload, format.wfx,
+                             extra);
         frameTime = (layer == 1 ? 384 : 1152) * kUnitsPerSecond / rate;
         return true;
     }
@@ -143,7 +146,8 @@ bool MpegAudioType(const std::vector<BYTE>& head, bool mpeg2Stream, CMediaType& 
 bool Ac3Type(const std::vector<BYTE>& head, CMediaType& type, LONGLONG& frameTime)
 {
     static const DWORD kRates[] = {48000, 44100, 32000};
-    static const WORD kBitRates[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
+    static const WORD kBitRates[] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                     192, 224, 256, 320, 384, 448, 512, 576, 640};
     static const WORD kChannels[] = {2, 1, 2, 3, 3, 4, 4, 5};
     for (size_t at = 0; at + 7 <= head.size(); ++at) {
         const BYTE* p = head.data() + at;
@@ -153,8 +157,8 @@ bool Ac3Type(const std::vector<BYTE>& head, CMediaType& type, LONGLONG& frameTim
         const int sizeCode = (p[4] & 0x3F) >> 1;
         if (rateCode == 3 || sizeCode >= 19)
             return false;
-        type = MakeAudioType(MEDIASUBTYPE_DOLBY_AC3, MakeWaveFormat(0x2000, kChannels[p[6] >> 5], kRates[rateCode],
-                                                                    kBitRates[sizeCode] * 125));
+        type = MakeAudioType(MEDIASUBTYPE_DOLBY_AC3,
+                             MakeWaveFormat(0x2000, kChannels[p[6] >> 5], kRates[rateCode], kBitRates[sizeCode] * 125));
         frameTime = 1536 * kUnitsPerSecond / kRates[rateCode];
         return true;
     }
@@ -261,7 +265,8 @@ protected:
             StandInStream stream;
             if (!StreamOf(scan, entry.second, demux, stream))
                 continue;
-            const bool video = stream.type.majortype == MEDIATYPE_Video && stream.type.subtype != MEDIASUBTYPE_DVD_SUBPICTURE;
+            const bool video = stream.type.majortype == MEDIATYPE_Video &&
+                               stream.type.subtype != MEDIASUBTYPE_DVD_SUBPICTURE;
             const bool audio = stream.type.majortype == MEDIATYPE_Audio;
             int& count = video ? videoCount : audio ? audioCount : otherCount;
             stream.name = (video ? L"Video " : audio ? L"Audio " : L"Subpicture ") + std::to_wstring(count++);

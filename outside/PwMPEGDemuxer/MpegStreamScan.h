@@ -10,18 +10,18 @@
 
 struct MpegStreamInfo
 {
-    BYTE streamId = 0;      // the PES stream id (0xE0.., 0xC0.., 0xBD)
-    BYTE substreamId = 0;   // private stream 1: 0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0x20.. sub-picture
-    std::vector<BYTE> head; // the first payload bytes, for the format
-    LONGLONG firstPts = -1; // 90 kHz
+    BYTE streamId = 0;       // the PES stream id (0xE0.., 0xC0.., 0xBD)
+    BYTE substreamId = 0;    // private stream 1: 0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0x20.. sub-picture
+    std::vector<BYTE> head;  // the first payload bytes, for the format
+    LONGLONG firstPts = -1;  // 90 kHz
     LONGLONG lastPts = -1;
 };
 
 struct MpegScan
 {
-    bool mpeg2 = false;      // MPEG-2 pack headers
-    bool elementary = false; // an elementary video stream without packs
-    LONGLONG pictures = 0;   // pictures counted in an elementary stream
+    bool mpeg2 = false;                     // MPEG-2 pack headers
+    bool elementary = false;                // an elementary video stream without packs
+    LONGLONG pictures = 0;                  // pictures counted in an elementary stream
     std::map<int, MpegStreamInfo> streams;  // by stream id and substream id
 };
 

@@ -127,10 +127,14 @@ public:
     CBasePin* GetPin(int index) override
     {
         switch (index) {
-        case 0: return CFfmpegVideoDecoder::GetPin(0);
-        case 1: return &m_subpictureInput;
-        case 2: return CFfmpegVideoDecoder::GetPin(1);
-        default: return nullptr;
+        case 0:
+            return CFfmpegVideoDecoder::GetPin(0);
+        case 1:
+            return &m_subpictureInput;
+        case 2:
+            return CFfmpegVideoDecoder::GetPin(1);
+        default:
+            return nullptr;
         }
     }
 

@@ -12,13 +12,13 @@
 struct Subpicture
 {
     REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = -1;     // -1: until the next sub-picture
+    REFERENCE_TIME stop = -1;  // -1: until the next sub-picture
     LONG x = 0;
     LONG y = 0;
     LONG width = 0;
     LONG height = 0;
-    std::vector<BYTE> indices;    // width x height palette indices, row by row
-    std::vector<DWORD> palette;   // 0xAARRGGBB
+    std::vector<BYTE> indices;   // width x height palette indices, row by row
+    std::vector<DWORD> palette;  // 0xAARRGGBB
 };
 
 class CSubpictureTrack

@@ -84,8 +84,8 @@ HRESULT STDMETHODCALLTYPE CVorbisEncoder::SetBitrates(LONG minimum, LONG nominal
     settings.minimum = minimum > 0 ? minimum : -1;
     settings.nominal = nominal > 0 ? nominal : -1;
     settings.maximum = maximum > 0 ? maximum : -1;
-    if (quality > 1000 || quality < -1 || (quality == -1 && settings.nominal < 0 && settings.minimum < 0 &&
-                                           settings.maximum < 0))
+    if (quality > 1000 || quality < -1 ||
+        (quality == -1 && settings.nominal < 0 && settings.minimum < 0 && settings.maximum < 0))
         return E_INVALIDARG;
     if (quality >= 0)
         settings.quality = quality / 1000.0f;

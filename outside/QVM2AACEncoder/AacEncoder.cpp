@@ -20,9 +20,7 @@ const WORD kRawAacTag = 0x00FF;
 class CAacEncoder : public CFfmpegAudioEncoder, public IAacEncoderSettings
 {
 public:
-    explicit CAacEncoder(IUnknown* outer) : CFfmpegAudioEncoder(L"PW AAC Audio Encoder", outer, CLSID_PwAacEncoder)
-    {
-    }
+    explicit CAacEncoder(IUnknown* outer) : CFfmpegAudioEncoder(L"PW AAC Audio Encoder", outer, CLSID_PwAacEncoder) {}
 
     DSHOW_FORWARD_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override

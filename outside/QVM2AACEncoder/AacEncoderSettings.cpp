@@ -27,7 +27,8 @@ bool AacQualityFits(LONG quality)
 void ApplyAacSettings(const AacEncoderSettings& settings, AVCodecContext& context)
 {
     if (settings.quality > 0) {
-        const double scale = kLowestScale + (kHighestScale - kLowestScale) * (settings.quality - AAC_ENCODER_MIN_QUALITY) /
+        const double scale = kLowestScale + (kHighestScale - kLowestScale) *
+                                                (settings.quality - AAC_ENCODER_MIN_QUALITY) /
                                                 (AAC_ENCODER_MAX_QUALITY - AAC_ENCODER_MIN_QUALITY);
         context.flags |= AV_CODEC_FLAG_QSCALE;
         context.global_quality = static_cast<int>(scale * FF_QP2LAMBDA + 0.5);

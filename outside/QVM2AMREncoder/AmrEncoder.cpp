@@ -22,7 +22,7 @@ struct AmrMode
     LONG bitrate;
     DWORD frameBytes;  // a 20 ms frame with its table-of-contents byte
 };
-const AmrMode kModes[] = {{4750, 13}, {5150, 14}, {5900, 16}, {6700, 18},
+const AmrMode kModes[] = {{4750, 13}, {5150, 14}, {5900, 16},  {6700, 18},
                           {7400, 20}, {7950, 21}, {10200, 27}, {12200, 32}};
 
 // The highest mode up to the bit rate, the lowest below them all.
@@ -45,9 +45,8 @@ protected:
 
     HRESULT CheckInputFormat(const PcmFormat& input) override
     {
-        return input.bitsPerSample == 16 && input.channels == 1 && input.sampleRate == 8000
-                   ? S_OK
-                   : VFW_E_TYPE_NOT_ACCEPTED;
+        return input.bitsPerSample == 16 && input.channels == 1 && input.sampleRate == 8000 ? S_OK
+                                                                                            : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
     HRESULT Configure(AVCodecContext& context, const PcmFormat&) override

@@ -104,10 +104,11 @@ StandInStream AudioStream(const TagTrack& track, const FFmpegDemux* demux)
     StandInStream stream;
     stream.name = L"Audio";
     stream.demuxId = DemuxIdOf(demux, FFmpegDemux::StreamKind::Audio);
-    const std::vector<BYTE> config =
-        tag == 0x0AAC && demux && stream.demuxId >= 0 ? demux->CodecConfig(stream.demuxId) : std::vector<BYTE>();
+    const std::vector<BYTE> config = tag == 0x0AAC && demux && stream.demuxId >= 0 ? demux->CodecConfig(stream.demuxId)
+                                                                                   : std::vector<BYTE>();
     stream.type = MakeAudioType(BaseSubtype(tag),
-                                MakeWaveFormat(tag, channels, rate, tag == WAVE_FORMAT_PCM ? rate * channels * bits / 8 : 8000,
+                                MakeWaveFormat(tag, channels, rate,
+                                               tag == WAVE_FORMAT_PCM ? rate * channels * bits / 8 : 8000,
                                                tag == WAVE_FORMAT_PCM ? bits : 0),
                                 config);
     stream.duration = (track.lastTime - track.firstTime) * kUnitsPerMillisecond;

@@ -30,7 +30,7 @@ ResizeGeometry ResizeGeometryOf(LONG mode, LONG sourceWidth, LONG sourceHeight, 
     geometry.target = {0, 0, frameWidth, frameHeight};
     // Display width over height of the source and of the frame (square pixels).
     const double source = aspectX > 0 && aspectY > 0 ? static_cast<double>(aspectX) / aspectY
-                                                      : static_cast<double>(sourceWidth) / sourceHeight;
+                                                     : static_cast<double>(sourceWidth) / sourceHeight;
     const double frame = static_cast<double>(frameWidth) / frameHeight;
     if (mode == VIDEO_RESIZE_LETTERBOX) {
         if (source > frame)

@@ -21,14 +21,20 @@ int ScalingFlags(LONG enhancement)
 {
     switch (enhancement) {
     case 2:
-    case 9: return SWS_BICUBIC;
-    case 3: return SWS_POINT;
+    case 9:
+        return SWS_BICUBIC;
+    case 3:
+        return SWS_POINT;
     case 4:
-    case 5: return SWS_SPLINE;
+    case 5:
+        return SWS_SPLINE;
     case 6:
-    case 8: return SWS_LANCZOS;
-    case 7: return SWS_BILINEAR;
-    default: return SWS_FAST_BILINEAR;
+    case 8:
+        return SWS_LANCZOS;
+    case 7:
+        return SWS_BILINEAR;
+    default:
+        return SWS_FAST_BILINEAR;
     }
 }
 
@@ -123,9 +129,9 @@ protected:
             mode = m_mode;
             enhancement = m_enhancement;
         }
-        const ResizeGeometry geometry =
-            ResizeGeometryOf(mode, inputFormat.width, inputFormat.height, inputFormat.aspectX, inputFormat.aspectY,
-                             outputFormat.width, outputFormat.height);
+        const ResizeGeometry geometry = ResizeGeometryOf(mode, inputFormat.width, inputFormat.height,
+                                                         inputFormat.aspectX, inputFormat.aspectY, outputFormat.width,
+                                                         outputFormat.height);
         if (geometry.target.width != outputFormat.width || geometry.target.height != outputFormat.height)
             FillBlack(outputFormat, output);
         const auto format = static_cast<AVPixelFormat>(PixelFormatOf(inputFormat.subtype));
@@ -135,8 +141,8 @@ protected:
         m_context.reset(context);
         if (!context)
             return E_FAIL;
-        const VideoPlanes from =
-            PlanesFrom(inputFormat, const_cast<BYTE*>(input), geometry.source.x, geometry.source.y);
+        const VideoPlanes from = PlanesFrom(inputFormat, const_cast<BYTE*>(input), geometry.source.x,
+                                            geometry.source.y);
         const VideoPlanes to = PlanesFrom(outputFormat, output, geometry.target.x, geometry.target.y);
         const int rows = sws_scale(context, from.data, from.stride, 0, geometry.source.height, to.data, to.stride);
         return rows == geometry.target.height ? S_OK : E_FAIL;

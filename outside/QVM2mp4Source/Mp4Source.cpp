@@ -147,16 +147,16 @@ bool StreamOf(const Track& track, const FFmpegDemux* demux, StandInStream& strea
         if (track.codec == BoxType("avc1") || track.codec == BoxType("avc3"))
             stream.type = MakeAvcType(track.width, track.height, frameTime, config);
         else
-            stream.type =
-                MakeVideoInfoType(BaseSubtype(compression), track.width, track.height, compression, frameTime, config);
+            stream.type = MakeVideoInfoType(BaseSubtype(compression), track.width, track.height, compression, frameTime,
+                                            config);
         stream.demuxId = track.id;
         return true;
     }
     if (track.handler == BoxType("soun")) {
         const WORD tag = track.codec == BoxType("samr") ? 0x003A : 0x0AAC;
         const std::vector<BYTE> config = tag == 0x0AAC && demux ? demux->CodecConfig(track.id) : std::vector<BYTE>();
-        stream.type =
-            MakeAudioType(BaseSubtype(tag), MakeWaveFormat(tag, track.channels, track.sampleRate, 16000), config);
+        stream.type = MakeAudioType(BaseSubtype(tag), MakeWaveFormat(tag, track.channels, track.sampleRate, 16000),
+                                    config);
         stream.demuxId = track.id;
         return true;
     }
@@ -177,7 +177,8 @@ std::vector<BYTE> ReadMovieBox(LPCWSTR path)
         if (length == 1) {
             if (std::fread(header + 8, 1, 8, file.Get()) != 8)
                 return {};
-            length = (static_cast<unsigned long long>(ReadBigEndian32(header + 8)) << 32) | ReadBigEndian32(header + 12);
+            length = (static_cast<unsigned long long>(ReadBigEndian32(header + 8)) << 32) |
+                     ReadBigEndian32(header + 12);
             headerSize = 16;
         }
         if (length < static_cast<unsigned long long>(headerSize))
@@ -203,8 +204,7 @@ public:
     explicit CMp4Source(IUnknown* outer) : CStandInFileSource(L"PW MP4 Source", outer, CLSID_PwMp4Source) {}
 
 protected:
-    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams,
-                        std::unique_ptr<FFmpegDemux>& demux) override
+    HRESULT LoadStreams(LPCWSTR path, std::vector<StandInStream>& streams, std::unique_ptr<FFmpegDemux>& demux) override
     {
         const std::vector<BYTE> movie = ReadMovieBox(path);
         if (movie.empty())

@@ -146,8 +146,7 @@ int32_t ZELHORN_CALL GetImageInfoList(const char* imagePath)
         return -1;
     const auto text = zelhorn::ReadText(zelhorn::DescriptionPath(imagePath));
     const auto description = text ? zelhorn::ParseDescription(*text) : std::nullopt;
-    return description && zelhorn::FileSize(imagePath) == description->bytes ? zelhorn::CountTracks(*description)
-                                                                               : -1;
+    return description && zelhorn::FileSize(imagePath) == description->bytes ? zelhorn::CountTracks(*description) : -1;
 }
 
 int32_t ZELHORN_CALL GetFailedCount()
@@ -166,10 +165,14 @@ void ZELHORN_CALL ToggleCancelClose()
 }
 
 // The engine shows no window of its own: nothing to raise.
-void ZELHORN_CALL BringToTop() {}
+void ZELHORN_CALL BringToTop()
+{
+}
 
 // Nor does it load texts or pictures from the program's resources.
-void ZELHORN_CALL SetResource(void*) {}
+void ZELHORN_CALL SetResource(void*)
+{
+}
 
 int32_t ZELHORN_CALL GetLastResult()
 {

@@ -79,10 +79,13 @@ typedef enum {
 
 #pragma pack(push, 1)
 
-typedef struct {
+typedef struct
+{
     DWORD dwConfig;
-    union {
-        struct {
+    union
+    {
+        struct
+        {
             DWORD dwSampleRate;
             BYTE byMode;
             WORD wBitrate;  // kbit/s
@@ -91,7 +94,8 @@ typedef struct {
             BOOL bCopyright;
             BOOL bOriginal;
         } mp3;
-        struct {
+        struct
+        {
             DWORD dwStructVersion;
             DWORD dwStructSize;
             DWORD dwSampleRate;    // of the input
@@ -122,7 +126,8 @@ typedef struct {
     } format;
 } BE_CONFIG, *PBE_CONFIG;
 
-typedef struct {
+typedef struct
+{
     BYTE byDLLMajorVersion;
     BYTE byDLLMinorVersion;
     BYTE byMajorVersion;  // of the encoder
@@ -143,8 +148,7 @@ typedef struct {
 // dwBufferSize the size that an output buffer needs.
 BE_ERR __cdecl beInitStream(PBE_CONFIG pbeConfig, PDWORD dwSamples, PDWORD dwBufferSize, PHBE_STREAM phbeStream);
 // nSamples samples of all channels, interleaved.
-BE_ERR __cdecl beEncodeChunk(HBE_STREAM hbeStream, DWORD nSamples, PSHORT pSamples, PBYTE pOutput,
-                             PDWORD pdwOutput);
+BE_ERR __cdecl beEncodeChunk(HBE_STREAM hbeStream, DWORD nSamples, PSHORT pSamples, PBYTE pOutput, PDWORD pdwOutput);
 // nSamples samples per channel, floats in the 16-bit range.
 BE_ERR __cdecl beEncodeChunkFloatS16NI(HBE_STREAM hbeStream, DWORD nSamples, PFLOAT buffer_l, PFLOAT buffer_r,
                                        PBYTE pOutput, PDWORD pdwOutput);

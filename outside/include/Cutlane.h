@@ -108,8 +108,8 @@ static_assert(offsetof(CDB_FAILURE_INFORMATION, transportStatus) == 51);
 struct DiscInformation
 {
     uint8_t bytes[33];
-    static constexpr size_t STATUS = 1;    // DiscStatus
-    static constexpr size_t ERASABLE = 3;  // non-zero when erasable
+    static constexpr size_t STATUS = 1;           // DiscStatus
+    static constexpr size_t ERASABLE = 3;         // non-zero when erasable
     static constexpr size_t CAPACITY_BLOCKS = 4;  // uint32: 2048-byte blocks of an empty disc
 };
 static_assert(sizeof(DiscInformation) == 33);
@@ -251,7 +251,8 @@ typedef uint32_t(CUTLANE_CALL* TreeGetFirstChildFn)(uint32_t tree, uint32_t node
 typedef uint32_t(CUTLANE_CALL* TreeGetNextFn)(uint32_t tree, uint32_t parent, uint32_t node);
 // Three 260-byte texts: the source path (empty for a folder without one),
 // the name on the disc, and the path on the disc ("\folder\name").
-typedef int32_t(CUTLANE_CALL* TreeGetItemInfoFn)(uint32_t tree, uint32_t node, char* source, char* name, char* discPath);
+typedef int32_t(CUTLANE_CALL* TreeGetItemInfoFn)(uint32_t tree, uint32_t node, char* source, char* name,
+                                                 char* discPath);
 
 // Drives.
 enum DriveOrdinal {
@@ -283,7 +284,7 @@ enum DriveOrdinal {
     ORD_WRITE_DISC_AT_ONCE_PQ = 3040,
     ORD_WRITE_DISC_AT_ONCE_RAW_PW = 3041,
 };
-#define CUTLANE_DRIVE_PREFIX \
+#define CUTLANE_DRIVE_PREFIX                                                                                           \
     uint32_t drive, char *errorText, int32_t errorSize, uint32_t *systemError, CDB_FAILURE_INFORMATION *cdb
 typedef int32_t(CUTLANE_CALL* OpenFn)(uint32_t* drive, char* errorText, int32_t errorSize, uint32_t* systemError,
                                       CDB_FAILURE_INFORMATION* cdb, Callback callback, void* user, int32_t port,

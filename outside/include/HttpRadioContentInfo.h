@@ -18,25 +18,25 @@ enum RadioEventCode : DWORD {
     RADIO_EVENT_STOPPED = 1230,                // the filter's stream ended; nothing more follows
     RADIO_EVENT_TITLE_CHANGED = 1231,
     RADIO_EVENT_TITLE_CLEARED = 1232,
-    RADIO_EVENT_STORING_FILE = 1233,           // a recording file was opened (StoringFile 1)
-    RADIO_EVENT_RECORDING_STOPPED = 1234,      // TitleRecording: whether title recording still runs
-    RADIO_EVENT_TITLE_STORED = 1235,           // a recording file was completed
-    RADIO_EVENT_TITLE_SKIPPED = 1236,          // a title fell to the ignore list or the title filter
-    RADIO_EVENT_VALUES = 1237,                 // a recording file failed: ValueA the Windows error
+    RADIO_EVENT_STORING_FILE = 1233,       // a recording file was opened (StoringFile 1)
+    RADIO_EVENT_RECORDING_STOPPED = 1234,  // TitleRecording: whether title recording still runs
+    RADIO_EVENT_TITLE_STORED = 1235,       // a recording file was completed
+    RADIO_EVENT_TITLE_SKIPPED = 1236,      // a title fell to the ignore list or the title filter
+    RADIO_EVENT_VALUES = 1237,             // a recording file failed: ValueA the Windows error
 
     RADIO_ERROR_FIRST = 1264,
-    RADIO_ERROR_CONNECTION_BROKEN = 1267,      // the host cannot be reached
-    RADIO_ERROR_DISCONNECTED = 1268,           // the answer broke off in its headers
-    RADIO_ERROR_CONNECTION_TIMEOUT = 1271,     // no connection or no answer in time
-    RADIO_ERROR_STATION_NOT_AVAILABLE = 1275,  // the connection was refused
-    RADIO_ERROR_STATION_NOT_AVAILABLE_2 = 1281,           // closed without an answer
-    RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE = 1283,   // 404
-    RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2 = 1284, // any other refusal of the request
+    RADIO_ERROR_CONNECTION_BROKEN = 1267,                  // the host cannot be reached
+    RADIO_ERROR_DISCONNECTED = 1268,                       // the answer broke off in its headers
+    RADIO_ERROR_CONNECTION_TIMEOUT = 1271,                 // no connection or no answer in time
+    RADIO_ERROR_STATION_NOT_AVAILABLE = 1275,              // the connection was refused
+    RADIO_ERROR_STATION_NOT_AVAILABLE_2 = 1281,            // closed without an answer
+    RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE = 1283,    // 404
+    RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE_2 = 1284,  // any other refusal of the request
     // Never sent by the filter: the program's event callback puts it into a copy.
     RADIO_ERROR_BANDWIDTH_EXCEEDED = 1285,
-    RADIO_ERROR_SERVER_FULL = 1287,            // "ICY 400 Server Full" or 503
-    RADIO_ERROR_UNSUPPORTED_FORMAT = 1288,     // neither MPEG layer 3 nor PCM
-    RADIO_ERROR_STREAM_CORRUPT = 1317,         // no audio frame found in the data
+    RADIO_ERROR_SERVER_FULL = 1287,         // "ICY 400 Server Full" or 503
+    RADIO_ERROR_UNSUPPORTED_FORMAT = 1288,  // neither MPEG layer 3 nor PCM
+    RADIO_ERROR_STREAM_CORRUPT = 1317,      // no audio frame found in the data
     RADIO_ERROR_LAST = 1323,
 };
 

@@ -21,7 +21,6 @@ struct IAudioEncoderParams : public IUnknown
     // 1 (S_FALSE) when it adjusted sample rate, channels or bit rate and
     // wrote the values it will use back; a failure when it cannot encode.
     virtual HRESULT STDMETHODCALLTYPE SetParameters(LONG* sampleRate, LONG* channels, LONG* bitsPerSample,
-                                                    LONG* reserved4, LONG* reserved5, LONG* bitrate,
-                                                    LONG* reserved7, LONG* vbrMode, LONG* reserved9,
-                                                    LONG* reserved10) = 0;
+                                                    LONG* reserved4, LONG* reserved5, LONG* bitrate, LONG* reserved7,
+                                                    LONG* vbrMode, LONG* reserved9, LONG* reserved10) = 0;
 };

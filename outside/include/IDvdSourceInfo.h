@@ -22,18 +22,18 @@ enum DvdAudioCoding : LONG {
 // One title (120 bytes).
 struct DvdSourceTitleInfo
 {
-    LONG size;           // 120
+    LONG size;  // 120
     LONG width;
     LONG height;
-    LONG aspectX;        // display aspect, 4:3 or 16:9; 0 for audio
+    LONG aspectX;  // display aspect, 4:3 or 16:9; 0 for audio
     LONG aspectY;
-    LONG videoCoding;    // 1 MPEG-1, 2 MPEG-2, 0 none
-    double frameRate;    // 0 for audio
-    LONGLONG duration;   // 100-ns units
+    LONG videoCoding;   // 1 MPEG-1, 2 MPEG-2, 0 none
+    double frameRate;   // 0 for audio
+    LONGLONG duration;  // 100-ns units
     LONG chapterCount;
     LONG audioCount;
     LONG subpictureCount;
-    LONG titleSet;       // the title set (VTS) number, 0 for a CD
+    LONG titleSet;  // the title set (VTS) number, 0 for a CD
     BYTE reserved[64];
 };
 static_assert(sizeof(DvdSourceTitleInfo) == 120, "title record");
@@ -42,10 +42,10 @@ static_assert(sizeof(DvdSourceTitleInfo) == 120, "title record");
 struct DvdSourceAudioStreamInfo
 {
     LONG size;
-    LONG streamId;       // 0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0xC0.. MPEG; 0 for a CD
-    char language[64];   // "English", or the two-letter code for a language without a name here
+    LONG streamId;      // 0x80.. AC-3, 0x88.. DTS, 0xA0.. LPCM, 0xC0.. MPEG; 0 for a CD
+    char language[64];  // "English", or the two-letter code for a language without a name here
     char languageCode[4];
-    LONG coding;         // DvdAudioCoding
+    LONG coding;  // DvdAudioCoding
     LONG channels;
     LONG sampleRate;
     LONG bitsPerSample;
@@ -55,7 +55,7 @@ struct DvdSourceAudioStreamInfo
 struct DvdSourceSubpictureInfo
 {
     LONG size;
-    LONG streamId;       // 0x20..0x3F
+    LONG streamId;  // 0x20..0x3F
     char languageCode[4];
     char language[64];
 };
@@ -75,7 +75,8 @@ struct IDvdSourceInfo : public IUnknown
     // Slot 8.
     virtual HRESULT STDMETHODCALLTYPE GetTitleCount(LONG* count) = 0;
     // Slot 9: (title, 0, out duration, 0).
-    virtual HRESULT STDMETHODCALLTYPE GetTitleDuration(LONG title, LONG reserved1, LONGLONG* duration, LONG reserved2) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTitleDuration(LONG title, LONG reserved1, LONGLONG* duration,
+                                                       LONG reserved2) = 0;
     // Slot 10.
     virtual HRESULT STDMETHODCALLTYPE GetTitleInfo(LONG title, DvdSourceTitleInfo* info) = 0;
     // Slot 11.
@@ -85,11 +86,13 @@ struct IDvdSourceInfo : public IUnknown
     // Slot 13.
     virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureCount(LONG title, LONG* count) = 0;
     // Slot 14.
-    virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureInfo(LONG title, LONG stream, DvdSourceSubpictureInfo* info) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureInfo(LONG title, LONG stream,
+                                                             DvdSourceSubpictureInfo* info) = 0;
     // Slot 15: a failure when the title does not exist.
     virtual HRESULT STDMETHODCALLTYPE GetChapterCount(LONG title, LONG* count) = 0;
     // Slot 16: (title, chapter, 0, out duration).
-    virtual HRESULT STDMETHODCALLTYPE GetChapterDuration(LONG title, LONG chapter, LONG reserved, LONGLONG* duration) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChapterDuration(LONG title, LONG chapter, LONG reserved,
+                                                         LONGLONG* duration) = 0;
     // Slot 17: two texts of a chapter; each out value is 1 when its text is
     // set, and the flag tells whether the second one is the better name.
     virtual HRESULT STDMETHODCALLTYPE GetChapterText(LONG title, LONG chapter, LONG* firstSet, char* first,
@@ -104,6 +107,6 @@ struct IDvdSourceInfo : public IUnknown
     // Slots 21 and 22: E_NOTIMPL in the stand-ins.
     virtual HRESULT STDMETHODCALLTYPE GetTitleText(LONG title, LONG* set, char* buffer, LONG capacity, LONG* length,
                                                    LONG reserved) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAudioText(LONG title, LONG stream, char* buffer, LONG capacity,
-                                                   LONG* length, LONG reserved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAudioText(LONG title, LONG stream, char* buffer, LONG capacity, LONG* length,
+                                                   LONG reserved) = 0;
 };

@@ -23,12 +23,12 @@ enum : LONG {
 #pragma pack(push, 1)
 struct LameWrapperConfigBlock
 {
-    BYTE header[12];      // the structure's kind, version and size
-    DWORD sampleRate;     // input sample rate, Hz
-    DWORD resampleRate;   // output sample rate, Hz; 0 = none
-    LONG mode;            // LAME_MODE_*
-    DWORD bitrate;        // kbit/s
-    DWORD maxBitrate;     // kbit/s
+    BYTE header[12];     // the structure's kind, version and size
+    DWORD sampleRate;    // input sample rate, Hz
+    DWORD resampleRate;  // output sample rate, Hz; 0 = none
+    LONG mode;           // LAME_MODE_*
+    DWORD bitrate;       // kbit/s
+    DWORD maxBitrate;    // kbit/s
     BYTE rest[299];
 };
 #pragma pack(pop)

@@ -25,8 +25,8 @@ enum : LONG {
 
 struct MpegAudioEncoderBlock
 {
-    LONG mode;          // MPEG_AUDIO_MODE_*
-    LONG layer;         // 1 or 2
+    LONG mode;   // MPEG_AUDIO_MODE_*
+    LONG layer;  // 1 or 2
     LONG third;
     LONG bitrateIndex;  // 1 to 14 in the layer's bitrate table
     LONG fifth;

@@ -7,12 +7,10 @@
 #include <objbase.h>
 
 // {BE5C7771-B87C-4A38-82EB-902AAA0B584D}
-inline constexpr IID IID_IVideoResizer = {
-    0xBE5C7771, 0xB87C, 0x4A38, {0x82, 0xEB, 0x90, 0x2A, 0xAA, 0x0B, 0x58, 0x4D}};
+inline constexpr IID IID_IVideoResizer = {0xBE5C7771, 0xB87C, 0x4A38, {0x82, 0xEB, 0x90, 0x2A, 0xAA, 0x0B, 0x58, 0x4D}};
 
 // How the picture fills the new size.
-enum VideoResizeMode : LONG
-{
+enum VideoResizeMode : LONG {
     VIDEO_RESIZE_STRETCH = 0,          // the whole picture, its aspect ratio changed
     VIDEO_RESIZE_LETTERBOX = 1,        // the whole picture in its aspect ratio, black bars around
     VIDEO_RESIZE_STRETCH_BORDERS = 2,  // as stretch

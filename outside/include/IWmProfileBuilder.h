@@ -22,25 +22,24 @@ inline constexpr IID IID_IWmProfileBuilder = {
 inline constexpr IID IID_IWmWriterAbort = {
     0xEDC846D3, 0x7E03, 0x4495, {0xB4, 0x86, 0x79, 0xB5, 0x2F, 0xB9, 0xE9, 0x42}};
 // {5334504D-0000-0010-8000-00AA00389B71}
-inline constexpr GUID WM_SUBTYPE_MP4S = {
-    0x5334504D, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+inline constexpr GUID WM_SUBTYPE_MP4S = {0x5334504D, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
 // Little-endian records; the bytes not named are zero.
 struct BEWmVideoStreamInfo
 {
-    DWORD size;               // 408
-    BYTE ownEncoder;          // 1: the filter's encoder makes the stream
+    DWORD size;       // 408
+    BYTE ownEncoder;  // 1: the filter's encoder makes the stream
     BYTE reserved1[3];
-    GUID subtype;             // the encoder's subtype (WMV2, MP4S ...)
-    WCHAR name[80];           // the stream's name, may be empty
+    GUID subtype;    // the encoder's subtype (WMV2, MP4S ...)
+    WCHAR name[80];  // the stream's name, may be empty
     BYTE reserved2[164];
-    DWORD bitrate;            // bits per second
-    DWORD bufferWindowMs;     // 3000
-    DWORD quality;            // 0 to 100
-    double frameRate;         // frames per second
+    DWORD bitrate;         // bits per second
+    DWORD bufferWindowMs;  // 3000
+    DWORD quality;         // 0 to 100
+    double frameRate;      // frames per second
     LONG width;
     LONG height;
-    DWORD keyFrameInterval;   // seconds between key frames
+    DWORD keyFrameInterval;  // seconds between key frames
     BYTE reserved3[28];
 };
 
@@ -49,15 +48,15 @@ struct BEWmVideoStreamInfo
 // 4-byte pointer is followed by 4 reserved bytes.
 struct BEWmAudioStreamInfo
 {
-    DWORD size;               // 384
-    BYTE ownEncoder;          // 1: the filter's encoder makes the stream
+    DWORD size;       // 384
+    BYTE ownEncoder;  // 1: the filter's encoder makes the stream
     BYTE reserved1[3];
-    GUID subtype;             // the encoder's subtype, or the wave format tag's
-    WCHAR name[80];           // the stream's name, may be empty
+    GUID subtype;    // the encoder's subtype, or the wave format tag's
+    WCHAR name[80];  // the stream's name, may be empty
     BYTE reserved2[164];
-    DWORD bufferWindowMs;     // 3000
+    DWORD bufferWindowMs;  // 3000
     BYTE reserved3[20];
-    DWORD formatSize;         // bytes of *format: 18 + cbSize
+    DWORD formatSize;  // bytes of *format: 18 + cbSize
     const WAVEFORMATEX* format;
 #ifndef _WIN64
     BYTE reserved4[4];

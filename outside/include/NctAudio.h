@@ -15,37 +15,38 @@
 #include <oaidl.h>
 #include <olectl.h>
 
-#define NCT_DECLARE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+#define NCT_DECLARE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                              \
     inline constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}};
 
-#define NCT_DECLARE_IID(itf, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)           \
-    NCT_DECLARE_GUID(IID_##itf, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)         \
+#define NCT_DECLARE_IID(itf, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                                \
+    NCT_DECLARE_GUID(IID_##itf, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                             \
     __CRT_UUID_DECL(itf, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)
 
 // Class ids.
 NCT_DECLARE_GUID(CLSID_AudioEditor2, 0x2C146E0F, 0x29FE, 0x4BA6, 0xAB, 0xB0, 0xE9, 0x2C, 0x23, 0xBB, 0x2A, 0x24)
 NCT_DECLARE_GUID(CLSID_AudioDisplay2, 0xDD957086, 0xC09C, 0x47BF, 0xA1, 0xFD, 0x9B, 0xCF, 0xA1, 0x11, 0xED, 0x95)
 NCT_DECLARE_GUID(CLSID_AudioVisualization2, 0xD24FF6DB, 0x59CF, 0x44D6, 0x96, 0xB9, 0x02, 0x3A, 0x90, 0x1E, 0xF4, 0x76)
-NCT_DECLARE_GUID(CLSID_AudioVisualizationEx2, 0x55C728B0, 0x06B5, 0x4D23, 0xA3, 0xC7, 0x04, 0x0A, 0x2C, 0x8E, 0xAE, 0xD2)
+NCT_DECLARE_GUID(CLSID_AudioVisualizationEx2, 0x55C728B0, 0x06B5, 0x4D23, 0xA3, 0xC7, 0x04, 0x0A, 0x2C, 0x8E, 0xAE,
+                 0xD2)
 NCT_DECLARE_GUID(CLSID_AudioFile2, 0x77829F14, 0xD911, 0x40FF, 0xA2, 0xF0, 0xD1, 0x1D, 0xB8, 0xD6, 0xD0, 0xBC)
 NCT_DECLARE_GUID(CLSID_AudioRecord2, 0x1C9920E5, 0x7623, 0x4AAF, 0x93, 0x6B, 0xA1, 0x4B, 0xCA, 0xB7, 0x42, 0xEC)
 NCT_DECLARE_GUID(CLSID_AudioTransform2, 0x5AD31A03, 0x9136, 0x4C8E, 0xAA, 0xA8, 0x12, 0x1B, 0x20, 0xB5, 0xEA, 0x66)
 
 // Event dispinterfaces (sinks implement IDispatch and answer these ids).
 NCT_DECLARE_GUID(DIID__IAudioEditor2Events, 0xC1E1DC07, 0xA618, 0x4F48, 0x82, 0x5C, 0x6D, 0x6F, 0x03, 0x83, 0xC0, 0x63)
-NCT_DECLARE_GUID(DIID__IAudioVisualization2Events, 0x8DB7E42E, 0xB570, 0x4D35, 0xAA, 0x1A, 0xFE, 0xA5, 0xF6, 0x51, 0x25, 0xAB)
+NCT_DECLARE_GUID(DIID__IAudioVisualization2Events, 0x8DB7E42E, 0xB570, 0x4D35, 0xAA, 0x1A, 0xFE, 0xA5, 0xF6, 0x51, 0x25,
+                 0xAB)
 NCT_DECLARE_GUID(DIID__IAudioRecord2Events, 0x6F6E7853, 0xC3D2, 0x4A50, 0xBA, 0x90, 0x5D, 0x09, 0xA7, 0x08, 0xEC, 0x0A)
-NCT_DECLARE_GUID(DIID__IAudioTransform2Events, 0xA363502C, 0xB89F, 0x4F09, 0xBA, 0x69, 0xD6, 0x81, 0x25, 0x0A, 0x10, 0x76)
+NCT_DECLARE_GUID(DIID__IAudioTransform2Events, 0xA363502C, 0xB89F, 0x4F09, 0xBA, 0x69, 0xD6, 0x81, 0x25, 0x0A, 0x10,
+                 0x76)
 
 // Dispatch ids of the events. Arguments are listed in call order (DISPPARAMS
 // holds them last first).
-enum NctEditorEventIds : DISPID
-{
-    DISPID_NCT_EDITOR_BLOCKOPERATION = 6, // (VT_I4 percent)
-    DISPID_NCT_EDITOR_ENDOPERATION = 11,  // ()
+enum NctEditorEventIds : DISPID {
+    DISPID_NCT_EDITOR_BLOCKOPERATION = 6,  // (VT_I4 percent)
+    DISPID_NCT_EDITOR_ENDOPERATION = 11,   // ()
 };
-enum NctVisualizationEventIds : DISPID
-{
+enum NctVisualizationEventIds : DISPID {
     // Each: (VT_I2 button, VT_I2 shift, VT_I4 x, VT_I4 y), client pixels.
     DISPID_NCT_VIS_MOUSEMOVE = 1,
     DISPID_NCT_VIS_MOUSEUP = 2,
@@ -53,21 +54,18 @@ enum NctVisualizationEventIds : DISPID
     DISPID_NCT_VIS_MOUSECLICK = 4,
     DISPID_NCT_VIS_MOUSEDBLCLICK = 5,
 };
-enum NctRecordEventIds : DISPID
-{
-    DISPID_NCT_RECORD_ENDARRAYRECORD = 1, // () a block is ready for ReceiveArray
-    DISPID_NCT_RECORD_TIMER = 2,          // (VT_I4 current samples, VT_I4 left level, VT_I4 right level)
-    DISPID_NCT_RECORD_GAINCHANGE = 3,     // ()
+enum NctRecordEventIds : DISPID {
+    DISPID_NCT_RECORD_ENDARRAYRECORD = 1,  // () a block is ready for ReceiveArray
+    DISPID_NCT_RECORD_TIMER = 2,           // (VT_I4 current samples, VT_I4 left level, VT_I4 right level)
+    DISPID_NCT_RECORD_GAINCHANGE = 3,      // ()
 };
-enum NctTransformEventIds : DISPID
-{
-    DISPID_NCT_TRANSFORM_TRANSFORMBLOCK = 1, // (VT_I4 percent)
-    DISPID_NCT_TRANSFORM_ENDTRANSFORM = 2,   // ()
+enum NctTransformEventIds : DISPID {
+    DISPID_NCT_TRANSFORM_TRANSFORMBLOCK = 1,  // (VT_I4 percent)
+    DISPID_NCT_TRANSFORM_ENDTRANSFORM = 2,    // ()
 };
 
 // Constants.
-enum FormatTypeConstants : LONG
-{
+enum FormatTypeConstants : LONG {
     FORMAT_DEFAULT = 0,
     FORMAT_WAV = 1,
     FORMAT_MP3 = 2,
@@ -84,8 +82,7 @@ enum FormatTypeConstants : LONG
     FORMAT_G729 = 13,
 };
 // kbit/s.
-enum BitrateConstants : LONG
-{
+enum BitrateConstants : LONG {
     BITRATE_NONE = 0,
     BITRATE_8 = 8,
     BITRATE_16 = 16,
@@ -106,37 +103,30 @@ enum BitrateConstants : LONG
     BITRATE_320 = 320,
     BITRATE_350 = 350,
 };
-enum OpenModeConstants : LONG
-{
+enum OpenModeConstants : LONG {
     OPEN_READ = 1,
 };
-enum Mp3EncoderTypeConstants : LONG
-{
+enum Mp3EncoderTypeConstants : LONG {
     MP3ENCODER_ACM_DRIVER_IN = 1,
     MP3ENCODER_LAME = 2,
 };
-enum BitsPerSampleConstants : LONG
-{
+enum BitsPerSampleConstants : LONG {
     BITS_16 = 16,
 };
 // LastErrorNum.
-enum NctErrorConstants : LONG
-{
+enum NctErrorConstants : LONG {
     NCTERR_NONE = 0,
     NCTERR_FORMATNOTSUPPORT = -13,
     NCTERR_ACMDRIVER = -17,
 };
-enum PlayTypeConstants : LONG
-{
+enum PlayTypeConstants : LONG {
     PLAY_NORMALPLAY = 1,
 };
-enum RecordTypeConstants : LONG
-{
+enum RecordTypeConstants : LONG {
     RECORD_MIX = 2,
 };
 // AudioDisplay2 TypeDisplay.
-enum TypeDisplayConstants : LONG
-{
+enum TypeDisplayConstants : LONG {
     DISPLAY_OUTLINE = 0,
     DISPLAY_ANALOG = 1,
     DISPLAY_FFT_FIRE = 2,
@@ -144,8 +134,7 @@ enum TypeDisplayConstants : LONG
     DISPLAY_FFT_KRYPTONITE = 4,
 };
 // AudioVisualization2 VisType.
-enum VisTypeConstants : LONG
-{
+enum VisTypeConstants : LONG {
     VIS_ANALOG = 0,
     VIS_FFT_LINEAR = 1,
     VIS_FFT_NORMAL = 2,
@@ -154,29 +143,24 @@ enum VisTypeConstants : LONG
     VIS_FFT_KRYPTONITE = 5,
 };
 // WindowFFTType and FFTWindowType.
-enum FFTWindowConstants : LONG
-{
+enum FFTWindowConstants : LONG {
     FFTWINDOW_NONE = 0,
     FFTWINDOW_HANNING = 3,
     FFTWINDOW_HAMMING = 4,
 };
-enum XPosConstants : LONG
-{
+enum XPosConstants : LONG {
     XPOS_BOTTOM = 0,
     XPOS_MIDDLE = 1,
 };
-enum YPosConstants : LONG
-{
+enum YPosConstants : LONG {
     YPOS_LEFT = 0,
     YPOS_MIDDLE = 1,
 };
-enum FFTViewConstants : LONG
-{
+enum FFTViewConstants : LONG {
     FFTVIEW_LINEAR = 0,
     FFTVIEW_NORMAL = 1,
 };
-enum LineTypeConstants : LONG
-{
+enum LineTypeConstants : LONG {
     LINE_STANDARD = 0,
     LINE_COLOR_TRANSFORM = 1,
     LINE_COLOR_TRANSFORM_TICKS = 3,
@@ -193,8 +177,7 @@ struct IAudioFile2 : public IDispatch
     virtual HRESULT STDMETHODCALLTYPE SetFormatMP3(LONG frequency, LONG bitrate, LONG channels) = 0;
     // quality -1: by the bitrates.
     virtual HRESULT STDMETHODCALLTYPE SetFormatOggVorbis(LONG frequency, LONG channels, LONG nominalBitrate,
-                                                         LONG minimumBitrate, LONG maximumBitrate,
-                                                         LONG quality) = 0;
+                                                         LONG minimumBitrate, LONG maximumBitrate, LONG quality) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetFormatPCM(LONG frequency, LONG channels, LONG bitsPerSample) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetFormatWMA(LONG profile) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_WmaFormatEnabled(VARIANT_BOOL enabled) = 0;
@@ -202,12 +185,10 @@ struct IAudioFile2 : public IDispatch
     virtual HRESULT STDMETHODCALLTYPE put_Mp3EncoderType(Mp3EncoderTypeConstants type) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsFormatMpegAvailable(LONG frequency, LONG bitrate, LONG channels,
                                                             VARIANT_BOOL* accepted) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsFormatOggVorbisAvailable(LONG frequency, LONG channels,
-                                                                 LONG nominalBitrate, LONG minimumBitrate,
-                                                                 LONG maximumBitrate,
+    virtual HRESULT STDMETHODCALLTYPE IsFormatOggVorbisAvailable(LONG frequency, LONG channels, LONG nominalBitrate,
+                                                                 LONG minimumBitrate, LONG maximumBitrate,
                                                                  VARIANT_BOOL* accepted) = 0;
-    virtual HRESULT STDMETHODCALLTYPE OpenFile(BSTR fileName, FormatTypeConstants fileType,
-                                               OpenModeConstants mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OpenFile(BSTR fileName, FormatTypeConstants fileType, OpenModeConstants mode) = 0;
     virtual HRESULT STDMETHODCALLTYPE CreateFile(BSTR fileName, FormatTypeConstants fileType) = 0;
     // Up to sampleCount samples (all channels counted) into *samples; an
     // array without elements at the end of the file.
@@ -306,8 +287,8 @@ struct IAudioVisualization2 : public IDispatch
 };
 NCT_DECLARE_IID(IAudioVisualization2, 0x5B227078, 0x049D, 0x4679, 0xBA, 0x05, 0x7E, 0x58, 0x84, 0x7A, 0xA3, 0x14)
 
-#define NCT_LONG_PROPERTY(name, type)                                       \
-    virtual HRESULT STDMETHODCALLTYPE get_##name(type* value) = 0;         \
+#define NCT_LONG_PROPERTY(name, type)                                                                                  \
+    virtual HRESULT STDMETHODCALLTYPE get_##name(type* value) = 0;                                                     \
     virtual HRESULT STDMETHODCALLTYPE put_##name(type value) = 0;
 
 struct IAudioVisualizationEx2 : public IDispatch
@@ -405,8 +386,7 @@ struct IAudioEditor2 : public IDispatch
 {
     virtual HRESULT STDMETHODCALLTYPE New(LONG frequency, LONG channels) = 0;
     virtual HRESULT STDMETHODCALLTYPE Open(BSTR fileName, FormatTypeConstants fileType) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Save(BSTR fileName, VARIANT_BOOL selectedOnly,
-                                           FormatTypeConstants fileType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Save(BSTR fileName, VARIANT_BOOL selectedOnly, FormatTypeConstants fileType) = 0;
     virtual HRESULT STDMETHODCALLTYPE Play(PlayTypeConstants type) = 0;
     virtual HRESULT STDMETHODCALLTYPE Record(RecordTypeConstants type) = 0;
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;

@@ -38,7 +38,8 @@ struct ZelhornDeviceOperations
 // until the device manager is deleted, or a rescan no longer finds the drive.
 struct ZelhornDevice
 {
-    union {
+    union
+    {
         const ZelhornDeviceOperations* operations;
         uint64_t operationsSlot;  // eight bytes on both architectures
     };
@@ -91,14 +92,14 @@ struct ZelhornOperation
     uint8_t operation;  // ZelhornOperationKind
     uint8_t one;
     uint8_t reserved[2];
-    ZelhornDevice* source;       // null when the source is not one of the engine's devices
+    ZelhornDevice* source;  // null when the source is not one of the engine's devices
     ZelhornDevice* destination;
     uint16_t zero2;
-    uint16_t mode;               // the program's mode choice
-    const char* imagePath;       // the ".xmd" image, zero-terminated
-    uint32_t colour1;            // 0xFFFFFF
-    uint32_t colours[4];         // 0xFF00FF each
-    int32_t five;                // 5
+    uint16_t mode;          // the program's mode choice
+    const char* imagePath;  // the ".xmd" image, zero-terminated
+    uint32_t colour1;       // 0xFFFFFF
+    uint32_t colours[4];    // 0xFF00FF each
+    int32_t five;           // 5
 };
 static_assert(offsetof(ZelhornOperation, zero1) == 16);
 static_assert(offsetof(ZelhornOperation, operation) == 36);
@@ -127,16 +128,16 @@ static_assert(sizeof(ZelhornOperation) == 80);
 // Why the last operation failed (GetLastResult).
 enum ZelhornResult : int32_t {
     RESULT_OK = 0,
-    RESULT_NOT_PREPARED = 1,   // no InitOperateDialog before the procedure
-    RESULT_NO_DEVICE = 2,      // the record names none of the engine's devices
+    RESULT_NOT_PREPARED = 1,  // no InitOperateDialog before the procedure
+    RESULT_NO_DEVICE = 2,     // the record names none of the engine's devices
     RESULT_NO_DISC = 3,
-    RESULT_EMPTY_DISC = 4,     // the source disc holds nothing to read
-    RESULT_NOT_BLANK = 5,      // the destination disc is not blank
-    RESULT_TOO_SMALL = 6,      // the destination disc has no room for the image
-    RESULT_WRONG_MEDIUM = 7,   // an audio CD's image on a disc that is not a CD
-    RESULT_NO_IMAGE = 8,       // the image is missing, cut or not described
+    RESULT_EMPTY_DISC = 4,    // the source disc holds nothing to read
+    RESULT_NOT_BLANK = 5,     // the destination disc is not blank
+    RESULT_TOO_SMALL = 6,     // the destination disc has no room for the image
+    RESULT_WRONG_MEDIUM = 7,  // an audio CD's image on a disc that is not a CD
+    RESULT_NO_IMAGE = 8,      // the image is missing, cut or not described
     RESULT_CANCELLED = 9,
-    RESULT_FILE_ERROR = 10,    // a file could not be read or written
+    RESULT_FILE_ERROR = 10,  // a file could not be read or written
 };
 
 // Bits of SupportedWritingMode's answer.

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-HRESULT RequestBuffers(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request, long bytes, long buffers,
-                       long needed)
+HRESULT RequestBuffers(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request, long bytes, long buffers, long needed)
 {
     request->cbBuffer = std::max(request->cbBuffer, bytes);
     request->cBuffers = std::max(request->cBuffers, buffers);

@@ -6,5 +6,4 @@
 // At least `buffers` buffers of at least `bytes` each, on top of what the
 // request already asks; a failure when the allocator's buffers hold less
 // than `needed` bytes.
-HRESULT RequestBuffers(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request, long bytes, long buffers,
-                       long needed);
+HRESULT RequestBuffers(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request, long bytes, long buffers, long needed);

@@ -119,8 +119,7 @@ bool CAudioEncoderFilter::Streaming()
 
 HRESULT CAudioEncoderFilter::CheckInputFormat(const PcmFormat& input)
 {
-    return input.bitsPerSample == 16 && (input.channels == 1 || input.channels == 2) ? S_OK
-                                                                                      : VFW_E_TYPE_NOT_ACCEPTED;
+    return input.bitsPerSample == 16 && (input.channels == 1 || input.channels == 2) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CAudioEncoderFilter::CheckInputType(const AM_MEDIA_TYPE& type)

@@ -28,8 +28,7 @@ HRESULT STDMETHODCALLTYPE CAudioSinkFilter::NonDelegatingQueryInterface(REFIID r
     if (ppv && riid == IID_IFileSinkFilter)
         return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
     // The graph seeks a sink through it: the positions of the connected input's source.
-    if (ppv && riid == IID_IMediaSeeking)
-    {
+    if (ppv && riid == IID_IMediaSeeking) {
         int index = 0;
         while (index + 1 < GetPinCount() && !Input(index).IsConnected())
             ++index;

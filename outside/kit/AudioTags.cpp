@@ -18,9 +18,9 @@ TagField FieldOfKey(const std::string& key)
         const char* key;
         TagField field;
     } kKeys[] = {
-        {"title", TagField::Title},     {"artist", TagField::Artist}, {"album", TagField::Album},
-        {"year", TagField::Year},       {"date", TagField::Year},     {"comment", TagField::Comment},
-        {"track", TagField::Track},     {"tracknumber", TagField::Track}, {"genre", TagField::Genre},
+        {"title", TagField::Title}, {"artist", TagField::Artist},     {"album", TagField::Album},
+        {"year", TagField::Year},   {"date", TagField::Year},         {"comment", TagField::Comment},
+        {"track", TagField::Track}, {"tracknumber", TagField::Track}, {"genre", TagField::Genre},
     };
     for (const auto& entry : kKeys)
         if (SameKey(key, entry.key))

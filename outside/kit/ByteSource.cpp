@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-ReaderByteSource::ReaderByteSource(IAsyncReader* reader) : m_reader(reader) {}
+ReaderByteSource::ReaderByteSource(IAsyncReader* reader) : m_reader(reader)
+{
+}
 
 LONGLONG ReaderByteSource::Size()
 {
@@ -19,7 +21,9 @@ LONG ReaderByteSource::Read(LONGLONG position, LONG length, BYTE* buffer)
     return m_reader->SyncRead(position, take, buffer) == S_OK ? take : -1;
 }
 
-FileRangeSource::FileRangeSource(std::vector<FileRange> ranges) : m_ranges(std::move(ranges)) {}
+FileRangeSource::FileRangeSource(std::vector<FileRange> ranges) : m_ranges(std::move(ranges))
+{
+}
 
 FileRangeSource::~FileRangeSource()
 {

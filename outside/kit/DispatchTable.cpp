@@ -63,15 +63,13 @@ HRESULT DispatchInvoke(const DispatchTable& table, IDispatch* self, DISPID id, R
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
     const bool put = member->kind == DISPATCH_PROPERTYPUT;
-    if (put ? params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT
-            : params->cNamedArgs != 0)
+    if (put ? params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT : params->cNamedArgs != 0)
         return DISP_E_NONAMEDARGS;
     if (result)
         VariantInit(result);
     const HRESULT hr = member->call(self, params, result, argErr);
     // A failure of the method itself reaches the caller as an exception.
-    if (FAILED(hr) && exception && hr != DISP_E_BADPARAMCOUNT && hr != DISP_E_TYPEMISMATCH &&
-        hr != DISP_E_OVERFLOW) {
+    if (FAILED(hr) && exception && hr != DISP_E_BADPARAMCOUNT && hr != DISP_E_TYPEMISMATCH && hr != DISP_E_OVERFLOW) {
         std::memset(exception, 0, sizeof(*exception));
         exception->scode = hr;
         return DISP_E_EXCEPTION;

@@ -16,7 +16,7 @@
 namespace dispatch_detail {
 
 template <class T>
-constexpr bool kIsLong = (std::is_integral_v<T> || std::is_enum_v<T>) && sizeof(T) == 4;
+constexpr bool kIsLong = (std::is_integral_v<T> || std::is_enum_v<T>)&&sizeof(T) == 4;
 
 // A parameter passed by value: the VARIANT type it is changed to.
 template <class T>
@@ -119,7 +119,8 @@ public:
             V_BSTR(result) = m_value;
             m_value = nullptr;
         } else if constexpr (std::is_pointer_v<T>) {
-            static_assert(std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>, "objects are handed out as IDispatch");
+            static_assert(std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>,
+                          "objects are handed out as IDispatch");
             V_VT(result) = VT_DISPATCH;
             V_DISPATCH(result) = m_value;
             m_value = nullptr;
@@ -151,8 +152,8 @@ struct Pointee<T*>
 // Calls the method with the DISPPARAMS arguments (last first) as its in
 // parameters, and with a result when WithResult.
 template <bool WithResult, class C, class... A, size_t... N>
-HRESULT Call(C* self, HRESULT (STDMETHODCALLTYPE C::*method)(A...), DISPPARAMS* params, VARIANT* result,
-             UINT* argErr, std::index_sequence<N...>)
+HRESULT Call(C* self, HRESULT (STDMETHODCALLTYPE C::*method)(A...), DISPPARAMS* params, VARIANT* result, UINT* argErr,
+             std::index_sequence<N...>)
 {
     constexpr size_t inCount = sizeof...(A) - (WithResult ? 1 : 0);
     if (params->cArgs != inCount)

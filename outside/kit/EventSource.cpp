@@ -1,6 +1,8 @@
 #include "EventSource.h"
 
-EventSource::EventSource(const IID& events) : m_events(events), m_point(*this) {}
+EventSource::EventSource(const IID& events) : m_events(events), m_point(*this)
+{
+}
 
 EventSource::~EventSource()
 {

@@ -48,15 +48,20 @@ bool IsAudio(const AVStream* stream)
 AVMediaType MediaTypeOf(FFmpegDemux::StreamKind kind)
 {
     switch (kind) {
-    case FFmpegDemux::StreamKind::Audio: return AVMEDIA_TYPE_AUDIO;
-    case FFmpegDemux::StreamKind::Video: return AVMEDIA_TYPE_VIDEO;
-    default: return AVMEDIA_TYPE_SUBTITLE;
+    case FFmpegDemux::StreamKind::Audio:
+        return AVMEDIA_TYPE_AUDIO;
+    case FFmpegDemux::StreamKind::Video:
+        return AVMEDIA_TYPE_VIDEO;
+    default:
+        return AVMEDIA_TYPE_SUBTITLE;
     }
 }
 
 }  // namespace
 
-FFmpegDemux::FFmpegDemux(std::unique_ptr<ByteSource> source) : m_source(std::move(source)) {}
+FFmpegDemux::FFmpegDemux(std::unique_ptr<ByteSource> source) : m_source(std::move(source))
+{
+}
 
 FFmpegDemux::~FFmpegDemux()
 {

@@ -17,12 +17,12 @@ struct AVStream;
 
 struct DemuxPacket
 {
-    int streamId = 0;          // the stream's id (see FFmpegDemux)
+    int streamId = 0;  // the stream's id (see FFmpegDemux)
     const BYTE* data = nullptr;
     size_t size = 0;
-    bool timed = false;        // whether the start is known (video: the presentation time)
-    LONGLONG start = 0;        // 100-ns units from the start
-    LONGLONG duration = 0;     // 100-ns units; 0 when unknown
+    bool timed = false;     // whether the start is known (video: the presentation time)
+    LONGLONG start = 0;     // 100-ns units from the start
+    LONGLONG duration = 0;  // 100-ns units; 0 when unknown
     bool sync = false;
 };
 
@@ -85,12 +85,13 @@ private:
     LONGLONG m_position = 0;
     LONGLONG m_startTime = 0;  // libavformat's start, AV_TIME_BASE units
     std::set<int> m_selected;
-    std::set<int> m_framed;    // streams whose packets reached a whole frame (video: a key frame) since the opening or seek
-    bool m_idsByIndex = false; // libavformat's ids are not unique
+    std::set<int>
+        m_framed;  // streams whose packets reached a whole frame (video: a key frame) since the opening or seek
+    bool m_idsByIndex = false;  // libavformat's ids are not unique
     static constexpr LONGLONG kNoSkip = LLONG_MIN;
     LONGLONG m_skipFromStart = kNoSkip;  // what is skipped from the start: nothing, or what ends before it
     LONGLONG m_skipUntil = kNoSkip;      // packets that end by this time are skipped
-    bool m_atStart = true;     // nothing read since the opening
+    bool m_atStart = true;               // nothing read since the opening
 
     static int ReadCallback(void* opaque, uint8_t* buffer, int size);
     static int64_t SeekCallback(void* opaque, int64_t offset, int whence);

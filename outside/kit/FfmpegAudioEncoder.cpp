@@ -61,7 +61,8 @@ CFfmpegAudioEncoder::CFfmpegAudioEncoder(LPCWSTR name, IUnknown* outer, REFCLSID
 
 CFfmpegAudioEncoder::~CFfmpegAudioEncoder() = default;
 
-HRESULT CFfmpegAudioEncoder::OpenContext(const PcmFormat& input, std::unique_ptr<AVCodecContext, FfmpegDeleter>& context)
+HRESULT CFfmpegAudioEncoder::OpenContext(const PcmFormat& input,
+                                         std::unique_ptr<AVCodecContext, FfmpegDeleter>& context)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(EncoderName());
     if (!codec)

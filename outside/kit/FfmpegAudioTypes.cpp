@@ -94,9 +94,12 @@ AVCodecID AmrCodecOf(const AM_MEDIA_TYPE& type)
         const WAVEFORMATEX* wave = WaveOf(type);
         return wave && wave->nSamplesPerSec == 16000 ? AV_CODEC_ID_AMR_WB : AV_CODEC_ID_AMR_NB;
     }
-    case 0x414D524E: return AV_CODEC_ID_AMR_NB;
-    case 0x414D5257: return AV_CODEC_ID_AMR_WB;
-    default: return AV_CODEC_ID_NONE;
+    case 0x414D524E:
+        return AV_CODEC_ID_AMR_NB;
+    case 0x414D5257:
+        return AV_CODEC_ID_AMR_WB;
+    default:
+        return AV_CODEC_ID_NONE;
     }
 }
 
@@ -134,9 +137,12 @@ AVCodecID MpegAudioCodecOf(const AM_MEDIA_TYPE& type)
     const auto* mpeg1 = FormatBlockAs<MPEG1WAVEFORMAT>(type, FORMAT_WaveFormatEx);
     if (mpeg1 && mpeg1->wfx.wFormatTag == WAVE_FORMAT_MPEG) {
         switch (mpeg1->fwHeadLayer) {
-        case ACM_MPEG_LAYER1: return AV_CODEC_ID_MP1;
-        case ACM_MPEG_LAYER3: return AV_CODEC_ID_MP3;
-        default: break;
+        case ACM_MPEG_LAYER1:
+            return AV_CODEC_ID_MP1;
+        case ACM_MPEG_LAYER3:
+            return AV_CODEC_ID_MP3;
+        default:
+            break;
         }
     }
     return AV_CODEC_ID_MP2;

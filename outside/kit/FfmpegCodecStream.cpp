@@ -61,8 +61,8 @@ HRESULT CFfmpegCodecStream::Decode(const BYTE* data, size_t size, int64_t start,
     for (int left = length; left > 0;) {
         uint8_t* packet = nullptr;
         int packetSize = 0;
-        const int used = av_parser_parse2(m_parser.get(), m_parserContext.get(), &packet, &packetSize, in, left,
-                                          start, AV_NOPTS_VALUE, 0);
+        const int used = av_parser_parse2(m_parser.get(), m_parserContext.get(), &packet, &packetSize, in, left, start,
+                                          AV_NOPTS_VALUE, 0);
         if (used < 0)
             return FfmpegResult(used);
         // The start goes with the first bytes only.

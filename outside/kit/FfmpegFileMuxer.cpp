@@ -395,7 +395,8 @@ HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
     const REFERENCE_TIME end = time + av_rescale_q(packet->duration, stream.timeBase, kUnits);
     m_outputEnd = std::max(m_outputEnd, end);
     // The split stream: the first video stream, else the first stream.
-    const auto video = std::find_if(m_streams.begin(), m_streams.end(), [](const auto& s) { return s->input->IsVideo(); });
+    const auto video = std::find_if(m_streams.begin(), m_streams.end(),
+                                    [](const auto& s) { return s->input->IsVideo(); });
     const Stream* splitStream = video != m_streams.end() ? video->get() : m_streams.front().get();
     const LONGLONG split = m_splitSize;
     // The part's size counts the packets handed to the muxer, which may hold
@@ -411,9 +412,9 @@ HRESULT CFfmpegFileMuxer::WritePacket(Stream& stream, PacketPtr packet)
             return hr;
         m_partOffset = time;
     }
-    const int index = static_cast<int>(std::find_if(m_streams.begin(), m_streams.end(),
-                                                    [&stream](const auto& s) { return s.get() == &stream; }) -
-                                       m_streams.begin());
+    const int index = static_cast<int>(
+        std::find_if(m_streams.begin(), m_streams.end(), [&stream](const auto& s) { return s.get() == &stream; }) -
+        m_streams.begin());
     AVStream* fileStream = m_format->streams[index];
     const int64_t offset = av_rescale_q(m_partOffset, kUnits, stream.timeBase);
     packet->pts -= offset;

@@ -126,9 +126,9 @@ private:
     std::vector<std::wstring> m_committedParts;
     std::atomic<LONG> m_partCount{0};
     std::atomic<LONGLONG> m_committedBytes{0};  // of the parts before the current one
-    REFERENCE_TIME m_runOffset = 0;   // added to the times of this run
-    REFERENCE_TIME m_partOffset = 0;  // taken from the times of this part
-    REFERENCE_TIME m_outputEnd = 0;   // the end of the latest sample, output time
+    REFERENCE_TIME m_runOffset = 0;             // added to the times of this run
+    REFERENCE_TIME m_partOffset = 0;            // taken from the times of this part
+    REFERENCE_TIME m_outputEnd = 0;             // the end of the latest sample, output time
 
     // Under the filter lock.
     bool m_completeSent = false;

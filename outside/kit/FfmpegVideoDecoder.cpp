@@ -8,7 +8,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-
 namespace {
 
 constexpr LONG kDefaultWidth = 320;
@@ -59,7 +58,8 @@ HRESULT CFfmpegVideoDecoder::CheckOutputType(const AM_MEDIA_TYPE& input, const A
 {
     const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
     PictureLayout layout;
-    const bool same = PictureLayoutOf(output, layout) && layout.width == picture.width && layout.height == picture.height;
+    const bool same = PictureLayoutOf(output, layout) && layout.width == picture.width &&
+                      layout.height == picture.height;
     return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
@@ -113,8 +113,8 @@ HRESULT CFfmpegVideoDecoder::ProcessSample(IMediaSample* input)
 
 HRESULT CFfmpegVideoDecoder::DeliverPicture(const AVFrame& picture)
 {
-    const REFERENCE_TIME start =
-        picture.best_effort_timestamp != AV_NOPTS_VALUE ? picture.best_effort_timestamp : m_nextStart;
+    const REFERENCE_TIME start = picture.best_effort_timestamp != AV_NOPTS_VALUE ? picture.best_effort_timestamp
+                                                                                 : m_nextStart;
     // A repeated field or frame lengthens the picture by half a frame each.
     REFERENCE_TIME stop = start + m_frameTime + m_frameTime * picture.repeat_pict / 2;
     m_nextStart = stop;

@@ -90,7 +90,7 @@ struct CFfmpegVideoEncoder::Stream
 {
     CodecContextPtr context;
     VideoEncoderPass pass;
-    std::string statsIn;   // the codec reads it while the stream lasts
+    std::string statsIn;  // the codec reads it while the stream lasts
     std::string statsOut;
     EncoderInputLayout layout;
     REFERENCE_TIME frameTime = 0;
@@ -116,7 +116,7 @@ HRESULT CFfmpegVideoEncoder::CheckInputType(const AM_MEDIA_TYPE& type)
 {
     EncoderInputLayout layout;
     return EncoderInputLayoutOf(type, layout) && avcodec_find_encoder_by_name(EncoderName()) ? S_OK
-                                                                                               : VFW_E_TYPE_NOT_ACCEPTED;
+                                                                                             : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CFfmpegVideoEncoder::OpenContext(const AM_MEDIA_TYPE& input, CodecContextPtr& context, VideoEncoderPass& pass,

@@ -18,7 +18,8 @@ std::vector<BYTE> BlockBytes(const AM_MEDIA_TYPE& type, size_t offset, size_t li
 
 bool StartsWithStartCode(const std::vector<BYTE>& bytes)
 {
-    return bytes.size() >= 3 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || (bytes[2] == 0 && bytes.size() >= 4 && bytes[3] == 1));
+    return bytes.size() >= 3 && bytes[0] == 0 && bytes[1] == 0 &&
+           (bytes[2] == 1 || (bytes[2] == 0 && bytes.size() >= 4 && bytes[3] == 1));
 }
 
 // An avcC record of parameter sets that each follow their 16-bit length;
@@ -37,7 +38,11 @@ std::vector<BYTE> AvcRecordOf(const std::vector<BYTE>& sets, DWORD lengthSize)
     if (sequence.empty() || sequence.size() > 31 || picture.size() > 255 || sequence.front().size() < 6)
         return {};
     const std::vector<BYTE>& first = sequence.front();
-    std::vector<BYTE> record = {1, first[3], first[4], first[5], static_cast<BYTE>(0xFC | (lengthSize - 1)),
+    std::vector<BYTE> record = {1,
+                                first[3],
+                                first[4],
+                                first[5],
+                                static_cast<BYTE>(0xFC | (lengthSize - 1)),
                                 static_cast<BYTE>(0xE0 | sequence.size())};
     for (const auto& set : sequence)
         record.insert(record.end(), set.begin(), set.end());

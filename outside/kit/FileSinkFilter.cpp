@@ -41,8 +41,7 @@ private:
     int m_index;
 };
 
-CFileSinkFilter::CFileSinkFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid,
-                                 std::initializer_list<LPCWSTR> pinNames)
+CFileSinkFilter::CFileSinkFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid, std::initializer_list<LPCWSTR> pinNames)
     : CBaseFilter(name, outer, m_filterLock, clsid)
 {
     for (LPCWSTR pinName : pinNames)

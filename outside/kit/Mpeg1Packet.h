@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class Mpeg1Stream
-{
+enum class Mpeg1Stream {
     Audio,  // stream ids C0..DF
     Video,  // stream ids E0..EF
 };

@@ -24,7 +24,8 @@ const WAVEFORMATEX* WaveOf(const AM_MEDIA_TYPE& type)
 
 AVCodecID VideoCodecOf(DWORD fourcc)
 {
-    static const struct {
+    static const struct
+    {
         const char* fourcc;
         AVCodecID codec;
     } kCodecs[] = {

@@ -19,7 +19,9 @@ void ReleaseAndClear(T*& p)
 
 }  // namespace
 
-OleControl::OleControl(IUnknown* outer, const CLSID& clsid) : CUnknown(outer), m_clsid(clsid) {}
+OleControl::OleControl(IUnknown* outer, const CLSID& clsid) : CUnknown(outer), m_clsid(clsid)
+{
+}
 
 OleControl::~OleControl()
 {
@@ -174,8 +176,8 @@ HRESULT STDMETHODCALLTYPE OleControl::GetMiscStatus(DWORD, DWORD* status)
 {
     if (!status)
         return E_POINTER;
-    *status = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-              OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+    *status = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE |
+              OLEMISC_SETCLIENTSITEFIRST;
     return S_OK;
 }
 
@@ -224,9 +226,8 @@ HRESULT STDMETHODCALLTYPE OleControl::GetControlInfo(CONTROLINFO* info)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE OleControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc,
-                                           LPCRECTL bounds, LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR),
-                                           ULONG_PTR)
+HRESULT STDMETHODCALLTYPE OleControl::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC dc, LPCRECTL bounds,
+                                           LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR)
 {
     if (aspect != DVASPECT_CONTENT)
         return DV_E_DVASPECT;
@@ -345,7 +346,7 @@ HRESULT OleControl::ActivateInPlace(IOleClientSite* activeSite, HWND parent, LPC
         RegisterClassExW(&windowClass);
     }
     CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, area.left, area.top,
-                               area.right - area.left, area.bottom - area.top, parent, nullptr, module, this);
+                    area.right - area.left, area.bottom - area.top, parent, nullptr, module, this);
     if (!m_window) {
         InPlaceDeactivate();
         return E_FAIL;

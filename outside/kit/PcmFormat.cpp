@@ -50,14 +50,22 @@ bool PcmFormatOf(const AM_MEDIA_TYPE& type, PcmFormat& format)
 DWORD DefaultChannelMask(WORD channels)
 {
     switch (channels) {
-    case 1: return SPEAKER_FRONT_CENTER;
-    case 2: return kFrontPair;
-    case 3: return kFrontPair | SPEAKER_FRONT_CENTER;
-    case 4: return kFrontPair | kBackPair;
-    case 5: return kFrontPair | SPEAKER_FRONT_CENTER | kBackPair;
-    case 6: return kFrontPair | SPEAKER_FRONT_CENTER | SPEAKER_LOW_FREQUENCY | kBackPair;
-    case 8: return kFrontPair | SPEAKER_FRONT_CENTER | SPEAKER_LOW_FREQUENCY | kBackPair | kSidePair;
-    default: return 0;
+    case 1:
+        return SPEAKER_FRONT_CENTER;
+    case 2:
+        return kFrontPair;
+    case 3:
+        return kFrontPair | SPEAKER_FRONT_CENTER;
+    case 4:
+        return kFrontPair | kBackPair;
+    case 5:
+        return kFrontPair | SPEAKER_FRONT_CENTER | kBackPair;
+    case 6:
+        return kFrontPair | SPEAKER_FRONT_CENTER | SPEAKER_LOW_FREQUENCY | kBackPair;
+    case 8:
+        return kFrontPair | SPEAKER_FRONT_CENTER | SPEAKER_LOW_FREQUENCY | kBackPair | kSidePair;
+    default:
+        return 0;
     }
 }
 
@@ -92,10 +100,14 @@ CMediaType PcmMediaType(const PcmFormat& format)
 int32_t ReadPcmSample(const BYTE* p, WORD bitsPerSample)
 {
     switch (bitsPerSample) {
-    case 8: return static_cast<int32_t>(static_cast<uint32_t>(p[0] ^ 0x80) << 24);
-    case 16: return static_cast<int32_t>(static_cast<uint32_t>(p[0] | (p[1] << 8)) << 16);
-    case 24: return static_cast<int32_t>(static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) << 8);
-    default: return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
+    case 8:
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0] ^ 0x80) << 24);
+    case 16:
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0] | (p[1] << 8)) << 16);
+    case 24:
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) << 8);
+    default:
+        return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
     }
 }
 
@@ -111,9 +123,15 @@ void WritePcmSample(BYTE* p, WORD bitsPerSample, int32_t value)
     }
     const auto bits = static_cast<uint32_t>(scaled);
     switch (bitsPerSample) {
-    case 8: p[0] = static_cast<BYTE>(bits ^ 0x80); break;
-    case 32: p[3] = static_cast<BYTE>(bits >> 24); [[fallthrough]];
-    case 24: p[2] = static_cast<BYTE>(bits >> 16); [[fallthrough]];
+    case 8:
+        p[0] = static_cast<BYTE>(bits ^ 0x80);
+        break;
+    case 32:
+        p[3] = static_cast<BYTE>(bits >> 24);
+        [[fallthrough]];
+    case 24:
+        p[2] = static_cast<BYTE>(bits >> 16);
+        [[fallthrough]];
     default:
         p[1] = static_cast<BYTE>(bits >> 8);
         p[0] = static_cast<BYTE>(bits);

@@ -12,8 +12,7 @@ const LONGLONG kUnitsPerSecond = 10000000;
 
 }  // namespace
 
-CPcmOutputFilter::CPcmOutputFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid)
-    : CTransformFilter(name, outer, clsid)
+CPcmOutputFilter::CPcmOutputFilter(LPCWSTR name, IUnknown* outer, REFCLSID clsid) : CTransformFilter(name, outer, clsid)
 {
 }
 

@@ -38,7 +38,6 @@ protected:
     HRESULT DrainStream(std::string& output) override { return Drain(output); }
 
 private:
-
     bool m_started = false;
     PcmFormat m_input;
     std::string m_partialFrame;

@@ -16,8 +16,8 @@ struct PictureLayout
     GUID subtype = GUID_NULL;  // MEDIASUBTYPE_YUY2 or MEDIASUBTYPE_RGB32
     LONG width = 0;
     LONG height = 0;
-    LONG stride = 0;           // bytes from one row in memory to the next
-    bool bottomUp = false;     // the picture's last row comes first in memory
+    LONG stride = 0;        // bytes from one row in memory to the next
+    bool bottomUp = false;  // the picture's last row comes first in memory
 
     LONG Bytes() const { return stride * height; }
 };

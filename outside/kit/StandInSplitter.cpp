@@ -28,8 +28,12 @@ LONGLONG NewPosition(LONGLONG old, const LONGLONG* value, DWORD flags)
 // --- CStreamOutputPin ---
 
 CStreamOutputPin::CStreamOutputPin(CStandInSplitter* splitter, CCritSec& lock, const StandInStream& stream)
-    : CBaseOutputPin(splitter, lock, stream.name.c_str()), m_splitter(splitter), m_type(stream.type),
-      m_duration(stream.duration), m_demuxId(stream.demuxId), m_audioInfo(stream.audioInfo),
+    : CBaseOutputPin(splitter, lock, stream.name.c_str()),
+      m_splitter(splitter),
+      m_type(stream.type),
+      m_duration(stream.duration),
+      m_demuxId(stream.demuxId),
+      m_audioInfo(stream.audioInfo),
       m_subpictureInfo(stream.subpictureInfo)
 {
 }
@@ -199,7 +203,7 @@ HRESULT STDMETHODCALLTYPE CStreamOutputPin::ConvertTimeFormat(LONGLONG* target, 
 }
 
 HRESULT STDMETHODCALLTYPE CStreamOutputPin::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
-                                                          DWORD stopFlags)
+                                                         DWORD stopFlags)
 {
     return m_splitter->SetPositions(current, currentFlags, stop, stopFlags);
 }
@@ -394,7 +398,8 @@ void CStandInSplitter::StartDelivery()
         queues.push_back(m_queues.back().get());
     }
     m_stopDelivery = false;
-    m_delivery = std::thread(&CStandInSplitter::DeliveryThread, this, std::move(pins), std::move(queues), m_start, m_stop);
+    m_delivery = std::thread(&CStandInSplitter::DeliveryThread, this, std::move(pins), std::move(queues), m_start,
+                             m_stop);
 }
 
 void CStandInSplitter::StopDelivery()
@@ -470,9 +475,7 @@ void CStandInSplitter::DeliveryThread(std::vector<CStreamOutputPin*> pins, std::
 class CStandInDemuxer::ReaderPin : public CPullInputPin
 {
 public:
-    ReaderPin(CStandInDemuxer* demuxer, CCritSec& lock) : CPullInputPin(demuxer, lock, L"Input"), m_demuxer(demuxer)
-    {
-    }
+    ReaderPin(CStandInDemuxer* demuxer, CCritSec& lock) : CPullInputPin(demuxer, lock, L"Input"), m_demuxer(demuxer) {}
 
     HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override
     {
@@ -482,8 +485,8 @@ public:
 protected:
     HRESULT OnReaderConnected(IAsyncReader* reader) override
     {
-        std::unique_ptr<FFmpegDemux> demux =
-            FFmpegDemux::Open(std::make_unique<ReaderByteSource>(reader), m_demuxer->FormatOf(reader));
+        std::unique_ptr<FFmpegDemux> demux = FFmpegDemux::Open(std::make_unique<ReaderByteSource>(reader),
+                                                               m_demuxer->FormatOf(reader));
         std::vector<StandInStream> streams;
         HRESULT hr = m_demuxer->ParseStreams(reader, demux.get(), streams);
         if (FAILED(hr))

@@ -136,10 +136,10 @@ private:
     std::thread m_delivery;
     std::vector<std::unique_ptr<CPacketQueue>> m_queues;
     std::atomic<bool> m_stopDelivery{false};
-    CCritSec m_positionLock;               // the segment's bounds, written under both locks
-    LONGLONG m_start = 0;                  // the segment, 100-ns units from the start
-    LONGLONG m_stop = -1;                  // -1: to the end
-    std::atomic<LONGLONG> m_current{0};    // the position delivered last
+    CCritSec m_positionLock;             // the segment's bounds, written under both locks
+    LONGLONG m_start = 0;                // the segment, 100-ns units from the start
+    LONGLONG m_stop = -1;                // -1: to the end
+    std::atomic<LONGLONG> m_current{0};  // the position delivered last
 };
 
 // A demultiplexer behind a file reader: it reads the stream through the

@@ -36,8 +36,8 @@ LONG StrideOf(REFGUID subtype, LONG bitmapWidth)
     return subtype == MEDIASUBTYPE_RGB24 || subtype == MEDIASUBTYPE_RGB32 ? (bytes + 3) & ~3 : bytes;
 }
 
-bool TakeFormat(const AM_MEDIA_TYPE& type, const BITMAPINFOHEADER& bitmap, const RECT& source,
-                REFERENCE_TIME frameTime, VideoFrameFormat& format)
+bool TakeFormat(const AM_MEDIA_TYPE& type, const BITMAPINFOHEADER& bitmap, const RECT& source, REFERENCE_TIME frameTime,
+                VideoFrameFormat& format)
 {
     if (!IsVideoFrameSubtype(type.subtype) || bitmap.biWidth <= 0 || bitmap.biHeight == 0)
         return false;

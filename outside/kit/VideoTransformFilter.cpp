@@ -30,7 +30,8 @@ HRESULT CVideoTransformFilter::CheckOutputType(const AM_MEDIA_TYPE& input, const
     VideoFrameFormat in, offered, asked;
     if (!VideoFrameFormatOf(input, in) || FAILED(OutputFormatOf(in, offered)) || !VideoFrameFormatOf(output, asked))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    const bool same = asked.subtype == offered.subtype && asked.width == offered.width && asked.height == offered.height;
+    const bool same = asked.subtype == offered.subtype && asked.width == offered.width &&
+                      asked.height == offered.height;
     return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 

@@ -55,7 +55,8 @@ public:
         return result < 0 ? FfmpegResult(result) : S_OK;
     }
 
-    HRESULT Packets(IMediaSample* sample, REFERENCE_TIME start, REFERENCE_TIME, std::vector<PacketPtr>& packets) override
+    HRESULT Packets(IMediaSample* sample, REFERENCE_TIME start, REFERENCE_TIME,
+                    std::vector<PacketPtr>& packets) override
     {
         BYTE* data = nullptr;
         HRESULT hr = sample->GetPointer(&data);

@@ -175,8 +175,8 @@ LRESULT StreamConvert(const ACMDRVSTREAMINSTANCE* pInstance, ACMDRVSTREAMHEADER*
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK DriverProc(DWORD_PTR dwDriverId, HDRVR hDriver, UINT uMsg,
-                                                             LPARAM lParam1, LPARAM lParam2)
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    DriverProc(DWORD_PTR dwDriverId, HDRVR hDriver, UINT uMsg, LPARAM lParam1, LPARAM lParam2)
 {
     switch (uMsg) {
     case DRV_LOAD:

@@ -54,10 +54,18 @@ struct PresetEntry
 // The quality presets set the encoder's quality; the named ones are LAME's
 // VBR presets. Presets not listed here leave the record's own settings.
 const PresetEntry kPresets[] = {
-    {LQP_NORMAL_QUALITY, 5, 0}, {LQP_LOW_QUALITY, 9, 0},       {LQP_HIGH_QUALITY, 2, 0},
-    {LQP_VERYHIGH_QUALITY, 0, 0}, {LQP_R3MIX, -1, R3MIX},      {LQP_STANDARD, -1, STANDARD},
-    {LQP_FAST_STANDARD, -1, STANDARD_FAST}, {LQP_EXTREME, -1, EXTREME}, {LQP_FAST_EXTREME, -1, EXTREME_FAST},
-    {LQP_INSANE, -1, INSANE},   {LQP_MEDIUM, -1, MEDIUM},       {LQP_FAST_MEDIUM, -1, MEDIUM_FAST},
+    {LQP_NORMAL_QUALITY, 5, 0},
+    {LQP_LOW_QUALITY, 9, 0},
+    {LQP_HIGH_QUALITY, 2, 0},
+    {LQP_VERYHIGH_QUALITY, 0, 0},
+    {LQP_R3MIX, -1, R3MIX},
+    {LQP_STANDARD, -1, STANDARD},
+    {LQP_FAST_STANDARD, -1, STANDARD_FAST},
+    {LQP_EXTREME, -1, EXTREME},
+    {LQP_FAST_EXTREME, -1, EXTREME_FAST},
+    {LQP_INSANE, -1, INSANE},
+    {LQP_MEDIUM, -1, MEDIUM},
+    {LQP_FAST_MEDIUM, -1, MEDIUM_FAST},
 };
 
 // True when a named preset decided the bit rates.
@@ -85,8 +93,8 @@ BE_ERR ApplyBitrates(const BE_CONFIG& config, lame_t lame)
         lame_set_brate(lame, static_cast<int>(lhv1.dwBitrate));
         return BE_ERR_SUCCESSFUL;
     }
-    if (!IsOneOf(lhv1.dwMaxBitrate, kBitrates) || lhv1.dwMaxBitrate < lhv1.dwBitrate ||
-        lhv1.nVBRQuality < 0 || lhv1.nVBRQuality > 9)
+    if (!IsOneOf(lhv1.dwMaxBitrate, kBitrates) || lhv1.dwMaxBitrate < lhv1.dwBitrate || lhv1.nVBRQuality < 0 ||
+        lhv1.nVBRQuality > 9)
         return BE_ERR_INVALID_FORMAT_PARAMETERS;
     switch (lhv1.nVbrMethod) {
     case VBR_METHOD_OLD:

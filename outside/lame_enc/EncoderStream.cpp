@@ -11,8 +11,8 @@ DWORD FirstFrameOffset(HANDLE file)
 {
     BYTE header[10] = {};
     DWORD read = 0;
-    if (!ReadFile(file, header, sizeof(header), &read, nullptr) || read < sizeof(header) ||
-        header[0] != 'I' || header[1] != 'D' || header[2] != '3')
+    if (!ReadFile(file, header, sizeof(header), &read, nullptr) || read < sizeof(header) || header[0] != 'I' ||
+        header[1] != 'D' || header[2] != '3')
         return 0;
     const DWORD size = (header[6] & 0x7Fu) << 21 | (header[7] & 0x7Fu) << 14 | (header[8] & 0x7Fu) << 7 |
                        (header[9] & 0x7Fu);
@@ -71,13 +71,12 @@ BE_ERR EncoderStream::Encode(DWORD samples, const SHORT* pcm, BYTE* output, DWOR
     // An output size of 0 stands for a buffer of OutputBufferSize() bytes.
     if (lame_get_num_channels(m_lame) == 1)
         return Written(lame_encode_buffer(m_lame, pcm, pcm, static_cast<int>(samples), output, 0), written);
-    return Written(lame_encode_buffer_interleaved(m_lame, const_cast<SHORT*>(pcm), static_cast<int>(samples / 2),
-                                                  output, 0),
-                   written);
+    return Written(
+        lame_encode_buffer_interleaved(m_lame, const_cast<SHORT*>(pcm), static_cast<int>(samples / 2), output, 0),
+        written);
 }
 
-BE_ERR EncoderStream::EncodeFloat(DWORD samples, const float* left, const float* right, BYTE* output,
-                                  DWORD& written)
+BE_ERR EncoderStream::EncodeFloat(DWORD samples, const float* left, const float* right, BYTE* output, DWORD& written)
 {
     if (lame_get_num_channels(m_lame) == 1 || right == nullptr)
         right = left;

@@ -58,8 +58,7 @@ BE_ERR __cdecl beInitStream(PBE_CONFIG pbeConfig, PDWORD dwSamples, PDWORD dwBuf
     return BE_ERR_SUCCESSFUL;
 }
 
-BE_ERR __cdecl beEncodeChunk(HBE_STREAM hbeStream, DWORD nSamples, PSHORT pSamples, PBYTE pOutput,
-                             PDWORD pdwOutput)
+BE_ERR __cdecl beEncodeChunk(HBE_STREAM hbeStream, DWORD nSamples, PSHORT pSamples, PBYTE pOutput, PDWORD pdwOutput)
 {
     EncoderStream* stream = Find(hbeStream);
     if (stream == nullptr)

@@ -45,7 +45,7 @@ Qvm2EncoderOptions DefaultOptions()
 DWORD FourccOfOptions(const Qvm2EncoderOptions& options)
 {
     const int index = options.fourcc >= 0 && options.fourcc < static_cast<int>(std::size(kFourccs)) ? options.fourcc
-                                                                                                   : kDefaultFourcc;
+                                                                                                    : kDefaultFourcc;
     return FourccOf(kFourccs[index]);
 }
 
@@ -74,7 +74,8 @@ HRESULT ApplyOptions(const Qvm2EncoderOptions& options, AVCodecContext& context,
         context.field_order = options.inputInterlaced == 1 ? AV_FIELD_TT : AV_FIELD_BB;
     }
     if (options.useQuantizer || options.bitrate <= 0) {
-        const float quantizer = options.quantizer >= 1 && options.quantizer <= 31 ? options.quantizer : kDefaultQuantizer;
+        const float quantizer = options.quantizer >= 1 && options.quantizer <= 31 ? options.quantizer
+                                                                                  : kDefaultQuantizer;
         context.flags |= AV_CODEC_FLAG_QSCALE;
         context.global_quality = static_cast<int>(std::lround(quantizer * FF_QP2LAMBDA));
     } else {
@@ -82,8 +83,8 @@ HRESULT ApplyOptions(const Qvm2EncoderOptions& options, AVCodecContext& context,
         // The deviation allowed from the bit rate, but never below what the rate control needs.
         const double deviation = std::clamp(static_cast<double>(options.rcDeviation), 0.0, 1.0);
         const double least = 5.0 * context.bit_rate * av_q2d(context.time_base);
-        context.bit_rate_tolerance = static_cast<int>(std::min<double>(
-            INT32_MAX, std::max(least, deviation * static_cast<double>(context.bit_rate))));
+        context.bit_rate_tolerance = static_cast<int>(
+            std::min<double>(INT32_MAX, std::max(least, deviation * static_cast<double>(context.bit_rate))));
     }
     if (options.quality <= kQualityHigh)
         context.mb_decision = FF_MB_DECISION_RD;

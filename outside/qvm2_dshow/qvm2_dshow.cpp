@@ -24,13 +24,13 @@ AVCodecID CodecOfFourcc(DWORD fourcc)
         const char* fourcc;
         AVCodecID codec;
     } kCodecs[] = {
-        {"DX50", AV_CODEC_ID_MPEG4},      {"DIVX", AV_CODEC_ID_MPEG4},      {"XVID", AV_CODEC_ID_MPEG4},
-        {"XVIX", AV_CODEC_ID_MPEG4},      {"MP4V", AV_CODEC_ID_MPEG4},      {"MP4S", AV_CODEC_ID_MPEG4},
-        {"FMP4", AV_CODEC_ID_MPEG4},      {"RMP4", AV_CODEC_ID_MPEG4},      {"DM4V", AV_CODEC_ID_MPEG4},
-        {"3IV2", AV_CODEC_ID_MPEG4},      {"3IVX", AV_CODEC_ID_MPEG4},      {"QVM2", AV_CODEC_ID_MPEG4},
-        {"DIV3", AV_CODEC_ID_MSMPEG4V3},  {"DIV4", AV_CODEC_ID_MSMPEG4V3},  {"DIV5", AV_CODEC_ID_MSMPEG4V3},
-        {"DIV6", AV_CODEC_ID_MSMPEG4V3},  {"MP43", AV_CODEC_ID_MSMPEG4V3},  {"AP41", AV_CODEC_ID_MSMPEG4V3},
-        {"COL0", AV_CODEC_ID_MSMPEG4V3},  {"COL1", AV_CODEC_ID_MSMPEG4V3},
+        {"DX50", AV_CODEC_ID_MPEG4},     {"DIVX", AV_CODEC_ID_MPEG4},     {"XVID", AV_CODEC_ID_MPEG4},
+        {"XVIX", AV_CODEC_ID_MPEG4},     {"MP4V", AV_CODEC_ID_MPEG4},     {"MP4S", AV_CODEC_ID_MPEG4},
+        {"FMP4", AV_CODEC_ID_MPEG4},     {"RMP4", AV_CODEC_ID_MPEG4},     {"DM4V", AV_CODEC_ID_MPEG4},
+        {"3IV2", AV_CODEC_ID_MPEG4},     {"3IVX", AV_CODEC_ID_MPEG4},     {"QVM2", AV_CODEC_ID_MPEG4},
+        {"DIV3", AV_CODEC_ID_MSMPEG4V3}, {"DIV4", AV_CODEC_ID_MSMPEG4V3}, {"DIV5", AV_CODEC_ID_MSMPEG4V3},
+        {"DIV6", AV_CODEC_ID_MSMPEG4V3}, {"MP43", AV_CODEC_ID_MSMPEG4V3}, {"AP41", AV_CODEC_ID_MSMPEG4V3},
+        {"COL0", AV_CODEC_ID_MSMPEG4V3}, {"COL1", AV_CODEC_ID_MSMPEG4V3},
     };
     DWORD upper = 0;
     for (int shift = 0; shift < 32; shift += 8)
@@ -68,10 +68,7 @@ public:
         return CFfmpegVideoDecoder::NonDelegatingQueryInterface(riid, ppv);
     }
 
-    HRESULT STDMETHODCALLTYPE SetOption(int, void* data, int) override
-    {
-        return data ? S_OK : E_POINTER;
-    }
+    HRESULT STDMETHODCALLTYPE SetOption(int, void* data, int) override { return data ? S_OK : E_POINTER; }
 };
 
 }  // namespace

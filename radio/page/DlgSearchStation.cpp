@@ -31,8 +31,8 @@ const int kSearchColumns[4] = {1, 3, 4, 5};
 
 BOOL* OptionFields(StationSearchOptions& options, int index)
 {
-    BOOL* fields[6] = {&options.byName,  &options.byGenre,    &options.byBitrate,
-                       &options.byType,  &options.ignoreCase, &options.ignoreWhitespace};
+    BOOL* fields[6] = {&options.byName, &options.byGenre,    &options.byBitrate,
+                       &options.byType, &options.ignoreCase, &options.ignoreWhitespace};
     return fields[index];
 }
 

@@ -23,7 +23,8 @@ const DWORD kAddedRow = 0;
 }  // namespace
 
 CFavoritesDlg::CFavoritesDlg(CWnd* pParent, CStationList* pStationList, BOOL bStartWithNewEntry)
-    : CKORResizeableDialog(IDD_RADIO_FAVORITES, pParent), m_pStationList(pStationList),
+    : CKORResizeableDialog(IDD_RADIO_FAVORITES, pParent),
+      m_pStationList(pStationList),
       m_bStartWithNewEntry(bStartWithNewEntry)
 {
 }

@@ -58,7 +58,6 @@ enum : UINT {
     IDC_INFO_LABEL = 1256,
 };
 
-
 CString MyMusicFolder()
 {
     char path[MAX_PATH] = {};
@@ -233,18 +232,30 @@ void CIRadioForm::OnDeferredSetUp()
 void CIRadioForm::BindLayout()
 {
     BindLayoutRules({
-        {IDC_STATUS_HEADING, 0, 0, 1, 0},    {IDC_STATION_LABEL, 0, 0, 1, 0},     {IDC_TITLE_LABEL, 0, 0, 1, 0},
-        {IDC_INFO_LABEL, 0, 0, 1, 0},        {IDC_STATIONS_HEADING, 0, 0, 1, 0},  {IDC_MUTE, 1, 0, 0, 0},
-        {IDC_VOLUME, 1, 0, 0, 0},            {IDC_RECORD_TITLE, 1, 0, 0, 0},      {IDC_TOOLBAR, 1, 0, 0, 0},
-        {IDC_FOLDER_CAPTION, 0, 1, 0, 0},    {IDC_SCHEDULER_CAPTION, 0, 1, 0, 0}, {IDC_FILTER_CAPTION, 0, 1, 0, 0},
-        {IDC_SETTINGS_HEADING, 0, 1, 1, 0},  {IDC_MUSIC_FOLDER, 0, 1, 1, 0},      {IDC_SCHEDULER_LABEL, 0, 1, 1, 0},
-        {IDC_FILTER_LABEL, 0, 1, 1, 0},      {IDC_CHANGE_SCHEDULE, 1, 1, 0, 0},   {IDC_CHANGE_FILTER, 1, 1, 0, 0},
+        {IDC_STATUS_HEADING, 0, 0, 1, 0},
+        {IDC_STATION_LABEL, 0, 0, 1, 0},
+        {IDC_TITLE_LABEL, 0, 0, 1, 0},
+        {IDC_INFO_LABEL, 0, 0, 1, 0},
+        {IDC_STATIONS_HEADING, 0, 0, 1, 0},
+        {IDC_MUTE, 1, 0, 0, 0},
+        {IDC_VOLUME, 1, 0, 0, 0},
+        {IDC_RECORD_TITLE, 1, 0, 0, 0},
+        {IDC_TOOLBAR, 1, 0, 0, 0},
+        {IDC_FOLDER_CAPTION, 0, 1, 0, 0},
+        {IDC_SCHEDULER_CAPTION, 0, 1, 0, 0},
+        {IDC_FILTER_CAPTION, 0, 1, 0, 0},
+        {IDC_SETTINGS_HEADING, 0, 1, 1, 0},
+        {IDC_MUSIC_FOLDER, 0, 1, 1, 0},
+        {IDC_SCHEDULER_LABEL, 0, 1, 1, 0},
+        {IDC_FILTER_LABEL, 0, 1, 1, 0},
+        {IDC_CHANGE_SCHEDULE, 1, 1, 0, 0},
+        {IDC_CHANGE_FILTER, 1, 1, 0, 0},
         {IDC_MORE, 1, 1, 0, 0},
     });
-    BindControlFactors(IDC_STATION_LIST,
-                       std::vector<double>(std::begin(CStationListCtrl::s_ColumnGrowth),
-                                           std::end(CStationListCtrl::s_ColumnGrowth)),
-                       0, 0, 1, 1);
+    BindControlFactors(
+        IDC_STATION_LIST,
+        std::vector<double>(std::begin(CStationListCtrl::s_ColumnGrowth), std::end(CStationListCtrl::s_ColumnGrowth)),
+        0, 0, 1, 1);
 }
 
 HRESULT CIRadioForm::OpenStationFile(CString strPath)
@@ -556,9 +567,8 @@ void CIRadioForm::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     const auto* key = reinterpret_cast<NMLVKEYDOWN*>(pNMHDR);
-    RunListKey(static_cast<int>(
-        ClassifyRadioListKey(key->wVKey, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
-                                               GetKeyState(VK_SHIFT) < 0)));
+    RunListKey(static_cast<int>(ClassifyRadioListKey(key->wVKey, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0,
+                                                     GetKeyState(VK_SHIFT) < 0)));
 }
 
 void CIRadioForm::RunListKey(int action)

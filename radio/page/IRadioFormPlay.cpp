@@ -286,8 +286,7 @@ void CIRadioForm::DestroyStation(StationInfo* station)
 
 void CIRadioForm::RemoveFromRecordingList(StationInfo* station)
 {
-    m_RecordingList.erase(std::remove(m_RecordingList.begin(), m_RecordingList.end(), station),
-                          m_RecordingList.end());
+    m_RecordingList.erase(std::remove(m_RecordingList.begin(), m_RecordingList.end(), station), m_RecordingList.end());
 }
 
 void CIRadioForm::SetTitleRecordingAvailable(bool available)

@@ -11,9 +11,9 @@
 
 struct PlaylistGenre
 {
-    UINT nNameId;      // the genre's name in the string table
-    LPCSTR lpszFile;   // appended to the playlist folder
-    LPCSTR lpszKey;    // profile "Settings": ticked (default 1)
+    UINT nNameId;     // the genre's name in the string table
+    LPCSTR lpszFile;  // appended to the playlist folder
+    LPCSTR lpszKey;   // profile "Settings": ticked (default 1)
 };
 
 // The genres in the order the dialog lists them.

@@ -14,8 +14,10 @@ const char kSpanFormat[] = "%H:%M:%S";
 }  // namespace
 
 CScheduleData::CScheduleData(LONG kind)
-    : m_nKind(kind), m_strSection(kind == KindCapture ? kCaptureScheduleSection : kRadioScheduleSection),
-      m_QuickRecordDuration(0, 1, 0, 0), m_StartDateTime(COleDateTime::GetCurrentTime()),
+    : m_nKind(kind),
+      m_strSection(kind == KindCapture ? kCaptureScheduleSection : kRadioScheduleSection),
+      m_QuickRecordDuration(0, 1, 0, 0),
+      m_StartDateTime(COleDateTime::GetCurrentTime()),
       m_EndDateTime(m_StartDateTime)
 {
     CWinApp* app = AfxGetApp();
@@ -71,7 +73,8 @@ CString CScheduleData::GetDescription(const COleDateTime& now) const
     case ModeQuickRecord:
         if (m_bQuickRecordRunning) {
             const CString remaining = (m_QuickRecordStart + m_QuickRecordDuration - now).Format(kSpanFormat);
-            text.FormatMessage(LoadModuleString(IDS_SCHEDULE_QUICK_RUNNING), duration.GetString(), remaining.GetString());
+            text.FormatMessage(LoadModuleString(IDS_SCHEDULE_QUICK_RUNNING), duration.GetString(),
+                               remaining.GetString());
         } else {
             text.FormatMessage(LoadModuleString(IDS_SCHEDULE_QUICK), duration.GetString());
         }

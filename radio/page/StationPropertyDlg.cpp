@@ -33,10 +33,15 @@ bool IsWindowsMediaUrl(const CString& url)
 }  // namespace
 
 CStationPropertyDlg::CStationPropertyDlg(CWnd* pParent, StationEntry& entry)
-    : CRadioDialog(IDD_RADIO_STATION_PROPERTIES, pParent), m_Entry(entry), m_strURL(entry.m_strFile),
-      m_strName(entry.m_strTitle), m_nOffset(static_cast<UINT>(labs(entry.m_nOffset))),
-      m_nOverlap(static_cast<int>(entry.m_nOverlap)), m_strIgnoreList(entry.m_strBlackList),
-      m_nSplitMode(static_cast<int>(entry.m_nSplitMode)), m_nSplitValue(entry.m_nSplitSize),
+    : CRadioDialog(IDD_RADIO_STATION_PROPERTIES, pParent),
+      m_Entry(entry),
+      m_strURL(entry.m_strFile),
+      m_strName(entry.m_strTitle),
+      m_nOffset(static_cast<UINT>(labs(entry.m_nOffset))),
+      m_nOverlap(static_cast<int>(entry.m_nOverlap)),
+      m_strIgnoreList(entry.m_strBlackList),
+      m_nSplitMode(static_cast<int>(entry.m_nSplitMode)),
+      m_nSplitValue(entry.m_nSplitSize),
       m_SplitTime(1899, 12, 30, 0, 0, 0)
 {
     m_strIgnoreList.Replace("|", "\r\n");

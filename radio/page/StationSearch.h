@@ -25,7 +25,8 @@ CString PrepareSearchText(const CString& text, const StationSearchOptions& optio
 using StationSearchFields = std::array<CString, 4>;
 
 // True when one of the ticked fields, prepared, contains the prepared text.
-bool StationMatches(const StationSearchFields& fields, const CString& preparedText, const StationSearchOptions& options);
+bool StationMatches(const StationSearchFields& fields, const CString& preparedText,
+                    const StationSearchOptions& options);
 
 // The row Find Next selects: from the row after selectedRow (row 0 without a
 // selection, -1, or when that lies beyond the last row) to the end, then

@@ -9,8 +9,16 @@ using PlacementValues = std::array<LONG, 10>;
 PlacementValues ValuesOf(const WINDOWPLACEMENT& p)
 {
     const RECT& r = p.rcNormalPosition;
-    return {static_cast<LONG>(p.showCmd), static_cast<LONG>(p.flags), p.ptMinPosition.x, p.ptMinPosition.y,
-            p.ptMaxPosition.x, p.ptMaxPosition.y, r.left, r.right, r.top, r.bottom};
+    return {static_cast<LONG>(p.showCmd),
+            static_cast<LONG>(p.flags),
+            p.ptMinPosition.x,
+            p.ptMinPosition.y,
+            p.ptMaxPosition.x,
+            p.ptMaxPosition.y,
+            r.left,
+            r.right,
+            r.top,
+            r.bottom};
 }
 
 void TakeValues(WINDOWPLACEMENT& p, const PlacementValues& v)
@@ -22,8 +30,16 @@ void TakeValues(WINDOWPLACEMENT& p, const PlacementValues& v)
     p.rcNormalPosition = {v[6], v[8], v[7], v[9]};
 }
 
-const char* const kKeys[] = {"wp.showCmd",        "wp.flags",  "wp.ptMinPosition.x", "wp.ptMinPosition.y",
-                             "wp.ptMaxPosition.x", "wp.ptMaxPosition.y", "wp.left", "wp.right", "wp.top", "wp.bottom"};
+const char* const kKeys[] = {"wp.showCmd",
+                             "wp.flags",
+                             "wp.ptMinPosition.x",
+                             "wp.ptMinPosition.y",
+                             "wp.ptMaxPosition.x",
+                             "wp.ptMaxPosition.y",
+                             "wp.left",
+                             "wp.right",
+                             "wp.top",
+                             "wp.bottom"};
 
 }  // namespace
 

@@ -8,13 +8,10 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
-    try
-    {
+    try {
         SetupRun run(instance, commandLine);
         return static_cast<int>(run.Run());
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         ShowOutOfMemory(nullptr);
         return ERROR_OUTOFMEMORY;
     }

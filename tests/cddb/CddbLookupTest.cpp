@@ -1,7 +1,6 @@
 #include "CDDB.h"
 #include "support/CddbTestServer.h"
 
-
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,6 +1,5 @@
 #include "CDDB.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,7 +89,8 @@ TEST(CddbRecord, Rejected)
         std::string text;
     } cases[] = {
         {"no signature", std::string("# Track frame offsets:\n# 150\n# Disc length: 30 seconds\n"
-                                     "# Submitted via: T 1\n") + body},
+                                     "# Submitted via: T 1\n") +
+                             body},
         {"no offsets", "# xmcd\n# Track frame offsets:\n# Disc length: 30 seconds\n# Submitted via: T 1\n" + body},
         {"no disc length", "# xmcd\n# Track frame offsets:\n# 150\n# Submitted via: T 1\n" + body},
         {"no submitted via", "# xmcd\n# Track frame offsets:\n# 150\n# Disc length: 30 seconds\n" + body},
@@ -98,7 +98,8 @@ TEST(CddbRecord, Rejected)
          "# xmcd\n# Track frame offsets:\n# 150\n# Disc length: 30 seconds\n# Submitted via: T\n" + body},
         {"short disc id", Record("DISCID=7a0aa90\nDTITLE=A / B\n")},
         {"no DTITLE", Record("DISCID=7a0aa90a\n")},
-        {"track titles and extended data differ", Record("DISCID=7a0aa90a\nDTITLE=A / B\nTTITLE0=x\nTTITLE1=y\nEXTT0=\n")},
+        {"track titles and extended data differ",
+         Record("DISCID=7a0aa90a\nDTITLE=A / B\nTTITLE0=x\nTTITLE1=y\nEXTT0=\n")},
     };
     for (const auto& c : cases) {
         CDDBDiscRecord record;

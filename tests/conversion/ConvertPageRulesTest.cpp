@@ -21,9 +21,9 @@ TEST(ConvertPageRules, OnlyWholeExtensionsOfTheSupportedListAreTakenInAnyCase)
         {"recording.dvr-ms", true},
         {"song.m4a", true},
         {"show.3gpp2", true},
-        {"clip.mp", false},        // a part of ".mp3" and ".mp4"
-        {"clip.pg", false},        // a part of ".mpg"
-        {"clip.avi.bak", false},   // only the last extension counts
+        {"clip.mp", false},       // a part of ".mp3" and ".mp4"
+        {"clip.pg", false},       // a part of ".mpg"
+        {"clip.avi.bak", false},  // only the last extension counts
         {"clip.", false},
         {"clip", false},
         {"C:\\old.avi\\clip", false},
@@ -61,7 +61,8 @@ TEST(ConvertPageRules, MarkersMoveTheStartTheEndOrBoth)
         LONGLONG start;
         LONGLONG end;
     } cases[] = {
-        {0, false, 10, 90}, {2, false, 10, 90}, {3, true, 40, 90}, {4, true, 10, 40}, {5, true, 40, 40}, {6, false, 10, 90},
+        {0, false, 10, 90}, {2, false, 10, 90}, {3, true, 40, 90},
+        {4, true, 10, 40},  {5, true, 40, 40},  {6, false, 10, 90},
     };
     for (const auto& c : cases) {
         LONGLONG start = 10;

@@ -27,6 +27,7 @@ TEST(DvdReadChecks, NoPathIsProtectedWithoutTheProtectionMarker)
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / "VIDEO_TS.IFO", "DVDVIDEO-VMG"));
     testsupport::MappedDrive drive(folder.Path());
     ASSERT_TRUE(drive.IsMapped());
-    for (const CString& path : {folder.Path(), drive.Root(), drive.Letter() + ":", drive.Root() + "VIDEO_TS", CString()})
+    for (const CString& path :
+         {folder.Path(), drive.Root(), drive.Letter() + ":", drive.Root() + "VIDEO_TS", CString()})
         EXPECT_NE(1, Cutlane::CheckDvdProtection(path)) << path.GetString();
 }

@@ -176,11 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EncoderProfileStoreFiles,
     testing::Values(
         FilesCase{"NoFiles", [](Test&) {}, S_OK, kBuiltInName, 3},
-        FilesCase{"ArchiveAlone", [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}); }, S_OK,
-                  kArchiveName, 3},
+        FilesCase{"ArchiveAlone",
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}});
+                  },
+                  S_OK, kArchiveName, 3},
         FilesCase{"StoredArchiveAlone",
-                  [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-0 -P tolvar"); }, S_OK,
-                  kArchiveName, 3},
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-0 -P tolvar");
+                  },
+                  S_OK, kArchiveName, 3},
         FilesCase{"FileAlone", [](Test& t) { t.MakeXmlFile(ProfileSetXml(kFileName)); }, S_OK, kFileName, 3},
         FilesCase{"BothValidTheFileWins",
                   [](Test& t) {
@@ -199,18 +204,30 @@ INSTANTIATE_TEST_SUITE_P(
                       t.MakeArchive({{"Other", ProfileSetXml(kArchiveName)}, {kEntry, ProfileSetXml(kArchiveName)}});
                   },
                   E_FAIL, kBuiltInName, 3},
-        FilesCase{"LongerEntryName", [](Test& t) { t.MakeArchive({{kEntry + "x", ProfileSetXml(kArchiveName)}}); },
+        FilesCase{"LongerEntryName",
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry + "x", ProfileSetXml(kArchiveName)}});
+                  },
                   E_FAIL, kBuiltInName, 3},
         FilesCase{"ArchiveWithoutPassword",
-                  [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, ""); }, S_OK, kArchiveName,
-                  3},
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "");
+                  },
+                  S_OK, kArchiveName, 3},
         FilesCase{"StoredArchiveWithoutPassword",
-                  [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-0"); }, S_OK, kArchiveName,
-                  3},
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-0");
+                  },
+                  S_OK, kArchiveName, 3},
         FilesCase{"ArchiveOfAnotherPassword",
-                  [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-P tolvaR"); }, E_FAIL,
-                  kBuiltInName, 3},
-        FilesCase{"ArchiveOfVersion2", [](Test& t) { t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName, 2)}}); },
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName)}}, "-P tolvaR");
+                  },
+                  E_FAIL, kBuiltInName, 3},
+        FilesCase{"ArchiveOfVersion2",
+                  [](Test& t) {
+                      t.MakeArchive({{kEntry, ProfileSetXml(kArchiveName, 2)}});
+                  },
                   E_INVALIDARG, kBuiltInName, 3},
         FilesCase{"FileOfVersion2", [](Test& t) { t.MakeXmlFile(ProfileSetXml(kFileName, 2)); }, E_INVALIDARG,
                   kBuiltInName, 3},

@@ -23,13 +23,11 @@ TEST(CutlaneDevices, EachKindOfListTakesItsDevices)
         DeviceInfo device;
         bool all, recorder, dvd, dvdRecorder;
     } cases[] = {
-        {WithFlags({}), true, false, false, false},
-        {WithFlags({0}), true, false, false, false},               // reads CDs only
-        {WithFlags({0, 8}), true, true, false, false},             // CD recorder
-        {WithFlags({12}), true, true, true, true},                 // DVD recorder
-        {WithFlags({2}), true, false, true, false},                // DVD reader
-        {WithFlags({11}), true, true, true, true},
-        {WithFlags({13, 14, 15}), true, true, true, true},
+        {WithFlags({}), true, false, false, false},    {WithFlags({0}), true, false, false, false},  // reads CDs only
+        {WithFlags({0, 8}), true, true, false, false},                                               // CD recorder
+        {WithFlags({12}), true, true, true, true},                                                   // DVD recorder
+        {WithFlags({2}), true, false, true, false},                                                  // DVD reader
+        {WithFlags({11}), true, true, true, true},     {WithFlags({13, 14, 15}), true, true, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.all, Cutlane::IsDeviceOfKind(c.device, 0));

@@ -7,4 +7,4 @@
 namespace frameworktests {
 // "SOFTWARE\BravikTests\Framework-<pid>\" (the product root of this run).
 CString ProductRoot();
-}
+}  // namespace frameworktests

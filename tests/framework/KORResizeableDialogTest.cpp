@@ -52,7 +52,8 @@ TEST_F(ResizeableDialog, BoundControlsFollowTheirRulesAndOthersStay)
 TEST_F(ResizeableDialog, AControlInsideTheGeometryBoxIsBoundTheBoxItselfIsNot)
 {
     ASSERT_NE(nullptr, dialog.FindBinding(IDC_TEST_CORNER));
-    EXPECT_EQ(KORResizeableWnd::KOR_GEO_X | KORResizeableWnd::KOR_GEO_Y, dialog.FindBinding(IDC_TEST_CORNER)->constraint.flags);
+    EXPECT_EQ(KORResizeableWnd::KOR_GEO_X | KORResizeableWnd::KOR_GEO_Y,
+              dialog.FindBinding(IDC_TEST_CORNER)->constraint.flags);
     EXPECT_EQ(nullptr, dialog.FindBinding(IDC_TEST_GEOMETRY));
     EXPECT_EQ(nullptr, dialog.FindBinding(IDC_TEST_FIXED));
 }
@@ -127,12 +128,12 @@ TEST_F(ResizeableDialog, StaticsAreTransparentAndEditsTakeTheManagersColours)
     CWnd* pFixed = dialog.GetDlgItem(IDC_TEST_FIXED);
     CWnd* pEdit = dialog.GetDlgItem(IDC_TEST_STRETCH);
     HDC hDC = GetDC(dialog.m_hWnd);
-    HBRUSH hStatic = reinterpret_cast<HBRUSH>(dialog.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
-                                                                 reinterpret_cast<LPARAM>(pFixed->m_hWnd)));
+    HBRUSH hStatic = reinterpret_cast<HBRUSH>(
+        dialog.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(pFixed->m_hWnd)));
     EXPECT_EQ(TRANSPARENT, GetBkMode(hDC));
     EXPECT_EQ(GetStockObject(NULL_BRUSH), hStatic);
-    HBRUSH hEdit = reinterpret_cast<HBRUSH>(dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC),
-                                                               reinterpret_cast<LPARAM>(pEdit->m_hWnd)));
+    HBRUSH hEdit = reinterpret_cast<HBRUSH>(
+        dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(pEdit->m_hWnd)));
     EXPECT_EQ(CKORVisualManager::GetInstance()->GetEditBrush(pEdit->m_hWnd), hEdit);
     ReleaseDC(dialog.m_hWnd, hDC);
 }

@@ -46,17 +46,22 @@ TEST(CKORVisualManager, WithNoColourSetTheOverridesDrawLikeTheBase)
     group.m_rect = CRect(0, 0, W, 25);
     CBCGTask task(&group, "Task", -1, 1);
     task.m_rect = CRect(5, 5, W, 25);
-    EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &toolBar, all, all); }));
-    EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &verticalBar, all, all); }));
-    EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &menuBar, all, all); }));
-    EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillHeaderCtrlBackground(nullptr, &dc, all); }));
+    EXPECT_TRUE(
+        DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &toolBar, all, all); }));
+    EXPECT_TRUE(
+        DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &verticalBar, all, all); }));
+    EXPECT_TRUE(
+        DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillBarBackground(&dc, &menuBar, all, all); }));
+    EXPECT_TRUE(
+        DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillHeaderCtrlBackground(nullptr, &dc, all); }));
     EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) {
         CRect rect(2, 2, 60, 30);
         m.OnDrawHeaderCtrlBorder(nullptr, &dc, rect, FALSE, FALSE);
     }));
     EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillTasksPaneBackground(&dc, all); }));
     EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnFillTasksGroupInterior(&dc, all, TRUE); }));
-    EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnDrawTasksGroupAreaBorder(&dc, all, FALSE); }));
+    EXPECT_TRUE(
+        DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnDrawTasksGroupAreaBorder(&dc, all, FALSE); }));
     EXPECT_TRUE(DrawsLikeTheBase([&](CBCGVisualManager& m, CDC& dc) { m.OnDrawTask(&dc, &task, nullptr, TRUE); }));
 }
 

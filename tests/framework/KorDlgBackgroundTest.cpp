@@ -40,8 +40,8 @@ TEST(KorPlaceBackgroundBitmap, PlacesByTheTwentyRules)
     for (const PlacementCase& c : cases) {
         Rect placed;
         ASSERT_TRUE(KorPlaceBackgroundBitmap(c.placement, area, 20, 10, placed)) << c.placement;
-        EXPECT_TRUE(placed.Equals(c.expected)) << c.placement << ": " << placed.X << "," << placed.Y << ","
-                                               << placed.Width << "," << placed.Height;
+        EXPECT_TRUE(placed.Equals(c.expected))
+            << c.placement << ": " << placed.X << "," << placed.Y << "," << placed.Width << "," << placed.Height;
     }
     Rect placed;
     EXPECT_FALSE(KorPlaceBackgroundBitmap(20, area, 20, 10, placed));

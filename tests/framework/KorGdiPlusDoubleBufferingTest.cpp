@@ -110,7 +110,8 @@ TEST(CGdiPlusDoubleBuffering, AnOwnerDrawnButtonIsPaintedOnlyThroughItsDrawItem)
     HWND hButton = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 20, hParent,
                                    reinterpret_cast<HMENU>(7), GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(hButton, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
-    g_buttonProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hButton, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonHookProc)));
+    g_buttonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hButton, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonHookProc)));
     Repaint(hButton);
     EXPECT_EQ(0, button.handledPaints);
     EXPECT_EQ(1, parent.items);

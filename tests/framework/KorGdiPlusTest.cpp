@@ -159,8 +159,8 @@ TEST(KorRegionFromBitmap, WithoutAnyRunTheWholeBitmapCounts)
 
 TEST(KorRegionFromMagenta, TheMagentaPixelsOfAGdiBitmapBecomeAGdiRegion)
 {
-    HBITMAP hBitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TEST_CAPTION_LEFT),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP hBitmap = static_cast<HBITMAP>(LoadImageA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_TEST_CAPTION_LEFT), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_NE(nullptr, hBitmap);
     CRgn region;
     ASSERT_TRUE(KorRegionFromMagenta(hBitmap, region));
@@ -186,13 +186,17 @@ RectF InkOf(Bitmap& canvas)
 
 TEST(KorMeasureStringInkBounds, TheOriginMovesSoThatTheInkLandsWhereTheFormatAsks)
 {
-    const struct {
+    const struct
+    {
         StringAlignment horizontal, vertical;
         float widthShare, heightShare;  // of the ink before the origin
     } cases[] = {
-        {StringAlignmentNear, StringAlignmentNear, 0, 0},    {StringAlignmentCenter, StringAlignmentNear, 0.5f, 0},
-        {StringAlignmentFar, StringAlignmentNear, 1, 0},     {StringAlignmentNear, StringAlignmentCenter, 0, 0.5f},
-        {StringAlignmentNear, StringAlignmentFar, 0, 1},     {StringAlignmentFar, StringAlignmentFar, 1, 1},
+        {StringAlignmentNear, StringAlignmentNear, 0, 0},
+        {StringAlignmentCenter, StringAlignmentNear, 0.5f, 0},
+        {StringAlignmentFar, StringAlignmentNear, 1, 0},
+        {StringAlignmentNear, StringAlignmentCenter, 0, 0.5f},
+        {StringAlignmentNear, StringAlignmentFar, 0, 1},
+        {StringAlignmentFar, StringAlignmentFar, 1, 1},
         {StringAlignmentCenter, StringAlignmentCenter, 0.5f, 0.5f},
     };
     std::unique_ptr<Font> font(KorCreateGdipFontFromHFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
@@ -230,8 +234,8 @@ TEST(KorDrawTextBox, TheFilledBoxIsTheInkGrownByThePadding)
     std::unique_ptr<Font> font(KorCreateGdipFontFromHFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
     PointF origin(40, 20);
     RectF ink = KorMeasureStringInkBounds(graphics, L"Box", *font, origin, nullptr);
-    RectF box = KorDrawTextBox(graphics, L"Box", *font, PointF(40, 20), nullptr, 0xFF000000, 0xFF00FF00, 0xFF000000,
-                               3, 5, 2, 4, KOR_TEXTBOX_FILL);
+    RectF box = KorDrawTextBox(graphics, L"Box", *font, PointF(40, 20), nullptr, 0xFF000000, 0xFF00FF00, 0xFF000000, 3,
+                               5, 2, 4, KOR_TEXTBOX_FILL);
     EXPECT_FLOAT_EQ(40, box.X);
     EXPECT_FLOAT_EQ(20, box.Y);
     EXPECT_FLOAT_EQ(ink.Width + 8, box.Width);

@@ -184,17 +184,16 @@ TEST(AcmMp3Codec, EnumeratesItsBitRatesAtEveryRateAndEachOpensForItsPcm)
     details.pwfx = &buffer.wfx;
     details.cbwfx = sizeof(buffer);
     EnumeratedFormats found;
-    ASSERT_EQ(MMSYSERR_NOERROR,
-              acmFormatEnumA(codec.driver, &details, CollectFormat, reinterpret_cast<DWORD_PTR>(&found),
-                             ACM_FORMATENUMF_WFORMATTAG));
+    ASSERT_EQ(MMSYSERR_NOERROR, acmFormatEnumA(codec.driver, &details, CollectFormat,
+                                               reinterpret_cast<DWORD_PTR>(&found), ACM_FORMATENUMF_WFORMATTAG));
     ASSERT_EQ(tag.cStandardFormats, found.formats.size());
     for (const MPEGLAYER3WAVEFORMAT& format : found.formats) {
         WAVEFORMATEX pcm = Pcm(format.wfx.nSamplesPerSec, format.wfx.nChannels);
         WAVEFORMATEX mp3 = format.wfx;
-        EXPECT_EQ(MMSYSERR_NOERROR, acmStreamOpen(nullptr, codec.driver, &pcm, &mp3, nullptr, 0, 0,
-                                                  ACM_STREAMOPENF_QUERY))
-            << format.wfx.nSamplesPerSec << " Hz " << format.wfx.nChannels << " ch "
-            << format.wfx.nAvgBytesPerSec * 8 << " bit/s";
+        EXPECT_EQ(MMSYSERR_NOERROR,
+                  acmStreamOpen(nullptr, codec.driver, &pcm, &mp3, nullptr, 0, 0, ACM_STREAMOPENF_QUERY))
+            << format.wfx.nSamplesPerSec << " Hz " << format.wfx.nChannels << " ch " << format.wfx.nAvgBytesPerSec * 8
+            << " bit/s";
     }
     EXPECT_EQ("128 kBit/s, 44100 Hz, Stereo", found.texts[7 * 28 + 14 + 8]);
 
@@ -232,8 +231,8 @@ TEST(AcmMp3Codec, RefusesToOpenStreamsItCannotEncode)
         {"another rate", Pcm(48000, 2), Mp3(44100, 2, 128)},
     };
     for (Refused c : cases) {
-        EXPECT_EQ(ACMERR_NOTPOSSIBLE, acmStreamOpen(nullptr, codec.driver, &c.pcm, &c.mp3.wfx, nullptr, 0, 0,
-                                                    ACM_STREAMOPENF_QUERY))
+        EXPECT_EQ(ACMERR_NOTPOSSIBLE,
+                  acmStreamOpen(nullptr, codec.driver, &c.pcm, &c.mp3.wfx, nullptr, 0, 0, ACM_STREAMOPENF_QUERY))
             << c.name;
     }
     // Decoding is not its job.
@@ -252,8 +251,8 @@ TEST(AcmMp3Codec, SuggestsAnMp3FormatOfTheSameRateAndChannels)
         WAVEFORMATEX pcm;
         DWORD kbps;
     };
-    for (Suggestion c : {Suggestion{Pcm(44100, 2), 128}, Suggestion{Pcm(44100, 1), 64},
-                         Suggestion{Pcm(22050, 2), 64}, Suggestion{Pcm(11025, 1), 16}}) {
+    for (Suggestion c : {Suggestion{Pcm(44100, 2), 128}, Suggestion{Pcm(44100, 1), 64}, Suggestion{Pcm(22050, 2), 64},
+                         Suggestion{Pcm(11025, 1), 16}}) {
         MPEGLAYER3WAVEFORMAT suggested = {};
         suggested.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
         ASSERT_EQ(MMSYSERR_NOERROR, acmFormatSuggest(codec.driver, &c.pcm, &suggested.wfx, sizeof(suggested),
@@ -277,8 +276,7 @@ TEST(AcmMp3Codec, RestartsAtStartAndKeepsWhatTheDestinationCannotTake)
     ASSERT_TRUE(ReadWavePcm(testsupport::ProgramFolder() + "media\\sine440.wav", pcm));
     MPEGLAYER3WAVEFORMAT mp3Format = Mp3(44100, 2, 192);
     HACMSTREAM stream = nullptr;
-    ASSERT_EQ(MMSYSERR_NOERROR,
-              acmStreamOpen(&stream, codec.driver, &pcm.format, &mp3Format.wfx, nullptr, 0, 0, 0));
+    ASSERT_EQ(MMSYSERR_NOERROR, acmStreamOpen(&stream, codec.driver, &pcm.format, &mp3Format.wfx, nullptr, 0, 0, 0));
     std::string first;
     std::string second;
     std::string pieces;

@@ -171,7 +171,8 @@ TEST_F(AcmMp3Wrapper, AdjustsParametersToTheCodecsFormats)
 
 TEST_F(AcmMp3Wrapper, ContinuationMakesOneStreamOfTwoRuns)
 {
-    ASSERT_NO_FATAL_FAILURE(graph.EncodeTwoSegments(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
+    ASSERT_NO_FATAL_FAILURE(
+        graph.EncodeTwoSegments(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), output));
     // One delay, no padding between the runs.
     ExpectSine(2, 44100, 128, 2 * kSourceSeconds);
 }

@@ -176,12 +176,14 @@ TEST_F(AudioDecoders, DecodeEachCodecAsTheNativeDecoderDoesKeepingTheSine)
          44100, 2, 1024},
         {"AC-3 stereo", &CLSID_Ac3Decoder, "ac3.ac3",
          [](const std::string& s) {
-             return Pushed{MakeAudioType(MEDIASUBTYPE_DOLBY_AC3, MakeWaveFormat(0x2000, 2, 48000, 24000)), CutAnywhere(s)};
+             return Pushed{MakeAudioType(MEDIASUBTYPE_DOLBY_AC3, MakeWaveFormat(0x2000, 2, 48000, 24000)),
+                           CutAnywhere(s)};
          },
          48000, 2, 1536},
         {"AC-3 5.1", &CLSID_Ac3Decoder, "ac3-51.ac3",
          [](const std::string& s) {
-             return Pushed{MakeAudioType(MEDIASUBTYPE_DOLBY_AC3, MakeWaveFormat(0x2000, 6, 48000, 48000)), CutAnywhere(s)};
+             return Pushed{MakeAudioType(MEDIASUBTYPE_DOLBY_AC3, MakeWaveFormat(0x2000, 6, 48000, 48000)),
+                           CutAnywhere(s)};
          },
          48000, 6, 1536},
         {"DTS", &CLSID_PwDtsDecoder, "dts.dts",
@@ -191,8 +193,9 @@ TEST_F(AudioDecoders, DecodeEachCodecAsTheNativeDecoderDoesKeepingTheSine)
          48000, 2, 512},
         {"MPEG layer 2 as MPEG-1 audio", &CLSID_Qvm2MpegAudioCodec, "mp2.mp2",
          [](const std::string& s) {
-             return Pushed{MakeAudioType(MEDIASUBTYPE_MPEG1AudioPayload, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000)),
-                           CutAnywhere(s)};
+             return Pushed{
+                 MakeAudioType(MEDIASUBTYPE_MPEG1AudioPayload, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000)),
+                 CutAnywhere(s)};
          },
          48000, 2, 1152},
         {"MPEG layer 2 in MPEG-1 packets", &CLSID_Qvm2MpegAudioCodec, "mp2.mp2",
@@ -228,11 +231,20 @@ TEST_F(AudioDecoders, DecodeEachCodecAsTheNativeDecoderDoesKeepingTheSine)
          },
          8000, 1, 160},
         {"DVD LPCM 16 bits", &CLSID_PwLpcmDecoder, "lpcm.raw",
-         [](const std::string& s) { return Pushed{LpcmType(16), CutAnywhere(DvdLpcm(s, 2, 16))}; }, 48000, 2, 2},
+         [](const std::string& s) {
+             return Pushed{LpcmType(16), CutAnywhere(DvdLpcm(s, 2, 16))};
+         },
+         48000, 2, 2},
         {"DVD LPCM 20 bits", &CLSID_PwLpcmDecoder, "lpcm.raw",
-         [](const std::string& s) { return Pushed{LpcmType(20), CutAnywhere(DvdLpcm(s, 2, 20))}; }, 48000, 2, 2},
+         [](const std::string& s) {
+             return Pushed{LpcmType(20), CutAnywhere(DvdLpcm(s, 2, 20))};
+         },
+         48000, 2, 2},
         {"DVD LPCM 24 bits", &CLSID_PwLpcmDecoder, "lpcm.raw",
-         [](const std::string& s) { return Pushed{LpcmType(24), CutAnywhere(DvdLpcm(s, 2, 24))}; }, 48000, 2, 2},
+         [](const std::string& s) {
+             return Pushed{LpcmType(24), CutAnywhere(DvdLpcm(s, 2, 24))};
+         },
+         48000, 2, 2},
     };
     for (const DecodeCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +338,8 @@ TEST_F(AudioDecoders, SkipDamagedDataWithoutSilenceAndReportAStreamWithoutAudio)
     const size_t cleanFrames = DataOf(MediaPath("mp2.mp2.wav")).size() / 4;
     damaged.insert(20000, garbage.substr(0, 3000));
     const CString output = folder / "damaged.wav";
-    const CMediaType mp2 = MakeAudioType(MEDIASUBTYPE_MPEG1AudioPayload, MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000));
+    const CMediaType mp2 = MakeAudioType(MEDIASUBTYPE_MPEG1AudioPayload,
+                                         MakeWaveFormat(WAVE_FORMAT_MPEG, 2, 48000, 24000));
     EXPECT_EQ(EC_COMPLETE, Decode(CLSID_Qvm2MpegAudioCodec, Pushed{mp2, CutAnywhere(damaged)}, output));
     const std::string data = DataOf(output);
     const double frames = static_cast<double>(data.size() / 4);

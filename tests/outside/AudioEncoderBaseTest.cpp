@@ -195,12 +195,12 @@ TEST_F(AudioEncoderBase, ParametersAreCheckedAndAdjustedValuesWrittenBack)
                                           nullptr, nullptr));
     EXPECT_FALSE(encoder->applied.vbr);
     bits = 24;
-    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
-                                                  nullptr, nullptr, nullptr));
+    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr, nullptr,
+                                                  nullptr, nullptr));
     bits = 16;
     channels = 0;
-    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
-                                                  nullptr, nullptr, nullptr));
+    EXPECT_EQ(E_INVALIDARG, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr, nullptr,
+                                                  nullptr, nullptr));
     // An encoder without tags in its stream does not answer ITagWriter.
     ComPtr<ITagWriter> tags;
     EXPECT_EQ(E_NOINTERFACE, filter.As(IID_ITagWriter, tags));

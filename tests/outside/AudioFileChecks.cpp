@@ -38,7 +38,8 @@ std::map<std::string, std::string> Probe(LPCSTR path)
         "ffprobe -v error -select_streams a:0 -show_entries "
         "stream=sample_rate,channels,bits_per_sample,sample_fmt,duration,codec_name,bit_rate:stream_tags:"
         "format=duration,bit_rate:format_tags "
-        "-of default=noprint_wrappers=1 " + testsupport::NativePathArgument(path),
+        "-of default=noprint_wrappers=1 " +
+            testsupport::NativePathArgument(path),
         output);
     std::map<std::string, std::string> values;
     if (code != 0)

@@ -30,8 +30,8 @@ protected:
 
         ComPtr<IPin> parsed;
         ASSERT_HRESULT_SUCCEEDED(writer.AddWaveSource(source, parsed));
-        ASSERT_HRESULT_SUCCEEDED(
-            writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(normalizer.Get(), PINDIR_INPUT).Get(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(writer.graph.GraphBuilder()->ConnectDirect(
+            parsed.Get(), PinOf(normalizer.Get(), PINDIR_INPUT).Get(), nullptr));
         AM_MEDIA_TYPE sourceType = {};
         ASSERT_HRESULT_SUCCEEDED(parsed->ConnectionMediaType(&sourceType));
         PcmFormat format;

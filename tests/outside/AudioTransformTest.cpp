@@ -35,8 +35,8 @@ protected:
         ASSERT_EQ(S_OK, writer.graph.AddFilterByClsid(CLSID_PwAudioTransform, transform.Put(), L"AudioTransformer"));
         ComPtr<IPin> parsed;
         ASSERT_HRESULT_SUCCEEDED(writer.AddWaveSource(testsupport::BuildMediaPath(c.source), parsed));
-        ASSERT_HRESULT_SUCCEEDED(
-            writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(transform.Get(), PINDIR_INPUT).Get(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(writer.graph.GraphBuilder()->ConnectDirect(
+            parsed.Get(), PinOf(transform.Get(), PINDIR_INPUT).Get(), nullptr));
 
         const CMediaType target = PcmMediaType(c.target);
         ComPtr<IPin> transformed = PinOf(transform.Get(), PINDIR_OUTPUT);
@@ -109,11 +109,11 @@ TEST_F(AudioTransform, OffersTheTypeItWasGivenOrTheInputAtSixteenBits)
     EXPECT_EQ(S_FALSE, control->GetOutputType(&given));
 
     const CString source = folder / "source.wav";
-    ASSERT_TRUE(testsupport::WriteFileBytes(source, testsupport::ReadFileBytes(
-                                                         testsupport::BuildMediaPath("writer\\pcm24-6ch-48000.wav"))));
+    ASSERT_TRUE(testsupport::WriteFileBytes(
+        source, testsupport::ReadFileBytes(testsupport::BuildMediaPath("writer\\pcm24-6ch-48000.wav"))));
     ComPtr<IBaseFilter> file = testsupport::AddFileSource(graph.GraphBuilder(), source);
-    ComPtr<IBaseFilter> parser =
-        testsupport::AddSystemFilter(graph.GraphBuilder(), testsupport::kClsidWaveParser, L"Parser");
+    ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(graph.GraphBuilder(), testsupport::kClsidWaveParser,
+                                                              L"Parser");
     ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(graph.GraphBuilder(), file.Get(), parser.Get()));
     ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(graph.GraphBuilder(), parser.Get(), transform.Get()));
 

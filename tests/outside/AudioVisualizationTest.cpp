@@ -28,7 +28,8 @@ std::string SineWave(double amplitude, unsigned frames)
 {
     std::string data;
     for (unsigned frame = 0; frame < frames; ++frame) {
-        const auto value = static_cast<int16_t>(std::lround(amplitude * 32767 * std::sin(frame * 2 * kPi * 1000 / kRate)));
+        const auto value = static_cast<int16_t>(
+            std::lround(amplitude * 32767 * std::sin(frame * 2 * kPi * 1000 / kRate)));
         for (int channel = 0; channel < 2; ++channel)
             data.append(reinterpret_cast<const char*>(&value), 2);
     }
@@ -65,9 +66,11 @@ struct VisualizationGraph
         reader = testsupport::AddFileSource(builder, path);
         parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"Parser");
         connected = reader && parser && SUCCEEDED(testsupport::ConnectFirstPins(builder, reader.Get(), parser.Get())) &&
-                    SUCCEEDED(graph.AddFilterByClsid(CLSID_PwAudioVisualization, visualization.Put(), L"Visualization")) &&
+                    SUCCEEDED(
+                        graph.AddFilterByClsid(CLSID_PwAudioVisualization, visualization.Put(), L"Visualization")) &&
                     SUCCEEDED(builder->ConnectDirect(testsupport::PinOf(parser.Get(), PINDIR_OUTPUT).Get(),
-                                                     testsupport::PinOf(visualization.Get(), PINDIR_INPUT).Get(), nullptr)) &&
+                                                     testsupport::PinOf(visualization.Get(), PINDIR_INPUT).Get(),
+                                                     nullptr)) &&
                     Collect(0, MEDIATYPE_Video, &pictures) && Collect(1, MEDIATYPE_Audio, &sound);
     }
 
@@ -183,19 +186,19 @@ TEST_F(AudioVisualization, SeekingThroughEitherOutputMovesTheParser)
     VisualizationGraph run(WriteWave("tone.wav", 0.5));
     ASSERT_TRUE(run.connected);
     ComPtr<IMediaSeeking> parser;
-    ASSERT_HRESULT_SUCCEEDED(testsupport::PinOf(run.parser.Get(), PINDIR_OUTPUT)->QueryInterface(
-        IID_IMediaSeeking, parser.PutVoid()));
+    ASSERT_HRESULT_SUCCEEDED(
+        testsupport::PinOf(run.parser.Get(), PINDIR_OUTPUT)->QueryInterface(IID_IMediaSeeking, parser.PutVoid()));
     for (int output : {0, 1}) {
         SCOPED_TRACE(output);
         ComPtr<IMediaSeeking> seeking;
-        ASSERT_HRESULT_SUCCEEDED(testsupport::PinOf(run.visualization.Get(), PINDIR_OUTPUT, output)->QueryInterface(
-            IID_IMediaSeeking, seeking.PutVoid()));
+        ASSERT_HRESULT_SUCCEEDED(testsupport::PinOf(run.visualization.Get(), PINDIR_OUTPUT, output)
+                                     ->QueryInterface(IID_IMediaSeeking, seeking.PutVoid()));
         LONGLONG duration = 0;
         ASSERT_EQ(S_OK, seeking->GetDuration(&duration));
         EXPECT_EQ(20000000, duration);
         LONGLONG start = 5000000 * (output + 1);
-        ASSERT_EQ(S_OK, seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr,
-                                              AM_SEEKING_NoPositioning));
+        ASSERT_EQ(S_OK,
+                  seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
         LONGLONG current = -1, stop = -1;
         ASSERT_EQ(S_OK, parser->GetPositions(&current, &stop));
         EXPECT_EQ(start, current);
@@ -218,17 +221,20 @@ TEST_F(AudioVisualization, ShowsTheCdTrackThatAReconnectedParserReads)
     wchar_t path[MAX_PATH] = {};
     MultiByteToWideChar(CP_ACP, 0, track, -1, path, MAX_PATH);
     ASSERT_HRESULT_SUCCEEDED(file->Load(path, nullptr));
-    ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"MS Wave parser");
+    ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser,
+                                                              L"MS Wave parser");
     ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, cd.Get(), parser.Get()));
     ComPtr<IBaseFilter> visualization;
-    ASSERT_HRESULT_SUCCEEDED(graph.AddFilterByClsid(CLSID_PwAudioVisualization, visualization.Put(), L"PW Visualization"));
+    ASSERT_HRESULT_SUCCEEDED(
+        graph.AddFilterByClsid(CLSID_PwAudioVisualization, visualization.Put(), L"PW Visualization"));
     ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, parser.Get(), visualization.Get()));
     CCollectingSink* sinks[2] = {};
     for (int output = 0; output < 2; ++output) {
         ComPtr<IBaseFilter> sink = MakeCollectingSink(&sinks[output], true, output ? MEDIATYPE_Audio : MEDIATYPE_Video);
         ASSERT_HRESULT_SUCCEEDED(builder->AddFilter(sink.Get(), L"Sink"));
-        ASSERT_HRESULT_SUCCEEDED(builder->ConnectDirect(testsupport::PinOf(visualization.Get(), PINDIR_OUTPUT, output).Get(),
-                                                        testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(
+            builder->ConnectDirect(testsupport::PinOf(visualization.Get(), PINDIR_OUTPUT, output).Get(),
+                                   testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get(), nullptr));
     }
     ASSERT_EQ(EC_COMPLETE, testsupport::RunToCompletion(builder, 30000));
     EXPECT_EQ(25u, sinks[0]->Samples().size());

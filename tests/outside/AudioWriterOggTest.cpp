@@ -52,7 +52,8 @@ std::vector<VorbisPacket> EncodeSine()
         vorbis_bitrate_addblock(&block);
         ogg_packet packet;
         while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1)
-            packets.push_back({std::string(reinterpret_cast<const char*>(packet.packet), packet.bytes), packet.granulepos});
+            packets.push_back(
+                {std::string(reinterpret_cast<const char*>(packet.packet), packet.bytes), packet.granulepos});
     }
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);

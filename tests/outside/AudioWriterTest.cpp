@@ -168,7 +168,10 @@ TEST_F(AudioWriter, WritesTagTextsAsLatin1OrUtf16AsTheyNeed)
     EXPECT_EQ("Caf\xE9", written.substr(title + 11, 4));
     const size_t artist = written.find("TPE1");
     ASSERT_NE(std::string::npos, artist);
-    EXPECT_EQ(std::string("\x01\xFF\xFE" "5\0 \0\xAC\x20", 9), written.substr(artist + 10, 9));
+    EXPECT_EQ(std::string("\x01\xFF\xFE"
+                          "5\0 \0\xAC\x20",
+                          9),
+              written.substr(artist + 10, 9));
     EXPECT_EQ(std::string::npos, written.find("TALB")) << "an empty value makes no frame";
 
     auto probed = audiocheck::Probe(output);
@@ -380,11 +383,8 @@ TEST_F(AudioWriter, TakesTheTypesOfItsFileTypeOnOneInputAtATime)
         GUID format;
         HRESULT result;
     } kFormats[] = {
-        {AUDIO_FILE_TYPE_WAV, S_OK},
-        {AUDIO_FILE_TYPE_MP3, S_OK},
-        {AUDIO_FILE_TYPE_OGG_VORBIS, S_OK},
-        {AUDIO_FILE_TYPE_WMA, S_OK},
-        {CLSID_PwAudioWriter, E_INVALIDARG},
+        {AUDIO_FILE_TYPE_WAV, S_OK}, {AUDIO_FILE_TYPE_MP3, S_OK},         {AUDIO_FILE_TYPE_OGG_VORBIS, S_OK},
+        {AUDIO_FILE_TYPE_WMA, S_OK}, {CLSID_PwAudioWriter, E_INVALIDARG},
     };
     WriterGraph writer;
     for (const auto& f : kFormats)

@@ -1,7 +1,8 @@
 #include "CollectingSink.h"
 
 CCollectingSink::CCollectingSink(bool gateOpen, const GUID& majorType)
-    : CBaseRenderer(L"Collecting Sink", nullptr, GUID_NULL), m_majorType(majorType),
+    : CBaseRenderer(L"Collecting Sink", nullptr, GUID_NULL),
+      m_majorType(majorType),
       m_gate(CreateEventW(nullptr, TRUE, gateOpen, nullptr)),
       m_arrived(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {

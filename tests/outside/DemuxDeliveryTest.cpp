@@ -105,16 +105,15 @@ TEST_P(ContainerDelivery, SeekingWhileRunningFlushesAndDeliversFromThere)
     ExpectTheSecondHalf(whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, ContainerDelivery,
-    testing::Values(ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 0},
-                    ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 1},
-                    ContainerCase{"system.mpg", &CLSID_PwMpegDemuxer, false, 0},
-                    ContainerCase{"vcd.mpg", &CLSID_PwMpegDemuxer, false, 0},
-                    ContainerCase{"audio-only.mpg", &CLSID_PwMpegDemuxer, false, 0},
-                    ContainerCase{"dvd-program.mpg", &CLSID_PwMpegDemuxer, false, 1},
-                    ContainerCase{"clip.flv", &CLSID_FlashDemuxer, false, 0},
-                    ContainerCase{"clip.mp4", &CLSID_PwMp4Source, true, 0}));
+INSTANTIATE_TEST_SUITE_P(Containers, ContainerDelivery,
+                         testing::Values(ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 0},
+                                         ContainerCase{"program.mpg", &CLSID_PwMpegDemuxer, false, 1},
+                                         ContainerCase{"system.mpg", &CLSID_PwMpegDemuxer, false, 0},
+                                         ContainerCase{"vcd.mpg", &CLSID_PwMpegDemuxer, false, 0},
+                                         ContainerCase{"audio-only.mpg", &CLSID_PwMpegDemuxer, false, 0},
+                                         ContainerCase{"dvd-program.mpg", &CLSID_PwMpegDemuxer, false, 1},
+                                         ContainerCase{"clip.flv", &CLSID_FlashDemuxer, false, 0},
+                                         ContainerCase{"clip.mp4", &CLSID_PwMp4Source, true, 0}));
 
 TEST(Mp4Delivery, TheAacTypeCarriesTheAudioSpecificConfig)
 {
@@ -127,7 +126,7 @@ TEST(Mp4Delivery, TheAacTypeCarriesTheAudioSpecificConfig)
     const auto* format = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
     const BYTE* config = type.pbFormat + sizeof(WAVEFORMATEX);
     EXPECT_EQ(type.cbFormat, sizeof(WAVEFORMATEX) + format->cbSize);
-    EXPECT_EQ(2, config[0] >> 3);                              // AAC LC
+    EXPECT_EQ(2, config[0] >> 3);                             // AAC LC
     EXPECT_EQ(4, ((config[0] & 7) << 1) | (config[1] >> 7));  // 44100 Hz
     EXPECT_EQ(1, (config[1] >> 3) & 0x0F);                    // one channel
     FreeMediaType(type);

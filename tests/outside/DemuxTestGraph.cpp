@@ -114,7 +114,7 @@ std::string NativeBigEndianPcm(LPCSTR path, int index)
 int Ac3FrameCount(const std::string& bytes)
 {
     // Frame sizes in 16-bit words at 48 kHz, by frame size code / 2.
-    static const int kWords48k[] = {64,  80,  96,  112, 128, 160,  192,  224,  256,  320,
+    static const int kWords48k[] = {64,  80,  96,  112, 128, 160, 192,  224,  256, 320,
                                     384, 448, 512, 640, 768, 896, 1024, 1152, 1280};
     int frames = 0;
     size_t at = 0;

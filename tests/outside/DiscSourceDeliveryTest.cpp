@@ -136,8 +136,8 @@ TEST_F(DvdSourceDelivery, SelectionsOutsideTheDiscAreRefusedAndApplyNeedsAStoppe
 std::string DeliveredPcm(DemuxTestGraph& graph, IDvdPlusControls2* controls)
 {
     EXPECT_EQ(S_OK, controls->Apply());
-    ComPtr<IBaseFilter> parser =
-        testsupport::AddSystemFilter(graph.graph.GraphBuilder(), testsupport::kClsidWaveParser, L"Parser");
+    ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(graph.graph.GraphBuilder(), testsupport::kClsidWaveParser,
+                                                              L"Parser");
     EXPECT_HRESULT_SUCCEEDED(
         testsupport::ConnectFirstPins(graph.graph.GraphBuilder(), graph.demuxer.Get(), parser.Get()));
     graph.demuxer = parser;
@@ -183,8 +183,8 @@ TEST_F(CdSourceDelivery, TheWholeDiscIsEveryTrackInTurn)
     ASSERT_EQ(S_OK, controls->SelectChapter(0, 2));
     ASSERT_EQ(S_OK, controls->Apply());
     ASSERT_EQ(S_OK, controls->SelectTitle(0));
-    EXPECT_TRUE(Delivered() == std::string(75 * 2352, '\1') + std::string(150 * 2352, '\2') +
-                                   std::string(30 * 2352, '\3'));
+    EXPECT_TRUE(Delivered() ==
+                std::string(75 * 2352, '\1') + std::string(150 * 2352, '\2') + std::string(30 * 2352, '\3'));
 }
 
 // A CD source loaded with one track's path, behind a WAVE parser that is
@@ -277,7 +277,8 @@ TEST(CdDamagedTrack, ATrackIsCutToTheDiscAndItsStreamEnds)
         SCOPED_TRACE(test.name);
         testsupport::TempFolder folder;
         WriteCd(folder.Path(), {75, 150, 30});
-        ASSERT_TRUE(testsupport::WriteFileBytes(folder / "Track02.cda", testsupport::MakeCdaFile(2, test.start, test.sectors)));
+        ASSERT_TRUE(
+            testsupport::WriteFileBytes(folder / "Track02.cda", testsupport::MakeCdaFile(2, test.start, test.sectors)));
         DemuxTestGraph graph;
         ComPtr<IDvdPlusControls2> controls;
         ASSERT_HRESULT_SUCCEEDED(graph.AddFileSource(CLSID_PwCdAudioSource, folder.Path()));

@@ -230,7 +230,8 @@ TEST(DvdIfo, DamagedDiscsReadWithinTheTablesAndTheCaps)
         {"manager's title table in sector 0", Changed(SmallDisc(), vmg, 0xC4, 0, 4), 0, 0},
         {"chapter table in sector 0", Changed(SmallDisc(), vts, 0xC8, 0, 4), 0, 0},
         {"PGC table in sector 0", Changed(SmallDisc(), vts, 0xCC, 0, 4), 0, 0},
-        {"a lone title set with its chapter table in sector 0", Without(Changed(SmallDisc(), vts, 0xC8, 0, 4), vmg), 0, 0},
+        {"a lone title set with its chapter table in sector 0", Without(Changed(SmallDisc(), vts, 0xC8, 0, 4), vmg), 0,
+         0},
         {"title table in sector 65535", Changed(SmallDisc(), vmg, 0xC4, 0xFFFF, 4), 0, 0},
         {"255 titles in the manager's table, a stray title after it",
          Changed(Changed(SmallDisc(), vmg, 0x826, 0x0101, 2), vmg, 0x800, 255, 2), 2, 2},
@@ -238,9 +239,13 @@ TEST(DvdIfo, DamagedDiscsReadWithinTheTablesAndTheCaps)
         {"65535 PGCs", Changed(SmallDisc(), vts, 0x1000, 0xFFFF, 2), 2, 2},
         {"65535 chapters", {{vmg, Manager({{1, 1}})}, {vts, TitleSet(1, 65535)}}, 1, kMaxChapters},
         {"a title set listed 255 times",
-         {{vmg, Manager(std::vector<std::pair<int, int>>(255, {1, 1}))}, {vts, TitleSet(1, 2)}}, kMaxTitles, 2},
-        {"title sets of 255 titles without a manager", {{vts, TitleSet(255, 1)}, {L"VTS_02_0.IFO", TitleSet(255, 1)}},
-         kMaxTitles, 1},
+         {{vmg, Manager(std::vector<std::pair<int, int>>(255, {1, 1}))}, {vts, TitleSet(1, 2)}},
+         kMaxTitles,
+         2},
+        {"title sets of 255 titles without a manager",
+         {{vts, TitleSet(255, 1)}, {L"VTS_02_0.IFO", TitleSet(255, 1)}},
+         kMaxTitles,
+         1},
         {"manager shorter than its title table", Truncated(SmallDisc(), vmg, 0x80A), 0, 0},
         {"title set shorter than its PGC table", Truncated(SmallDisc(), vts, 0x1004), 0, 0},
         {"title set ending inside the chapter table", Truncated(SmallDisc(), vts, 0x814), 0, 0},
@@ -337,8 +342,10 @@ TEST(DvdIfo, RepeatedAndOverlappingCellsReadEachSectorOnce)
     const std::wstring first = disc.folder + L"VTS_01_1.VOB";
     const std::wstring second = disc.folder + L"VTS_01_2.VOB";
     const LONGLONG sector = kSector;
-    const std::vector<std::tuple<std::wstring, LONGLONG, LONGLONG>> expected = {
-        {first, 4 * sector, 4 * sector}, {first, 0, 4 * sector}, {first, 8 * sector, 2 * sector}, {second, 0, 6 * sector}};
+    const std::vector<std::tuple<std::wstring, LONGLONG, LONGLONG>> expected = {{first, 4 * sector, 4 * sector},
+                                                                                {first, 0, 4 * sector},
+                                                                                {first, 8 * sector, 2 * sector},
+                                                                                {second, 0, 6 * sector}};
     std::vector<std::tuple<std::wstring, LONGLONG, LONGLONG>> actual;
     for (const FileRange& range : ranges)
         actual.emplace_back(range.path, range.offset, range.length);

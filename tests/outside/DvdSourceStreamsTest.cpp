@@ -70,7 +70,8 @@ CString WriteSelectionSectors(const testsupport::TempFolder& folder, LPCSTR disc
     std::string bytes;
     for (const FileRange& range : TitleFileRanges(read, read.titles[title], chapter)) {
         std::string file(static_cast<size_t>(range.length), '\0');
-        HANDLE handle = CreateFileW(range.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE handle = CreateFileW(range.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
         LARGE_INTEGER at;
         at.QuadPart = range.offset;
         DWORD done = 0;
@@ -383,8 +384,8 @@ TEST(DvdSourceRefusal, ProtectedOrUnreadableDiscsFailToLoadWithoutPins)
         {"IFO files emptied",
          [](const DiscCopy& disc) {
              bool done = true;
-             for (LPCSTR name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_02_0.IFO",
-                                 "VTS_02_0.BUP"})
+             for (LPCSTR name :
+                  {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_02_0.IFO", "VTS_02_0.BUP"})
                  done = testsupport::WriteFileBytes(disc.File(name), std::string()) && done;
              return done;
          },

@@ -39,8 +39,8 @@ std::vector<std::string> ToneSamples(const PcmFormat& format)
     auto* out = reinterpret_cast<int16_t*>(&pcm[0]);
     for (size_t i = 0; i < frames; ++i)
         for (WORD c = 0; c < format.channels; ++c)
-            out[i * format.channels + c] =
-                static_cast<int16_t>(kToneAmplitude * std::sin(2 * kPi * kToneHz * i / format.sampleRate));
+            out[i * format.channels + c] = static_cast<int16_t>(kToneAmplitude *
+                                                                std::sin(2 * kPi * kToneHz * i / format.sampleRate));
     static const size_t kSizes[] = {3001, 997, 4096, 1503};
     std::vector<std::string> samples;
     for (size_t at = 0, i = 0; at < pcm.size(); at += kSizes[i++ % 4])
@@ -145,9 +145,13 @@ std::string AdtsFileOf(const AM_MEDIA_TYPE& type, const std::string& bytes, cons
     for (const CollectedSample& sample : samples) {
         const size_t length = sample.size + 7;
         const unsigned char header[7] = {
-            0xFF, 0xF1, static_cast<unsigned char>(((objectType - 1) << 6) | (rateIndex << 2) | (channels >> 2)),
+            0xFF,
+            0xF1,
+            static_cast<unsigned char>(((objectType - 1) << 6) | (rateIndex << 2) | (channels >> 2)),
             static_cast<unsigned char>(((channels & 3) << 6) | (length >> 11)),
-            static_cast<unsigned char>(length >> 3), static_cast<unsigned char>(((length & 7) << 5) | 0x1F), 0xFC};
+            static_cast<unsigned char>(length >> 3),
+            static_cast<unsigned char>(((length & 7) << 5) | 0x1F),
+            0xFC};
         file.append(reinterpret_cast<const char*>(header), 7);
         file.append(bytes, at, sample.size);
         at += sample.size;
@@ -213,8 +217,8 @@ TEST_F(FfmpegAudioEncoders, EncodeTheToneAtTheAskedBitRateIntoTypesThatDecodeBac
     const EncoderCase kCases[] = {
         {"AMR 12.2 kbit/s", &CLSID_PwAmrEncoder, 8000, 1, [](IBaseFilter*) { return S_OK; }, 0x003A, 1, 1600, 1600,
          0.01, &AmrFileOf, 5.0},
-        {"AMR 4.75 kbit/s", &CLSID_PwAmrEncoder, 8000, 1,
-         [](IBaseFilter* e) { return SetBitrate(e, 8000, 1, 4750); }, 0x003A, 1, 650, 650, 0.01, &AmrFileOf, 5.0},
+        {"AMR 4.75 kbit/s", &CLSID_PwAmrEncoder, 8000, 1, [](IBaseFilter* e) { return SetBitrate(e, 8000, 1, 4750); },
+         0x003A, 1, 650, 650, 0.01, &AmrFileOf, 5.0},
         {"AAC stereo 128 kbit/s", &CLSID_PwAacEncoder, 44100, 2, [](IBaseFilter*) { return S_OK; }, 0x00FF, 1, 16000,
          16000, 0.25, &AdtsFileOf, 1.0},
         {"AAC mono 48 kHz at 64 kbit/s", &CLSID_PwAacEncoder, 48000, 1,
@@ -232,8 +236,8 @@ TEST_F(FfmpegAudioEncoders, EncodeTheToneAtTheAskedBitRateIntoTypesThatDecodeBac
          [](IBaseFilter* e) { return SetAdpcmTag(e, ADPCM_CODEC_TAG_IMA); }, 0x0011, 256, 4055, 4055, 0.025,
          &WaveFileOf, 1.0},
         {"G.726 32 kbit/s", &CLSID_PwG726Codec, 8000, 1,
-         [](IBaseFilter* e) { return SetAdpcmTag(e, ADPCM_CODEC_TAG_G726); }, 0x0045, 4, 4000, 4000, 0.01,
-         &WaveFileOf, 1.5},
+         [](IBaseFilter* e) { return SetAdpcmTag(e, ADPCM_CODEC_TAG_G726); }, 0x0045, 4, 4000, 4000, 0.01, &WaveFileOf,
+         1.5},
         {"G.726 24 kbit/s", &CLSID_PwG726Codec, 8000, 1,
          [](IBaseFilter* e) {
              const HRESULT hr = SetAdpcmTag(e, ADPCM_CODEC_TAG_G726);

@@ -187,7 +187,8 @@ TEST_F(HttpRadioSource, ConnectsAndReportsTheStationAndItsTitlesInOrder)
 
 TEST_F(HttpRadioSource, RecordsAFilePerTitleWithTheSecondsAroundEachChange)
 {
-    server.SetPlans({TitledStream({"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3", "Artist D - Song 4"})});
+    server.SetPlans(
+        {TitledStream({"Artist A - Song 1", "Artist B - Song 2", "Artist C - Song 3", "Artist D - Song 4"})});
     ASSERT_EQ(S_OK, control->SetPreceedingSucceedingTime(1, 1));
     StartAndWaitConnected();
     ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
@@ -270,8 +271,8 @@ TEST_F(HttpRadioSource, SplitsRecordingsBySecondsOrByKilobytes)
 
 TEST_F(HttpRadioSource, SkipsTitlesOfTheIgnoreListAndOutsideTheTitleFilter)
 {
-    server.SetPlans({TitledStream({"Artist A - Song 1", "Station - Jingle", "Artist B - Song 2", "Artist A - Song 3",
-                                   "Artist A - Remix"})});
+    server.SetPlans({TitledStream(
+        {"Artist A - Song 1", "Station - Jingle", "Artist B - Song 2", "Artist A - Song 3", "Artist A - Remix"})});
     ASSERT_EQ(S_OK, control->AddIgnoreListEntry("jingle|advert", -1));
     ASSERT_EQ(S_OK, control->SetStreamFilterRule(0, "", 1));
     ASSERT_EQ(S_OK, control->SetStreamFilterRule('1', "artist a", 0));
@@ -325,8 +326,7 @@ TEST_F(HttpRadioSource, RecordsTheTitleThatPlaysFromItsStartWithTheTemporaryCopy
     const std::map<std::string, std::string> files = StoredFiles();
     ASSERT_EQ(1u, files.size());
     ASSERT_EQ("Artist B - Song 2.mp3", files.begin()->first);
-    EXPECT_NEAR(3.0, testsupport::CountWholeRadioFrames(files.begin()->second) * testsupport::kRadioFrameSeconds,
-                0.06);
+    EXPECT_NEAR(3.0, testsupport::CountWholeRadioFrames(files.begin()->second) * testsupport::kRadioFrameSeconds, 0.06);
     ASSERT_EQ(S_OK, control->StopStream());
     EXPECT_EQ(1u, StoredFiles().size());
 }
@@ -353,7 +353,8 @@ TEST_F(HttpRadioSource, StartsTheFirstTitlesFileWithTheSecondsBeforeItInsteadOfA
     EXPECT_EQ(0u, files.count("Loopback.mp3"));
     ASSERT_EQ(1u, files.count("Artist A - Song 1.mp3"));
     // One second before its change, six of its own, one after the next change.
-    EXPECT_NEAR(8.0, testsupport::CountWholeRadioFrames(files["Artist A - Song 1.mp3"]) * testsupport::kRadioFrameSeconds,
+    EXPECT_NEAR(8.0,
+                testsupport::CountWholeRadioFrames(files["Artist A - Song 1.mp3"]) * testsupport::kRadioFrameSeconds,
                 0.06);
 
     testsupport::RemoveTree(folder.Path());
@@ -373,8 +374,8 @@ TEST_F(HttpRadioSource, StartsTheFirstTitlesFileWithTheSecondsBeforeItInsteadOfA
 
 TEST_F(HttpRadioSource, KeepsEveryFileThatAStreamTitleNamesInsideTheSaveFolder)
 {
-    const std::vector<std::string> titles = {"..\\..\\Escape - x", "../../Escape - y", "CON - NUL", "C:\\Windows - z",
-                                             "a\tb*?\"<>| - ..", "... - ..."};
+    const std::vector<std::string> titles = {"..\\..\\Escape - x", "../../Escape - y", "CON - NUL",
+                                             "C:\\Windows - z",    "a\tb*?\"<>| - ..", "... - ..."};
     IcyStreamPlan plan = TitledStream(titles);
     plan.titleBytes = 8000;
     server.SetPlans({plan});
@@ -395,7 +396,8 @@ TEST_F(HttpRadioSource, KeepsEveryFileThatAStreamTitleNamesInsideTheSaveFolder)
         EXPECT_EQ(0u, name.find("Saved\\")) << name;
     for (const char* expected : {"Saved\\_.._Escape\\x.mp3", "Saved\\_.._Escape\\y.mp3", "Saved\\_CON\\_NUL.mp3",
                                  "Saved\\C__Windows\\z.mp3", "Saved\\a_b______\\Loopback.mp3", "Saved\\Loopback.mp3"})
-        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), expected)) << expected << " among " << testing::PrintToString(names);
+        EXPECT_NE(names.end(), std::find(names.begin(), names.end(), expected))
+            << expected << " among " << testing::PrintToString(names);
 }
 
 TEST_F(HttpRadioSource, ReportsWhyAStationCannotBePlayed)
@@ -553,7 +555,8 @@ TEST_F(HttpRadioSource, OffersItsMp3AudioOnTheOutputPinToTheLayer3Decoder)
     ASSERT_EQ(S_OK, grabberFilter.As(IID_ISampleGrabber, grabber));
     testsupport::GrabbedByteCounter counter;
     ASSERT_EQ(S_OK, grabber->SetCallback(&counter, 1));
-    ASSERT_EQ(S_OK, builder->ConnectDirect(output.Get(), testsupport::PinOf(decoder.Get(), PINDIR_INPUT).Get(), nullptr));
+    ASSERT_EQ(S_OK,
+              builder->ConnectDirect(output.Get(), testsupport::PinOf(decoder.Get(), PINDIR_INPUT).Get(), nullptr));
     ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, decoder.Get(), grabberFilter.Get()));
     ASSERT_EQ(S_OK, testsupport::ConnectFirstPins(builder, grabberFilter.Get(), sink.Get()));
 

@@ -175,7 +175,7 @@ TEST(IcyProtocol, SeparatesMetadataBlocksFromTheAudioInReadsOfAnySize)
         SCOPED_TRACE(readSize);
         const std::vector<CIcyDemuxer::Piece> pieces = Demultiplex(5, stream, readSize);
         ASSERT_EQ(7u, pieces.size());
-        const std::pair<bool, std::string> expected[] = {{false, "aaaaa"}, {true, title},  {false, "bbbbb"},
+        const std::pair<bool, std::string> expected[] = {{false, "aaaaa"}, {true, title},    {false, "bbbbb"},
                                                          {true, ""},       {false, "ccccc"}, {true, "StreamTitle='';"},
                                                          {false, "dd"}};
         for (size_t i = 0; i < pieces.size(); ++i) {

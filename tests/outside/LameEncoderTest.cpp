@@ -338,7 +338,8 @@ TEST_F(LameEncoderTest, RefusesBadConfigurationsWithTheInterfacesErrors)
     cases.back().config.format.LHV1.nMode = 7;
     cases.push_back({"resampling to 44000", MakeConfig(joint, 44100), BE_ERR_INVALID_FORMAT_PARAMETERS});
     cases.back().config.format.LHV1.dwReSampleRate = 44000;
-    cases.push_back({"short form, bit rate 1000", MakeConfig({"", BE_CONFIG_MP3, BE_MP3_MODE_STEREO, 1000, false, false}, 44100),
+    cases.push_back({"short form, bit rate 1000",
+                     MakeConfig({"", BE_CONFIG_MP3, BE_MP3_MODE_STEREO, 1000, false, false}, 44100),
                      BE_ERR_INVALID_FORMAT_PARAMETERS});
     cases.push_back({"unknown form", MakeConfig(joint, 44100), BE_ERR_INVALID_FORMAT});
     cases.back().config.dwConfig = 7;
@@ -383,10 +384,10 @@ TEST(LameEncoderInstallFileTest, IsTheEncoderLibraryAndRegisters)
                              "beCloseStream", "beVersion", "beWriteVBRHeader", "beWriteInfoTag"})
         EXPECT_NE(nullptr, GetProcAddress(module, name)) << name;
     auto version = reinterpret_cast<BEVERSION>(reinterpret_cast<void*>(GetProcAddress(module, "beVersion")));
-    auto registerServer =
-        reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-    auto unregisterServer =
-        reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
+    auto registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    auto unregisterServer = reinterpret_cast<HRESULT(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
     ASSERT_NE(nullptr, version);
     ASSERT_NE(nullptr, registerServer);
     ASSERT_NE(nullptr, unregisterServer);

@@ -76,10 +76,8 @@ protected:
 TEST_F(LameWrapper, EncodesAtTheAskedRatesAndModes)
 {
     static const Mp3Case kCases[] = {
-        {"writer\\sine-stereo-44100.wav", 2, 44100, 128, false},
-        {"writer\\sine-mono-48000.wav", 1, 48000, 128, false},
-        {"writer\\sine-stereo-22050.wav", 2, 22050, 64, false},
-        {"writer\\sine-stereo-44100.wav", 2, 44100, 128, true},
+        {"writer\\sine-stereo-44100.wav", 2, 44100, 128, false}, {"writer\\sine-mono-48000.wav", 1, 48000, 128, false},
+        {"writer\\sine-stereo-22050.wav", 2, 22050, 64, false},  {"writer\\sine-stereo-44100.wav", 2, 44100, 128, true},
         {"writer\\sine-mono-44100.wav", 1, 44100, 96, true},
     };
     for (const Mp3Case& c : kCases) {
@@ -121,18 +119,15 @@ TEST_F(LameWrapper, AdjustsParametersToWhatMp3CarriesAndRefusesTheRest)
         HRESULT result;
         LONG adjustedRate, adjustedChannels, adjustedBitrate;
     } kCases[] = {
-        {44100, 2, 128000, S_OK, 44100, 2, 128000},
-        {44100, 2, 130000, S_FALSE, 44100, 2, 128000},
-        {44100, 2, 500000, S_FALSE, 44100, 2, 320000},
-        {96000, 6, 128000, S_FALSE, 48000, 2, 128000},
-        {44000, 2, 128000, S_FALSE, 44100, 2, 128000},
-        {22050, 1, 192000, S_FALSE, 22050, 1, 160000},
+        {44100, 2, 128000, S_OK, 44100, 2, 128000},    {44100, 2, 130000, S_FALSE, 44100, 2, 128000},
+        {44100, 2, 500000, S_FALSE, 44100, 2, 320000}, {96000, 6, 128000, S_FALSE, 48000, 2, 128000},
+        {44000, 2, 128000, S_FALSE, 44100, 2, 128000}, {22050, 1, 192000, S_FALSE, 22050, 1, 160000},
     };
     ComPtr<IAudioEncoderParams> params = Params();
     for (const auto& c : kCases) {
         LONG rate = c.rate, channels = c.channels, bits = 16, bitrate = c.bitrate;
-        EXPECT_EQ(c.result, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr,
-                                                  nullptr, nullptr, nullptr))
+        EXPECT_EQ(c.result, params->SetParameters(&rate, &channels, &bits, nullptr, nullptr, &bitrate, nullptr, nullptr,
+                                                  nullptr, nullptr))
             << c.rate << " Hz " << c.channels << " ch " << c.bitrate;
         EXPECT_EQ(c.adjustedRate, rate);
         EXPECT_EQ(c.adjustedChannels, channels);
@@ -249,8 +244,8 @@ TEST(LameWrapperLibrary, MissingLibraryIsAClearFailure)
         ComPtr<IPin> parsed;
         ASSERT_HRESULT_SUCCEEDED(
             writer.AddWaveSource(testsupport::BuildMediaPath("writer\\sine-stereo-44100.wav"), parsed));
-        EXPECT_HRESULT_FAILED(
-            writer.graph.GraphBuilder()->ConnectDirect(parsed.Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(), nullptr));
+        EXPECT_HRESULT_FAILED(writer.graph.GraphBuilder()->ConnectDirect(
+            parsed.Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(), nullptr));
         EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), encoder->Pause());
         writer.graph.GraphBuilder()->RemoveFilter(encoder.Get());
     }

@@ -31,8 +31,7 @@ Bytes Stuffing(size_t count)
 
 // A packet of the stream with the header fields and payload, its length
 // field telling what follows it, less cut bytes at its end.
-Bytes Packet(uint8_t stream, const Bytes& header, const Bytes& payload = kPayload, int lengthChange = 0,
-             size_t cut = 0)
+Bytes Packet(uint8_t stream, const Bytes& header, const Bytes& payload = kPayload, int lengthChange = 0, size_t cut = 0)
 {
     const size_t length = header.size() + payload.size() + lengthChange;
     Bytes packet = Bytes{0x00, 0x00, 0x01, stream, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)} +
@@ -76,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"stuffing", Packet(0xE0, Stuffing(3) + kNoTime), true, 10},
         HeaderCase{"the most stuffing", Packet(0xE0, Stuffing(16) + kNoTime), true, 23},
         HeaderCase{"STD buffer field", Packet(0xE0, kStd + kNoTime), true, 9},
-        HeaderCase{"PTS", Packet(0xE0, kPts), true, 11},
-        HeaderCase{"PTS and DTS", Packet(0xE0, kPtsDts), true, 16},
+        HeaderCase{"PTS", Packet(0xE0, kPts), true, 11}, HeaderCase{"PTS and DTS", Packet(0xE0, kPtsDts), true, 16},
         HeaderCase{"stuffing, STD buffer field, PTS", Packet(0xE0, Stuffing(2) + kStd + kPts), true, 15},
         HeaderCase{"stuffing, STD buffer field, PTS and DTS", Packet(0xE0, Stuffing(1) + kStd + kPtsDts), true, 19},
         HeaderCase{"the last video stream", Packet(0xEF, kPts), true, 11},
@@ -120,7 +118,8 @@ TEST(Mpeg1PacketHeader, EachKindTakesItsOwnStreamIds)
         {0xE0, Mpeg1Stream::Audio, false}, {0xBD, Mpeg1Stream::Audio, false}, {0xBF, Mpeg1Stream::Audio, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << int(c.id) << (c.kind == Mpeg1Stream::Audio ? " audio" : " video"));
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.id)
+                                        << (c.kind == Mpeg1Stream::Audio ? " audio" : " video"));
         const Bytes sample = Packet(c.id, kPts);
         const uint8_t* data = sample.data();
         size_t size = sample.size();

@@ -43,12 +43,14 @@ int CheckCovering(const std::vector<GrabbedPicture>& pictures, const NativePictu
         EXPECT_EQ(static_cast<REFERENCE_TIME>(index) * kFrameTime, start);
         const MeanColour decoded = RectangleMean(pictures[index].pixels, width);
         const MeanColour expected = RectangleMean(native.pictures[index], width);
-        EXPECT_LT(Difference(MeanOf(pictures[index].pixels, width, 0, kTop), MeanOf(native.pictures[index], width, 0, kTop)),
-                  3);
+        EXPECT_LT(
+            Difference(MeanOf(pictures[index].pixels, width, 0, kTop), MeanOf(native.pictures[index], width, 0, kTop)),
+            3);
         if (start >= kShownFrom && start < kShownFrom + kShownFor) {
             ++covered;
             EXPECT_GT(std::min({decoded.blue, decoded.green, decoded.red}), 240);
-            EXPECT_LT(std::min({expected.blue, expected.green, expected.red}), 200) << "the picture itself is not white";
+            EXPECT_LT(std::min({expected.blue, expected.green, expected.red}), 200)
+                << "the picture itself is not white";
         } else {
             EXPECT_LT(Difference(decoded, expected), 3);
         }
@@ -85,8 +87,8 @@ TEST(MpegSubpictures, PushedSubpicturesCoverThePicturesOfTheirTime)
     VideoTestGraph graph;
     CTestPushSource* video = nullptr;
     CTestPushSource* subpictures = nullptr;
-    ComPtr<IBaseFilter> videoFilter =
-        MakeTestPushSource(MakeVideoInfoType(MEDIASUBTYPE_MPEG1Payload, 160, 120, 0, kFrameTime), &video);
+    ComPtr<IBaseFilter> videoFilter = MakeTestPushSource(
+        MakeVideoInfoType(MEDIASUBTYPE_MPEG1Payload, 160, 120, 0, kFrameTime), &video);
     CMediaType subpictureType;
     subpictureType.majortype = MEDIATYPE_Video;
     subpictureType.subtype = MEDIASUBTYPE_DVD_SUBPICTURE;

@@ -5,10 +5,10 @@
 
 #include "OutsideFilterClsids.h"
 
-
 HRESULT MuxWriterGraph::Build(bool mp4Source, LPCSTR clip, REFCLSID writerClsid, LPCSTR output)
 {
-    HRESULT hr = mp4Source ? source.AddFileSource(CLSID_PwMp4Source, clip) : source.AddDemuxer(CLSID_FlashDemuxer, clip);
+    HRESULT hr = mp4Source ? source.AddFileSource(CLSID_PwMp4Source, clip)
+                           : source.AddDemuxer(CLSID_FlashDemuxer, clip);
     if (SUCCEEDED(hr))
         hr = source.graph.AddFilterByClsid(writerClsid, writer.Put(), L"Writer");
     if (FAILED(hr))
@@ -25,8 +25,8 @@ HRESULT MuxWriterGraph::Build(bool mp4Source, LPCSTR clip, REFCLSID writerClsid,
 HRESULT MuxWriterGraph::Connect()
 {
     IGraphBuilder* builder = source.graph.GraphBuilder();
-    ComPtr<IPin> video =
-        OutputPinOf(source.demuxer.Get(), 0, [](const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Video; });
+    ComPtr<IPin> video = OutputPinOf(source.demuxer.Get(), 0,
+                                     [](const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Video; });
     ComPtr<IPin> audio = AudioPinOf(source.demuxer.Get(), 0);
     if (!video || !audio)
         return VFW_E_NOT_FOUND;

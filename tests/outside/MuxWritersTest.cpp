@@ -46,19 +46,19 @@ HRESULT AviContainer(IBaseFilter* writer)
 
 const StoreCase kStoreCases[] = {
     {"mp4 h264 aac", &CLSID_PwMp4Writer, true, "-c:v libx264 -bf 0 -c:a aac", "clip.mp4",
-     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_MP4); }, "out.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "isom",
-     "h264", "aac"},
+     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_MP4); }, "out.mp4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", "h264",
+     "aac"},
     {"psp mpeg4 aac", &CLSID_PwMp4Writer, true, "-c:v mpeg4 -c:a aac", "clip.mp4",
-     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_PSP); }, "out.MP4", "mov,mp4,m4a,3gp,3g2,mj2", "MSNV",
-     "mpeg4", "aac"},
+     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_PSP); }, "out.MP4", "mov,mp4,m4a,3gp,3g2,mj2", "MSNV", "mpeg4",
+     "aac"},
     {"3gpp h263 aac", &CLSID_PwMp4Writer, true, "-c:v h263 -s 176x144 -c:a aac -ar 22050", "clip.3gp",
-     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_3GPP); }, "out.3gp", "mov,mp4,m4a,3gp,3g2,mj2", "3gp4",
-     "h263", "aac"},
+     [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_3GPP); }, "out.3gp", "mov,mp4,m4a,3gp,3g2,mj2", "3gp4", "h263",
+     "aac"},
     {"3gpp2 mpeg4 aac", &CLSID_PwMp4Writer, true, "-c:v mpeg4 -c:a aac", "clip.mp4",
      [](IBaseFilter* w) { return Mp4FileType(w, MP4_FILE_3GPP2); }, "out.3g2", "mov,mp4,m4a,3gp,3g2,mj2", "3g2a",
      "mpeg4", "aac"},
-    {"flv flv1 mp3", &CLSID_FlvFileMuxer, false, "-c:v flv -c:a libmp3lame", "clip.flv", nullptr, "out.flv", "flv",
-     "", "flv1", "mp3"},
+    {"flv flv1 mp3", &CLSID_FlvFileMuxer, false, "-c:v flv -c:a libmp3lame", "clip.flv", nullptr, "out.flv", "flv", "",
+     "flv1", "mp3"},
     {"flv h264 aac", &CLSID_FlvFileMuxer, true, "-c:v libx264 -bf 0 -c:a aac", "clip.mp4", nullptr, "out.flv", "flv",
      "", "h264", "aac"},
     {"avi mpeg4 aac", &CLSID_PwAviWriterMs, true, "-c:v mpeg4 -c:a aac", "clip.mp4", &AviContainer, "out.avi", "avi",
@@ -101,7 +101,8 @@ TEST(MuxWritersTest, StoreTheCompressedStreamsOfTheSourceInTheirContainer)
         EXPECT_NEAR(25.0, ProbeNumber(probe, "video.avg_frame_rate"), 0.1);
         EXPECT_EQ(ProbeNumber(source, "audio.sample_rate"), ProbeNumber(probe, "audio.sample_rate"));
         EXPECT_EQ(2, ProbeNumber(probe, "audio.channels"));
-        EXPECT_NEAR(ProbeNumber(source, "format.duration"), ProbeNumber(probe, "format.duration"), kFrameSeconds + 0.03);
+        EXPECT_NEAR(ProbeNumber(source, "format.duration"), ProbeNumber(probe, "format.duration"),
+                    kFrameSeconds + 0.03);
     }
 }
 
@@ -153,8 +154,9 @@ TEST(MuxWritersTest, SplitOutputsIntoNumberedPartsThatStartAtKeyFrames)
         double seconds = 0;
         int parts = 0;
         for (int part = 1;; ++part) {
-            const CString name =
-                part == 1 ? output : folder / (CString(test.stem) + "(" + std::to_string(part).c_str() + ")" + test.extension);
+            const CString name = part == 1 ? output
+                                           : folder / (CString(test.stem) + "(" + std::to_string(part).c_str() + ")" +
+                                                       test.extension);
             if (!testsupport::FileExistsAt(name))
                 break;
             SCOPED_TRACE(part);
@@ -228,7 +230,8 @@ TEST(MuxWritersTest, Mp4WriterWritesChaptersInTimeOrderAndTags)
     EXPECT_EQ(0.0, ProbeNumber(probe, "chapters.chapter.0.start_time"));
     EXPECT_NEAR(0.5, ProbeNumber(probe, "chapters.chapter.0.end_time"), 0.001);
     EXPECT_NEAR(0.5, ProbeNumber(probe, "chapters.chapter.1.start_time"), 0.001);
-    EXPECT_NEAR(ProbeNumber(probe, "format.duration"), ProbeNumber(probe, "chapters.chapter.1.end_time"), kFrameSeconds);
+    EXPECT_NEAR(ProbeNumber(probe, "format.duration"), ProbeNumber(probe, "chapters.chapter.1.end_time"),
+                kFrameSeconds);
     EXPECT_EQ("", ValueOf(probe, "chapters.chapter.2.start_time"));
 }
 

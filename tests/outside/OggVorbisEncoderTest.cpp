@@ -6,7 +6,6 @@
 #include "IAudioEncoderParams.h"
 #include "IVorbisEncoderSettings.h"
 
-
 namespace {
 
 // {7CF9EFA6-4E47-42A5-B0A4-F895E78AED73}
@@ -61,10 +60,8 @@ TEST_F(OggVorbisEncoder, EncodesWithTheAskedBitRateOrQualityAndTags)
         LONG kbps;
         bool vbr;
     } kCases[] = {
-        {"writer\\sine-stereo-44100.wav", 2, 44100, 128, false},
-        {"writer\\sine-mono-48000.wav", 1, 48000, 96, false},
-        {"writer\\sine-stereo-22050.wav", 2, 22050, 64, false},
-        {"writer\\sine-stereo-44100.wav", 2, 44100, 160, true},
+        {"writer\\sine-stereo-44100.wav", 2, 44100, 128, false}, {"writer\\sine-mono-48000.wav", 1, 48000, 96, false},
+        {"writer\\sine-stereo-22050.wav", 2, 22050, 64, false},  {"writer\\sine-stereo-44100.wav", 2, 44100, 160, true},
         {"writer\\sine-mono-44100.wav", 1, 44100, 96, true},
     };
     for (const auto& c : kCases) {

@@ -48,7 +48,8 @@ struct Yuv
 Yuv YuvAt(const std::string& bgra, LONG x, LONG y)
 {
     const size_t at = (static_cast<size_t>(y) * kRawWidth + x) * 4;
-    const double b = static_cast<BYTE>(bgra[at]), g = static_cast<BYTE>(bgra[at + 1]), r = static_cast<BYTE>(bgra[at + 2]);
+    const double b = static_cast<BYTE>(bgra[at]), g = static_cast<BYTE>(bgra[at + 1]),
+                 r = static_cast<BYTE>(bgra[at + 2]);
     return {16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256, 128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256,
             128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256};
 }
@@ -112,8 +113,8 @@ RawClip MakeRawClip(REFGUID subtype, int count)
         clip.pictures.push_back(MakePicture(index));
         const std::string& picture = clip.pictures.back();
         clip.samples.push_back(subtype == MEDIASUBTYPE_YUY2 ? ToYuy2(picture)
-                               : rgb ? ToBottomUpRgb(picture, bits / 8)
-                                     : ToPlanar(picture, subtype == MEDIASUBTYPE_YV12));
+                               : rgb                        ? ToBottomUpRgb(picture, bits / 8)
+                                                            : ToPlanar(picture, subtype == MEDIASUBTYPE_YV12));
     }
     VIDEOINFOHEADER info = {};
     info.AvgTimePerFrame = kRawFrameTime;

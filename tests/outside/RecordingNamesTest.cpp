@@ -92,7 +92,9 @@ TEST(RecordingNames, CutsEveryLongPartSoThatAllRemain)
         {"%1\\%2", {"Ab", d1900, ""}, 50, "Ab\\" + std::string(47, 'D')},
         {"%1 - %2 - %3", {"Abba", "Song", "Live"}, 20, "Abba - Song - Live"},
         // A cut part loses blanks and dots at its end.
-        {"%1 - %2", {std::string(57, 'C') + " .x", d1900, ""}, kRoomy,
+        {"%1 - %2",
+         {std::string(57, 'C') + " .x", d1900, ""},
+         kRoomy,
          std::string(57, 'C') + " - " + std::string(59, 'D')},
     };
     for (const Case& c : cases) {
@@ -112,16 +114,11 @@ TEST(RecordingNames, TellsWhetherAPathLiesInsideTheFolder)
         bool inside;
     };
     const Case cases[] = {
-        {"C:\\Save\\a.mp3", "C:\\Save", true},
-        {"C:\\Save\\Sub\\a.mp3", "C:\\Save\\", true},
-        {"c:\\SAVE\\a.mp3", "C:\\Save", true},
-        {"C:\\Save\\Sub\\..\\a.mp3", "C:\\Save", true},
-        {"C:\\Save\\..\\a.mp3", "C:\\Save", false},
-        {"C:\\Save/../a.mp3", "C:\\Save", false},
-        {"C:\\SaveMore\\a.mp3", "C:\\Save", false},
-        {"C:\\Save", "C:\\Save", false},
-        {"C:\\Save\\", "C:\\Save", false},
-        {"D:\\Save\\a.mp3", "C:\\Save", false},
+        {"C:\\Save\\a.mp3", "C:\\Save", true},      {"C:\\Save\\Sub\\a.mp3", "C:\\Save\\", true},
+        {"c:\\SAVE\\a.mp3", "C:\\Save", true},      {"C:\\Save\\Sub\\..\\a.mp3", "C:\\Save", true},
+        {"C:\\Save\\..\\a.mp3", "C:\\Save", false}, {"C:\\Save/../a.mp3", "C:\\Save", false},
+        {"C:\\SaveMore\\a.mp3", "C:\\Save", false}, {"C:\\Save", "C:\\Save", false},
+        {"C:\\Save\\", "C:\\Save", false},          {"D:\\Save\\a.mp3", "C:\\Save", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -131,9 +128,9 @@ TEST(RecordingNames, TellsWhetherAPathLiesInsideTheFolder)
 
 TEST(RecordingNames, KeepsNamesFromHostileTitlesInsideTheFolder)
 {
-    const char* const titles[] = {"..",          "..\\..",       "../..",        "\\\\server\\share", "C:\\Windows",
-                                  "C:",          "\\",           ". . .",        "CON",               "a\x01:b",
-                                  "..\\x\\..\\..", "%1\\..\\%2", "\\\\?\\C:\\x", ""};
+    const char* const titles[] = {
+        "..",    "..\\..", "../..",   "\\\\server\\share", "C:\\Windows", "C:",           "\\",
+        ". . .", "CON",    "a\x01:b", "..\\x\\..\\..",     "%1\\..\\%2",  "\\\\?\\C:\\x", ""};
     const char* const patterns[] = {"%1 - %2", "%1\\%2", "%1\\..\\%2", "%1/%2/%3", "..\\%2"};
     const std::string folder = "C:\\Save";
     for (const char* pattern : patterns) {

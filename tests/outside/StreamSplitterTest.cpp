@@ -76,9 +76,9 @@ protected:
         CCollectingSink* sink = nullptr;
         ComPtr<IBaseFilter> filter = MakeCollectingSink(&sink, gateOpen, MEDIATYPE_Video);
         EXPECT_HRESULT_SUCCEEDED(graph.GraphBuilder()->AddFilter(filter.Get(), L"Sink"));
-        EXPECT_HRESULT_SUCCEEDED(graph.GraphBuilder()->ConnectDirect(
-            testsupport::PinOf(tee.Get(), PINDIR_OUTPUT, output).Get(),
-            testsupport::PinOf(filter.Get(), PINDIR_INPUT).Get(), nullptr));
+        EXPECT_HRESULT_SUCCEEDED(
+            graph.GraphBuilder()->ConnectDirect(testsupport::PinOf(tee.Get(), PINDIR_OUTPUT, output).Get(),
+                                                testsupport::PinOf(filter.Get(), PINDIR_INPUT).Get(), nullptr));
         return sink;
     }
 

@@ -42,8 +42,7 @@ private:
 };
 
 CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE& type)
-    : CBaseFilter(L"Test Push Source", nullptr, m_filterLock, GUID_NULL),
-      m_pin(std::make_unique<OutputPin>(this, type))
+    : CBaseFilter(L"Test Push Source", nullptr, m_filterLock, GUID_NULL), m_pin(std::make_unique<OutputPin>(this, type))
 {
 }
 

@@ -59,9 +59,9 @@ double WorstDifference(const std::vector<GrabbedPicture>& pictures, const Native
         if (!picture.timed || index < 0 || index >= static_cast<long long>(native.pictures.size()))
             return -1;
         const std::string& expected = native.pictures[static_cast<size_t>(index)];
-        worst = std::max({worst, Difference(MeanOf(picture.pixels, width, 0, height), MeanOf(expected, width, 0, height)),
-                          Difference(MeanOf(picture.pixels, width, 0, kBandHeight),
-                                     MeanOf(expected, width, 0, kBandHeight))});
+        worst = std::max(
+            {worst, Difference(MeanOf(picture.pixels, width, 0, height), MeanOf(expected, width, 0, height)),
+             Difference(MeanOf(picture.pixels, width, 0, kBandHeight), MeanOf(expected, width, 0, kBandHeight))});
     }
     return worst;
 }
@@ -137,15 +137,14 @@ TEST_P(VideoDecoding, SeekingToTheMiddleDeliversFromThere)
     EXPECT_LT(worst, kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codecs, VideoDecoding,
-    testing::Values(VideoCase{"mpeg1.mpg", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
-                    VideoCase{"mpeg2.mpg", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
-                    VideoCase{"mpeg1.m1v", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
-                    VideoCase{"h264.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2H264Decoder},
-                    VideoCase{"h264.flv", &CLSID_FlashDemuxer, false, &CLSID_Qvm2H264Decoder},
-                    VideoCase{"flv1.flv", &CLSID_FlashDemuxer, false, &CLSID_H263FlvDecoder},
-                    VideoCase{"mpeg4.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2VideoDecoder}));
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoDecoding,
+                         testing::Values(VideoCase{"mpeg1.mpg", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
+                                         VideoCase{"mpeg2.mpg", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
+                                         VideoCase{"mpeg1.m1v", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder},
+                                         VideoCase{"h264.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2H264Decoder},
+                                         VideoCase{"h264.flv", &CLSID_FlashDemuxer, false, &CLSID_Qvm2H264Decoder},
+                                         VideoCase{"flv1.flv", &CLSID_FlashDemuxer, false, &CLSID_H263FlvDecoder},
+                                         VideoCase{"mpeg4.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2VideoDecoder}));
 
 // A push source of the type feeding the decoder; the graph runs without a
 // clock once built.
@@ -247,7 +246,8 @@ TEST(MpegVideoPackets, AVideoCdSectorStreamIsRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PushedVideo pushed;
-        const HRESULT hr = pushed.Build(CLSID_PwMpegVideoDecoder, MakeVideoInfoType(*c.subtype, 160, 120, 0, kFrameTime));
+        const HRESULT hr = pushed.Build(CLSID_PwMpegVideoDecoder,
+                                        MakeVideoInfoType(*c.subtype, 160, 120, 0, kFrameTime));
         EXPECT_EQ(c.taken, SUCCEEDED(hr)) << std::hex << hr;
     }
 }

@@ -19,8 +19,8 @@ struct PushedEncoder
         if (SUCCEEDED(hr))
             hr = setUp(encoder.Get());
         if (SUCCEEDED(hr))
-            hr = builder->ConnectDirect(PinOf(push.Get(), PINDIR_OUTPUT).Get(), PinOf(encoder.Get(), PINDIR_INPUT).Get(),
-                                        nullptr);
+            hr = builder->ConnectDirect(PinOf(push.Get(), PINDIR_OUTPUT).Get(),
+                                        PinOf(encoder.Get(), PINDIR_INPUT).Get(), nullptr);
         return hr;
     }
 
@@ -29,9 +29,9 @@ struct PushedEncoder
         graph.source.sinkFilter = MakeCollectingSink(&graph.source.sink, true, MEDIATYPE_Video);
         HRESULT hr = graph.source.graph.GraphBuilder()->AddFilter(graph.source.sinkFilter.Get(), L"Sink");
         if (SUCCEEDED(hr))
-            hr = graph.source.graph.GraphBuilder()->ConnectDirect(PinOf(encoder.Get(), PINDIR_OUTPUT).Get(),
-                                                                  PinOf(graph.source.sinkFilter.Get(), PINDIR_INPUT).Get(),
-                                                                  nullptr);
+            hr = graph.source.graph.GraphBuilder()->ConnectDirect(
+                PinOf(encoder.Get(), PINDIR_OUTPUT).Get(), PinOf(graph.source.sinkFilter.Get(), PINDIR_INPUT).Get(),
+                nullptr);
         return hr;
     }
 

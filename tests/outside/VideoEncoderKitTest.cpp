@@ -55,8 +55,7 @@ TEST(AvcBitstream, StartCodesBecomeLengthsWithTheirZerosDropped)
         std::vector<BYTE> out;
     } cases[] = {
         {"four-byte start code", Bytes({0, 0, 0, 1, 0x65, 1, 2}), Bytes({0, 0, 0, 3, 0x65, 1, 2})},
-        {"three-byte start codes and trailing zeros",
-         Bytes({0, 0, 1, 0x41, 9, 0, 0, 0, 1, 0x41, 0, 7}),
+        {"three-byte start codes and trailing zeros", Bytes({0, 0, 1, 0x41, 9, 0, 0, 0, 1, 0x41, 0, 7}),
          Bytes({0, 0, 0, 2, 0x41, 9, 0, 0, 0, 3, 0x41, 0, 7})},
         {"bytes before the first start code", Bytes({7, 7, 0, 0, 1, 0x41}), Bytes({0, 0, 0, 1, 0x41})},
         {"no start code", Bytes({0x41, 1, 2}), Bytes({})},
@@ -69,11 +68,11 @@ TEST(AvcBitstream, StartCodesBecomeLengthsWithTheirZerosDropped)
 
 TEST(AvcBitstream, TheConfigurationHoldsTheFirstParameterSets)
 {
-    const std::vector<BYTE> stream = Bytes({0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x0D, 0xAA, 0, 0, 0, 1, 0x68, 0xCE, 0x3C,
-                                            0x80, 0, 0, 1, 0x68, 0x11, 0, 0, 1, 0x65, 0x88});
-    EXPECT_EQ(Bytes({1, 0x42, 0xC0, 0x0D, 0xFF, 0xE1, 0, 5, 0x67, 0x42, 0xC0, 0x0D, 0xAA, 1, 0, 4, 0x68, 0xCE, 0x3C,
-                     0x80}),
-              AvcConfigFromStartCodes(stream.data(), stream.size()));
+    const std::vector<BYTE> stream = Bytes({0,    0,    0,    1, 0x67, 0x42, 0xC0, 0x0D, 0xAA, 0, 0, 0,    1,   0x68,
+                                            0xCE, 0x3C, 0x80, 0, 0,    1,    0x68, 0x11, 0,    0, 1, 0x65, 0x88});
+    EXPECT_EQ(
+        Bytes({1, 0x42, 0xC0, 0x0D, 0xFF, 0xE1, 0, 5, 0x67, 0x42, 0xC0, 0x0D, 0xAA, 1, 0, 4, 0x68, 0xCE, 0x3C, 0x80}),
+        AvcConfigFromStartCodes(stream.data(), stream.size()));
     const std::vector<BYTE> withoutPps = Bytes({0, 0, 1, 0x67, 0x42, 0xC0, 0x0D, 0, 0, 1, 0x65, 0x88});
     EXPECT_TRUE(AvcConfigFromStartCodes(withoutPps.data(), withoutPps.size()).empty());
 }

@@ -178,7 +178,8 @@ bool StartsWith(const std::string& bytes, std::initializer_list<int> prefix)
 // Key pictures begin with the stream's headers; every sample holds a picture.
 bool Mpeg4Sample(const std::string& bytes, bool key)
 {
-    return (!key || StartsWith(bytes, {0, 0, 1, 0xB0})) && bytes.find(std::string("\0\0\1\xB6", 4)) != std::string::npos;
+    return (!key || StartsWith(bytes, {0, 0, 1, 0xB0})) &&
+           bytes.find(std::string("\0\0\1\xB6", 4)) != std::string::npos;
 }
 
 // NAL units after 4-byte lengths that end with the sample; key samples hold an IDR picture.
@@ -227,14 +228,12 @@ std::ostream& operator<<(std::ostream& out, const EncoderCase& c)
 }
 
 const EncoderCase kEncoders[] = {
-    {"Mpeg4", &CLSID_Qvm2VideoEncoder, &CLSID_Qvm2VideoDecoder, "DX50", &FORMAT_VideoInfo, kKeyInterval,
-     &SetUpQvm2, &Mpeg4Sample, 100, 300},
-    {"H264", &CLSID_Qvm2H264Encoder, &CLSID_Qvm2H264Decoder, "AVC1", &FORMAT_MPEG2Video, kKeyInterval,
-     &SetUpAvc, &LengthPrefixedSample, 100, 300},
-    {"Mjpeg", &CLSID_Qvm2MjpegEncoder, nullptr, "MJPG", &FORMAT_VideoInfo, 1, &SetUpMjpeg, &JpegSample, 400,
-     800},
-    {"Flv", &CLSID_FlvEncoder, &CLSID_H263FlvDecoder, "FLV1", &FORMAT_VideoInfo, 50, &SetUpFlv, &FlvSample, 100,
-     300},
+    {"Mpeg4", &CLSID_Qvm2VideoEncoder, &CLSID_Qvm2VideoDecoder, "DX50", &FORMAT_VideoInfo, kKeyInterval, &SetUpQvm2,
+     &Mpeg4Sample, 100, 300},
+    {"H264", &CLSID_Qvm2H264Encoder, &CLSID_Qvm2H264Decoder, "AVC1", &FORMAT_MPEG2Video, kKeyInterval, &SetUpAvc,
+     &LengthPrefixedSample, 100, 300},
+    {"Mjpeg", &CLSID_Qvm2MjpegEncoder, nullptr, "MJPG", &FORMAT_VideoInfo, 1, &SetUpMjpeg, &JpegSample, 400, 800},
+    {"Flv", &CLSID_FlvEncoder, &CLSID_H263FlvDecoder, "FLV1", &FORMAT_VideoInfo, 50, &SetUpFlv, &FlvSample, 100, 300},
 };
 
 EncoderSetUp SetUpWith(const EncoderCase& c, const EncoderSettings& settings)
@@ -363,8 +362,8 @@ TEST_P(TwoPassEncoding, TheFirstPassWritesTheStatisticsThatTheSecondReads)
     TempFolder folder;
     const std::string stats = static_cast<LPCSTR>(folder / "video.log");
     // The second pass reuses the first pass's encoder, set up anew.
-    const std::vector<EncodedClip> runs =
-        EncodeClipTwice(*c.encoder, SetUpWith(c, {c.lowKbps, 1, stats}), SetUpWith(c, {c.lowKbps, 2, stats}), raw);
+    const std::vector<EncodedClip> runs = EncodeClipTwice(*c.encoder, SetUpWith(c, {c.lowKbps, 1, stats}),
+                                                          SetUpWith(c, {c.lowKbps, 2, stats}), raw);
     ASSERT_EQ(2u, runs.size());
     const EncodedClip& first = runs[0];
     const EncodedClip& second = runs[1];
@@ -438,9 +437,8 @@ TEST(VideoEncoderSettings, TheOptionBlockResizesThePictures)
     options.resize = 1;
     options.resizeWidth = 64;
     options.resizeHeight = 48;
-    const EncodedClip encoded =
-        EncodeClip(CLSID_Qvm2VideoEncoder, [&options](IBaseFilter* encoder) { return WriteQvm2Options(encoder, options); },
-                   raw);
+    const EncodedClip encoded = EncodeClip(
+        CLSID_Qvm2VideoEncoder, [&options](IBaseFilter* encoder) { return WriteQvm2Options(encoder, options); }, raw);
     ASSERT_EQ(EC_COMPLETE, encoded.code);
     const auto* info = FormatBlockAs<VIDEOINFOHEADER>(encoded.type, FORMAT_VideoInfo);
     ASSERT_NE(nullptr, info);
@@ -468,8 +466,8 @@ TEST(VideoEncoderSettings, TheOptionBlocksCodingToolsCodeDecodablePictures)
         {"highest quality", [](Qvm2EncoderOptions& o) { o.quality = 0; }, false},
         {"real time", [](Qvm2EncoderOptions& o) { o.quality = 5; }, false},
         // The hand-held profile keeps to the simple profile: no B-frames.
-        {"hand-held profile with B-frames", [](Qvm2EncoderOptions& o) { o.profile = 1, o.bFrames = 1, o.numBFrames = 1; },
-         false},
+        {"hand-held profile with B-frames",
+         [](Qvm2EncoderOptions& o) { o.profile = 1, o.bFrames = 1, o.numBFrames = 1; }, false},
     };
     for (const auto& c : cases) {
         Qvm2EncoderOptions options = Qvm2Options({300});
@@ -478,12 +476,12 @@ TEST(VideoEncoderSettings, TheOptionBlocksCodingToolsCodeDecodablePictures)
         const EncodedClip encoded = EncodeClip(CLSID_Qvm2VideoEncoder, setUp, raw);
         EXPECT_EQ(EC_COMPLETE, encoded.code) << c.name;
         EXPECT_EQ(raw.samples.size(), encoded.samples.size()) << c.name;
-        EXPECT_NE(c.reordered, std::is_sorted(encoded.samples.begin(), encoded.samples.end(),
-                                              [](const CollectedSample& a, const CollectedSample& b) {
-                                                  return a.start < b.start;
-                                              }))
+        EXPECT_NE(c.reordered,
+                  std::is_sorted(encoded.samples.begin(), encoded.samples.end(),
+                                 [](const CollectedSample& a, const CollectedSample& b) { return a.start < b.start; }))
             << c.name;
-        std::vector<GrabbedPicture> pictures = EncodeAndDecode(CLSID_Qvm2VideoEncoder, setUp, CLSID_Qvm2VideoDecoder, raw);
+        std::vector<GrabbedPicture> pictures = EncodeAndDecode(CLSID_Qvm2VideoEncoder, setUp, CLSID_Qvm2VideoDecoder,
+                                                               raw);
         ASSERT_EQ(raw.pictures.size(), pictures.size()) << c.name;
         std::sort(pictures.begin(), pictures.end(),
                   [](const GrabbedPicture& a, const GrabbedPicture& b) { return a.start < b.start; });
@@ -538,10 +536,15 @@ TEST(VideoEncoderSettings, SettingsThatCannotBeTakenAreRefused)
         {"H.264 constant quantiser", &CLSID_Qvm2H264Encoder,
          [](IBaseFilter* f) { return SetAvcXml(f, AvcXml({300}, kAvcRateConstantQuantizer)); }, S_OK},
         {"H.264 null text", &CLSID_Qvm2H264Encoder,
-         [](IBaseFilter* f) { return InterfaceOf<IH264EncoderConfig>(f, IID_IH264EncoderConfig)->SetConfiguration(nullptr); },
+         [](IBaseFilter* f) {
+             return InterfaceOf<IH264EncoderConfig>(f, IID_IH264EncoderConfig)->SetConfiguration(nullptr);
+         },
          E_POINTER},
         {"FLV mode unknown", &CLSID_FlvEncoder,
-         [&stats](IBaseFilter* f) { return SetFlvXml(f, FlvXml({300, 0, stats}, "threepass")); }, E_INVALIDARG},
+         [&stats](IBaseFilter* f) {
+             return SetFlvXml(f, FlvXml({300, 0, stats}, "threepass"));
+         },
+         E_INVALIDARG},
         {"FLV first pass without statistics file", &CLSID_FlvEncoder,
          [](IBaseFilter* f) { return SetFlvXml(f, FlvXml({300}, "twopass_abr_first_pass")); }, E_INVALIDARG},
         {"FLV without bit rate", &CLSID_FlvEncoder,

@@ -116,9 +116,9 @@ NativePictures DecodeNatively(LPCSTR path)
     NativePictures native;
     std::string output;
     const std::string file = testsupport::NativePathArgument(path);
-    if (testsupport::RunNativeTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " +
-                                       file,
-                                   output) != 0 ||
+    if (testsupport::RunNativeTool(
+            "ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " + file, output) !=
+            0 ||
         std::sscanf(output.c_str(), "%ld,%ld", &native.width, &native.height) != 2)
         return {};
     testsupport::TempFolder folder;

@@ -60,7 +60,8 @@ protected:
     {
         Pump();
         AfxGetMainWnd()->ShowWindow(bMainVisible ? SW_SHOW : SW_HIDE);
-        ASSERT_TRUE(page.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 600, 400), &parent, AFX_IDW_PANE_FIRST, nullptr));
+        ASSERT_TRUE(
+            page.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 600, 400), &parent, AFX_IDW_PANE_FIRST, nullptr));
         page.OnInitialUpdate();
     }
 

@@ -45,8 +45,7 @@ TEST(WharfToolBarPlacement, TheAlignmentsPlaceTheBarInThePlaceholder)
         int x;
         int yFromTop;  // -1: centred, -2: at the bottom, else the top itself
     } cases[] = {
-        {0, 0, 30, 40}, {1, 0, 50, 40}, {2, 0, 70, 40}, {5, 0, 0, 40},
-        {0, 1, 30, -1}, {0, 2, 30, -2}, {0, 7, 30, 0},
+        {0, 0, 30, 40}, {1, 0, 50, 40}, {2, 0, 70, 40}, {5, 0, 0, 40}, {0, 1, 30, -1}, {0, 2, 30, -2}, {0, 7, 30, 0},
     };
     for (const Case& c : cases) {
         PlaceholderPage page;

@@ -23,7 +23,8 @@ protected:
     {
         ASSERT_TRUE(engine.IsComplete());
         ASSERT_EQ(S_OK, engine.Segments()->AddSegment(nullptr, nullptr, Media("containers\\raw.avi").c_str(), nullptr));
-        ASSERT_EQ(S_OK, engine.Segments()->AddSegment(nullptr, nullptr, Media("containers\\tone.wav").c_str(), nullptr));
+        ASSERT_EQ(S_OK,
+                  engine.Segments()->AddSegment(nullptr, nullptr, Media("containers\\tone.wav").c_str(), nullptr));
     }
 
     TestPlayer owner;

@@ -14,15 +14,21 @@
 const LONGLONG SECOND = 10000000;
 
 // The interfaces' IUnknown, answered by a test object that no count governs.
-#define FAKE_UNKNOWN                                                                   \
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override              \
-    {                                                                                  \
-        if (ppv != nullptr)                                                            \
-            *ppv = nullptr;                                                            \
-        return E_NOINTERFACE;                                                          \
-    }                                                                                  \
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }                            \
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+#define FAKE_UNKNOWN                                                                                                   \
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override                                              \
+    {                                                                                                                  \
+        if (ppv != nullptr)                                                                                            \
+            *ppv = nullptr;                                                                                            \
+        return E_NOINTERFACE;                                                                                          \
+    }                                                                                                                  \
+    ULONG STDMETHODCALLTYPE AddRef() override                                                                          \
+    {                                                                                                                  \
+        return 1;                                                                                                      \
+    }                                                                                                                  \
+    ULONG STDMETHODCALLTYPE Release() override                                                                         \
+    {                                                                                                                  \
+        return 1;                                                                                                      \
+    }
 
 class FakeAudioRenderer : public IDSLibBaseAudioRenderer
 {
@@ -180,7 +186,10 @@ public:
     HRESULT STDMETHODCALLTYPE SelectAudioStream(int index) override;
     HRESULT STDMETHODCALLTYPE SelectAudioStreamById(int) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetSubpictureStreamCount(int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetSubpictureStreamInfo(int, bool*, DvdSourceSubpictureInfo*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetSubpictureStreamInfo(int, bool*, DvdSourceSubpictureInfo*) override
+    {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE SelectSubpictureStream(int) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SelectSubpictureStreamById(int streamId) override;
 

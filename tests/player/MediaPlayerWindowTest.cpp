@@ -168,7 +168,8 @@ TEST_F(MediaPlayerWindow, SubclassingMakesThePictureChildAndOneToolPerButton)
     // Applied again, the look keeps one tool per entry with a text.
     player.SetAppearance(DSGPlayerAppearance());
     EXPECT_EQ(9, player.GetToolTips().GetToolCount());
-    EXPECT_EQ(CString("Goto previous frame or press CTRL to set start marker"), ToolText(IDS_PLAYER_TIP_PREVIOUS_FRAME));
+    EXPECT_EQ(CString("Goto previous frame or press CTRL to set start marker"),
+              ToolText(IDS_PLAYER_TIP_PREVIOUS_FRAME));
     DSGPlayerAppearance markers;
     markers.markerMode = true;
     player.SetAppearance(markers);
@@ -181,7 +182,8 @@ TEST_F(MediaPlayerWindow, SubclassingMakesThePictureChildAndOneToolPerButton)
 TEST_F(MediaPlayerWindow, TheWindowAnswersAsAStaticThatWantsArrows)
 {
     EXPECT_EQ(DLGC_STATIC | DLGC_WANTARROWS, player.SendMessage(WM_GETDLGCODE));
-    EXPECT_EQ(TRUE, player.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(player.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(TRUE, player.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(player.m_hWnd),
+                                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     HDC dc = ::GetDC(player.m_hWnd);
     const LRESULT brush = player.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                              reinterpret_cast<LPARAM>(player.GetVideoChild().m_hWnd));

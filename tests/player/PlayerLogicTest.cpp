@@ -66,7 +66,8 @@ TEST_F(PlayerLogic, PlayRunsTheEngineAtTheReadVolumeAndPollsUntilPaused)
     EXPECT_EQ(Paused, player.GetState());
 
     ASSERT_EQ(S_OK, player.Stop());
-    EXPECT_EQ((std::vector<std::string>{"Stop", "SetPosition 0ms"}), CallsSince(player.file->timeline.calls.size() - 2));
+    EXPECT_EQ((std::vector<std::string>{"Stop", "SetPosition 0ms"}),
+              CallsSince(player.file->timeline.calls.size() - 2));
     EXPECT_EQ(Stopped, player.GetState());
     EXPECT_EQ((std::vector<int>{DSG_NOTIFY_STATE_CHANGED, DSG_NOTIFY_STATE_CHANGED, DSG_NOTIFY_POSITION}),
               player.TakeCodes());

@@ -121,9 +121,13 @@ TEST_F(PlayerSnapshot, APictureThatCannotBeMadeIsAFailure)
     const Case cases[] = {
         {"pixels cut short", [](std::vector<BYTE>& dib) { dib.resize(dib.size() - 100); }, "bad.jpg"},
         {"header only", [](std::vector<BYTE>& dib) { dib.resize(sizeof(BITMAPINFOHEADER)); }, "bad.jpg"},
-        {"no bits per pixel", [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biBitCount = 0; }, "bad.jpg"},
-        {"compressed", [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biCompression = BI_JPEG; }, "bad.jpg"},
-        {"no width", [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biWidth = 0; }, "bad.jpg"},
+        {"no bits per pixel",
+         [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biBitCount = 0; }, "bad.jpg"},
+        {"compressed",
+         [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biCompression = BI_JPEG; },
+         "bad.jpg"},
+        {"no width", [](std::vector<BYTE>& dib) { reinterpret_cast<BITMAPINFOHEADER*>(dib.data())->biWidth = 0; },
+         "bad.jpg"},
         {"a kind no encoder writes", [](std::vector<BYTE>&) {}, "picture.xyz"},
         {"no extension", [](std::vector<BYTE>&) {}, "picture"},
     };

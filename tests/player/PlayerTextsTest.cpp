@@ -27,10 +27,8 @@ TEST(PlayerTexts, ADiscCaptionNamesTitleAndChapterOrTrackCountingFromOne)
         const char* caption;
     };
     const Case cases[] = {
-        {0, -1, false, "Title: 1"},
-        {2, 3, false, "Title: 3 Chapter: 4"},
-        {4, 0xFFFF, false, "Title: 5"},
-        {0, 4, true, "Track: 5"},
+        {0, -1, false, "Title: 1"},     {2, 3, false, "Title: 3 Chapter: 4"},
+        {4, 0xFFFF, false, "Title: 5"}, {0, 4, true, "Track: 5"},
         {0, -1, true, "Audio CD"},
     };
     for (const Case& c : cases) {

@@ -17,8 +17,8 @@ std::vector<std::string> Rows(const CPlsFile& file)
     std::vector<std::string> rows;
     for (int r = 0; r < file.GetCount(); ++r) {
         std::string row = file.GetField(r, PLS_FILE).GetString();
-        for (int field : {PLS_TITLE, PLS_TYPE, PLS_TITLEFORMAT, PLS_SPLITMODE, PLS_OFFSET, PLS_OVERLAP, PLS_FAVORITES,
-                          PLS_RATING})
+        for (int field :
+             {PLS_TITLE, PLS_TYPE, PLS_TITLEFORMAT, PLS_SPLITMODE, PLS_OFFSET, PLS_OVERLAP, PLS_FAVORITES, PLS_RATING})
             row += std::string("|") + file.GetField(r, field).GetString();
         rows.push_back(row);
     }
@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "[playlist]\nnumberofentries=2\nFile1=http://a\nTitleFormat1=\nFile2=http://b\nTitleFormat2=%1\n"
                    "TitleFormat3=x\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         ReaderCase{"TextWithoutPercentIsNoTitleFormat",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\nTitleFormat1=plain\n",
                    {"http://a|||%1 - %2|3||10||"},
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ValueEndsAtTabLeadingBlankStays",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\nTitle1= Jazz\tFM\nType1=mp3\x0bx\n",
                    {"http://a| Jazz|mp3|%1 - %2|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         ReaderCase{"ValueEndsAtANulByte",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\nTitle1=ab" + std::string(1, '\0') + "cd\n",
                    {"http://a|ab||%1 - %2|3||10||"},
@@ -103,17 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"KeysAreCaseSensitiveOtherKeysIgnored",
                    "[playlist]\nnumberofentries=1\nFile1=http://a\ntitle1=lower\nTITLE1=upper\nLength1=-1\n",
                    {"http://a|||%1 - %2|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         ReaderCase{"KeyNumberIsTheFirstDigitRun",
                    "[playlist]\nnumberofentries=12\nFile12x=http://l\nTitle012=twelve\n1File=no\nFile=none\n",
                    {"http://l|twelve||%1 - %2|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         // The announced count is a hint: every numbered entry present is read.
         ReaderCase{"NumbersBeyondTheAnnouncedCountAreReadNumberZeroIsNot",
                    "[playlist]\nnumberofentries=1\nFile0=http://zero\nFile1=http://a\nFile2=http://b\n"
                    "File99999999999999999999=http://huge\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||", "http://huge|||%1 - %2|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         ReaderCase{"LaterFileLineResetsDefaults",
                    "[playlist]\nnumberofentries=1\nSplitMode1=1\nTitleFormat1=%2\nFile1=http://a\n",
                    {"http://a|||%1 - %2|3||10||"},
@@ -122,12 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "[favorites]\nnumberofentries=4\nFavorite1=Rock\nfavorite2=x\nFavorites3=y\nFavorite4=Jazz\n"
                    "Favorite5=beyond\n",
                    {},
-                   {"Rock", "Jazz", "beyond"}, true},
+                   {"Rock", "Jazz", "beyond"},
+                   true},
         ReaderCase{"UpperCaseFAfterBracketIsTheStationSection",
                    "[favorites]\nnumberofentries=1\n[Favorites]\nFavorite1=lost\n[playlist]\nnumberofentries=1\n"
                    "File1=http://a\n",
                    {"http://a|||%1 - %2|3||10||"},
-                   {}, true},
+                   {},
+                   true},
         ReaderCase{"BothSectionsInTheWrittenOrder",
                    "[favorites]\r\nnumberofentries=2\r\n\r\nFavorite1=Rock\r\nFavorite2=\r\n\r\n[playlist]\r\n"
                    "numberofentries=1\r\n\r\nFile1=http://a\r\nFavorites1=-2147483647\r\nRating1=4\r\n",
@@ -142,11 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"CountsFollowTheProfileIntegerRules",
                    "[Playlist]\nNumberOfEntries = 2 ; two\nFile1=http://a\nFile2=http://b\n",
                    {"http://a|||%1 - %2|3||10||", "http://b|||%1 - %2|3||10||"},
-                   {}, true},
-        ReaderCase{"NonNumericCountReadsEveryEntry", "[playlist]\nnumberofentries=two\nFile1=http://a\n",
-                   {"http://a|||%1 - %2|3||10||"}, {}, true},
-        ReaderCase{"NegativeCountReadsEveryEntry", "[playlist]\nnumberofentries=-3\nFile1=http://a\n",
-                   {"http://a|||%1 - %2|3||10||"}, {}, true},
+                   {},
+                   true},
+        ReaderCase{"NonNumericCountReadsEveryEntry",
+                   "[playlist]\nnumberofentries=two\nFile1=http://a\n",
+                   {"http://a|||%1 - %2|3||10||"},
+                   {},
+                   true},
+        ReaderCase{"NegativeCountReadsEveryEntry",
+                   "[playlist]\nnumberofentries=-3\nFile1=http://a\n",
+                   {"http://a|||%1 - %2|3||10||"},
+                   {},
+                   true},
         // Ctrl+Z is an ordinary byte, not the end of the file.
         ReaderCase{"ControlZDoesNotEndTheFile",
                    "[playlist]\nnumberofentries=2\nFile1=http://a\nTitle1=a\x1a z\nFile2=http://b\n",
@@ -266,8 +280,8 @@ TEST_F(PlsFileTest, WritesTheLinesInOrderWithCrLf)
     EXPECT_EQ(S_OK, file.AddFavorite("Rock", &count));
     EXPECT_EQ(1, count);
     file.Reset(2);
-    const char* values[PLS_FIELD_COUNT] = {"http://a", "A", "mp3", "Pop", "%1 - %2", "0", "3", "128", "-5", "10",
-                                           "2", "-2147483647", "ad|news"};
+    const char* values[PLS_FIELD_COUNT] = {"http://a", "A",  "mp3", "Pop", "%1 - %2",     "0",      "3",
+                                           "128",      "-5", "10",  "2",   "-2147483647", "ad|news"};
     for (int field = 0; field < PLS_FIELD_COUNT; ++field)
         file.SetField(0, field, values[field]);
     file.SetField(1, PLS_FILE, "http://b");
@@ -306,7 +320,10 @@ TEST_F(PlsFileTest, LineBreaksInValuesBecomeBlanks)
     file.Reset(2);
     file.SetField(0, PLS_FILE, "http://a");
     file.SetField(0, PLS_TITLE, "Name\n[playlist]\nFile1=http://evil");
-    file.SetField(0, PLS_GENRE, "a\tb\x0b" "c\x0c" "d\re");
+    file.SetField(0, PLS_GENRE,
+                  "a\tb\x0b"
+                  "c\x0c"
+                  "d\re");
     file.SetField(1, PLS_FILE, "http://b");
     ASSERT_EQ(S_OK, file.Save());
 

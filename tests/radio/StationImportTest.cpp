@@ -132,7 +132,8 @@ TEST_F(StationImportTest, M3uAddresses)
     EXPECT_EQ((std::vector<CString>{"http://a:8000/stream", "HTTP://LOUD.EXAMPLE/LIVE", "http://b/x", "Http://c/1"}),
               FindM3uAddresses(lines));
 
-    const CString path = Playlist("list.m3u", "#EXTM3U\r\nhttp://a:8000/stream\r\nhttp://b/x\r\nhttp://a:8000/stream\r\n");
+    const CString path = Playlist("list.m3u",
+                                  "#EXTM3U\r\nhttp://a:8000/stream\r\nhttp://b/x\r\nhttp://a:8000/stream\r\n");
     StationEntry* found = nullptr;
     EXPECT_EQ(2, m_list.ImportPlaylist(path, 0x8, &found));
     EXPECT_EQ(m_list.GetAt(0), found);
@@ -175,8 +176,8 @@ TEST(AsxRules, AddressAndTitle)
 
 TEST_F(StationImportTest, AsxStationIsAWindowsMediaStationSplitByTimeThatSurvivesARestart)
 {
-    const CString path =
-        Playlist("list.asx", "<ASX>\r\n<TITLE>Jazz FM</TITLE>\r\n<ENTRY><REF HREF=\"mms://jazz/live\"/></ENTRY>\r\n</ASX>\r\n");
+    const CString path = Playlist(
+        "list.asx", "<ASX>\r\n<TITLE>Jazz FM</TITLE>\r\n<ENTRY><REF HREF=\"mms://jazz/live\"/></ENTRY>\r\n</ASX>\r\n");
     EXPECT_EQ(1, m_list.ImportPlaylist(path, 0x2, nullptr));
     const StationEntry& station = *m_list.GetAt(0);
     EXPECT_STREQ("mms://jazz/live", station.m_strFile);
@@ -220,7 +221,9 @@ TEST(StationAddressRules, HttpMmsAndFtpAddressesWithAHostAndNoControlCharactersO
         {"file:///C:/music/a.mp3", false},
         {"\\\\server\\share\\a.mp3", false},
         {"rtsp://host/live", false},
-        {"http://host/a\x01" "b", false},
+        {"http://host/a\x01"
+         "b",
+         false},
         {"http://host/a\x7f", false},
         {"http://host/\"quoted\"", false},
         {"http://host/it's", false},
@@ -244,7 +247,8 @@ TEST_F(StationImportTest, OnlyStationAddressesAreAddedAndTheOthersReported)
     EXPECT_EQ(std::vector<CString>{"http://b/\"2\""}, refused);
 
     refused.clear();
-    EXPECT_EQ(0, m_list.ImportPlaylist(Playlist("list.asx", "<REF HREF=\"file://C:/a.wma\">\r\n"), 0, nullptr, &refused));
+    EXPECT_EQ(0,
+              m_list.ImportPlaylist(Playlist("list.asx", "<REF HREF=\"file://C:/a.wma\">\r\n"), 0, nullptr, &refused));
     EXPECT_EQ(std::vector<CString>{"file://C:/a.wma"}, refused);
     EXPECT_EQ((std::vector<std::string>{"http://good/live", "http://a/1", "http://c/3"}), Urls(m_list));
 }

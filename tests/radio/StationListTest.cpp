@@ -55,7 +55,8 @@ public:
           m_window(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
     {
         SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+        m_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
         PostMessageA(m_window, kRun, 0, 0);
     }
     ~PostedAction() { DestroyWindow(m_window); }
@@ -378,10 +379,13 @@ TEST_F(StationListTest, AStationDeletedByAMessageServedMeanwhileStaysDeletedAndN
     const CString playlist = m_folder / "list.m3u";
     ASSERT_TRUE(WriteFileBytes(playlist, "http://a\r\nhttp://e\r\n"));
     const PumpCase cases[] = {
-        {"delete during save", [](CStationList& list, StationEntry*&) { EXPECT_EQ(S_OK, list.Save()); },
+        {"delete during save",
+         [](CStationList& list, StationEntry*&) { EXPECT_EQ(S_OK, list.Save()); },
          {"http://b", "http://c", "http://d"}},
         {"delete during import",
-         [&playlist](CStationList& list, StationEntry*& found) { EXPECT_EQ(1, list.ImportPlaylist(playlist, 0, &found)); },
+         [&playlist](CStationList& list, StationEntry*& found) {
+             EXPECT_EQ(1, list.ImportPlaylist(playlist, 0, &found));
+         },
          {"http://b", "http://c", "http://d", "http://e"}},
     };
     for (const PumpCase& c : cases) {
@@ -504,17 +508,30 @@ TEST_F(StationListTest, DamagedAndForeignStationFilesLoseNothingWhenTheListIsSav
     const std::string twoStations = "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile2=http://b\r\n";
     const StationFileCase cases[] = {
         {"as the program writes it", written, {"http://a", "http://b"}, false},
-        {"count too small", "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n",
-         {"http://a", "http://b"}, true},
-        {"count line cut", "[playlist]\r\nnumberofentries=\r\nFile1=http://a\r\nFile2=http://b\r\n",
-         {"http://a", "http://b"}, true},
-        {"flipped bit in the count", "[playlist]\r\nnumberofentries=r\r\nFile1=http://a\r\nFile2=http://b\r\n",
-         {"http://a", "http://b"}, true},
-        {"station number above the count", "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile3=http://c\r\n",
-         {"http://a", "http://c"}, true},
-        {"favourite beyond the count", "[favorites]\r\nnumberofentries=1\r\nFavorite1=Rock\r\nFavorite2=Jazz\r\n" + twoStations,
-         {"http://a", "http://b"}, true},
-        {"lone CR line ends", "[playlist]\rnumberofentries=2\rFile1=http://a\rFile2=http://b\r", {"http://a", "http://b"}, true},
+        {"count too small",
+         "[playlist]\r\nnumberofentries=1\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"},
+         true},
+        {"count line cut",
+         "[playlist]\r\nnumberofentries=\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"},
+         true},
+        {"flipped bit in the count",
+         "[playlist]\r\nnumberofentries=r\r\nFile1=http://a\r\nFile2=http://b\r\n",
+         {"http://a", "http://b"},
+         true},
+        {"station number above the count",
+         "[playlist]\r\nnumberofentries=2\r\nFile1=http://a\r\nFile3=http://c\r\n",
+         {"http://a", "http://c"},
+         true},
+        {"favourite beyond the count",
+         "[favorites]\r\nnumberofentries=1\r\nFavorite1=Rock\r\nFavorite2=Jazz\r\n" + twoStations,
+         {"http://a", "http://b"},
+         true},
+        {"lone CR line ends",
+         "[playlist]\rnumberofentries=2\rFile1=http://a\rFile2=http://b\r",
+         {"http://a", "http://b"},
+         true},
         {"UTF-8 signature", "\xEF\xBB\xBF" + twoStations, {"http://a", "http://b"}, true},
         {"UTF-16 text", Utf16LittleEndian(twoStations), {"http://a", "http://b"}, true},
     };
@@ -542,7 +559,8 @@ TEST_F(StationListTest, DamagedAndForeignStationFilesLoseNothingWhenTheListIsSav
 
 TEST_F(StationListTest, ABackupIsReplacedOnlyByAFileThatHoldsAsMuch)
 {
-    const std::string three = "[playlist]\r\nnumberofentries=3\r\nFile1=http://a\r\nFile2=http://b\r\nFile3=http://c\r\n";
+    const std::string three =
+        "[playlist]\r\nnumberofentries=3\r\nFile1=http://a\r\nFile2=http://b\r\nFile3=http://c\r\n";
     const std::string one = "\xEF\xBB\xBF[playlist]\r\nnumberofentries=1\r\nFile1=http://x\r\n";
     const std::string four = "\xEF\xBB\xBF" + three + "File4=http://d\r\n";
     ASSERT_TRUE(WriteFileBytes(Backup(), three));

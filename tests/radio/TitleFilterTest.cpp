@@ -69,13 +69,14 @@ TEST_F(TitleFilterTest, SavesTheArchiveByteForByte)
 {
     CRadioTitleFilter filter;
     filter.m_bEnabled = FALSE;
-    filter.m_Rules = {Rule(1, 0, ""), Rule(0, 1, std::string(254, 'a').c_str()), Rule(0, 0, std::string(255, 'b').c_str()),
-                      Rule(1, 1, std::string(0xFFFE, 'c').c_str())};
+    filter.m_Rules = {Rule(1, 0, ""), Rule(0, 1, std::string(254, 'a').c_str()),
+                      Rule(0, 0, std::string(255, 'b').c_str()), Rule(1, 1, std::string(0xFFFE, 'c').c_str())};
     ASSERT_EQ(S_OK, filter.Save(Path()));
     const std::string expected = Long(1) + Long(0) + Long(4) + RuleBytes(0, 1, std::string("\x00", 1), "") +
                                  RuleBytes(1, 0, "\xFE", std::string(254, 'a')) +
                                  RuleBytes(0, 0, std::string("\xFF\xFF\x00", 3), std::string(255, 'b')) +
-                                 RuleBytes(1, 1, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7), std::string(0xFFFE, 'c'));
+                                 RuleBytes(1, 1, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7),
+                                           std::string(0xFFFE, 'c'));
     EXPECT_TRUE(expected == ReadFileBytes(Path()));
     EXPECT_FALSE(testsupport::FileExistsAt(Path() + ".tmp"));
 
@@ -98,8 +99,8 @@ TEST_F(TitleFilterTest, BrokenFilesLoadAsAnEmptyListOnOrOff)
         {"empty file", "", FALSE},
         {"cut in a rule", good.substr(0, good.size() - 1), FALSE},
         {"count beyond the rules", Long(1) + Long(1) + Long(3) + RuleBytes(0, 0, "\x02", "ok"), FALSE},
-        {"string length beyond the file", Long(1) + Long(1) + Long(1) + RuleBytes(0, 0, "\xFF\xFF\xFF\xF0\xFF\xFF\x7F", ""),
-         FALSE},
+        {"string length beyond the file",
+         Long(1) + Long(1) + Long(1) + RuleBytes(0, 0, "\xFF\xFF\xFF\xF0\xFF\xFF\x7F", ""), FALSE},
         {"other version", Long(2) + Long(1) + Long(0), FALSE},
         {"enabled flag 2", Long(1) + Long(2) + Long(0), FALSE},
         {"negate flag 2", Long(1) + Long(1) + Long(1) + RuleBytes(2, 0, "\x02", "ok"), FALSE},

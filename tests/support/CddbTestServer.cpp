@@ -66,8 +66,10 @@ HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
     case Mode::Inexact:
     case Mode::InexactInPieces:
         response = Text(200, "211 Found inexact matches, list follows (until terminating `.')\r\n"
-                         "rock " + id + " Some Artist / Some Title\r\n"
-                         "jazz 7a0aa90b Other Artist / Other Title\r\n.\r\n");
+                             "rock " +
+                                 id +
+                                 " Some Artist / Some Title\r\n"
+                                 "jazz 7a0aa90b Other Artist / Other Title\r\n.\r\n");
         if (m_mode == Mode::InexactInPieces) {
             response.chunkSize = 2;
             response.chunkPauseMs = 10;

@@ -16,18 +16,17 @@ namespace testsupport {
 class CddbTestServer
 {
 public:
-    enum class Mode
-    {
-        Exact,        // query 200 with one match; read 210 with the record
-        Inexact,      // query 211 with two matches and "."
+    enum class Mode {
+        Exact,            // query 200 with one match; read 210 with the record
+        Inexact,          // query 211 with two matches and "."
         InexactInPieces,  // the same, two bytes at a time
-        NoMatch,      // query 202
-        ServerError,  // 500 to every command
-        Stall,        // sends the first half, then nothing for 3 seconds
-        Trickle,      // the record one byte every 20 ms, about ten seconds in all
-        Large,        // a record of LargeTracks tracks sent in small pieces
-        Oversized,    // a record of more than 64 KB
-        ClosedEarly,  // the record without the final ".", then the connection closes
+        NoMatch,          // query 202
+        ServerError,      // 500 to every command
+        Stall,            // sends the first half, then nothing for 3 seconds
+        Trickle,          // the record one byte every 20 ms, about ten seconds in all
+        Large,            // a record of LargeTracks tracks sent in small pieces
+        Oversized,        // a record of more than 64 KB
+        ClosedEarly,      // the record without the final ".", then the connection closes
     };
 
     static constexpr const char* Path = "/~cddb/cddb.cgi";

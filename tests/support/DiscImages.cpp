@@ -74,7 +74,8 @@ std::string CdSinePcm(unsigned sectors, double frequency)
     std::string pcm;
     pcm.reserve(frames * 4);
     for (size_t frame = 0; frame < frames; ++frame) {
-        const double value = 0.5 * std::sin(2.0 * 3.14159265358979323846 * frequency * static_cast<double>(frame) / 44100.0);
+        const double value = 0.5 *
+                             std::sin(2.0 * 3.14159265358979323846 * frequency * static_cast<double>(frame) / 44100.0);
         const auto sample = static_cast<int16_t>(std::lround(value * 32767.0));
         for (int channel = 0; channel < 2; ++channel) {
             pcm.push_back(static_cast<char>(sample & 0xFF));

@@ -159,9 +159,8 @@ STDMETHODIMP FakeOleControl::DoVerb(LONG iVerb, LPMSG, IOleClientSite* pActiveSi
     OLEINPLACEFRAMEINFO info = {sizeof(info)};
     if (FAILED(hr = pSite->GetWindowContext(&pFrame, &pDoc, &pos, &clip, &info)))
         return hr;
-    m_hWnd = ::CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_CLIPSIBLINGS, pos.left, pos.top,
-                               pos.right - pos.left, pos.bottom - pos.top, hWndParent, nullptr,
-                               ::GetModuleHandleA(nullptr), nullptr);
+    m_hWnd = ::CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_CLIPSIBLINGS, pos.left, pos.top, pos.right - pos.left,
+                               pos.bottom - pos.top, hWndParent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (m_hWnd == nullptr)
         return E_FAIL;
     m_record->hWnd = m_hWnd;

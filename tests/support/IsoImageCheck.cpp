@@ -42,8 +42,8 @@ void ExtractIsoImage(const CString& image, const CString& folder)
 void ExpectSameTree(const CString& source, const CString& copy)
 {
     std::string output;
-    EXPECT_EQ(0, RunNativeTool("LANG=C.UTF-8 diff -r " + NativePathArgument(source) + " " + NativePathArgument(copy),
-                               output))
+    EXPECT_EQ(
+        0, RunNativeTool("LANG=C.UTF-8 diff -r " + NativePathArgument(source) + " " + NativePathArgument(copy), output))
         << output;
 }
 

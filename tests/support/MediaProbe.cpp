@@ -14,9 +14,10 @@ CString MakeClip(const CString& folder, LPCSTR name, double seconds, const std::
 {
     const CString path = folder + "\\" + name;
     const std::string length = std::to_string(seconds);
-    const std::string command = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=" + size + ":rate=25:duration=" +
-                                length + " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" + length +
-                                " -ac 2 " + codecOptions + " " + NativePathArgument(path);
+    const std::string command = "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=" + size +
+                                ":rate=25:duration=" + length +
+                                " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" + length + " -ac 2 " +
+                                codecOptions + " " + NativePathArgument(path);
     std::string output;
     EXPECT_EQ(0, RunNativeTool(command, output)) << output;
     return path;

@@ -14,8 +14,8 @@ inline void ResetProgramProfile(const char* key)
 {
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
     DWORD firstRun = 0;
-    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(key) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD,
-                    &firstRun, sizeof(firstRun));
+    RegSetKeyValueA(HKEY_CURRENT_USER, (std::string(key) + "\\Settings").c_str(), "FirstTimeRun", REG_DWORD, &firstRun,
+                    sizeof(firstRun));
 }
 
 // Ends the application started in the test's own process and removes its

@@ -36,7 +36,8 @@ int CountWholeRadioFrames(const std::string& bytes)
     size_t pos = 0;
     while (pos < bytes.size()) {
         if (bytes.size() - pos < 4 || static_cast<unsigned char>(bytes[pos]) != 0xFF ||
-            static_cast<unsigned char>(bytes[pos + 1]) != 0xFB || (static_cast<unsigned char>(bytes[pos + 2]) & 0xFC) != 0x90)
+            static_cast<unsigned char>(bytes[pos + 1]) != 0xFB ||
+            (static_cast<unsigned char>(bytes[pos + 2]) & 0xFC) != 0x90)
             return -1;
         pos += 417 + ((static_cast<unsigned char>(bytes[pos + 2]) >> 1) & 1);
         ++frames;
@@ -94,8 +95,8 @@ std::vector<DWORD> RadioEventLog::Codes() const
 size_t RadioEventLog::Count(DWORD code) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(),
-                                             [code](const RadioEvent& e) { return e.code == code; }));
+    return static_cast<size_t>(
+        std::count_if(m_events.begin(), m_events.end(), [code](const RadioEvent& e) { return e.code == code; }));
 }
 
 bool RadioEventLog::WaitFor(DWORD code, DWORD timeoutMs, size_t count) const

@@ -26,7 +26,7 @@ const double kRadioFrameSeconds = 1152.0 / 44100.0;
 // A station of those frames at four times real time, with a title block
 // every 8000 bytes and a new title (cycling through titles) every 24000.
 IcyStreamPlan TitledRadioStream(std::vector<std::string> titles = {"Artist A - Song 1", "Artist B - Song 2",
-                                                                    "Artist C - Song 3"});
+                                                                   "Artist C - Song 3"});
 
 // The number of frames when the bytes are whole frames of that stream from
 // the first byte to the last; -1 otherwise.

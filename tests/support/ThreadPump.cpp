@@ -24,8 +24,8 @@ DWORD WINAPI WatchStep(void* argument)
 {
     const auto* watched = static_cast<const WatchdogStep*>(argument);
     if (WaitForSingleObject(watched->done, watched->limitMs) != WAIT_OBJECT_0) {
-        std::fprintf(stderr, "\n%s did not finish within %lu ms: the test program ends here.\n",
-                     watched->step.c_str(), watched->limitMs);
+        std::fprintf(stderr, "\n%s did not finish within %lu ms: the test program ends here.\n", watched->step.c_str(),
+                     watched->limitMs);
         std::fflush(stderr);
         TerminateProcess(GetCurrentProcess(), 3);
     }

@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-CDSLibBaseObject::CDSLibBaseObject(IUnknown* outer)
-    : m_outer(outer ? outer : AsIdentityUnknown(this))
+CDSLibBaseObject::CDSLibBaseObject(IUnknown* outer) : m_outer(outer ? outer : AsIdentityUnknown(this))
 {
     std::memset(m_name, 0, sizeof(m_name));
     std::strcpy(m_name, "????");

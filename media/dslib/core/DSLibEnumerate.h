@@ -98,10 +98,9 @@ inline std::vector<ComPtr<IBaseFilter>> DSLibFiltersAddedSince(IFilterGraph* gra
     std::vector<ComPtr<IBaseFilter>> added = DSLibFiltersOf(graph);
     added.erase(std::remove_if(added.begin(), added.end(),
                                [&](const ComPtr<IBaseFilter>& filter) {
-                                   return std::any_of(earlier.begin(), earlier.end(),
-                                                      [&](const ComPtr<IBaseFilter>& known) {
-                                                          return known.Get() == filter.Get();
-                                                      });
+                                   return std::any_of(
+                                       earlier.begin(), earlier.end(),
+                                       [&](const ComPtr<IBaseFilter>& known) { return known.Get() == filter.Get(); });
                                }),
                 added.end());
     return added;

@@ -12,8 +12,8 @@ struct DSLibKnownFilter
     HRESULT Set(REFCLSID classId, LPCSTR module, LPCWSTR friendly);
 
     CLSID clsid = GUID_NULL;
-    std::string moduleName;     // a file name without folder
-    std::wstring friendlyName;  // the filter's name in graphs
+    std::string moduleName;          // a file name without folder
+    std::wstring friendlyName;       // the filter's name in graphs
     HMODULE moduleHandle = nullptr;  // set once a creation loaded the module
 };
 

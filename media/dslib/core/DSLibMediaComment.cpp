@@ -14,8 +14,7 @@ void CopyCut(LPSTR buffer, size_t size, const std::string& text)
 
 }  // namespace
 
-CDSLibMediaComment::CDSLibMediaComment(const CDSLibMediaComment& other)
-    : m_entries(other.Entries())
+CDSLibMediaComment::CDSLibMediaComment(const CDSLibMediaComment& other) : m_entries(other.Entries())
 {
 }
 

@@ -66,8 +66,7 @@ HRESULT ForEachSystemCompressor(Visit visit)
 
 }  // namespace
 
-CDSLibAudioCodec::CDSLibAudioCodec(HRESULT* result, CDSLibGraph* graph)
-    : CDSLibBaseObject(nullptr), m_graph(graph)
+CDSLibAudioCodec::CDSLibAudioCodec(HRESULT* result, CDSLibGraph* graph) : CDSLibBaseObject(nullptr), m_graph(graph)
 {
     HRESULT created = S_OK;
     m_formatSelector = std::make_unique<CDSLibAudioFormatSelector>(&created, graph);

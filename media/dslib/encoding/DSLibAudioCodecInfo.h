@@ -6,8 +6,8 @@
 
 // Kinds of compressor.
 enum : LONG {
-    DSLIB_CODEC_SYSTEM = 0,   // found in the system's audio-compressor category
-    DSLIB_CODEC_BUILT_IN = 3, // a built-in encoder created by class id
+    DSLIB_CODEC_SYSTEM = 0,    // found in the system's audio-compressor category
+    DSLIB_CODEC_BUILT_IN = 3,  // a built-in encoder created by class id
 };
 
 struct DSLibAudioCodecInfo

@@ -71,8 +71,9 @@ HRESULT CDSLibAudioLameMp3Settings::ApplyParams(const DSLibAudioParams& params)
 
     LameWrapperConfigBlock wanted = m_config;
     wanted.mode = params.channels == 1 ? LAME_MODE_MONO : LAME_MODE_STEREO;
-    wanted.resampleRate =
-        params.sampleRate > 0 && static_cast<DWORD>(params.sampleRate) < wanted.sampleRate ? params.sampleRate : 0;
+    wanted.resampleRate = params.sampleRate > 0 && static_cast<DWORD>(params.sampleRate) < wanted.sampleRate
+                              ? params.sampleRate
+                              : 0;
     for (DWORD bitrate = SnapBitrate(params.bitrate); bitrate != 0; bitrate = NextLowerBitrate(bitrate)) {
         wanted.bitrate = wanted.maxBitrate = bitrate;
         hr = config->SetConfig(wanted);

@@ -211,9 +211,9 @@ HRESULT CDSLibBaseEncoder::Seek(LONGLONG position)
 {
     return SteerGraph([&] {
         IMediaSeeking* seeking = m_graph.GetMediaSeeking();
-        return seeking ? seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
-                                               AM_SEEKING_NoPositioning)
-                       : E_NOINTERFACE;
+        return seeking
+                   ? seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)
+                   : E_NOINTERFACE;
     });
 }
 

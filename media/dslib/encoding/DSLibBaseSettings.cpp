@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
-CDSLibBaseSettings::CDSLibBaseSettings(IUnknown* outer) : CDSLibBaseObject(outer) {}
+CDSLibBaseSettings::CDSLibBaseSettings(IUnknown* outer) : CDSLibBaseObject(outer)
+{
+}
 
 HRESULT STDMETHODCALLTYPE CDSLibBaseSettings::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {

@@ -33,17 +33,17 @@ struct DSLibDvdAudioItem
     // The first chapter or track, -1 when there is none.
     LONG GetFirstIndex() const;
 
-    std::string sourcePath;  // DVD folder or audio-CD source path
-    GUID sourceKind;         // DSLIB_SOURCE_DVD_VIDEO or DSLIB_SOURCE_AUDIO_CD
-    BYTE cd;                 // must be set for an item that is not DVD-Video
-    BYTE refused;            // the converter refuses an item with it set
-    LONG title;              // DVD title number
-    LONG secondNumber;       // carried into error reports
-    std::vector<LONG> indexes;       // DVD chapters or CD tracks; the first is used
-    std::vector<LONG> secondIndexes; // carried
-    LONG audioIndex;  // among the source's audio pins, or -1
-    LONG streamId;    // looked for when the audio index is -1; 0 = none
-    LONGLONG begin;   // 100-ns units
+    std::string sourcePath;           // DVD folder or audio-CD source path
+    GUID sourceKind;                  // DSLIB_SOURCE_DVD_VIDEO or DSLIB_SOURCE_AUDIO_CD
+    BYTE cd;                          // must be set for an item that is not DVD-Video
+    BYTE refused;                     // the converter refuses an item with it set
+    LONG title;                       // DVD title number
+    LONG secondNumber;                // carried into error reports
+    std::vector<LONG> indexes;        // DVD chapters or CD tracks; the first is used
+    std::vector<LONG> secondIndexes;  // carried
+    LONG audioIndex;                  // among the source's audio pins, or -1
+    LONG streamId;                    // looked for when the audio index is -1; 0 = none
+    LONGLONG begin;                   // 100-ns units
     LONGLONG end;
     DSLibAudioCodecInfo codecInfo;  // carried
 };
@@ -68,12 +68,12 @@ struct DSLibDvdAudioJob
     std::string destination;  // full path; set with DSLibAssignStringChecked
     GUID outputFormat;
     DSLibAudioCodecInfo codecInfo;  // carried
-    LONG bitrate;     // kbit/s
+    LONG bitrate;                   // kbit/s
     LONG channels;
-    LONG sampleRate;  // Hz
-    LONG vbr;         // 1 for a variable bitrate
-    LONG vbrQuality;  // 100 to 1000, carried
-    LONGLONG totalLength;  // sum of the items' spans, -1 while none was added
+    LONG sampleRate;                       // Hz
+    LONG vbr;                              // 1 for a variable bitrate
+    LONG vbrQuality;                       // 100 to 1000, carried
+    LONGLONG totalLength;                  // sum of the items' spans, -1 while none was added
     std::vector<DSLibDvdAudioItem> items;  // in conversion order
     CDSLibMediaComment tags;
     LONGLONG outputSize;  // what the writer last reported

@@ -15,7 +15,7 @@ struct DSLibDvdAudioProgress
     LONGLONG outputSizeSoFar;  // of the jobs up to and including the current one
     char jobName[MAX_PATH];    // destination of the current job
     char itemName[MAX_PATH];   // source path of the current item
-    LONG bitrate;     // kbit/s
+    LONG bitrate;              // kbit/s
     LONG channels;
     LONG sampleRate;  // Hz
 };

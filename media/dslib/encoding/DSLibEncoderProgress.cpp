@@ -6,7 +6,9 @@
 #include <chrono>
 #include <system_error>
 
-CDSLibMpeg12EncoderProgress::CDSLibMpeg12EncoderProgress(CDSLibBaseEncoder* job) : m_job(job) {}
+CDSLibMpeg12EncoderProgress::CDSLibMpeg12EncoderProgress(CDSLibBaseEncoder* job) : m_job(job)
+{
+}
 
 CDSLibMpeg12EncoderProgress::~CDSLibMpeg12EncoderProgress()
 {

@@ -15,7 +15,9 @@ const CLSID kAudioRenderers[] = {
 
 CDSLibBaseAudioRenderer::CDSLibBaseAudioRenderer(IUnknown* owner, CDSLibGraph* graph, CCritSec* ownerLock,
                                                  DSLibRendererFactory factory)
-    : CDSLibBaseObject(owner), m_pGraph(graph), m_pOwnerLock(ownerLock),
+    : CDSLibBaseObject(owner),
+      m_pGraph(graph),
+      m_pOwnerLock(ownerLock),
       m_renderer(graph, kAudioRenderers, L"AudioRnd", factory)
 {
 }

@@ -32,7 +32,8 @@ CDSLibBatchPlayer::CDSLibBatchPlayer(HWND window, const LONG* origin, const LONG
 }
 
 CDSLibBatchPlayer::CDSLibBatchPlayer(std::unique_ptr<CDSLibUniPlayer> player)
-    : CDSLibBaseObject(nullptr), m_player(std::move(player)),
+    : CDSLibBaseObject(nullptr),
+      m_player(std::move(player)),
       m_threadWindow([this](WPARAM request) { OnSegmentEnded(static_cast<unsigned>(request)); })
 {
     if (m_player) {
@@ -449,8 +450,8 @@ void CDSLibBatchPlayer::OnSegmentEnded(unsigned request)
     Announce(entered);
 }
 
-#define DSLIB_FORWARD(target, call)            \
-    CAutoLock lock(m_interfaceLock);           \
+#define DSLIB_FORWARD(target, call)                                                                                    \
+    CAutoLock lock(m_interfaceLock);                                                                                   \
     return target ? target->call : E_POINTER
 
 HRESULT STDMETHODCALLTYPE CDSLibBatchPlayer::AddSegment(const LONGLONG* begin, const LONGLONG* end, LPCWSTR file,
@@ -513,8 +514,8 @@ HRESULT STDMETHODCALLTYPE CDSLibBatchPlayer::GetRendererClassId(GUID* clsid)
     DSLIB_FORWARD(m_player, GetRendererClassId(clsid));
 }
 
-HRESULT STDMETHODCALLTYPE CDSLibBatchPlayer::CreateVideoWindow(HWND owner, LONG style, LONG left, LONG top,
-                                                               LONG width, LONG height)
+HRESULT STDMETHODCALLTYPE CDSLibBatchPlayer::CreateVideoWindow(HWND owner, LONG style, LONG left, LONG top, LONG width,
+                                                               LONG height)
 {
     DSLIB_FORWARD(m_player, CreateVideoWindow(owner, style, left, top, width, height));
 }

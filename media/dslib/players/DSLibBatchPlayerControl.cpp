@@ -75,8 +75,7 @@ HRESULT STDMETHODCALLTYPE CDSLibBatchPlayerControl::SetPositions(LONGLONG, LONGL
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CDSLibBatchPlayerControl::SetNotifyWindow(OAHWND window, LONG message,
-                                                                   LONG_PTR instanceData)
+HRESULT STDMETHODCALLTYPE CDSLibBatchPlayerControl::SetNotifyWindow(OAHWND window, LONG message, LONG_PTR instanceData)
 {
     IDSLibBaseControls* controls = FileControls();
     return controls != nullptr ? controls->SetNotifyWindow(window, message, instanceData) : E_POINTER;

@@ -29,7 +29,8 @@ public:
     // Makes the graph and both renderers (through the factory). The result
     // is S_OK, or the failure of the graph or of a renderer; a renderer that
     // could not be made is missing, and Open then returns that failure.
-    explicit CDSLibDVDSimplePreview(HRESULT* result = nullptr, DSLibRendererFactory factory = DSLibCreateRendererFilter);
+    explicit CDSLibDVDSimplePreview(HRESULT* result = nullptr,
+                                    DSLibRendererFactory factory = DSLibCreateRendererFilter);
     // Stops the graph, then deletes the renderers and the sources.
     ~CDSLibDVDSimplePreview() override;
 

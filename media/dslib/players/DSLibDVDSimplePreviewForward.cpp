@@ -2,8 +2,8 @@
 // current source.
 #include "DSLibDVDSimplePreview.h"
 
-#define DSLIB_FORWARD(target, call)     \
-    CAutoLock lock(m_lock);             \
+#define DSLIB_FORWARD(target, call)                                                                                    \
+    CAutoLock lock(m_lock);                                                                                            \
     return target ? target->call : E_POINTER
 
 template <class Call>
@@ -75,9 +75,10 @@ HRESULT STDMETHODCALLTYPE CDSLibDVDSimplePreview::SetBalance(LONG balance)
 
 // The source's interfaces are reached through its base class, so that the
 // overloads of the two stream interfaces stay apart.
-#define DSLIB_FORWARD_INFO(call) \
-    return ForwardToSource([&](CDSLibBaseFileSource* source) { return static_cast<IDSLibSourceMediaInfo*>(source)->call; })
-#define DSLIB_FORWARD_SELECTOR(forward, call) \
+#define DSLIB_FORWARD_INFO(call)                                                                                       \
+    return ForwardToSource(                                                                                            \
+        [&](CDSLibBaseFileSource* source) { return static_cast<IDSLibSourceMediaInfo*>(source)->call; })
+#define DSLIB_FORWARD_SELECTOR(forward, call)                                                                          \
     return forward([&](CDSLibBaseFileSource* source) { return static_cast<ISourceStreamSelector*>(source)->call; })
 
 HRESULT STDMETHODCALLTYPE CDSLibDVDSimplePreview::GetSummary(DSLibMediaSummary* summary)

@@ -16,8 +16,8 @@ DSLibThreadWindow::DSLibThreadWindow(std::function<void(WPARAM)> handler) : m_ha
     windowClass.lpszClassName = kClassName;
     // A second registration fails harmlessly: the class is there.
     RegisterClassExW(&windowClass);
-    m_window = CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                               GetModuleHandleW(nullptr), this);
+    m_window = CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                               this);
 }
 
 DSLibThreadWindow::~DSLibThreadWindow()

@@ -153,8 +153,8 @@ HRESULT STDMETHODCALLTYPE CDSLibUniPlayer::GetCurFile(LPOLESTR*, AM_MEDIA_TYPE*)
     return E_NOTIMPL;
 }
 
-#define DSLIB_FORWARD(renderer, call)          \
-    CAutoLock lock(m_lock);                    \
+#define DSLIB_FORWARD(renderer, call)                                                                                  \
+    CAutoLock lock(m_lock);                                                                                            \
     return renderer ? renderer->call : E_POINTER
 
 HRESULT STDMETHODCALLTYPE CDSLibUniPlayer::GetRendererClassId(GUID* clsid)

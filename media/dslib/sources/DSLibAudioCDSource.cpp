@@ -23,7 +23,9 @@ void ListPin(CDSLibCnManager& list, IPin* pin)
 
 }  // namespace
 
-CDSLibAudioCDSource::CDSLibAudioCDSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph) {}
+CDSLibAudioCDSource::CDSLibAudioCDSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph)
+{
+}
 
 CDSLibAudioCDSource::~CDSLibAudioCDSource()
 {
@@ -118,7 +120,8 @@ HRESULT CDSLibAudioCDSource::DvdApply()
     // The parser reads the stream's header when it connects: out of the
     // graph while the CD filter applies the track, then connected anew.
     IGraphBuilder* builder = m_graph->GraphBuilder();
-    HRESULT hr = DSLibIsFilterInGraph(m_waveParser.Get(), builder) == 0 ? builder->RemoveFilter(m_waveParser.Get()) : S_OK;
+    HRESULT hr = DSLibIsFilterInGraph(m_waveParser.Get(), builder) == 0 ? builder->RemoveFilter(m_waveParser.Get())
+                                                                        : S_OK;
     if (SUCCEEDED(hr))
         hr = DSLibCallDvdControls(m_cdFilter.Get(), [](IDvdPlusControls2* controls) { return controls->Apply(); });
     if (SUCCEEDED(hr))

@@ -27,16 +27,16 @@ void CDSLibAudioFileSource::ReadWindowsMediaTags(IBaseFilter* reader)
         LPCWSTR name;
         OwnText text;
     } const attributes[] = {
-        {L"Title", kTitle},         {L"Author", kAuthorName},   {L"Description", kDescription},
-        {L"Rating", kRating},       {L"Copyright", kCopyright}, {L"BannerImageURL", kMoreInfoBannerUrl},
+        {L"Title", kTitle},   {L"Author", kAuthorName},   {L"Description", kDescription},
+        {L"Rating", kRating}, {L"Copyright", kCopyright}, {L"BannerImageURL", kMoreInfoBannerUrl},
     };
     for (const auto& attribute : attributes) {
         WCHAR value[kAttributeBytes / sizeof(WCHAR)] = {};
         WORD stream = 0;
         WORD length = kAttributeBytes;
         WMT_ATTR_DATATYPE type = WMT_TYPE_DWORD;
-        if (SUCCEEDED(header->GetAttributeByName(&stream, attribute.name, &type, reinterpret_cast<BYTE*>(value),
-                                                 &length)) &&
+        if (SUCCEEDED(
+                header->GetAttributeByName(&stream, attribute.name, &type, reinterpret_cast<BYTE*>(value), &length)) &&
             type == WMT_TYPE_STRING) {
             value[std::size(value) - 1] = L'\0';
             m_ownTexts[attribute.text] = value;
@@ -57,10 +57,10 @@ HRESULT CDSLibAudioFileSource::TextOrOwn(HRESULT (STDMETHODCALLTYPE IAMMediaCont
     return *text ? S_OK : E_OUTOFMEMORY;
 }
 
-#define TEXT_OR_OWN(name, own)                                                      \
-    HRESULT STDMETHODCALLTYPE CDSLibAudioFileSource::name(BSTR* text)               \
-    {                                                                               \
-        return TextOrOwn(&IAMMediaContent::name, own, text);                        \
+#define TEXT_OR_OWN(name, own)                                                                                         \
+    HRESULT STDMETHODCALLTYPE CDSLibAudioFileSource::name(BSTR* text)                                                  \
+    {                                                                                                                  \
+        return TextOrOwn(&IAMMediaContent::name, own, text);                                                           \
     }
 
 TEXT_OR_OWN(get_AuthorName, kAuthorName)

@@ -18,8 +18,8 @@ void CopyTag(BSTR text, char (&field)[31])
 {
     char converted[MAX_PATH] = {};
     if (text)
-        WideCharToMultiByte(AreFileApisANSI() ? CP_ACP : CP_OEMCP, 0, text, -1, converted, std::size(converted), nullptr,
-                            nullptr);
+        WideCharToMultiByte(AreFileApisANSI() ? CP_ACP : CP_OEMCP, 0, text, -1, converted, std::size(converted),
+                            nullptr, nullptr);
     converted[std::size(converted) - 1] = 0;
     StringCchCopyNA(field, sizeof(field), converted, 29);
 }
@@ -270,8 +270,9 @@ HRESULT CDSLibBaseFileSource::StreamRecord(bool video, LONG index, bool withDesc
     const AM_MEDIA_TYPE* type = withDescription ? GetPinMediaType(kind, index) : nullptr;
     if (type) {
         char* description = video ? picture->description : audio->description;
-        StringCchPrintfA(description, 512, video ? "Video stream[%d] Subtype[%s] Format type[%s] "
-                                                 : "Audio stream[%d] Subtype[%s] Format type[%s] ",
+        StringCchPrintfA(description, 512,
+                         video ? "Video stream[%d] Subtype[%s] Format type[%s] "
+                               : "Audio stream[%d] Subtype[%s] Format type[%s] ",
                          static_cast<int>(index), GuidName(type->subtype), GuidName(type->formattype));
     }
     return S_OK;
@@ -321,8 +322,7 @@ HRESULT STDMETHODCALLTYPE CDSLibBaseFileSource::Invoke(DISPID, REFIID, LCID, WOR
     return E_NOTIMPL;
 }
 
-HRESULT CDSLibBaseFileSource::MediaContentText(HRESULT (STDMETHODCALLTYPE IAMMediaContent::*getter)(BSTR*),
-                                               BSTR* text)
+HRESULT CDSLibBaseFileSource::MediaContentText(HRESULT (STDMETHODCALLTYPE IAMMediaContent::*getter)(BSTR*), BSTR* text)
 {
     CAutoLock lock(m_sourceLock);
     if (!m_mediaContent)
@@ -330,10 +330,10 @@ HRESULT CDSLibBaseFileSource::MediaContentText(HRESULT (STDMETHODCALLTYPE IAMMed
     return (m_mediaContent.Get()->*getter)(text);
 }
 
-#define FORWARD_MEDIA_CONTENT(name)                                                \
-    HRESULT STDMETHODCALLTYPE CDSLibBaseFileSource::name(BSTR* text)               \
-    {                                                                              \
-        return MediaContentText(&IAMMediaContent::name, text);                     \
+#define FORWARD_MEDIA_CONTENT(name)                                                                                    \
+    HRESULT STDMETHODCALLTYPE CDSLibBaseFileSource::name(BSTR* text)                                                   \
+    {                                                                                                                  \
+        return MediaContentText(&IAMMediaContent::name, text);                                                         \
     }
 
 FORWARD_MEDIA_CONTENT(get_AuthorName)

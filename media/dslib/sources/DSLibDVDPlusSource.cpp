@@ -23,7 +23,9 @@ void ListPin(CDSLibCnManager& list, IPin* pin, bool enabled)
 
 }  // namespace
 
-CDLibDVDPlusSource::CDLibDVDPlusSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph) {}
+CDLibDVDPlusSource::CDLibDVDPlusSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph)
+{
+}
 
 CDLibDVDPlusSource::~CDLibDVDPlusSource()
 {
@@ -129,9 +131,9 @@ void CDLibDVDPlusSource::FillStreamPins()
         ListPin(m_streamPins, pin.Get(), true);
     for (int index = 0; SUCCEEDED(DSLibFindOutputPinByType(pin.Put(), dvd, index, MEDIATYPE_Audio, nullptr)); ++index)
         ListPin(m_streamPins, pin.Get(), index == 0);
-    for (int index = 0; index < kMaxSubpictures &&
-                        SUCCEEDED(DSLibFindOutputPinByType(pin.Put(), dvd, index, MEDIATYPE_Video,
-                                                           &MEDIASUBTYPE_DVD_SUBPICTURE));
+    for (int index = 0;
+         index < kMaxSubpictures &&
+         SUCCEEDED(DSLibFindOutputPinByType(pin.Put(), dvd, index, MEDIATYPE_Video, &MEDIASUBTYPE_DVD_SUBPICTURE));
          ++index)
         ListPin(m_streamPins, pin.Get(), false);
 }

@@ -63,8 +63,7 @@ public:
     // S_FALSE when no audio stream has the id.
     HRESULT STDMETHODCALLTYPE SelectAudioStreamById(int streamId) override;
     HRESULT STDMETHODCALLTYPE GetSubpictureStreamCount(int* count) override;
-    HRESULT STDMETHODCALLTYPE GetSubpictureStreamInfo(int index, bool* enabled,
-                                                      DvdSourceSubpictureInfo* info) override;
+    HRESULT STDMETHODCALLTYPE GetSubpictureStreamInfo(int index, bool* enabled, DvdSourceSubpictureInfo* info) override;
     // An index past the sub-pictures turns them all off: S_FALSE.
     HRESULT STDMETHODCALLTYPE SelectSubpictureStream(int index) override;
     // No stream with the id turns them all off: S_FALSE.

@@ -81,7 +81,8 @@ const CLSID* VideoRule(const AM_MEDIA_TYPE& type)
         subtype == MEDIASUBTYPE_MPEG1VideoCD || subtype == MEDIASUBTYPE_MPEG1Payload ||
         subtype == MEDIASUBTYPE_MPEG2_VIDEO)
         return &CLSID_PwMpegVideoDecoder;
-    if (type.majortype == MEDIATYPE_Video && subtype.Data1 == DSLibFourcc("MJPG") && IsBaseSubtype(subtype, subtype.Data1)) {
+    if (type.majortype == MEDIATYPE_Video && subtype.Data1 == DSLibFourcc("MJPG") &&
+        IsBaseSubtype(subtype, subtype.Data1)) {
         const BITMAPINFOHEADER* bitmap = nullptr;
         if (const auto* info = FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_VideoInfo))
             bitmap = &info->bmiHeader;
@@ -140,8 +141,8 @@ HRESULT CreateDecoder(DSLibFiltersManagerUser& user, REFCLSID clsid, ComPtr<IBas
     return CDSLibFiltersManager::CreateFilter(user, clsid, decoder.Put());
 }
 
-HRESULT ChooseAudioDecoder(DSLibFiltersManagerUser& user, IGraphBuilder* graph, IPin* pin,
-                           const AM_MEDIA_TYPE& type, ComPtr<IBaseFilter>& decoder)
+HRESULT ChooseAudioDecoder(DSLibFiltersManagerUser& user, IGraphBuilder* graph, IPin* pin, const AM_MEDIA_TYPE& type,
+                           ComPtr<IBaseFilter>& decoder)
 {
     bool isAc3 = false;
     if (const CLSID* clsid = AudioRule(type, isAc3)) {

@@ -58,14 +58,17 @@ struct IPlayerDVDInfo : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetRegions(LONG* discMask, LONG* driveRegion) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetDiscValue(LONG* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleCount(LONG* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTitleDuration(LONG title, LONG reserved1, LONGLONG* duration, LONG reserved2) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTitleDuration(LONG title, LONG reserved1, LONGLONG* duration,
+                                                       LONG reserved2) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleInfo(LONG title, DvdSourceTitleInfo* info) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleAudioCount(LONG title, LONG* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleAudioInfo(LONG title, LONG stream, DvdSourceAudioStreamInfo* info) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureCount(LONG title, LONG* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureInfo(LONG title, LONG stream, DvdSourceSubpictureInfo* info) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTitleSubpictureInfo(LONG title, LONG stream,
+                                                             DvdSourceSubpictureInfo* info) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetChapterCount(LONG title, LONG* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetChapterDuration(LONG title, LONG chapter, LONG reserved, LONGLONG* duration) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChapterDuration(LONG title, LONG chapter, LONG reserved,
+                                                         LONGLONG* duration) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetChapterText(LONG title, LONG chapter, LONG* firstSet, char* first,
                                                      LONG firstCapacity, LONG* secondSet, char* second,
                                                      LONG secondCapacity, LONG* preferSecond) = 0;
@@ -74,6 +77,6 @@ struct IPlayerDVDInfo : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetChapterStart(LONG title, LONG chapter, LONG reserved, LONGLONG* start) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetTitleText(LONG title, LONG* set, char* buffer, LONG capacity, LONG* length,
                                                    LONG reserved) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAudioText(LONG title, LONG stream, char* buffer, LONG capacity,
-                                                   LONG* length, LONG reserved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAudioText(LONG title, LONG stream, char* buffer, LONG capacity, LONG* length,
+                                                   LONG reserved) = 0;
 };

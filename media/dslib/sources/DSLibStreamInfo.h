@@ -11,8 +11,8 @@
 
 struct DSLibAudioStreamInfo
 {
-    DWORD size;              // 552
-    char description[512];   // free text of the producer, NUL-terminated
+    DWORD size;             // 552
+    char description[512];  // free text of the producer, NUL-terminated
     DWORD reserved1;
     WORD formatTag;
     WORD channels;
@@ -26,21 +26,21 @@ struct DSLibAudioStreamInfo
 
 struct DSLibVideoStreamInfo
 {
-    DWORD size;              // 584
+    DWORD size;  // 584
     char description[512];
     DWORD reserved1;
     LONG width;
-    LONG height;             // negative for top-down pictures
+    LONG height;  // negative for top-down pictures
     DWORD planes;
     DWORD bitCount;
-    DWORD compression;       // FOURCC
+    DWORD compression;  // FOURCC
     DWORD reserved2;
     double durationSeconds;
-    LONGLONG duration;       // 100-ns units
-    double frameRate;        // frames per second, 0 when unknown
+    LONGLONG duration;  // 100-ns units
+    double frameRate;   // frames per second, 0 when unknown
     DWORD aspectX;
     DWORD aspectY;
-    LONG streamIndex;        // among the source's video streams, from 0
+    LONG streamIndex;  // among the source's video streams, from 0
     DWORD reserved3;
 };
 
@@ -70,15 +70,15 @@ struct DSLibMediaTags
     char year[5];
     char comment[31];
     char genre[31];
-    LONG track;   // -1 when none
-    LONG genreId; // -1 when none
+    LONG track;    // -1 when none
+    LONG genreId;  // -1 when none
 };
 
 struct DSLibMediaSummary
 {
-    DWORD size;           // 720
-    GUID kind;            // the source kind of the media
-    char kindName[512];   // the kind's name when the GUID table knows it
+    DWORD size;          // 720
+    GUID kind;           // the source kind of the media
+    char kindName[512];  // the kind's name when the GUID table knows it
     DSLibMediaTags tags;
     BYTE reserved[20];
 };

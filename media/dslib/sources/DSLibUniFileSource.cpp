@@ -13,7 +13,9 @@ constexpr GUID kWindowsMediaKind = {0x6B6D0801, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x0
 
 }  // namespace
 
-CDSLibUniFileSource::CDSLibUniFileSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph) {}
+CDSLibUniFileSource::CDSLibUniFileSource(CDSLibGraph* graph) : CDSLibBaseFileSource(graph)
+{
+}
 
 CDSLibUniFileSource::~CDSLibUniFileSource()
 {

@@ -33,13 +33,11 @@ CLSID WindowsMediaVideoDmo(REFGUID subtype, LPCWSTR& name)
     name = L"Mpeg43 DMO Video Decoder";
     if (IsFourccSubtype(subtype, DSLibFourcc("MP43")) || subtype.Data1 == DSLibFourcc("mp43"))
         return kMpeg43Dmo;
-    for (DWORD fourcc : {DSLibFourcc("MP42"), DSLibFourcc("mp42"), DSLibFourcc("MPG4"),
-                         DSLibFourcc("mpg4")})
+    for (DWORD fourcc : {DSLibFourcc("MP42"), DSLibFourcc("mp42"), DSLibFourcc("MPG4"), DSLibFourcc("mpg4")})
         if (subtype.Data1 == fourcc)
             return kMpeg4Dmo;
     name = L"WMF Video Decoder";
-    for (DWORD fourcc : {DSLibFourcc("WMV1"), DSLibFourcc("WMV2"), DSLibFourcc("WMV3"),
-                         DSLibFourcc("WMVP")})
+    for (DWORD fourcc : {DSLibFourcc("WMV1"), DSLibFourcc("WMV2"), DSLibFourcc("WMV3"), DSLibFourcc("WMVP")})
         if (IsFourccSubtype(subtype, fourcc))
             return kWmvDecoderDmo;
     return GUID_NULL;
@@ -194,8 +192,7 @@ HRESULT CDSLibUniFileSource::BuildMpegGraph(LPCWSTR path, MpegSplitter splitter)
 
 HRESULT CDSLibUniFileSource::BuildFlvGraph(LPCWSTR path)
 {
-    return BuildSplitterGraph(path, CLSID_FlashDemuxer, L"Flash Demuxer", CLSID_H263FlvDecoder, L"FLV Decoder",
-                              false);
+    return BuildSplitterGraph(path, CLSID_FlashDemuxer, L"Flash Demuxer", CLSID_H263FlvDecoder, L"FLV Decoder", false);
 }
 
 HRESULT CDSLibUniFileSource::BuildMp4Graph(LPCWSTR path)

@@ -70,8 +70,8 @@ bool IsPossibleFormat(const BYTE* format, DWORD size, ULONGLONG fileSize)
     const DWORD sampleRate = Dword(format + 4);
     const DWORD bytesPerSecond = Dword(format + 8);
     const WORD blockAlign = Word(format + 12);
-    if (channels == 0 || channels > kDSLibMaxWaveChannels || sampleRate == 0 ||
-        sampleRate > kDSLibMaxWaveSampleRate || blockAlign == 0 || blockAlign > fileSize || bytesPerSecond == 0)
+    if (channels == 0 || channels > kDSLibMaxWaveChannels || sampleRate == 0 || sampleRate > kDSLibMaxWaveSampleRate ||
+        blockAlign == 0 || blockAlign > fileSize || bytesPerSecond == 0)
         return false;
     // Every block holds at least one sample of each channel.
     if (bytesPerSecond > static_cast<ULONGLONG>(sampleRate) * blockAlign)

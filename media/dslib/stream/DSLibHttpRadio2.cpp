@@ -97,13 +97,16 @@ HRESULT CDSLibHttpRadio2::SetCallback(HttpRadioEventCallback callback, void* use
     return hr;
 }
 
-#define FORWARD_TO_FILTER(call)  \
-    CAutoLock lock(m_apiLock);   \
-    if (!m_control)              \
-        return E_POINTER;        \
+#define FORWARD_TO_FILTER(call)                                                                                        \
+    CAutoLock lock(m_apiLock);                                                                                         \
+    if (!m_control)                                                                                                    \
+        return E_POINTER;                                                                                              \
     return m_control->call
 
-HRESULT CDSLibHttpRadio2::SetUrl(LPCSTR url) { FORWARD_TO_FILTER(SetUrl(url)); }
+HRESULT CDSLibHttpRadio2::SetUrl(LPCSTR url)
+{
+    FORWARD_TO_FILTER(SetUrl(url));
+}
 HRESULT CDSLibHttpRadio2::SetPreceedingSucceedingTime(LONG preceding, LONG succeeding)
 {
     FORWARD_TO_FILTER(SetPreceedingSucceedingTime(preceding, succeeding));
@@ -112,17 +115,38 @@ HRESULT CDSLibHttpRadio2::SetPathForSaving(LPCSTR folder, LPCSTR pattern)
 {
     FORWARD_TO_FILTER(SetPathForSaving(folder, pattern));
 }
-HRESULT CDSLibHttpRadio2::SetStreamTitlePattern(LPCSTR pattern) { FORWARD_TO_FILTER(SetStreamTitlePattern(pattern)); }
-HRESULT CDSLibHttpRadio2::SetDefFileName(LPCSTR name) { FORWARD_TO_FILTER(SetDefFileName(name)); }
-HRESULT CDSLibHttpRadio2::SetClientName(LPCSTR name) { FORWARD_TO_FILTER(SetClientName(name)); }
-HRESULT CDSLibHttpRadio2::SetSaveTempCopies(LONG keep) { FORWARD_TO_FILTER(SetSaveTempCopies(keep)); }
-HRESULT CDSLibHttpRadio2::SetTrackSplitting(LONG mode, LONG value) { FORWARD_TO_FILTER(SetTrackSplitting(mode, value)); }
-HRESULT CDSLibHttpRadio2::AddIgnoreListEntry(LPCSTR texts) { FORWARD_TO_FILTER(AddIgnoreListEntry(texts, -1)); }
+HRESULT CDSLibHttpRadio2::SetStreamTitlePattern(LPCSTR pattern)
+{
+    FORWARD_TO_FILTER(SetStreamTitlePattern(pattern));
+}
+HRESULT CDSLibHttpRadio2::SetDefFileName(LPCSTR name)
+{
+    FORWARD_TO_FILTER(SetDefFileName(name));
+}
+HRESULT CDSLibHttpRadio2::SetClientName(LPCSTR name)
+{
+    FORWARD_TO_FILTER(SetClientName(name));
+}
+HRESULT CDSLibHttpRadio2::SetSaveTempCopies(LONG keep)
+{
+    FORWARD_TO_FILTER(SetSaveTempCopies(keep));
+}
+HRESULT CDSLibHttpRadio2::SetTrackSplitting(LONG mode, LONG value)
+{
+    FORWARD_TO_FILTER(SetTrackSplitting(mode, value));
+}
+HRESULT CDSLibHttpRadio2::AddIgnoreListEntry(LPCSTR texts)
+{
+    FORWARD_TO_FILTER(AddIgnoreListEntry(texts, -1));
+}
 HRESULT CDSLibHttpRadio2::SetStreamFilterRule(char field, LPCSTR text, LONG negate)
 {
     FORWARD_TO_FILTER(SetStreamFilterRule(field, text, negate));
 }
-HRESULT CDSLibHttpRadio2::CheckFilterVersion() { FORWARD_TO_FILTER(CheckVersion(HTTPRADIO_INTERFACE_VERSION)); }
+HRESULT CDSLibHttpRadio2::CheckFilterVersion()
+{
+    FORWARD_TO_FILTER(CheckVersion(HTTPRADIO_INTERFACE_VERSION));
+}
 
 #undef FORWARD_TO_FILTER
 
@@ -218,7 +242,8 @@ HRESULT CDSLibHttpRadio2::WaitUntilReady()
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= m_readyTimeout)
             break;
-        const DWORD wait = WaitForMultipleObjects(std::size(events), events, FALSE, std::min(kReadyPollMs, m_readyTimeout - elapsed));
+        const DWORD wait = WaitForMultipleObjects(std::size(events), events, FALSE,
+                                                  std::min(kReadyPollMs, m_readyTimeout - elapsed));
         if (wait == WAIT_OBJECT_0)
             return S_OK;
         if (wait != WAIT_TIMEOUT)

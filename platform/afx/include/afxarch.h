@@ -105,8 +105,10 @@ private:
         CObject* pObject;
     };
 
-    template <class T> CArchive& Insert(T value);
-    template <class T> CArchive& Extract(T& value);
+    template <class T>
+    CArchive& Insert(T value);
+    template <class T>
+    CArchive& Extract(T& value);
     [[noreturn]] void Throw(int cause) const;
     void WriteBuffer();
     bool FillBuffer();

@@ -72,8 +72,7 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-class CMapStringToString
-    : public afx_detail::MapCore<CString, LPCSTR, CString, LPCSTR, afx_detail::StringHash>
+class CMapStringToString : public afx_detail::MapCore<CString, LPCSTR, CString, LPCSTR, afx_detail::StringHash>
 {
     DECLARE_SERIAL(CMapStringToString)
 public:

@@ -12,7 +12,9 @@
 #include <vector>
 
 // An element's place in a list, or a map's place in an iteration.
-struct AFX_POSITION_TAG {};
+struct AFX_POSITION_TAG
+{
+};
 typedef AFX_POSITION_TAG* POSITION;
 
 namespace afx_detail {
@@ -329,10 +331,7 @@ public:
     void InitHashTable(UINT hashSize, BOOL bAllocNow = TRUE) { m_table.rehash(hashSize); }
 
 private:
-    static POSITION ToPosition(const Entry& entry)
-    {
-        return reinterpret_cast<POSITION>(const_cast<Entry*>(&entry));
-    }
+    static POSITION ToPosition(const Entry& entry) { return reinterpret_cast<POSITION>(const_cast<Entry*>(&entry)); }
 
     Table m_table;
 };

@@ -115,7 +115,8 @@ class CSingleDocTemplate : public CDocTemplate
 {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 public:
-    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
+    CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                       CRuntimeClass* pViewClass);
     ~CSingleDocTemplate() override;
 
     POSITION GetFirstDocPosition() const override;
@@ -142,7 +143,10 @@ public:
 
     void AddDocTemplate(CDocTemplate* pTemplate);
     POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
-    CDocTemplate* GetNextDocTemplate(POSITION& pos) const { return static_cast<CDocTemplate*>(m_templateList.GetNext(pos)); }
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const
+    {
+        return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+    }
     int GetDocumentCount() const;
 
     // The first template opens the file (or makes a new document for FileNew).

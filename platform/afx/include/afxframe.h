@@ -132,7 +132,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-#define ON_WM_MOUSEACTIVATE() AFX_MSG_ENTRY(WM_MOUSEACTIVATE, call.result = self->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(call.lParam), HIWORD(call.lParam)); return TRUE;)
+#define ON_WM_MOUSEACTIVATE()                                                                                          \
+    AFX_MSG_ENTRY(WM_MOUSEACTIVATE,                                                                                    \
+                  call.result = self->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)),           \
+                                                      LOWORD(call.lParam), HIWORD(call.lParam));                       \
+                  return TRUE;)
 
 class CFormView : public CView
 {

@@ -54,10 +54,10 @@ typedef BOOL (*AFX_MSGHANDLER)(CCmdTarget* pTarget, AFX_MSGCALL& call);
 
 struct AFX_MSGMAP_ENTRY
 {
-    UINT nMessage;  // window message; WM_COMMAND, WM_NOTIFY or their reflections for commands
-    int nCode;      // notification code of commands and notifications
-    UINT nID;       // first id of a command range
-    UINT nLastID;   // last id of a command range
+    UINT nMessage;                    // window message; WM_COMMAND, WM_NOTIFY or their reflections for commands
+    int nCode;                        // notification code of commands and notifications
+    UINT nID;                         // first id of a command range
+    UINT nLastID;                     // last id of a command range
     const UINT* pnRegisteredMessage;  // the variable of a registered message, else null
     AFX_MSGHANDLER pfn;
 };
@@ -149,93 +149,172 @@ public:
 
 #define afx_msg
 
-#define DECLARE_MESSAGE_MAP()                                   \
-protected:                                                      \
-    static const AFX_MSGMAP* GetThisMessageMap();               \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                              \
-    {                                                                            \
-        typedef theClass ThisClass;                                              \
-        typedef baseClass TheBaseClass;                                          \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                                  \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        typedef theClass ThisClass;                                                                                    \
+        typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                             \
-        {0, 0, 0, 0, nullptr, nullptr}};                                              \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries}; \
-        return &messageMap;                                                           \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr, nullptr                                                                                   \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries};                          \
+    return &messageMap;                                                                                                \
     }
 
 // The handler body: 'self' is the target as ThisClass, 'call' the message.
-#define AFX_HANDLER(body) \
-    [](CCmdTarget* pTarget, AFX_MSGCALL& call) -> BOOL { ThisClass* self = static_cast<ThisClass*>(pTarget); (void)self; (void)call; body }
+#define AFX_HANDLER(body)                                                                                              \
+    [](CCmdTarget* pTarget, AFX_MSGCALL& call) -> BOOL {                                                               \
+        ThisClass* self = static_cast<ThisClass*>(pTarget);                                                            \
+        (void)self;                                                                                                    \
+        (void)call;                                                                                                    \
+        body                                                                                                           \
+    }
 
 #define AFX_MSG_ENTRY(msg, body) {msg, 0, 0, 0, nullptr, AFX_HANDLER(body)},
 
 // Commands and control notifications.
-#define ON_COMMAND(id, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_HANDLER((self->*(memberFxn))(); return TRUE;)},
-#define ON_COMMAND_EX(id, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_HANDLER(return (self->*(memberFxn))(call.nID);)},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, AFX_HANDLER((self->*(memberFxn))(call.nID); return TRUE;)},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
-     AFX_HANDLER((self->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return TRUE;)},
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
-     AFX_HANDLER((self->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return TRUE;)},
-#define ON_CONTROL(code, id, memberFxn) \
-    {WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, AFX_HANDLER((self->*(memberFxn))(); return TRUE;)},
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
-    {WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, AFX_HANDLER((self->*(memberFxn))(call.nID); return TRUE;)},
-#define ON_NOTIFY(code, id, memberFxn) \
-    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); (self->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE;)},
-#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn) \
-    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult); return TRUE;)},
-#define ON_NOTIFY_EX(code, id, memberFxn) \
-    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)},
+#define ON_COMMAND(id, memberFxn)                                                                                      \
+    {                                                                                                                  \
+        WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                                 \
+            AFX_HANDLER((self->*(memberFxn))(); return TRUE;)                                                          \
+    }                                                                                                                  \
+    ,
+#define ON_COMMAND_EX(id, memberFxn)                                                                                   \
+    {                                                                                                                  \
+        WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                                 \
+            AFX_HANDLER(return (self->*(memberFxn))(call.nID);)                                                        \
+    }                                                                                                                  \
+    ,
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                        \
+    {                                                                                                                  \
+        WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,                             \
+            AFX_HANDLER((self->*(memberFxn))(call.nID); return TRUE;)                                                  \
+    }                                                                                                                  \
+    ,
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
+    {                                                                                                                  \
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                       \
+            AFX_HANDLER((self->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return TRUE;)                         \
+    }                                                                                                                  \
+    ,
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                              \
+    {                                                                                                                  \
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,                   \
+            AFX_HANDLER((self->*(memberFxn))(static_cast<CCmdUI*>(call.pExtra)); return TRUE;)                         \
+    }                                                                                                                  \
+    ,
+#define ON_CONTROL(code, id, memberFxn)                                                                                \
+    {                                                                                                                  \
+        WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                     \
+            AFX_HANDLER((self->*(memberFxn))(); return TRUE;)                                                          \
+    }                                                                                                                  \
+    ,
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn)                                                                  \
+    {                                                                                                                  \
+        WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,                 \
+            AFX_HANDLER((self->*(memberFxn))(call.nID); return TRUE;)                                                  \
+    }                                                                                                                  \
+    ,
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
+    {                                                                                                                  \
+        WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                      \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        (self->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE;)                                     \
+    }                                                                                                                  \
+    ,
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                                   \
+    {                                                                                                                  \
+        WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,                  \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult); return TRUE;)                           \
+    }                                                                                                                  \
+    ,
+#define ON_NOTIFY_EX(code, id, memberFxn)                                                                              \
+    {                                                                                                                  \
+        WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), nullptr,                      \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)                                 \
+    }                                                                                                                  \
+    ,
 
-#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn) \
-    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)},
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                                                \
+    {                                                                                                                  \
+        WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,                  \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        return (self->*(memberFxn))(call.nID, n->pNMHDR, n->pResult);)                                 \
+    }                                                                                                                  \
+    ,
 
 // Notifications that the control receives back from its parent.
-#define ON_CONTROL_REFLECT(code, memberFxn) \
-    {WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(code), 0, 0, nullptr, AFX_HANDLER((self->*(memberFxn))(); return TRUE;)},
-#define ON_CONTROL_REFLECT_EX(code, memberFxn) \
-    {WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(code), 0, 0, nullptr, AFX_HANDLER(return (self->*(memberFxn))();)},
-#define ON_NOTIFY_REFLECT(code, memberFxn) \
-    {WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); (self->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE;)},
-#define ON_NOTIFY_REFLECT_EX(code, memberFxn) \
-    {WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, nullptr, \
-     AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra); return (self->*(memberFxn))(n->pNMHDR, n->pResult);)},
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                                            \
+    {                                                                                                                  \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(code), 0, 0, nullptr,                                           \
+            AFX_HANDLER((self->*(memberFxn))(); return TRUE;)                                                          \
+    }                                                                                                                  \
+    ,
+#define ON_CONTROL_REFLECT_EX(code, memberFxn)                                                                         \
+    {                                                                                                                  \
+        WM_REFLECT_BASE + WM_COMMAND, static_cast<int>(code), 0, 0, nullptr,                                           \
+            AFX_HANDLER(return (self->*(memberFxn))();)                                                                \
+    }                                                                                                                  \
+    ,
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                                             \
+    {                                                                                                                  \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, nullptr,                                            \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        (self->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE;)                                     \
+    }                                                                                                                  \
+    ,
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                                          \
+    {                                                                                                                  \
+        WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, nullptr,                                            \
+            AFX_HANDLER(AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(call.pExtra);                                         \
+                        return (self->*(memberFxn))(n->pNMHDR, n->pResult);)                                           \
+    }                                                                                                                  \
+    ,
 // HBRUSH CtlColor(CDC*, UINT nCtlColor); a null brush lets the parent decide.
-#define ON_WM_CTLCOLOR_REFLECT() \
-    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR, \
-        call.result = reinterpret_cast<LRESULT>(self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)), static_cast<UINT>(call.lParam))); \
-        return call.result != 0;)
-#define ON_WM_HSCROLL_REFLECT() \
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLOR,                                                                       \
+                  call.result = reinterpret_cast<LRESULT>(self->CtlColor(                                              \
+                      CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)), static_cast<UINT>(call.lParam)));           \
+                  return call.result != 0;)
+#define ON_WM_HSCROLL_REFLECT()                                                                                        \
     AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, self->HScroll(LOWORD(call.wParam), HIWORD(call.wParam)); return TRUE;)
-#define ON_WM_VSCROLL_REFLECT() \
+#define ON_WM_VSCROLL_REFLECT()                                                                                        \
     AFX_MSG_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, self->VScroll(LOWORD(call.wParam), HIWORD(call.wParam)); return TRUE;)
 
 // User messages: LRESULT OnMessage(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn) \
+#define ON_MESSAGE(message, memberFxn)                                                                                 \
     AFX_MSG_ENTRY(message, call.result = (self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)
-#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
-    {0xC000, 0, 0, 0, &(nMessageVariable), AFX_HANDLER(call.result = (self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)},
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                                             \
+    {                                                                                                                  \
+        0xC000, 0, 0, 0, &(nMessageVariable),                                                                          \
+            AFX_HANDLER(call.result = (self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)                    \
+    }                                                                                                                  \
+    ,
 // Thread messages of a CWinThread: void OnMessage(WPARAM, LPARAM).
-#define ON_THREAD_MESSAGE(message, memberFxn) \
+#define ON_THREAD_MESSAGE(message, memberFxn)                                                                          \
     AFX_MSG_ENTRY(message, (self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)
-#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn) \
-    {0xC000, 0, 0, 0, &(nMessageVariable), AFX_HANDLER((self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)},
+#define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn)                                                      \
+    {                                                                                                                  \
+        0xC000, 0, 0, 0, &(nMessageVariable),                                                                          \
+            AFX_HANDLER((self->*(memberFxn))(call.wParam, call.lParam); return TRUE;)                                  \
+    }                                                                                                                  \
+    ,
 
 // Button, edit, combo box and list box notifications.
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)

@@ -34,12 +34,15 @@ inline UINT AFXAPI HashKey<CString>(CString key)
 namespace afx_detail {
 
 template <class T, class = void>
-struct IsArchivable : std::false_type {};
+struct IsArchivable : std::false_type
+{
+};
 
 template <class T>
 struct IsArchivable<T, std::void_t<decltype(std::declval<CArchive&>() << std::declval<const T&>()),
-                                   decltype(std::declval<CArchive&>() >> std::declval<T&>())>>
-    : std::true_type {};
+                                   decltype(std::declval<CArchive&>() >> std::declval<T&>())>> : std::true_type
+{
+};
 
 template <class KEY, class ARG_KEY>
 struct KeyHash

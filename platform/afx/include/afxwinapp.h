@@ -25,7 +25,16 @@ public:
     BOOL m_bShowSplash;
     BOOL m_bRunEmbedded;
     BOOL m_bRunAutomated;
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 } m_nShellCommand;
+    enum {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppRegister,
+        AppUnregister,
+        FileNothing = -1
+    } m_nShellCommand;
 
     CString m_strFileName;
     CString m_strPrinterName;
@@ -119,9 +128,9 @@ public:
     // _strdup().
     LPCSTR m_pszAppName;
     LPCSTR m_pszRegistryKey;
-    LPCSTR m_pszProfileName;  // "<exe title>.INI" until SetRegistryKey
-    LPCSTR m_pszExeName;      // the program's file title
-    LPCSTR m_pszHelpFilePath; // the program's path with the extension .HLP
+    LPCSTR m_pszProfileName;   // "<exe title>.INI" until SetRegistryKey
+    LPCSTR m_pszExeName;       // the program's file title
+    LPCSTR m_pszHelpFilePath;  // the program's path with the extension .HLP
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance = nullptr;
     LPSTR m_lpCmdLine = nullptr;

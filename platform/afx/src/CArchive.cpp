@@ -213,43 +213,111 @@ BOOL CArchive::ReadString(CString& rString)
     return any;
 }
 
-template <class T> CArchive& CArchive::Insert(T value)
+template <class T>
+CArchive& CArchive::Insert(T value)
 {
     // Windows runs little-endian only, so the bytes in memory are the file's.
     Write(&value, sizeof(value));
     return *this;
 }
 
-template <class T> CArchive& CArchive::Extract(T& value)
+template <class T>
+CArchive& CArchive::Extract(T& value)
 {
     if (Read(&value, sizeof(value)) != sizeof(value))
         Throw(CArchiveException::endOfFile);
     return *this;
 }
 
-CArchive& CArchive::operator<<(BYTE by) { return Insert(by); }
-CArchive& CArchive::operator<<(WORD w) { return Insert(w); }
-CArchive& CArchive::operator<<(LONG l) { return Insert(l); }
-CArchive& CArchive::operator<<(DWORD dw) { return Insert(dw); }
-CArchive& CArchive::operator<<(int i) { return Insert(static_cast<LONG>(i)); }
-CArchive& CArchive::operator<<(UINT u) { return Insert(static_cast<LONG>(u)); }
-CArchive& CArchive::operator<<(short w) { return Insert(static_cast<WORD>(w)); }
-CArchive& CArchive::operator<<(char ch) { return Insert(static_cast<BYTE>(ch)); }
-CArchive& CArchive::operator<<(wchar_t ch) { return Insert(static_cast<WORD>(ch)); }
-CArchive& CArchive::operator<<(bool b) { return Insert(static_cast<BYTE>(b ? 1 : 0)); }
-CArchive& CArchive::operator<<(float f) { return Insert(f); }
-CArchive& CArchive::operator<<(double d) { return Insert(d); }
-CArchive& CArchive::operator<<(LONGLONG dwdw) { return Insert(dwdw); }
-CArchive& CArchive::operator<<(ULONGLONG dwdw) { return Insert(dwdw); }
+CArchive& CArchive::operator<<(BYTE by)
+{
+    return Insert(by);
+}
+CArchive& CArchive::operator<<(WORD w)
+{
+    return Insert(w);
+}
+CArchive& CArchive::operator<<(LONG l)
+{
+    return Insert(l);
+}
+CArchive& CArchive::operator<<(DWORD dw)
+{
+    return Insert(dw);
+}
+CArchive& CArchive::operator<<(int i)
+{
+    return Insert(static_cast<LONG>(i));
+}
+CArchive& CArchive::operator<<(UINT u)
+{
+    return Insert(static_cast<LONG>(u));
+}
+CArchive& CArchive::operator<<(short w)
+{
+    return Insert(static_cast<WORD>(w));
+}
+CArchive& CArchive::operator<<(char ch)
+{
+    return Insert(static_cast<BYTE>(ch));
+}
+CArchive& CArchive::operator<<(wchar_t ch)
+{
+    return Insert(static_cast<WORD>(ch));
+}
+CArchive& CArchive::operator<<(bool b)
+{
+    return Insert(static_cast<BYTE>(b ? 1 : 0));
+}
+CArchive& CArchive::operator<<(float f)
+{
+    return Insert(f);
+}
+CArchive& CArchive::operator<<(double d)
+{
+    return Insert(d);
+}
+CArchive& CArchive::operator<<(LONGLONG dwdw)
+{
+    return Insert(dwdw);
+}
+CArchive& CArchive::operator<<(ULONGLONG dwdw)
+{
+    return Insert(dwdw);
+}
 
-CArchive& CArchive::operator>>(BYTE& by) { return Extract(by); }
-CArchive& CArchive::operator>>(WORD& w) { return Extract(w); }
-CArchive& CArchive::operator>>(LONG& l) { return Extract(l); }
-CArchive& CArchive::operator>>(DWORD& dw) { return Extract(dw); }
-CArchive& CArchive::operator>>(float& f) { return Extract(f); }
-CArchive& CArchive::operator>>(double& d) { return Extract(d); }
-CArchive& CArchive::operator>>(LONGLONG& dwdw) { return Extract(dwdw); }
-CArchive& CArchive::operator>>(ULONGLONG& dwdw) { return Extract(dwdw); }
+CArchive& CArchive::operator>>(BYTE& by)
+{
+    return Extract(by);
+}
+CArchive& CArchive::operator>>(WORD& w)
+{
+    return Extract(w);
+}
+CArchive& CArchive::operator>>(LONG& l)
+{
+    return Extract(l);
+}
+CArchive& CArchive::operator>>(DWORD& dw)
+{
+    return Extract(dw);
+}
+CArchive& CArchive::operator>>(float& f)
+{
+    return Extract(f);
+}
+CArchive& CArchive::operator>>(double& d)
+{
+    return Extract(d);
+}
+CArchive& CArchive::operator>>(LONGLONG& dwdw)
+{
+    return Extract(dwdw);
+}
+CArchive& CArchive::operator>>(ULONGLONG& dwdw)
+{
+    return Extract(dwdw);
+}
 
 CArchive& CArchive::operator>>(int& i)
 {

@@ -5,7 +5,9 @@
 
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
-CMemFile::CMemFile(UINT nGrowBytes) : m_nGrowBytes(nGrowBytes) {}
+CMemFile::CMemFile(UINT nGrowBytes) : m_nGrowBytes(nGrowBytes)
+{
+}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
 {
@@ -61,8 +63,9 @@ ULONGLONG CMemFile::GetPosition() const
 
 ULONGLONG CMemFile::Seek(LONGLONG lOff, UINT nFrom)
 {
-    LONGLONG base = nFrom == begin ? 0 : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
-                                                          : static_cast<LONGLONG>(m_nFileSize);
+    LONGLONG base = nFrom == begin     ? 0
+                    : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
+                                       : static_cast<LONGLONG>(m_nFileSize);
     LONGLONG newPos = base + lOff;
     if (nFrom > end || newPos < 0)
         AfxThrowFileException(CFileException::badSeek);

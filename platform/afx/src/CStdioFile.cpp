@@ -5,7 +5,9 @@
 
 IMPLEMENT_DYNAMIC(CStdioFile, CFile)
 
-CStdioFile::CStdioFile() : m_pStream(nullptr) {}
+CStdioFile::CStdioFile() : m_pStream(nullptr)
+{
+}
 
 CStdioFile::CStdioFile(FILE* pOpenStream) : m_pStream(pOpenStream)
 {

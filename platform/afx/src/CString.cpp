@@ -76,7 +76,9 @@ CString::CString(LPCSTR pch, int nLength)
         m_str.assign(pch, static_cast<size_t>(nLength));
 }
 
-CString::CString(LPCWSTR pwsz) : m_str(WideToAnsi(pwsz)) {}
+CString::CString(LPCWSTR pwsz) : m_str(WideToAnsi(pwsz))
+{
+}
 
 CString::CString(char ch, int nRepeat)
 {

@@ -19,12 +19,24 @@ CString CTimeSpan::Format(LPCSTR pszFormat) const
         }
         CString part;
         switch (*++p) {
-        case '%': part = "%"; break;
-        case 'D': part.Format("%I64d", static_cast<long long>(GetDays())); break;
-        case 'H': part.Format("%02ld", GetHours()); break;
-        case 'M': part.Format("%02ld", GetMinutes()); break;
-        case 'S': part.Format("%02ld", GetSeconds()); break;
-        default: part = CString('%') + *p; break;
+        case '%':
+            part = "%";
+            break;
+        case 'D':
+            part.Format("%I64d", static_cast<long long>(GetDays()));
+            break;
+        case 'H':
+            part.Format("%02ld", GetHours());
+            break;
+        case 'M':
+            part.Format("%02ld", GetMinutes());
+            break;
+        case 'S':
+            part.Format("%02ld", GetSeconds());
+            break;
+        default:
+            part = CString('%') + *p;
+            break;
         }
         out += part;
     }
@@ -92,13 +104,41 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const
     return TRUE;
 }
 
-int CTime::GetYear() const { struct tm t; return GetLocalTm(&t) ? t.tm_year + 1900 : 0; }
-int CTime::GetMonth() const { struct tm t; return GetLocalTm(&t) ? t.tm_mon + 1 : 0; }
-int CTime::GetDay() const { struct tm t; return GetLocalTm(&t) ? t.tm_mday : 0; }
-int CTime::GetHour() const { struct tm t; return GetLocalTm(&t) ? t.tm_hour : 0; }
-int CTime::GetMinute() const { struct tm t; return GetLocalTm(&t) ? t.tm_min : 0; }
-int CTime::GetSecond() const { struct tm t; return GetLocalTm(&t) ? t.tm_sec : 0; }
-int CTime::GetDayOfWeek() const { struct tm t; return GetLocalTm(&t) ? t.tm_wday + 1 : 0; }
+int CTime::GetYear() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_year + 1900 : 0;
+}
+int CTime::GetMonth() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_mon + 1 : 0;
+}
+int CTime::GetDay() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_mday : 0;
+}
+int CTime::GetHour() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_hour : 0;
+}
+int CTime::GetMinute() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_min : 0;
+}
+int CTime::GetSecond() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_sec : 0;
+}
+int CTime::GetDayOfWeek() const
+{
+    struct tm t;
+    return GetLocalTm(&t) ? t.tm_wday + 1 : 0;
+}
 
 CString CTime::Format(LPCSTR pszFormat) const
 {

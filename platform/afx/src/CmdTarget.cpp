@@ -145,7 +145,8 @@ void CCmdUI::SetText(LPCSTR lpszText)
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
             return;
-        UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP);
+        UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) &
+                     ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
     } else if (m_pOther != nullptr) {
         m_pOther->SetWindowText(lpszText);

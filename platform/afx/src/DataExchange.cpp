@@ -255,7 +255,8 @@ void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = ComboText(hWndCtrl);
-    } else if (::SendMessageA(hWndCtrl, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(value))) == CB_ERR) {
+    } else if (::SendMessageA(hWndCtrl, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(static_cast<LPCSTR>(value))) == CB_ERR) {
         SetWindowTextIfChanged(hWndCtrl, value);
     }
 }
@@ -298,7 +299,8 @@ void AFXAPI DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
         }
         return;
     }
-    ::SendMessageA(hWndCtrl, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(value)));
+    ::SendMessageA(hWndCtrl, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(static_cast<LPCSTR>(value)));
 }
 
 void AFXAPI DDX_Slider(CDataExchange* pDX, int nIDC, int& value)

@@ -71,11 +71,26 @@ BOOL CSimpleException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pn
     return CopyMessage(text, lpszError, nMaxError);
 }
 
-CMemoryException::CMemoryException() { m_pszDefault = "Out of memory."; }
-CNotSupportedException::CNotSupportedException() { m_pszDefault = "An unsupported operation was attempted."; }
-CInvalidArgException::CInvalidArgException() { m_pszDefault = "An invalid argument was encountered."; }
-CResourceException::CResourceException() { m_pszDefault = "A required resource was unavailable."; }
-CUserException::CUserException() { m_pszDefault = "The operation was cancelled."; }
+CMemoryException::CMemoryException()
+{
+    m_pszDefault = "Out of memory.";
+}
+CNotSupportedException::CNotSupportedException()
+{
+    m_pszDefault = "An unsupported operation was attempted.";
+}
+CInvalidArgException::CInvalidArgException()
+{
+    m_pszDefault = "An invalid argument was encountered.";
+}
+CResourceException::CResourceException()
+{
+    m_pszDefault = "A required resource was unavailable.";
+}
+CUserException::CUserException()
+{
+    m_pszDefault = "The operation was cancelled.";
+}
 
 CFileException::CFileException(int cause, LONG lOsError, LPCSTR lpszArchiveName)
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName)
@@ -85,30 +100,44 @@ CFileException::CFileException(int cause, LONG lOsError, LPCSTR lpszArchiveName)
 int PASCAL CFileException::OsErrorToException(LONG lOsError)
 {
     switch (lOsError) {
-    case NO_ERROR: return none;
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case NO_ERROR:
+        return none;
+    case ERROR_FILE_NOT_FOUND:
+        return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_INVALID_NAME: return badPath;
-    case ERROR_TOO_MANY_OPEN_FILES: return tooManyOpenFiles;
+    case ERROR_INVALID_NAME:
+        return badPath;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return accessDenied;
-    case ERROR_INVALID_HANDLE: return invalidFile;
-    case ERROR_CURRENT_DIRECTORY: return removeCurrentDir;
-    case ERROR_CANNOT_MAKE: return directoryFull;
+    case ERROR_ALREADY_EXISTS:
+        return accessDenied;
+    case ERROR_INVALID_HANDLE:
+        return invalidFile;
+    case ERROR_CURRENT_DIRECTORY:
+        return removeCurrentDir;
+    case ERROR_CANNOT_MAKE:
+        return directoryFull;
     case ERROR_SEEK:
-    case ERROR_NEGATIVE_SEEK: return badSeek;
-    case ERROR_SHARING_VIOLATION: return sharingViolation;
-    case ERROR_LOCK_VIOLATION: return lockViolation;
+    case ERROR_NEGATIVE_SEEK:
+        return badSeek;
+    case ERROR_SHARING_VIOLATION:
+        return sharingViolation;
+    case ERROR_LOCK_VIOLATION:
+        return lockViolation;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return diskFull;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    default: return genericException;
+    case ERROR_HANDLE_DISK_FULL:
+        return diskFull;
+    case ERROR_HANDLE_EOF:
+        return endOfFile;
+    default:
+        return genericException;
     }
 }
 
@@ -130,8 +159,7 @@ BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHe
     return CopyMessage(text, lpszError, nMaxError);
 }
 
-CArchiveException::CArchiveException(int cause, LPCSTR lpszArchiveName)
-    : m_cause(cause), m_strFileName(lpszArchiveName)
+CArchiveException::CArchiveException(int cause, LPCSTR lpszArchiveName) : m_cause(cause), m_strFileName(lpszArchiveName)
 {
 }
 
@@ -157,11 +185,26 @@ BOOL CArchiveException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT p
     return CopyMessage(text, lpszError, nMaxError);
 }
 
-void AFXAPI AfxThrowMemoryException() { throw new CMemoryException; }
-void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AFXAPI AfxThrowInvalidArgException() { throw new CInvalidArgException; }
-void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
-void AFXAPI AfxThrowUserException() { throw new CUserException; }
+void AFXAPI AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}
+void AFXAPI AfxThrowNotSupportedException()
+{
+    throw new CNotSupportedException;
+}
+void AFXAPI AfxThrowInvalidArgException()
+{
+    throw new CInvalidArgException;
+}
+void AFXAPI AfxThrowResourceException()
+{
+    throw new CResourceException;
+}
+void AFXAPI AfxThrowUserException()
+{
+    throw new CUserException;
+}
 
 void AFXAPI AfxThrowFileException(int cause, LONG lOsError, LPCSTR lpszFileName)
 {

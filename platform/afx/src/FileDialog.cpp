@@ -10,8 +10,8 @@ const UINT g_msgFileOK = ::RegisterWindowMessageA(FILEOKSTRINGA);
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-                         LPCSTR lpszFilter, CWnd* pParentWnd)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
+                         CWnd* pParentWnd)
     : m_ofn(), m_bOpenFileDialog(bOpenFileDialog)
 {
     m_pParentWnd = pParentWnd;

@@ -28,8 +28,8 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() = default;
 
-BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
+BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
     HMENU hMenu = nullptr;
     if (lpszMenuName != nullptr) {
@@ -210,7 +210,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if ((GetStyle() & FWS_ADDTOTITLE) == 0)
         return;
     CDocument* pDocument = GetActiveDocument();
-    UpdateFrameTitleForDocument(bAddToTitle && pDocument != nullptr ? static_cast<LPCSTR>(pDocument->GetTitle()) : nullptr);
+    UpdateFrameTitleForDocument(bAddToTitle && pDocument != nullptr ? static_cast<LPCSTR>(pDocument->GetTitle())
+                                                                    : nullptr);
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
@@ -379,7 +380,8 @@ LRESULT CFrameWnd::OnDDEInitiate(WPARAM wParam, LPARAM lParam)
         ::GlobalAddAtomA(name);
     if (::GlobalGetAtomNameA(topic, name, MAX_PATH - 1) != 0)
         ::GlobalAddAtomA(name);
-    ::SendMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(app, topic));
+    ::SendMessageA(reinterpret_cast<HWND>(wParam), WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd),
+                   MAKELPARAM(app, topic));
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "HtmlViewSite.h"
 
-
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CHtmlView, CView)

@@ -8,7 +8,8 @@ IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 
 CHttpFile::CHttpFile(HINTERNET hFile, HINTERNET hSession, LPCSTR pstrObject, LPCSTR pstrServer, LPCSTR pstrVerb,
                      DWORD_PTR dwContext)
-    : CInternetFile(hFile, hSession, pstrObject, pstrServer, dwContext, TRUE), m_strVerb(pstrVerb),
+    : CInternetFile(hFile, hSession, pstrObject, pstrServer, dwContext, TRUE),
+      m_strVerb(pstrVerb),
       m_strObject(pstrObject)
 {
 }

@@ -32,7 +32,9 @@ CString LastResponseInfo()
 
 IMPLEMENT_DYNAMIC(CInternetException, CException)
 
-CInternetException::CInternetException(DWORD dwError) : m_dwContext(0), m_dwError(dwError) {}
+CInternetException::CInternetException(DWORD dwError) : m_dwContext(0), m_dwError(dwError)
+{
+}
 
 BOOL CInternetException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {

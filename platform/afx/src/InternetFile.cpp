@@ -10,8 +10,7 @@ IMPLEMENT_DYNAMIC(CInternetFile, CStdioFile)
 
 CInternetFile::CInternetFile(HINTERNET hFile, HINTERNET hSession, LPCSTR pstrFileName, LPCSTR pstrServer,
                              DWORD_PTR dwContext, BOOL bReadMode)
-    : m_hFile(hFile), m_hSession(hSession), m_bReadMode(bReadMode), m_dwContext(dwContext),
-      m_strServerName(pstrServer)
+    : m_hFile(hFile), m_hSession(hSession), m_bReadMode(bReadMode), m_dwContext(dwContext), m_strServerName(pstrServer)
 {
     m_strFileName = pstrFileName;
 }

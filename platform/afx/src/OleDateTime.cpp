@@ -72,8 +72,8 @@ DATE DateFromLinear(double value)
 // times then compare equal.
 bool ComposeDate(int y, int mo, int d, int h, int mi, int s, DATE& dt)
 {
-    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 ||
-        mi < 0 || mi > 59 || s < 0 || s > 59)
+    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
+        mi > 59 || s < 0 || s > 59)
         return false;
     SYSTEMTIME st = {};
     st.wYear = static_cast<WORD>(y);

@@ -66,7 +66,9 @@ BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint)
     return FALSE;
 }
 
-void COleDropTarget::OnDragLeave(CWnd*) {}
+void COleDropTarget::OnDragLeave(CWnd*)
+{
+}
 
 CPoint COleDropTarget::ClientPoint(POINTL pt) const
 {

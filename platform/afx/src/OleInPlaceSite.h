@@ -64,9 +64,7 @@ public:
 protected:
     // The object goes into hWnd at rect (client coordinates); hWndFrame is
     // the frame the object is told about.
-    COleInPlaceSite(HWND hWnd, const RECT& rect, HWND hWndFrame) : m_hWnd(hWnd), m_rect(rect), m_hWndFrame(hWndFrame)
-    {
-    }
+    COleInPlaceSite(HWND hWnd, const RECT& rect, HWND hWndFrame) : m_hWnd(hWnd), m_rect(rect), m_hWndFrame(hWndFrame) {}
     virtual ~COleInPlaceSite() = default;
 
     // Another interface of the derived site, not yet referenced; null when

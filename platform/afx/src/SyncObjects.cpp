@@ -19,7 +19,9 @@ IMPLEMENT_DYNAMIC(CMutex, CSyncObject)
 IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
 IMPLEMENT_DYNAMIC(CCriticalSection, CSyncObject)
 
-CSyncObject::CSyncObject(LPCSTR) : m_hObject(nullptr) {}
+CSyncObject::CSyncObject(LPCSTR) : m_hObject(nullptr)
+{
+}
 
 CSyncObject::~CSyncObject()
 {

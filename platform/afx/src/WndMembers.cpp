@@ -166,7 +166,8 @@ CWnd* CWnd::GetTopLevelOwner() const
     if (m_hWnd == nullptr)
         return nullptr;
     HWND hWnd = m_hWnd;
-    for (HWND owner; (owner = ::GetWindow(hWnd, GW_OWNER)) != nullptr || (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);) {
+    for (HWND owner;
+         (owner = ::GetWindow(hWnd, GW_OWNER)) != nullptr || (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);) {
         if (owner == nullptr)
             owner = ::GetParent(hWnd);
         if (owner == nullptr)
@@ -194,7 +195,7 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
         return nullptr;
     CWnd* self = FromHandlePermanent(m_hWnd);
     CFrameWnd* pFrame = self != nullptr && self->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(self)
-                                                                                      : GetParentFrame();
+                                                                                    : GetParentFrame();
     while (pFrame != nullptr) {
         CFrameWnd* pParent = pFrame->GetParentFrame();
         if (pParent == nullptr)

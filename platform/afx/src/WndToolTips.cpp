@@ -7,8 +7,7 @@ namespace {
 bool IsMouseMessage(UINT message)
 {
     return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_MBUTTONDOWN ||
-           message == WM_MBUTTONUP;
+           message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_MBUTTONDOWN || message == WM_MBUTTONUP;
 }
 
 void ForgetLastTool(AfxThreadState& state)
@@ -40,8 +39,8 @@ void CWnd::FilterToolTipMessage(const MSG* pMsg)
         return;
     AfxThreadState& state = AfxGetThreadState();
     if (state.hToolTip == nullptr || !::IsWindow(state.hToolTip)) {
-        state.hToolTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+        state.hToolTip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                            AfxGetInstanceHandle(), nullptr);
         state.nLastToolHit = -1;
         if (state.hToolTip == nullptr)

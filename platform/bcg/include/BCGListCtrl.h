@@ -42,7 +42,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // The column whose cells take m_clrSortedColumn.
-    BOOL IsMarkedSortedColumn(int iColumn) const { return m_bMarkSortedColumn && iColumn >= 0 && iColumn == m_iSortedColumn; }
+    BOOL IsMarkedSortedColumn(int iColumn) const
+    {
+        return m_bMarkSortedColumn && iColumn >= 0 && iColumn == m_iSortedColumn;
+    }
 
     CBCGHeaderCtrl m_wndHeader;
     int m_iSortedColumn = -1;

@@ -7,8 +7,7 @@
 class CBCGMenuImages
 {
 public:
-    enum IMAGES_IDS
-    {
+    enum IMAGES_IDS {
         IdArowDown,
         IdArowRight,
         IdArowUp,
@@ -18,8 +17,7 @@ public:
         IdCheck,
     };
 
-    enum IMAGE_STATE
-    {
+    enum IMAGE_STATE {
         ImageBlack,
         ImageGray,
     };

@@ -26,8 +26,7 @@ class CBCGProp : public CObject
 
 public:
     // Where a click landed on the item's row.
-    enum ClickArea
-    {
+    enum ClickArea {
         ClickExpandBox,
         ClickName,
         ClickValue,

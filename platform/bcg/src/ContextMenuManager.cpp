@@ -2,8 +2,8 @@
 
 #include <memory>
 
-CBCGPopupMenu* CBCGContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner,
-                                                     BOOL bOwnMessage, BOOL bRightAlign, BOOL bAutoDestroy)
+CBCGPopupMenu* CBCGContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage,
+                                                     BOOL bRightAlign, BOOL bAutoDestroy)
 {
     auto pMenu = std::make_unique<CBCGPopupMenu>();
     pMenu->SetRightAlign(bRightAlign);

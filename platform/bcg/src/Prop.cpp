@@ -27,8 +27,13 @@ CBCGProp::CBCGProp(const CString& strGroupName, DWORD_PTR dwData, BOOL bIsValueL
 
 CBCGProp::CBCGProp(const CString& strName, const COleVariant& varValue, LPCSTR lpszDescr, DWORD_PTR dwData,
                    LPCSTR lpszEditMask, LPCSTR lpszEditTemplate, LPCSTR lpszValidChars)
-    : m_strName(strName), m_varValue(varValue), m_strDescr(lpszDescr), m_dwData(dwData),
-      m_strEditMask(lpszEditMask), m_strEditTempl(lpszEditTemplate), m_strValidChars(lpszValidChars)
+    : m_strName(strName),
+      m_varValue(varValue),
+      m_strDescr(lpszDescr),
+      m_dwData(dwData),
+      m_strEditMask(lpszEditMask),
+      m_strEditTempl(lpszEditTemplate),
+      m_strValidChars(lpszValidChars)
 {
     if (m_varValue.vt == VT_BOOL) {
         AddOption(kTrue);

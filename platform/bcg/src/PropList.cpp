@@ -327,7 +327,8 @@ void CBCGPropList::ScrollRows(int nRows)
 void CBCGPropList::OnPropertyChanged(CBCGProp* pProp) const
 {
     if (CWnd* pOwner = GetOwner())
-        pOwner->SendMessage(BCGM_PROPERTY_CHANGED, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(pProp));
+        pOwner->SendMessage(BCGM_PROPERTY_CHANGED, static_cast<WPARAM>(GetDlgCtrlID()),
+                            reinterpret_cast<LPARAM>(pProp));
 }
 
 HFONT CBCGPropList::GetListFont() const

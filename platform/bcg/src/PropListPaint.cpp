@@ -125,8 +125,7 @@ void CBCGPropList::OnDrawDescription(CDC* pDC)
     pDC->SetTextColor(globalData.clrBtnText);
     pDC->SetBkMode(TRANSPARENT);
     HGDIOBJ hOldFont = pDC->SelectObject(GetBoldFont());
-    pDC->DrawText(m_pSel->GetName(), -1, CRect(text.left, text.top, text.right, text.top + m_nRowHeight),
-                  kTextFormat);
+    pDC->DrawText(m_pSel->GetName(), -1, CRect(text.left, text.top, text.right, text.top + m_nRowHeight), kTextFormat);
     pDC->SelectObject(GetListFont());
     text.top += m_nRowHeight;
     pDC->DrawText(m_pSel->GetDescription(), -1, text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);

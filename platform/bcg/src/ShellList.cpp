@@ -217,6 +217,7 @@ int CBCGShellList::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
     auto* pItem2 = reinterpret_cast<LPBCGCBITEMINFO>(lParam2);
     if (pItem1 == nullptr || pItem2 == nullptr || pItem1->pParentFolder == nullptr)
         return 0;
-    const HRESULT hr = pItem1->pParentFolder->CompareIDs(static_cast<LPARAM>(iColumn), pItem1->pidlRel, pItem2->pidlRel);
+    const HRESULT hr = pItem1->pParentFolder->CompareIDs(static_cast<LPARAM>(iColumn), pItem1->pidlRel,
+                                                         pItem2->pidlRel);
     return FAILED(hr) ? 0 : static_cast<short>(HRESULT_CODE(hr));
 }

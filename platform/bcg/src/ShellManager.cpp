@@ -9,7 +9,8 @@ namespace {
 BOOL WideToAnsi(LPCWSTR lpszWide, CString& strAnsi)
 {
     BOOL bUsedDefault = FALSE;
-    const int nLength = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, lpszWide, -1, nullptr, 0, nullptr, &bUsedDefault);
+    const int nLength = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, lpszWide, -1, nullptr, 0, nullptr,
+                                            &bUsedDefault);
     if (nLength <= 0 || bUsedDefault)
         return FALSE;
     std::vector<char> buffer(static_cast<size_t>(nLength));
@@ -109,7 +110,8 @@ HRESULT BCGBindToItemFolder(const BCGCBITEMINFO& item, LPSHELLFOLDER& pFolder)
     pFolder = nullptr;
     if (item.pParentFolder == nullptr)
         return SHGetDesktopFolder(&pFolder);
-    return item.pParentFolder->BindToObject(item.pidlRel, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&pFolder));
+    return item.pParentFolder->BindToObject(item.pidlRel, nullptr, IID_IShellFolder,
+                                            reinterpret_cast<void**>(&pFolder));
 }
 
 HIMAGELIST BCGGetSystemSmallIcons()

@@ -36,7 +36,8 @@ void CBCGShellTree::Refresh()
     LPITEMIDLIST pidlDesktop = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &pidlDesktop)))
         return;
-    HTREEITEM hRoot = InsertItemInfo(TVI_ROOT, BCGCreateItemInfo(nullptr, nullptr, pidlDesktop), SFGAO_HASSUBFOLDER, TVI_LAST);
+    HTREEITEM hRoot = InsertItemInfo(TVI_ROOT, BCGCreateItemInfo(nullptr, nullptr, pidlDesktop), SFGAO_HASSUBFOLDER,
+                                     TVI_LAST);
     if (hRoot != nullptr)
         Expand(hRoot, TVE_EXPAND);
 }

@@ -149,7 +149,8 @@ void CBCGTasksPane::RecalcLayout(BOOL bRedraw)
     GetClientRect(client);
     int y = kMargin - m_nVertScrollOffset;
     for (const auto& group : m_lstTaskGroups) {
-        group->m_rect = CRect(kMargin, y, client.right - kMargin, y + (group->m_strName.IsEmpty() ? 0 : kCaptionHeight));
+        group->m_rect = CRect(kMargin, y, client.right - kMargin,
+                              y + (group->m_strName.IsEmpty() ? 0 : kCaptionHeight));
         y = group->m_rect.bottom;
         int top = y;
         if (!group->m_bIsCollapsed) {

@@ -352,8 +352,8 @@ BOOL CBCGToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CBCGToolBar::IsSelectable(int iIndex) const
 {
     const CBCGToolbarButton* pButton = GetButton(iIndex);
-    return pButton != nullptr && !pButton->IsSeparator() && !pButton->IsDisabled() &&
-           pButton->GetHwnd() == nullptr && IsWindowEnabled();
+    return pButton != nullptr && !pButton->IsSeparator() && !pButton->IsDisabled() && pButton->GetHwnd() == nullptr &&
+           IsWindowEnabled();
 }
 
 void CBCGToolBar::SetHot(int iHot)

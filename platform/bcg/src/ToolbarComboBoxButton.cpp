@@ -61,8 +61,8 @@ void CBCGToolbarComboBoxButton::OnChangeParentWnd(CWnd* pWndParent)
     if (pWndParent == nullptr || pWndParent->GetSafeHwnd() == nullptr)
         return;
     const int nWidth = m_iWidth > 0 ? m_iWidth : kDefaultWidth;
-    m_pWndCombo.reset(CreateCombo(pWndParent, CRect(m_rect.left, m_rect.top, m_rect.left + nWidth,
-                                                    m_rect.top + m_iDropDownHeight)));
+    m_pWndCombo.reset(
+        CreateCombo(pWndParent, CRect(m_rect.left, m_rect.top, m_rect.left + nWidth, m_rect.top + m_iDropDownHeight)));
     if (m_pWndCombo == nullptr)
         return;
     m_pWndCombo->SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
@@ -123,7 +123,8 @@ BOOL CBCGToolbarComboBoxButton::SelectItem(int iIndex, BOOL bNotify)
     m_iSelIndex = iIndex;
     if (m_pWndCombo != nullptr)
         m_pWndCombo->SetCurSel(iIndex);
-    CWnd* pOwner = m_pWndParent != nullptr && m_pWndParent->GetSafeHwnd() != nullptr ? m_pWndParent->GetOwner() : nullptr;
+    CWnd* pOwner = m_pWndParent != nullptr && m_pWndParent->GetSafeHwnd() != nullptr ? m_pWndParent->GetOwner()
+                                                                                     : nullptr;
     if (bNotify && pOwner != nullptr)
         pOwner->PostMessage(WM_COMMAND, m_nID);
     return TRUE;

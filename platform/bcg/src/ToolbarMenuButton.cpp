@@ -145,7 +145,8 @@ void CBCGToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImage
     if (bHighlight)
         BCGFillFramed(pDC, rect, kBarHotFill, kBarHotBorder);
     const CSize image = ImageSize();
-    const CRect box(rect.left + kImageMargin / 2, rect.top + 1, rect.left + nGutter - kImageMargin / 2, rect.bottom - 1);
+    const CRect box(rect.left + kImageMargin / 2, rect.top + 1, rect.left + nGutter - kImageMargin / 2,
+                    rect.bottom - 1);
     const COLORREF clrText = IsDisabled() ? ::GetSysColor(COLOR_GRAYTEXT) : globalData.clrBarText;
     if ((m_nStyle & TBBS_CHECKED) && !bHighlight)
         BCGFillFramed(pDC, box, kBarCheckedFill, kBarHotBorder);

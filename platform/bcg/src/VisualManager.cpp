@@ -24,7 +24,8 @@ void CBCGVisualManager::SetDefaultManager(CRuntimeClass* pRTI)
 CBCGVisualManager* CBCGVisualManager::GetInstance()
 {
     if (g_pInstance == nullptr) {
-        CRuntimeClass* pClass = g_pDefaultManagerClass != nullptr ? g_pDefaultManagerClass : RUNTIME_CLASS(CBCGVisualManager);
+        CRuntimeClass* pClass = g_pDefaultManagerClass != nullptr ? g_pDefaultManagerClass
+                                                                  : RUNTIME_CLASS(CBCGVisualManager);
         g_pInstance.reset(static_cast<CBCGVisualManager*>(pClass->CreateObject()));
     }
     return g_pInstance.get();

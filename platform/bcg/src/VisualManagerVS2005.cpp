@@ -59,8 +59,8 @@ void CBCGVisualManagerVS2005::OnFillTasksPaneBackground(CDC* pDC, CRect rectWork
     BCGFillGradient(pDC, rectWorkArea, m_clrTaskPaneGradientLight, m_clrTaskPaneGradientDark, FALSE);
 }
 
-void CBCGVisualManagerVS2005::OnDrawTasksGroupCaption(CDC* pDC, CBCGTasksGroup* pGroup, BOOL bIsHighlighted,
-                                                      BOOL, BOOL bCanCollapse)
+void CBCGVisualManagerVS2005::OnDrawTasksGroupCaption(CDC* pDC, CBCGTasksGroup* pGroup, BOOL bIsHighlighted, BOOL,
+                                                      BOOL bCanCollapse)
 {
     const CRect& caption = pGroup->m_rect;
     if (pGroup->m_bIsSpecial)

@@ -49,7 +49,10 @@ class CFilterSeekingPassThrough : public CSeekingPassThrough
 public:
     CFilterSeekingPassThrough(IUnknown& filter, CBasePin& input) : CSeekingPassThrough(input), m_filter(filter) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override { return m_filter.QueryInterface(riid, ppv); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        return m_filter.QueryInterface(riid, ppv);
+    }
     ULONG STDMETHODCALLTYPE AddRef() override { return m_filter.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return m_filter.Release(); }
 

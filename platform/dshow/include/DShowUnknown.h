@@ -32,13 +32,19 @@ inline HRESULT GetInterface(IUnknown* p, void** ppv)
 }
 
 // The IUnknown methods of an implemented interface: all go to GetOwner().
-#define DSHOW_FORWARD_IUNKNOWN                                                                    \
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override                    \
-    {                                                                                             \
-        return GetOwner()->QueryInterface(riid, ppv);                                             \
-    }                                                                                             \
-    ULONG STDMETHODCALLTYPE AddRef() override { return GetOwner()->AddRef(); }                    \
-    ULONG STDMETHODCALLTYPE Release() override { return GetOwner()->Release(); }
+#define DSHOW_FORWARD_IUNKNOWN                                                                                         \
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override                                         \
+    {                                                                                                                  \
+        return GetOwner()->QueryInterface(riid, ppv);                                                                  \
+    }                                                                                                                  \
+    ULONG STDMETHODCALLTYPE AddRef() override                                                                          \
+    {                                                                                                                  \
+        return GetOwner()->AddRef();                                                                                   \
+    }                                                                                                                  \
+    ULONG STDMETHODCALLTYPE Release() override                                                                         \
+    {                                                                                                                  \
+        return GetOwner()->Release();                                                                                  \
+    }
 
 // A reference-counted COM object that deletes itself at the last release.
 // The live objects of a module are counted for its DllCanUnloadNow.

@@ -32,8 +32,7 @@ ULONG STDMETHODCALLTYPE CAsyncOutputPin::Release()
 
 HRESULT CAsyncOutputPin::CheckMediaType(const AM_MEDIA_TYPE& type)
 {
-    return type.majortype == m_type.majortype &&
-                   (type.subtype == GUID_NULL || type.subtype == m_type.subtype)
+    return type.majortype == m_type.majortype && (type.subtype == GUID_NULL || type.subtype == m_type.subtype)
                ? S_OK
                : VFW_E_TYPE_NOT_ACCEPTED;
 }

@@ -13,7 +13,10 @@ struct GuidNameEntry
     const char* name;
 };
 
-#define GUID_NAME(g) {&g, #g}
+#define GUID_NAME(g)                                                                                                   \
+    {                                                                                                                  \
+        &g, #g                                                                                                         \
+    }
 
 const GuidNameEntry kGuidNames[] = {
     GUID_NAME(MEDIATYPE_Video),

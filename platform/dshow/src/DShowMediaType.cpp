@@ -87,7 +87,9 @@ CMediaType::CMediaType(const AM_MEDIA_TYPE& type)
         throw std::bad_alloc();
 }
 
-CMediaType::CMediaType(const CMediaType& other) : CMediaType(static_cast<const AM_MEDIA_TYPE&>(other)) {}
+CMediaType::CMediaType(const CMediaType& other) : CMediaType(static_cast<const AM_MEDIA_TYPE&>(other))
+{
+}
 
 CMediaType::CMediaType(CMediaType&& other) noexcept
 {

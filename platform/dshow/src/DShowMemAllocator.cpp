@@ -232,8 +232,8 @@ public:
             m_samples.clear();
             try {
                 for (long i = 0; i < m_properties.cBuffers; ++i) {
-                    m_samples.push_back(std::make_unique<CMemSample>(*this, m_properties.cbBuffer,
-                                                                     m_properties.cbAlign, m_properties.cbPrefix));
+                    m_samples.push_back(std::make_unique<CMemSample>(*this, m_properties.cbBuffer, m_properties.cbAlign,
+                                                                     m_properties.cbPrefix));
                     m_free.push_back(m_samples.back().get());
                 }
             } catch (const std::bad_alloc&) {

@@ -428,8 +428,7 @@ HRESULT CBaseOutputPin::CompleteConnect(IPin* receivePin)
         if (SUCCEEDED(hr))
             return hr;
     }
-    hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                          allocator.PutVoid());
+    hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator, allocator.PutVoid());
     if (SUCCEEDED(hr))
         hr = TryAllocator(allocator.Get(), wanted);
     if (FAILED(hr))

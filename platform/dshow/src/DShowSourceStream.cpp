@@ -2,8 +2,7 @@
 
 #include "DShowFilter.h"
 
-CSourceStream::CSourceStream(CBaseFilter* filter, CCritSec& lock, LPCWSTR name)
-    : CBaseOutputPin(filter, lock, name)
+CSourceStream::CSourceStream(CBaseFilter* filter, CCritSec& lock, LPCWSTR name) : CBaseOutputPin(filter, lock, name)
 {
 }
 

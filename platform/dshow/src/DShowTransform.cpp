@@ -104,8 +104,7 @@ HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::EndFlush()
     return peer ? peer->EndFlush() : S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
-                                                                 double rate)
+HRESULT STDMETHODCALLTYPE CTransformFilter::InputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
 {
     IPin* peer = m_transform->m_output->Peer();
     return peer ? peer->NewSegment(start, stop, rate) : S_OK;

@@ -6,8 +6,7 @@ namespace {
 volatile LONG g_objectCount = 0;
 }
 
-CUnknown::CUnknown(IUnknown* outer)
-    : m_owner(outer ? outer : AsIdentityUnknown(this))
+CUnknown::CUnknown(IUnknown* outer) : m_owner(outer ? outer : AsIdentityUnknown(this))
 {
     InterlockedIncrement(&g_objectCount);
 }

@@ -96,8 +96,8 @@ std::set<int> HiddenEdges(CWnd* pPage)
         CRect rect;
         pChild->GetWindowRect(rect);
         const int id = pChild->GetDlgCtrlID() * 4;
-        const bool outside[] = {rect.left < client.left, rect.top < client.top, rect.right > client.right,
-                                rect.bottom > client.bottom};
+        const bool outside[] = {
+            rect.left<client.left, rect.top<client.top, rect.right> client.right, rect.bottom> client.bottom};
         for (int edge = 0; edge < 4; ++edge)
             if (outside[edge])
                 hidden.insert(id + edge);

@@ -15,8 +15,13 @@ TEST(GeneralSettingsChoices, ABandwidthSelectsItsEntryElseCustom)
         int nKbps;
         const char* text;  // null: "Custom"
     } cases[] = {
-        {1544, "T1 (1.544 Mbit)"}, {56, "Modem (56 Kbit)"}, {44000, "T3+ (44 Mbit)"}, {1000, "DSL (1000 Kbit)"},
-        {1500, nullptr},           {0, nullptr},            {-64, nullptr},
+        {1544, "T1 (1.544 Mbit)"},
+        {56, "Modem (56 Kbit)"},
+        {44000, "T3+ (44 Mbit)"},
+        {1000, "DSL (1000 Kbit)"},
+        {1500, nullptr},
+        {0, nullptr},
+        {-64, nullptr},
     };
     for (const Case& c : cases) {
         const int nChoice = FindBandwidthChoice(c.nKbps);

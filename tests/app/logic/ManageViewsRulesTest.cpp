@@ -26,10 +26,16 @@ TEST(ManageViewsRules, TheListKeepsTheFunctionsThatCanBeShownOrHidden)
         bool bHideUpdates;
         std::vector<int> listed;
     } cases[] = {
-        {false, false, {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_UPDATE, VIEW_ABOUT}},
-        {true, false,
-         {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_HELP, VIEW_UPDATE, VIEW_ABOUT}},
-        {true, true, {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_HELP, VIEW_ABOUT}},
+        {false,
+         false,
+         {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_UPDATE, VIEW_ABOUT}},
+        {true,
+         false,
+         {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_HELP, VIEW_UPDATE,
+          VIEW_ABOUT}},
+        {true,
+         true,
+         {VIEW_CONVERT, VIEW_EXTRACT, VIEW_CAPTURE, VIEW_RADIO, VIEW_GENERAL_SETTINGS, VIEW_HELP, VIEW_ABOUT}},
     };
     for (const Case& c : cases) {
         ViewListConditions conditions;
@@ -49,7 +55,8 @@ TEST(ManageViewsRules, ViewsWithoutTaskTextAreNeverListedNorLoaded)
     ViewListConditions everything;
     everything.bHelpFile = true;
     everything.bLabelEditor = true;
-    for (int nView : std::vector<int>{VIEW_EDIT, VIEW_DUMMY, VIEW_TESSVANE, VIEW_NONE_17, VIEW_START_ITUNES, -1, VIEW_COUNT}) {
+    for (int nView :
+         std::vector<int>{VIEW_EDIT, VIEW_DUMMY, VIEW_TESSVANE, VIEW_NONE_17, VIEW_START_ITUNES, -1, VIEW_COUNT}) {
         EXPECT_FALSE(IsListedView(nView, everything)) << nView;
         EXPECT_FALSE(HasRowState(nView)) << nView;
     }

@@ -44,7 +44,9 @@ TEST(Mp3EncoderSetup, SystemIsMarkedOnlyWhenTheCopyAndTheRegistrationSucceeded)
         {"no install file", {true, false, nullptr, true}, Mp3ProvisionResult::NoInstallFile, false},
         {"registered", {true, false, kLibrary, true}, Mp3ProvisionResult::Installed, true},
         {"registration fails", {true, false, "not a library", true}, Mp3ProvisionResult::RegistrationFailed, true},
-        {"no regsvr32 in the system folder", {true, false, kLibrary, false}, Mp3ProvisionResult::RegistrationFailed,
+        {"no regsvr32 in the system folder",
+         {true, false, kLibrary, false},
+         Mp3ProvisionResult::RegistrationFailed,
          true},
         {"copy fails", {false, false, kLibrary, true}, Mp3ProvisionResult::CopyFailed, false},
     };

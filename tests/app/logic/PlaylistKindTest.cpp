@@ -13,10 +13,17 @@ TEST(PlaylistKind, OnlyThePlaylistKindsAreImportable)
         const char* path;
         bool importable;
     } cases[] = {
-        {"C:\\Music\\jazz.pls", true},   {"C:\\Music\\JAZZ.PLS", true},   {"C:\\Music\\list.m3u", true},
-        {"C:\\Music\\list.asx", true},   {"http://host/list.pls", true},  {"C:\\Music\\song.mp3", false},
-        {"C:\\Music\\list.m3u8", false}, {"C:\\Windows\\notepad.exe", false}, {"C:\\Music\\pls", false},
-        {"C:\\Music\\list.pls.txt", false}, {"", false},
+        {"C:\\Music\\jazz.pls", true},
+        {"C:\\Music\\JAZZ.PLS", true},
+        {"C:\\Music\\list.m3u", true},
+        {"C:\\Music\\list.asx", true},
+        {"http://host/list.pls", true},
+        {"C:\\Music\\song.mp3", false},
+        {"C:\\Music\\list.m3u8", false},
+        {"C:\\Windows\\notepad.exe", false},
+        {"C:\\Music\\pls", false},
+        {"C:\\Music\\list.pls.txt", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.importable, IsImportablePlaylist(c.path)) << c.path;

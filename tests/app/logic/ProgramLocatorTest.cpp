@@ -40,7 +40,7 @@ TEST(ProgramLocator, FoldersAndStandInPlayers)
         const char* program;
         bool dummy;
     } cases[] = {
-        {"C:\\x\\dummy.exe", true}, {"C:\\x\\DUMMY.EXE", true},   {"dummy", true},
+        {"C:\\x\\dummy.exe", true},     {"C:\\x\\DUMMY.EXE", true},   {"dummy", true},
         {"C:\\dummy\\play.exe", false}, {"C:\\x\\dummy2.exe", false}, {"", false},
     };
     for (const auto& c : cases)
@@ -64,7 +64,8 @@ public:
     HKEY Key() const { return m_hKey; }
     void SetCommand(LPCSTR lpszSubKey, const CString& strCommand)
     {
-        RegSetKeyValueA(m_hKey, lpszSubKey, nullptr, REG_SZ, static_cast<LPCSTR>(strCommand), strCommand.GetLength() + 1);
+        RegSetKeyValueA(m_hKey, lpszSubKey, nullptr, REG_SZ, static_cast<LPCSTR>(strCommand),
+                        strCommand.GetLength() + 1);
     }
 
 private:
@@ -96,15 +97,31 @@ TEST(ProgramLocator, ThePlayerComesFromItsFolderTheAudioCdHandlerOrTheMediaPlaye
         CString program;
         CString folder;
     } cases[] = {
-        {"one player in its folder", {"xplay.exe"}, "\"" + strDiscPlayer + "\" \"%1\"", "",
-         temp / "Player\\xplay.exe", temp / "Player\\"},
-        {"two players: the handler", {"xplay.exe", "yplay.exe"}, "\"" + strDiscPlayer + "\" /play \"%1\"", "",
-         strDiscPlayer, temp / "Disc Player\\"},
+        {"one player in its folder",
+         {"xplay.exe"},
+         "\"" + strDiscPlayer + "\" \"%1\"",
+         "",
+         temp / "Player\\xplay.exe",
+         temp / "Player\\"},
+        {"two players: the handler",
+         {"xplay.exe", "yplay.exe"},
+         "\"" + strDiscPlayer + "\" /play \"%1\"",
+         "",
+         strDiscPlayer,
+         temp / "Disc Player\\"},
         {"no player in the folder: the handler", {}, strDiscPlayer + " %1", "", strDiscPlayer, temp / "Disc Player\\"},
-        {"a stand-in handler: the media player", {}, "\"" + strDummy + "\" %1",
-         "\"" + strMediaFolder + "wmplayer.exe\" /prefetch:1", strMediaFolder + "wmplayer.exe", strMediaFolder},
-        {"a missing handler program: the media player", {}, "\"" + (temp / "gone.exe") + "\"",
-         strMediaFolder + "wmplayer.exe", strMediaFolder + "wmplayer.exe", strMediaFolder},
+        {"a stand-in handler: the media player",
+         {},
+         "\"" + strDummy + "\" %1",
+         "\"" + strMediaFolder + "wmplayer.exe\" /prefetch:1",
+         strMediaFolder + "wmplayer.exe",
+         strMediaFolder},
+        {"a missing handler program: the media player",
+         {},
+         "\"" + (temp / "gone.exe") + "\"",
+         strMediaFolder + "wmplayer.exe",
+         strMediaFolder + "wmplayer.exe",
+         strMediaFolder},
         {"a stand-in and no media player", {}, "\"" + strDummy + "\"", "", "", ""},
         {"no handler", {}, "", "\"" + strMediaFolder + "wmplayer.exe\"", "", ""},
     };

@@ -26,10 +26,8 @@ const ListCase kCases[] = {
      "http://host/dl"},
     {"missing parts count 0", kKey + ";2.5;http://host/dl;", "2.5.0.0", UpdateVerdict::UpToDate, ""},
     {"older listed", kKey + ";2.4.9.99;http://host/dl;", "2.5.0.12", UpdateVerdict::UpToDate, ""},
-    {"newer listed", kKey + ";2.5.1.0;http://host/dl;", "2.5.0.12", UpdateVerdict::UpdateAvailable,
-     "http://host/dl"},
-    {"1.10 is newer than 1.9", kKey + ";1.10;https://host/x;", "1.9", UpdateVerdict::UpdateAvailable,
-     "https://host/x"},
+    {"newer listed", kKey + ";2.5.1.0;http://host/dl;", "2.5.0.12", UpdateVerdict::UpdateAvailable, "http://host/dl"},
+    {"1.10 is newer than 1.9", kKey + ";1.10;https://host/x;", "1.9", UpdateVerdict::UpdateAvailable, "https://host/x"},
     {"1.9 is older than 1.10", kKey + ";1.9;https://host/x;", "1.10", UpdateVerdict::UpToDate, ""},
     {"leading zeros and long numbers", kKey + ";2.005.0.99999999999999999999;http://h/;", "2.5.0.99999999999999999998",
      UpdateVerdict::UpdateAvailable, "http://h/"},
@@ -40,8 +38,7 @@ const ListCase kCases[] = {
      "[bravikvelmora_2_1031];9.0;http://de/;\r\n[other_1_1033];9.9;http://other/;\r\n" + kKey +
          ";3.0;http://host/en;\r\n[bravikvelmora_3_1033];9.0;http://three/;\r\n",
      "2.5.0.12", UpdateVerdict::UpdateAvailable, "http://host/en"},
-    {"other product only", "[bravikvelmora_3_1033];9.0;http://three/;", "2.5.0.12", UpdateVerdict::NoUpdateOffered,
-     ""},
+    {"other product only", "[bravikvelmora_3_1033];9.0;http://three/;", "2.5.0.12", UpdateVerdict::NoUpdateOffered, ""},
     {"no key", "", "2.5.0.12", UpdateVerdict::NoUpdateOffered, ""},
     {"cut after the key", kKey, "2.5.0.12", UpdateVerdict::NoUpdateOffered, ""},
     {"cut after the first separator", kKey + ";3.0", "2.5.0.12", UpdateVerdict::NoUpdateOffered, ""},
@@ -59,8 +56,8 @@ const ListCase kCases[] = {
      UpdateVerdict::UpdateAvailable, "http://h/"},
     {"entry crossing the limit", std::string(4095 - kKey.size() - 10, ' ') + kKey + ";3.0;http://h/;", "2.5",
      UpdateVerdict::NoUpdateOffered, ""},
-    {"key beyond the limit", std::string(4095, ' ') + kKey + ";3.0;http://h/;", "2.5",
-     UpdateVerdict::NoUpdateOffered, ""},
+    {"key beyond the limit", std::string(4095, ' ') + kKey + ";3.0;http://h/;", "2.5", UpdateVerdict::NoUpdateOffered,
+     ""},
 };
 
 TEST(UpdateList, FindsThisProgramsEntryAndOffersOnlyNewerVersionsWithAWebAddress)
@@ -84,7 +81,8 @@ TEST(UpdateList, ACutOffEntryIsNotReadPastTheEndOfTheText)
     const std::string memory = kKey + ";3.0;http://host/dl;";
     for (std::size_t end = kKey.size(); end < memory.size() - 1; ++end) {
         SCOPED_TRACE(end);
-        EXPECT_EQ(UpdateVerdict::NoUpdateOffered, FindUpdate(std::string_view(memory.data(), end), kKey, "2.5").verdict);
+        EXPECT_EQ(UpdateVerdict::NoUpdateOffered,
+                  FindUpdate(std::string_view(memory.data(), end), kKey, "2.5").verdict);
     }
 }
 

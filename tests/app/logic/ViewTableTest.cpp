@@ -92,7 +92,8 @@ TEST(ViewTable, HiddenViewsLeaveTheirTasksOutAndEmptyGroupsDisappear)
     TaskPaneModel model = OfferedModel();
     BuiltPane pane = Build(model, {VIEW_CAPTURE, VIEW_GENERAL_SETTINGS, VIEW_MANAGE_VIEWS, VIEW_HELP});
     ASSERT_EQ(2u, pane.groups.size());
-    EXPECT_EQ((std::vector<CString>{"Convert", "Extract Audio CD/DVD", "Internet Radio Recorder"}), pane.groups[0].tasks);
+    EXPECT_EQ((std::vector<CString>{"Convert", "Extract Audio CD/DVD", "Internet Radio Recorder"}),
+              pane.groups[0].tasks);
     EXPECT_EQ("Help", pane.groups[1].title);
 
     int nGroup = 0;
@@ -162,7 +163,7 @@ TEST(MainFrameRules, TheFirstSizeFitsThePagesWithinTheWorkArea)
     } cases[] = {
         {{1920, 1040}, 96, {1024, 720}},
         {{1024, 738}, 96, {1024, 720}},
-        {{1000, 700}, 96, {1000, 700}},   // a small screen: the work area
+        {{1000, 700}, 96, {1000, 700}},  // a small screen: the work area
         {{2560, 1400}, 192, {2048, 1400}},
     };
     for (const Case& c : cases) {

@@ -120,9 +120,8 @@ public:
                                                                         static_cast<ptrdiff_t>(y) * bits.Stride);
                     for (int x = 0; x < all.Width; ++x) {
                         const uint32_t argb = row[x];
-                        picture.pixels.push_back((argb >> 24) < 128 ? kClear
-                                                                    : RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF,
-                                                                          argb & 0xFF));
+                        picture.pixels.push_back(
+                            (argb >> 24) < 128 ? kClear : RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
                     }
                 }
                 bitmap.UnlockBits(&bits);
@@ -184,10 +183,10 @@ struct PictureCase
     const char* name;
     UINT nID;
     bool png;
-    int width;       // of one image
+    int width;  // of one image
     int height;
-    int images;      // side by side; 0: as many as the toolbar of the same number has buttons
-    COLORREF key;    // the transparent colour the code gives, kNoKey for alpha
+    int images;    // side by side; 0: as many as the toolbar of the same number has buttons
+    COLORREF key;  // the transparent colour the code gives, kNoKey for alpha
 };
 
 const PictureCase kPictures[] = {

@@ -275,9 +275,9 @@ TEST(BravikProcess, APlaylistOnTheCommandLinePlaysAndRecordsAndClosingAsksWhileR
     testsupport::IcyStreamServer server;
     server.SetPlans({testsupport::TitledRadioStream()});
     const CString playlist = folder / "station.pls";
-    ASSERT_TRUE(testsupport::WriteFileBytes(playlist, "[playlist]\r\nnumberofentries=1\r\nFile1=" +
-                                                          std::string(server.Url("/stream")) +
-                                                          "\r\nTitle1=Loopback Radio\r\nVersion=2\r\n"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(
+        playlist, "[playlist]\r\nnumberofentries=1\r\nFile1=" + std::string(server.Url("/stream")) +
+                      "\r\nTitle1=Loopback Radio\r\nVersion=2\r\n"));
 
     ChildProcess bravik(BravikPath(), "\"" + playlist + "\"");
     ASSERT_TRUE(bravik.Started());

@@ -83,25 +83,48 @@ TEST(AboutForm, EachVariantShowsItsBlocksAndTexts)
         std::string creditLink;
         std::string credit;
     } cases[] = {
-        {1, true,
-         {{IDC_ABOUT_MAKER_CREDIT, false}, {IDC_ABOUT_MORE_INFO, false}, {IDC_ABOUT_MAKER_PICTURE, false},
-          {IDC_ABOUT_MAKER_LINK, false}, {IDC_ABOUT_INFO_LINK, false}, {IDC_ABOUT_CREDIT_PICTURE, true},
+        {1,
+         true,
+         {{IDC_ABOUT_MAKER_CREDIT, false},
+          {IDC_ABOUT_MORE_INFO, false},
+          {IDC_ABOUT_MAKER_PICTURE, false},
+          {IDC_ABOUT_MAKER_LINK, false},
+          {IDC_ABOUT_INFO_LINK, false},
+          {IDC_ABOUT_CREDIT_PICTURE, true},
           {IDC_ABOUT_CREDIT_LINK, true}},
-         partnerLink, "Sound technology by Tallrook Audio Labs."},
-        {2, false,
-         {{IDC_ABOUT_MAKER_CREDIT, false}, {IDC_ABOUT_MORE_INFO, true}, {IDC_ABOUT_MAKER_PICTURE, false},
-          {IDC_ABOUT_MAKER_LINK, false}, {IDC_ABOUT_INFO_LINK, true}, {IDC_ABOUT_CREDIT_PICTURE, true},
+         partnerLink,
+         "Sound technology by Tallrook Audio Labs."},
+        {2,
+         false,
+         {{IDC_ABOUT_MAKER_CREDIT, false},
+          {IDC_ABOUT_MORE_INFO, true},
+          {IDC_ABOUT_MAKER_PICTURE, false},
+          {IDC_ABOUT_MAKER_LINK, false},
+          {IDC_ABOUT_INFO_LINK, true},
+          {IDC_ABOUT_CREDIT_PICTURE, true},
           {IDC_ABOUT_CREDIT_LINK, true}},
-         std::string(LoadModuleString(IDS_ABOUT_SUPPORT_LINK)), std::string(LoadModuleString(IDS_MAKER_CREDIT))},
-        {0, false,
-         {{IDC_ABOUT_MAKER_CREDIT, true}, {IDC_ABOUT_MORE_INFO, true}, {IDC_ABOUT_MAKER_PICTURE, true},
-          {IDC_ABOUT_MAKER_LINK, true}, {IDC_ABOUT_INFO_LINK, true}, {IDC_ABOUT_CREDIT_PICTURE, true},
+         std::string(LoadModuleString(IDS_ABOUT_SUPPORT_LINK)),
+         std::string(LoadModuleString(IDS_MAKER_CREDIT))},
+        {0,
+         false,
+         {{IDC_ABOUT_MAKER_CREDIT, true},
+          {IDC_ABOUT_MORE_INFO, true},
+          {IDC_ABOUT_MAKER_PICTURE, true},
+          {IDC_ABOUT_MAKER_LINK, true},
+          {IDC_ABOUT_INFO_LINK, true},
+          {IDC_ABOUT_CREDIT_PICTURE, true},
           {IDC_ABOUT_CREDIT_LINK, true}},
-         partnerLink, "Sound technology by Tallrook Audio Labs."},
-        {7, false,
-         {{IDC_ABOUT_MAKER_CREDIT, true}, {IDC_ABOUT_MORE_INFO, true}, {IDC_ABOUT_MAKER_PICTURE, true},
-          {IDC_ABOUT_MAKER_LINK, true}, {IDC_ABOUT_INFO_LINK, true}},
-         partnerLink, "Sound technology by Tallrook Audio Labs."},
+         partnerLink,
+         "Sound technology by Tallrook Audio Labs."},
+        {7,
+         false,
+         {{IDC_ABOUT_MAKER_CREDIT, true},
+          {IDC_ABOUT_MORE_INFO, true},
+          {IDC_ABOUT_MAKER_PICTURE, true},
+          {IDC_ABOUT_MAKER_LINK, true},
+          {IDC_ABOUT_INFO_LINK, true}},
+         partnerLink,
+         "Sound technology by Tallrook Audio Labs."},
     };
     for (const auto& c : cases) {
         AboutPage about(c.variant);
@@ -200,15 +223,19 @@ TEST(AboutForm, OnlyWebAndMailAddressesAreOpened)
         const char* text;
         bool opened;
     } cases[] = {
-        {"https://www.pellworth-media.com/", true}, {"MAILTO:support@pellworth-media.com", true},
-        {"C:\\Windows\\notepad.exe", false},        {"file:///C:/Windows/notepad.exe", false},
-        {"http://", false},                         {"", false},
+        {"https://www.pellworth-media.com/", true},
+        {"MAILTO:support@pellworth-media.com", true},
+        {"C:\\Windows\\notepad.exe", false},
+        {"file:///C:/Windows/notepad.exe", false},
+        {"http://", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         RecordingLauncher launcher;
         about.Page().SetDlgItemText(IDC_ABOUT_MAKER_LINK, c.text);
-        about.Page().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ABOUT_MAKER_LINK, BN_CLICKED),
-                                 reinterpret_cast<LPARAM>(about.Page().GetDlgItem(IDC_ABOUT_MAKER_LINK)->GetSafeHwnd()));
+        about.Page().SendMessage(
+            WM_COMMAND, MAKEWPARAM(IDC_ABOUT_MAKER_LINK, BN_CLICKED),
+            reinterpret_cast<LPARAM>(about.Page().GetDlgItem(IDC_ABOUT_MAKER_LINK)->GetSafeHwnd()));
         EXPECT_EQ(c.opened ? 1u : 0u, launcher.calls.size()) << c.text;
     }
 }

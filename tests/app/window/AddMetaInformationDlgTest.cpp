@@ -67,7 +67,8 @@ TEST(AddMetaInformationDlg, ItsButtonsAreSkinButtonsAndItCarriesTheProgramsIcon)
     std::string caption;
     RunModal(dialog, [&](CDialog& d) {
         for (int n = 0; n < 2; ++n)
-            skinned[n] = dynamic_cast<CKORSkinButton*>(CWnd::FromHandlePermanent(d.GetDlgItem(n == 0 ? IDOK : IDCANCEL)->GetSafeHwnd())) != nullptr;
+            skinned[n] = dynamic_cast<CKORSkinButton*>(CWnd::FromHandlePermanent(
+                             d.GetDlgItem(n == 0 ? IDOK : IDCANCEL)->GetSafeHwnd())) != nullptr;
         hIcons[0] = reinterpret_cast<HICON>(d.SendMessage(WM_GETICON, ICON_BIG));
         hIcons[1] = reinterpret_cast<HICON>(d.SendMessage(WM_GETICON, ICON_SMALL));
         CString text;

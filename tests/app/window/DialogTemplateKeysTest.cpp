@@ -21,7 +21,8 @@ namespace {
 BOOL CALLBACK CollectTemplate(HMODULE, LPCSTR, LPSTR lpszName, LONG_PTR lParam)
 {
     if (IS_INTRESOURCE(lpszName))
-        reinterpret_cast<std::vector<WORD>*>(lParam)->push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(lpszName)));
+        reinterpret_cast<std::vector<WORD>*>(lParam)->push_back(
+            static_cast<WORD>(reinterpret_cast<ULONG_PTR>(lpszName)));
     return TRUE;
 }
 
@@ -93,7 +94,8 @@ std::vector<int> ReadingOrder(HWND hDialog, std::vector<int> ids)
         size_t nEnd = nRow;
         while (nEnd < ids.size() && rectOf(ids[nEnd]).top - rectOf(ids[nRow]).top < nRowSlack)
             ++nEnd;
-        std::vector<int> row(ids.begin() + static_cast<std::ptrdiff_t>(nRow), ids.begin() + static_cast<std::ptrdiff_t>(nEnd));
+        std::vector<int> row(ids.begin() + static_cast<std::ptrdiff_t>(nRow),
+                             ids.begin() + static_cast<std::ptrdiff_t>(nEnd));
         std::stable_sort(row.begin(), row.end(), [&](int a, int b) { return rectOf(a).left < rectOf(b).left; });
         ordered.insert(ordered.end(), row.begin(), row.end());
         nRow = nEnd;
@@ -138,7 +140,8 @@ TEST(DialogTemplateKeys, TabReadsEveryTemplateInOrder)
             return (::SendDlgItemMessageA(window.m_hDialog, nCtrl, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
         };
         for (size_t i = 1; i < order.size(); ++i) {
-            const bool bNewGroup = (::GetWindowLongA(::GetDlgItem(window.m_hDialog, order[i]), GWL_STYLE) & WS_GROUP) != 0;
+            const bool bNewGroup = (::GetWindowLongA(::GetDlgItem(window.m_hDialog, order[i]), GWL_STYLE) & WS_GROUP) !=
+                                   0;
             EXPECT_FALSE(isRadio(order[i - 1]) && isRadio(order[i]) && !bNewGroup)
                 << "template " << nID << ": Tab stops at " << order[i - 1] << " and " << order[i] << " of one group";
         }
@@ -158,10 +161,11 @@ TEST(DialogTemplateKeys, TabReachesEveryControlTheUserWorks)
             const bool bInput = (code & (DLGC_STATIC | DLGC_RADIOBUTTON)) == 0 && (style & BS_TYPEMASK) != BS_GROUPBOX;
             char className[64] = {};
             ::GetClassNameA(h, className, sizeof(className));
-            const bool bPassive = std::string(className) == "msctls_progress32" || std::string(className) == "msctls_updown32";
+            const bool bPassive = std::string(className) == "msctls_progress32" ||
+                                  std::string(className) == "msctls_updown32";
             if (bInput && !bPassive) {
-                EXPECT_NE(0, style & WS_TABSTOP) << "template " << nID << ": " << ::GetDlgCtrlID(h) << " (" << className
-                                                << ")";
+                EXPECT_NE(0, style & WS_TABSTOP)
+                    << "template " << nID << ": " << ::GetDlgCtrlID(h) << " (" << className << ")";
             }
         }
     }

@@ -110,8 +110,8 @@ TEST_F(GeneralSettingsForm, TheConvertSectionTakesThePlaceOfTheHiddenDiscSection
     for (int nID : {IDC_RECORD_SECTION, IDC_BUP, IDC_PREGAP_LABEL, IDC_PREGAP, IDC_PREVIOUS_PAGE})
         EXPECT_FALSE(Visible(nID)) << nID;
     for (int nID : {IDC_RADIO_SECTION, IDC_BANDWIDTH, IDC_BANDWIDTH_KBIT, IDC_MP3_CLIENT_NAME, IDC_EXTRACT_SECTION,
-                    IDC_RIPPER_PATH_NAMING, IDC_HIDE_PREVIEW, IDC_CONVERT_SECTION, IDC_VIDEO_CODEC_LABEL, IDC_VIDEO_CODEC,
-                    IDC_STRETCH_BORDERS, IDC_LOAD_DEFAULT, IDC_APPLY})
+                    IDC_RIPPER_PATH_NAMING, IDC_HIDE_PREVIEW, IDC_CONVERT_SECTION, IDC_VIDEO_CODEC_LABEL,
+                    IDC_VIDEO_CODEC, IDC_STRETCH_BORDERS, IDC_LOAD_DEFAULT, IDC_APPLY})
         EXPECT_TRUE(Visible(nID)) << nID;
     EXPECT_EQ(ChildRect(IDC_RECORD_SECTION), ChildRect(IDC_CONVERT_SECTION));
     EXPECT_EQ(ChildRect(IDC_PREGAP_LABEL), ChildRect(IDC_STRETCH_BORDERS));
@@ -129,10 +129,9 @@ TEST_F(GeneralSettingsForm, TheConvertSectionTakesThePlaceOfTheHiddenDiscSection
 TEST_F(GeneralSettingsForm, TabReadsThePageFromTopToBottom)
 {
     // Undo and Apply wait for a change.
-    const std::vector<int> expected = {IDC_BANDWIDTH,        IDC_BANDWIDTH_KBIT,      IDC_PATH_NAMING,
-                                       IDC_MP3_CLIENT_NAME,  IDC_VIDEO_CODEC,         IDC_STRETCH_BORDERS,
-                                       IDC_RIPPER_PATH_NAMING, IDC_SKIP_ERROR_MESSAGES, IDC_HIDE_PREVIEW,
-                                       IDC_LOAD_DEFAULT};
+    const std::vector<int> expected = {
+        IDC_BANDWIDTH,       IDC_BANDWIDTH_KBIT,     IDC_PATH_NAMING,         IDC_MP3_CLIENT_NAME, IDC_VIDEO_CODEC,
+        IDC_STRETCH_BORDERS, IDC_RIPPER_PATH_NAMING, IDC_SKIP_ERROR_MESSAGES, IDC_HIDE_PREVIEW,    IDC_LOAD_DEFAULT};
     EXPECT_EQ(expected, TabOrder(*m_pPage));
     ExpectReadingOrder(*m_pPage, TabOrder(*m_pPage));
 }

@@ -26,7 +26,8 @@ public:
     {
         s_pCurrent = this;
         m_hWnd = CreateWindowExA(0, "STATIC", "dde client", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        m_pOldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+        m_pOldProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
         // The shell names the program and the "system" topic.
         const ATOM app = GlobalAddAtomA(AfxGetApp()->m_pszExeName);
         const ATOM topic = GlobalAddAtomA("system");

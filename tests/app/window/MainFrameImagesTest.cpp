@@ -12,9 +12,8 @@
 TEST(MainFrameImages, TheMenuAndFileCommandsHaveDistinctImages)
 {
     ASSERT_NE(nullptr, TonwharfGetApp()->m_pMainFrame);
-    const UINT commands[] = {ID_TRAY_RECORD,  ID_TRAY_STOP_RECORDING, ID_TRAY_RESTORE, ID_TRAY_HELP,
-                             ID_TRAY_EXIT,    ID_FILES_ADD,           ID_FILES_DELETE, ID_FILES_MOVE_UP,
-                             ID_FILES_MOVE_DOWN};
+    const UINT commands[] = {ID_TRAY_RECORD, ID_TRAY_STOP_RECORDING, ID_TRAY_RESTORE,  ID_TRAY_HELP,      ID_TRAY_EXIT,
+                             ID_FILES_ADD,   ID_FILES_DELETE,        ID_FILES_MOVE_UP, ID_FILES_MOVE_DOWN};
     std::set<int> images;
     for (UINT nCommand : commands) {
         int iImage = CMD_MGR.GetCmdImage(nCommand);

@@ -20,8 +20,8 @@
 
 namespace {
 
-const std::vector<std::string> kListedFunctions = {"Convert", "Extract Audio CD/DVD", "Capture Audio",
-                                                   "Internet Radio Recorder", "General", "Update", "Info About"};
+const std::vector<std::string> kListedFunctions = {
+    "Convert", "Extract Audio CD/DVD", "Capture Audio", "Internet Radio Recorder", "General", "Update", "Info About"};
 
 CTasksPaneView& TaskPane()
 {

@@ -51,8 +51,7 @@ inline std::string ComboChoice(CWnd& page, int nID)
 inline void ChooseComboEntry(CWnd& page, int nID, int nEntry)
 {
     ASSERT_NE(CB_ERR, PageCombo(page, nID).SetCurSel(nEntry)) << nID;
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(PageCombo(page, nID).m_hWnd));
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(PageCombo(page, nID).m_hWnd));
 }
 
 inline void ChooseComboEntry(CWnd& page, int nID, LPCSTR lpszEntry)

@@ -33,7 +33,8 @@ public:
         for (const Kept& kept : m_kept) {
             HKEY hKey = OpenKey(kept.section);
             if (kept.bPresent)
-                ::RegSetValueExA(hKey, kept.entry, 0, kept.type, kept.data.data(), static_cast<DWORD>(kept.data.size()));
+                ::RegSetValueExA(hKey, kept.entry, 0, kept.type, kept.data.data(),
+                                 static_cast<DWORD>(kept.data.size()));
             else
                 ::RegDeleteValueA(hKey, kept.entry);
             ::RegCloseKey(hKey);

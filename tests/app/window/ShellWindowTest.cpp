@@ -152,8 +152,9 @@ TEST(ShellWindow, AHiddenTaskKeepsItsPage)
 {
     theApp.WriteProfileInt("", "HideCapture", 1);
     TaskPane().RebuildTaskPane();
-    EXPECT_EQ((std::vector<std::string>{"Main Functions", "Convert", "Extract Audio CD/DVD", "Internet Radio Recorder"}),
-              ShownGroups()[0]);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Main Functions", "Convert", "Extract Audio CD/DVD", "Internet Radio Recorder"}),
+        ShownGroups()[0]);
     EXPECT_EQ(S_OK, theApp.SwitchToView(VIEW_CAPTURE));
     EXPECT_EQ("Capture Audio", ActivePageHeader());
     theApp.WriteProfileInt("", "HideCapture", 0);
@@ -186,7 +187,6 @@ TEST(ShellWindow, APlaylistIsHandedToTheRadioPage)
     g_pRadioForm->CleanupStationMessages(pAdded->GetInfo());
     g_pRadioForm->GetStationList()->DeleteStation(pAdded);
 }
-
 
 TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
 {

@@ -145,7 +145,8 @@ TEST_F(TaskCommandsTest, TheSearchCommandsRunTheOnlineSearchWithTheirStartPages)
         std::string startUrl;
         std::string opened;
     } cases[] = {
-        {ID_TASK_STATION_PORTAL, "http://www.pellworth-media.com/stations/", "http://www.pellworth-media.com/stations/"},
+        {ID_TASK_STATION_PORTAL, "http://www.pellworth-media.com/stations/",
+         "http://www.pellworth-media.com/stations/"},
         {ID_TASK_ONLINE_SEARCH, "", "http://radio.pellworth-media.com/stations.php?lang=english"},
     };
     // The start pages lie on the maker's hosts: the browser's request goes to the loopback address instead.

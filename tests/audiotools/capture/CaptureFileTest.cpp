@@ -21,7 +21,8 @@ TEST(CaptureFile, EachFormatIsSetUpThenCreated)
         {kCaptureWav, false, {"WmaFormatEnabled=false", "CreateFile(C:\\r\\a.wav,0)"}},
         {kCaptureWav, true, {"SetFormatFromMenu", "WmaFormatEnabled=false", "CreateFile(C:\\r\\a.wav,0)"}},
         {kCaptureMp3, false, {"SetFormatMP3(44100,192,2)", "WmaFormatEnabled=false", "CreateFile(C:\\r\\a.wav,2)"}},
-        {kCaptureOgg, false,
+        {kCaptureOgg,
+         false,
          {"SetFormatOggVorbis(44100,2,192,0,0,-1)", "WmaFormatEnabled=false", "CreateFile(C:\\r\\a.wav,6)"}},
         {kCaptureWma, false, {"WmaFormatEnabled=true", "SetFormatWMA(24)", "CreateFile(C:\\r\\a.wav,11)"}},
     };

@@ -49,8 +49,8 @@ TEST(CaptureFormatTable, PresetNamesFollowTheirOwnOrder)
     {
         int preset;
         UINT name;
-    } cases[] = {{-1, 2392}, {0, 2369}, {1, 2370}, {2, 2364}, {3, 2363}, {4, 2371},
-                 {5, 2372}, {10, 2377}, {11, 2378}, {19, 2386}, {20, 0}, {-2, 0}};
+    } cases[] = {{-1, 2392}, {0, 2369},  {1, 2370},  {2, 2364},  {3, 2363}, {4, 2371},
+                 {5, 2372},  {10, 2377}, {11, 2378}, {19, 2386}, {20, 0},   {-2, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GetCaptureVisualizationNameId(c.preset), c.name) << c.preset;
 }

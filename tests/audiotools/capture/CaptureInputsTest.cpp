@@ -20,10 +20,11 @@ std::vector<std::string> Texts(const CaptureInputList& list)
 
 TEST(CaptureInputs, OneRowPerSourceWithDeviceAndSourceInItsData)
 {
-    FakeRecorder recorder({{L"Line card", true, {{L"Line"}, {L"Microphone", true}}},
-                           {L"USB In", true, {{L"Capture"}}}});
+    FakeRecorder recorder(
+        {{L"Line card", true, {{L"Line"}, {L"Microphone", true}}}, {L"USB In", true, {{L"Capture"}}}});
     const CaptureInputList list = ReadCaptureInputs(recorder);
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"Line card - Line", "Line card - Microphone", "USB In - Capture"}));
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::string>{"Line card - Line", "Line card - Microphone", "USB In - Capture"}));
     ASSERT_EQ(list.rows.size(), 3u);
     EXPECT_EQ(list.rows[1].dwData, 0x00000001u);
     EXPECT_EQ(list.rows[2].dwData, 0x00010000u);

@@ -11,12 +11,12 @@ void CapturePageTest::SetUp()
 {
     app.WriteProfileString("Settings", "CaptureDefaultDestinationDir", folder.Path());
     SetEnvironmentVariableA("BRAVIK_NCT_TEST_SIGNAL", "1000");
-    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 640, nullptr,
-                               nullptr));
+    ASSERT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 640, nullptr, nullptr));
     page = new CCaptureForm;
     page->m_Clock = [this] { return now; };
     ASSERT_TRUE(page->CWharfFormView::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 640), &frame,
-                             AFX_IDW_PANE_FIRST));
+                                             AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     SetEnvironmentVariableA("BRAVIK_NCT_TEST_SIGNAL", nullptr);
     page->OnActivateView(TRUE, page, nullptr);
@@ -58,9 +58,9 @@ void CapturePageTest::Later(double seconds)
 double MeanVolumeDb(LPCSTR path)
 {
     std::string output;
-    testsupport::RunNativeTool(
-        "ffmpeg -nostdin -hide_banner -i " + testsupport::NativePathArgument(path) + " -af volumedetect -f null - 2>&1",
-        output);
+    testsupport::RunNativeTool("ffmpeg -nostdin -hide_banner -i " + testsupport::NativePathArgument(path) +
+                                   " -af volumedetect -f null - 2>&1",
+                               output);
     const std::string label = "mean_volume:";
     const size_t at = output.find(label);
     return at == std::string::npos ? NAN : std::strtod(output.c_str() + at + label.size(), nullptr);

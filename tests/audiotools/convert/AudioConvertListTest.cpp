@@ -69,8 +69,7 @@ TEST(AudioConvertList, MovesARowWithinTheListOnly)
         int movedTo;
         LPCSTR order;
     } cases[] = {
-        {1, -1, 0, "b a c "}, {1, 1, 2, "a c b "}, {0, -1, -1, "a b c "},
-        {2, 1, -1, "a b c "}, {-1, 1, -1, "a b c "},
+        {1, -1, 0, "b a c "}, {1, 1, 2, "a c b "}, {0, -1, -1, "a b c "}, {2, 1, -1, "a b c "}, {-1, 1, -1, "a b c "},
     };
     for (const auto& c : cases) {
         std::vector<AudioConvertEntry> entries = Entries({"a", "b", "c"});

@@ -13,11 +13,11 @@ ConvertPageTest::~ConvertPageTest()
 CConvertForm& ConvertPageTest::MakePage()
 {
     app.WriteProfileString("Settings", "ConvertDestinationFolder", folder.Path());
-    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
     page = new CConvertForm;
-    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame,
-                             AFX_IDW_PANE_FIRST));
+    EXPECT_TRUE(
+        page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame, AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     page->OnActivateView(TRUE, page, nullptr);
     Pump();

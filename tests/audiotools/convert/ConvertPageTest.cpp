@@ -60,8 +60,10 @@ TEST_F(ConvertPageTest, ShowsTheRowsOfTheChosenFormat)
         bool bitrate;
         bool minMax;
     } cases[] = {
-        {IDC_CONVERT_AUDIO_MP2, 3, true, false}, {IDC_CONVERT_AUDIO_OGG, 2, true, true},
-        {IDC_CONVERT_AUDIO_WAV, 2, false, false}, {IDC_CONVERT_AUDIO_AAC, 2, true, false},
+        {IDC_CONVERT_AUDIO_MP2, 3, true, false},
+        {IDC_CONVERT_AUDIO_OGG, 2, true, true},
+        {IDC_CONVERT_AUDIO_WAV, 2, false, false},
+        {IDC_CONVERT_AUDIO_AAC, 2, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -250,8 +252,8 @@ TEST_F(ConvertPageTest, WhileARunWorksTheListKeepsItsEntries)
     MakePage();
     AddFiles({"a.wav", "b.wav"});
     app.busy = true;
-    for (UINT command : {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN,
-                         ID_CONVERT_AUDIO_MOVE_UP_2}) {
+    for (UINT command :
+         {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN, ID_CONVERT_AUDIO_MOVE_UP_2}) {
         SelectRows({0});
         Command(command);
         EXPECT_EQ("a.wav b.wav ", Paths()) << command;

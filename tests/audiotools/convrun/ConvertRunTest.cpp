@@ -73,10 +73,8 @@ TEST_F(ConvertRunTest, ConvertsEveryEntryAndDeletesOnlySourcesWhoseOutputReadsBa
         const char* codec;
     };
     const Case cases[] = {
-        {"wav-to-mp3", AUDIO_CONVERT_MP3, false, "mp3"},
-        {"wav-to-ogg", AUDIO_CONVERT_OGG, false, "vorbis"},
-        {"mp3-to-wav", AUDIO_CONVERT_WAV, true, "pcm_s16le"},
-        {"wav-to-mp2", AUDIO_CONVERT_MP2, false, "mp2"},
+        {"wav-to-mp3", AUDIO_CONVERT_MP3, false, "mp3"},      {"wav-to-ogg", AUDIO_CONVERT_OGG, false, "vorbis"},
+        {"mp3-to-wav", AUDIO_CONVERT_WAV, true, "pcm_s16le"}, {"wav-to-mp2", AUDIO_CONVERT_MP2, false, "mp2"},
         {"wav-to-wma", AUDIO_CONVERT_WMA, false, "wmav2"},
     };
     for (const Case& c : cases) {
@@ -179,8 +177,8 @@ TEST_F(ConvertRunTest, SavingBesideTheSourceNeverOverwritesIt)
                           {"take.wav", AUDIO_CONVERT_WAV, "take(1).wav"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CString path =
-            c.format == AUDIO_CONVERT_MP3 ? MakeMp3(c.name, 1.5, false) : MakeWave(c.name, 2, 44100, 1.5);
+        const CString path = c.format == AUDIO_CONVERT_MP3 ? MakeMp3(c.name, 1.5, false)
+                                                           : MakeWave(c.name, 2, 44100, 1.5);
         const std::string before = ReadFileBytes(path);
         std::vector<AudioConvertEntry> entries{EntryOf(path)};
         AudioConvertRequest request = RequestFor(c.format);

@@ -100,9 +100,9 @@ HRESULT STDMETHODCALLTYPE FakeAudioFile::IsFormatMpegAvailable(LONG frequency, L
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE FakeAudioFile::IsFormatOggVorbisAvailable(LONG frequency, LONG channels,
-                                                                    LONG nominalBitrate, LONG minimumBitrate,
-                                                                    LONG maximumBitrate, VARIANT_BOOL* accepted)
+HRESULT STDMETHODCALLTYPE FakeAudioFile::IsFormatOggVorbisAvailable(LONG frequency, LONG channels, LONG nominalBitrate,
+                                                                    LONG minimumBitrate, LONG maximumBitrate,
+                                                                    VARIANT_BOOL* accepted)
 {
     const HRESULT hr = m_pInner->IsFormatOggVorbisAvailable(frequency, channels, nominalBitrate, minimumBitrate,
                                                             maximumBitrate, accepted);

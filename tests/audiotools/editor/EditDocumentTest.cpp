@@ -51,10 +51,10 @@ TEST_F(EditDocumentTest, UnsavedChangesQuestionBeforeNewAndOpen)
         bool saved;
         bool replaced;
     } cases[] = {
-        {ID_AUDIOEDIT_NEW, IDYES, false, true, true},   {ID_AUDIOEDIT_NEW, IDYES, true, true, false},
-        {ID_AUDIOEDIT_NEW, IDNO, false, false, true},   {ID_AUDIOEDIT_NEW, IDCANCEL, false, false, false},
-        {ID_AUDIOEDIT_OPEN, IDYES, false, true, true},  {ID_AUDIOEDIT_OPEN, IDYES, true, true, false},
-        {ID_AUDIOEDIT_OPEN, IDNO, false, false, true},  {ID_AUDIOEDIT_OPEN, IDCANCEL, false, false, false},
+        {ID_AUDIOEDIT_NEW, IDYES, false, true, true},  {ID_AUDIOEDIT_NEW, IDYES, true, true, false},
+        {ID_AUDIOEDIT_NEW, IDNO, false, false, true},  {ID_AUDIOEDIT_NEW, IDCANCEL, false, false, false},
+        {ID_AUDIOEDIT_OPEN, IDYES, false, true, true}, {ID_AUDIOEDIT_OPEN, IDYES, true, true, false},
+        {ID_AUDIOEDIT_OPEN, IDNO, false, false, true}, {ID_AUDIOEDIT_OPEN, IDCANCEL, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " answer " << c.answer << " failing " << c.saveFails);
@@ -124,9 +124,9 @@ TEST_F(EditDocumentTest, CommandsThatChangeTheSoundMarkTheDocument)
         LPCSTR call;
         bool marks;
     } cases[] = {
-        {ID_AUDIOEDIT_CUT, "Cut", true},         {ID_AUDIOEDIT_PASTE, "Paste", true},
-        {ID_AUDIOEDIT_UNDO, "Undo", true},       {ID_AUDIOEDIT_REDO, "Redo", true},
-        {ID_AUDIOEDIT_COPY, "Copy", false},      {ID_AUDIOEDIT_ZOOM_IN, "ZoomIn", false},
+        {ID_AUDIOEDIT_CUT, "Cut", true},           {ID_AUDIOEDIT_PASTE, "Paste", true},
+        {ID_AUDIOEDIT_UNDO, "Undo", true},         {ID_AUDIOEDIT_REDO, "Redo", true},
+        {ID_AUDIOEDIT_COPY, "Copy", false},        {ID_AUDIOEDIT_ZOOM_IN, "ZoomIn", false},
         {ID_AUDIOEDIT_ZOOM_OUT, "ZoomOut", false}, {ID_AUDIOEDIT_ZOOM_FULL, "ZoomFull", false},
     };
     for (const auto& c : cases) {

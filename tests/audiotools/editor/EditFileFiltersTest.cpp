@@ -32,7 +32,7 @@ TEST(EditFileFilters, SaveFilterEntriesAndTheirExtensions)
     {
         int index;
         LPCSTR extension;
-    } cases[] = {{0, ""}, {1, ".mp3"}, {2, ".ogg"}, {3, ".wma"}, {4, ".wav"},
+    } cases[] = {{0, ""},      {1, ".mp3"}, {2, ".ogg"}, {3, ".wma"}, {4, ".wav"},
                  {5, ".g721"}, {6, ".vox"}, {7, ".raw"}, {8, ""}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.extension, EditSaveDefaultExtension(c.index)) << c.index;
@@ -45,8 +45,9 @@ TEST(EditFileFilters, SaveKindByExtensionIgnoresCase)
         LPCSTR path;
         EditSaveKind kind;
     } cases[] = {
-        {"C:\\a\\b.WMA", EditSaveKind::Wma}, {"b.wav", EditSaveKind::Wav},        {"C:\\x.y\\b.Mp3", EditSaveKind::Mp3},
-        {"b.ogg", EditSaveKind::Other},      {"C:\\mp3\\wav", EditSaveKind::Other}, {"b.mp3.raw", EditSaveKind::Other},
+        {"C:\\a\\b.WMA", EditSaveKind::Wma},   {"b.wav", EditSaveKind::Wav},
+        {"C:\\x.y\\b.Mp3", EditSaveKind::Mp3}, {"b.ogg", EditSaveKind::Other},
+        {"C:\\mp3\\wav", EditSaveKind::Other}, {"b.mp3.raw", EditSaveKind::Other},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.kind, EditSaveKindOf(c.path)) << c.path;

@@ -37,8 +37,8 @@ protected:
         EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
                                    nullptr));
         page = new CEditForm;
-        EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame,
-                                 AFX_IDW_PANE_FIRST));
+        EXPECT_TRUE(
+            page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, AFX_IDW_PANE_FIRST));
         page->OnInitialUpdate();
         page->SetFileDialogs(dialogs);
         testsupport::PumpPending();
@@ -121,8 +121,8 @@ TEST_F(EditPageTest, TheOpenedMp3sBlockGoesOnlyToMp3sSavedFromItsDocument)
     std::string block = "TAG" + std::string("Title of the test");
     block.resize(128, '\0');
     block[127] = 12;
-    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "tagged.mp3",
-                                            testsupport::ReadFileBytes(folder / "tagged.mp3") + block));
+    ASSERT_TRUE(
+        testsupport::WriteFileBytes(folder / "tagged.mp3", testsupport::ReadFileBytes(folder / "tagged.mp3") + block));
 
     Command(ID_AUDIOEDIT_OPEN, folder / "tagged.mp3");
     CutSecondSecond();

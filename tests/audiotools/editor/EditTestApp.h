@@ -29,10 +29,7 @@ extern EditTestApp theApp;
 class QueuedFileDialogs : public IEditFileDialogs
 {
 public:
-    bool ChooseOpenPath(const CString& filter, const CString& startName, CString& path) override
-    {
-        return Next(path);
-    }
+    bool ChooseOpenPath(const CString& filter, const CString& startName, CString& path) override { return Next(path); }
     bool ChooseSavePath(const CString& filter, const CString& startName, CString& path, int& index) override
     {
         index = filterIndex;

@@ -48,33 +48,51 @@ void NctFake::Fire(DISPID dispId, std::initializer_list<LONG> args)
 
 namespace {
 
-#define FAKE_FORWARD_IUNKNOWN(Base)                                                                          \
-    STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override { return Base::QueryInterface(iid, ppv); } \
-    STDMETHODIMP_(ULONG) AddRef() override { return Base::AddRef(); }                                       \
-    STDMETHODIMP_(ULONG) Release() override { return Base::Release(); }
-
-#define FAKE_NO_TYPEINFO                                                                                \
-    STDMETHODIMP GetTypeInfoCount(UINT* p) override                                                    \
-    {                                                                                                  \
-        *p = 0;                                                                                        \
-        return S_OK;                                                                                   \
-    }                                                                                                  \
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }                  \
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; } \
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override \
-    {                                                                                                  \
-        return E_NOTIMPL;                                                                              \
+#define FAKE_FORWARD_IUNKNOWN(Base)                                                                                    \
+    STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override                                                       \
+    {                                                                                                                  \
+        return Base::QueryInterface(iid, ppv);                                                                         \
+    }                                                                                                                  \
+    STDMETHODIMP_(ULONG) AddRef() override                                                                             \
+    {                                                                                                                  \
+        return Base::AddRef();                                                                                         \
+    }                                                                                                                  \
+    STDMETHODIMP_(ULONG) Release() override                                                                            \
+    {                                                                                                                  \
+        return Base::Release();                                                                                        \
     }
 
-#define FAKE_PROPERTY(name, type)                                                                                 \
-    STDMETHODIMP get_##name(type* value) override                                                                 \
-    {                                                                                                             \
-        LONG n = 0;                                                                                               \
-        HRESULT hr = m_fake->Get(#name, &n);                                                                      \
-        *value = static_cast<type>(n);                                                                            \
-        return hr;                                                                                                \
-    }                                                                                                             \
-    STDMETHODIMP put_##name(type value) override { return m_fake->Put(#name, static_cast<LONG>(value)); }
+#define FAKE_NO_TYPEINFO                                                                                               \
+    STDMETHODIMP GetTypeInfoCount(UINT* p) override                                                                    \
+    {                                                                                                                  \
+        *p = 0;                                                                                                        \
+        return S_OK;                                                                                                   \
+    }                                                                                                                  \
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override                                                         \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }                                                                                                                  \
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override                                        \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }                                                                                                                  \
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override                 \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }
+
+#define FAKE_PROPERTY(name, type)                                                                                      \
+    STDMETHODIMP get_##name(type* value) override                                                                      \
+    {                                                                                                                  \
+        LONG n = 0;                                                                                                    \
+        HRESULT hr = m_fake->Get(#name, &n);                                                                           \
+        *value = static_cast<type>(n);                                                                                 \
+        return hr;                                                                                                     \
+    }                                                                                                                  \
+    STDMETHODIMP put_##name(type value) override                                                                       \
+    {                                                                                                                  \
+        return m_fake->Put(#name, static_cast<LONG>(value));                                                           \
+    }
 
 std::string Pair(LONG a, LONG b)
 {
@@ -379,7 +397,9 @@ private:
 class FakeEditorDevice final : public IAudioEditor2Device
 {
 public:
-    FakeEditorDevice(std::shared_ptr<NctFake> fake, std::string name) : m_fake(std::move(fake)), m_name(std::move(name)) {}
+    FakeEditorDevice(std::shared_ptr<NctFake> fake, std::string name) : m_fake(std::move(fake)), m_name(std::move(name))
+    {
+    }
     STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override
     {
         if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID_IAudioEditor2Device) {

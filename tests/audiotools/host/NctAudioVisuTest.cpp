@@ -37,7 +37,10 @@ protected:
         for (NctFake* fake : Fakes())
             fake->log.clear();
     }
-    std::vector<NctFake*> Fakes() { return {fakes.display.get(), fakes.visualization.get(), fakes.visualizationEx.get()}; }
+    std::vector<NctFake*> Fakes()
+    {
+        return {fakes.display.get(), fakes.visualization.get(), fakes.visualizationEx.get()};
+    }
     std::vector<CWnd*> Hosts() { return {&visu.m_wndDisplay, &visu.m_wndVisualization, &visu.m_wndVisualizationEx}; }
     int StoredPreset() { return static_cast<int>(theApp.GetProfileInt("Settings", "LastCaptureVisualization", -99)); }
 
@@ -71,9 +74,15 @@ TEST_F(NctAudioVisuTest, CreateStopsAtTheFirstFailure)
     };
     // The last case leaves the display's class unregistered.
     const Case cases[] = {
-        {"no events", [](NctFakes& f) { f.visualization->failures = {{"Advise", CONNECT_E_CANNOTCONNECT}}; },
+        {"no events",
+         [](NctFakes& f) {
+             f.visualization->failures = {{"Advise", CONNECT_E_CANNOTCONNECT}};
+         },
          CONNECT_E_CANNOTCONNECT, 2},
-        {"window type refused", [](NctFakes& f) { f.visualizationEx->failures = {{"FFTWindowType", E_INVALIDARG}}; },
+        {"window type refused",
+         [](NctFakes& f) {
+             f.visualizationEx->failures = {{"FFTWindowType", E_INVALIDARG}};
+         },
          E_INVALIDARG, 3},
         {"display not registered", [](NctFakes& f) { f.Unregister(CLSID_AudioDisplay2); }, E_FAIL, 0},
     };
@@ -104,15 +113,21 @@ const PresetCase kPresets[] = {
     {4, 0, {"TypeDisplay=4"}},
     {5, 1, {"VisType=0"}},
     {10, 1, {"VisType=5"}},
-    {11, 2, {"XPos=0", "YPos=0", "FFTWindowType=0", "FFTViewType=0", "LineCount=54", "LineInterval=1", "SpotHeight=2",
-             "SpotInterval=1", "TickDelayTime=200", "TickReleaseTime=10", "HighPoint=80", "MidPoint=60",
-             "LineLowColor=65280", "LineMidColor=65535", "LineHighColor=255", "LineType=0"}},
-    {15, 2, {"XPos=0", "YPos=0", "FFTWindowType=3", "FFTViewType=1", "LineCount=42", "LineInterval=1", "SpotHeight=2",
-             "SpotInterval=1", "TickDelayTime=2000", "TickReleaseTime=10", "HighPoint=70", "MidPoint=20",
-             "LineLowColor=65280", "LineMidColor=65535", "LineHighColor=255", "LineType=3"}},
-    {19, 2, {"XPos=1", "YPos=1", "FFTWindowType=3", "FFTViewType=0", "LineCount=350", "LineInterval=0", "SpotHeight=1",
-             "SpotInterval=0", "TickDelayTime=200", "TickReleaseTime=10", "HighPoint=60", "MidPoint=20",
-             "LineLowColor=33023", "LineMidColor=65535", "LineHighColor=16777215", "LineType=1"}},
+    {11,
+     2,
+     {"XPos=0", "YPos=0", "FFTWindowType=0", "FFTViewType=0", "LineCount=54", "LineInterval=1", "SpotHeight=2",
+      "SpotInterval=1", "TickDelayTime=200", "TickReleaseTime=10", "HighPoint=80", "MidPoint=60", "LineLowColor=65280",
+      "LineMidColor=65535", "LineHighColor=255", "LineType=0"}},
+    {15,
+     2,
+     {"XPos=0", "YPos=0", "FFTWindowType=3", "FFTViewType=1", "LineCount=42", "LineInterval=1", "SpotHeight=2",
+      "SpotInterval=1", "TickDelayTime=2000", "TickReleaseTime=10", "HighPoint=70", "MidPoint=20", "LineLowColor=65280",
+      "LineMidColor=65535", "LineHighColor=255", "LineType=3"}},
+    {19,
+     2,
+     {"XPos=1", "YPos=1", "FFTWindowType=3", "FFTViewType=0", "LineCount=350", "LineInterval=0", "SpotHeight=1",
+      "SpotInterval=0", "TickDelayTime=200", "TickReleaseTime=10", "HighPoint=60", "MidPoint=20", "LineLowColor=33023",
+      "LineMidColor=65535", "LineHighColor=16777215", "LineType=1"}},
 };
 
 TEST_F(NctAudioVisuTest, PresetShowsOneControlSetsItAndIsRemembered)

@@ -74,7 +74,9 @@ TEST_F(NctHelperTest, FailingDeviceCallIsReturnedAndTheControlStays)
     const Case cases[] = {
         {"DeviceOutput", E_ACCESSDENIED, {"DeviceOutput"}},
         {"DeviceOutput.Num", E_INVALIDARG, {"DeviceOutput", "DeviceOutput.Num=0"}},
-        {"DeviceInput.Num", DISP_E_OVERFLOW, {"DeviceOutput", "DeviceOutput.Num=0", "DeviceInput", "DeviceInput.Num=0"}},
+        {"DeviceInput.Num",
+         DISP_E_OVERFLOW,
+         {"DeviceOutput", "DeviceOutput.Num=0", "DeviceInput", "DeviceInput.Num=0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failingCall);

@@ -18,11 +18,11 @@ CConvertDvdForm2& ExtractPageTest::MakePage(unsigned short cddbPort)
     app.WriteProfileString("Settings", "Dvd2DstPath", destination);
     app.WriteProfileString("Settings", "CddbServer", "127.0.0.1");
     app.WriteProfileInt("Settings", "CddbPort", cddbPort != 0 ? cddbPort : 9);
-    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     page = new CConvertDvdForm2;
-    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame,
-                             AFX_IDW_PANE_FIRST));
+    EXPECT_TRUE(
+        page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     page->OnActivateView(TRUE, page, nullptr);
     Pump();

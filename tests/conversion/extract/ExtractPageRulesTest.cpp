@@ -97,8 +97,8 @@ TEST(ExtractPageRules, TheSliderRangeFollowsTheFormat)
         int level;
         int low, high, clamped;
     } cases[] = {
-        {EXTRACT_WAV, 3, 0, 1, 1},     {EXTRACT_WAV, 0, 0, 1, 0},     {EXTRACT_WMA_VBR, 0, 1, 4, 1},
-        {EXTRACT_WMA_VBR, 4, 1, 4, 4}, {EXTRACT_MP3, 4, 0, 4, 4},     {EXTRACT_OGG_VBR, 0, 0, 4, 0},
+        {EXTRACT_WAV, 3, 0, 1, 1},     {EXTRACT_WAV, 0, 0, 1, 0}, {EXTRACT_WMA_VBR, 0, 1, 4, 1},
+        {EXTRACT_WMA_VBR, 4, 1, 4, 4}, {EXTRACT_MP3, 4, 0, 4, 4}, {EXTRACT_OGG_VBR, 0, 0, 4, 0},
         {EXTRACT_WMA, 9, 0, 4, 4},
     };
     for (const auto& c : cases) {

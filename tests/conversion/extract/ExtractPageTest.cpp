@@ -157,8 +157,8 @@ TEST_F(ExtractPageTest, AChosenChapterIsPreviewedAfterAShortDelay)
 
     ClickChapter(0, 1, true);
     EXPECT_STREQ(DSGDiscCaption(0 << 16 | 0xFFFF, false), page->GetPlayer().GetTitleText());
-    EXPECT_TRUE(WaitFor([this] { return page->GetPlayer().GetTitleText() == DSGDiscCaption(0 << 16 | 1, false); },
-                        2000));
+    EXPECT_TRUE(
+        WaitFor([this] { return page->GetPlayer().GetTitleText() == DSGDiscCaption(0 << 16 | 1, false); }, 2000));
 }
 
 TEST_F(ExtractPageTest, AnUnreadableSourceClearsTheGridAndSaysWhy)
@@ -275,7 +275,8 @@ TEST_F(ExtractPageTest, TheFormatListAndSliderKeepTheirRules)
     EXPECT_STREQ("Archive quality: 48 kHz; Stereo", quality);
     // "WMA (variable)" raises level 0 to 1.
     page->GetQualitySlider().SetPos(0);
-    NMHDR released = {page->GetQualitySlider().GetSafeHwnd(), IDC_EXTRACT_QUALITY, static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    NMHDR released = {page->GetQualitySlider().GetSafeHwnd(), IDC_EXTRACT_QUALITY,
+                      static_cast<UINT>(NM_RELEASEDCAPTURE)};
     page->SendMessage(WM_NOTIFY, IDC_EXTRACT_QUALITY, reinterpret_cast<LPARAM>(&released));
     formats.SetCurSel(5);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXTRACT_FORMAT, CBN_SELCHANGE),

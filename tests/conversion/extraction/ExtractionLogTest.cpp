@@ -30,11 +30,10 @@ TEST(DvdExtractionLog, AUsersLogIsNeverReplaced)
         {"a log of ours", {{"log.txt", kOwn + "Error creating file x\r\n"}}, "log.txt"},
         {"the user's log", {{"log.txt", "my notes"}}, "log(2).txt"},
         {"an empty file of the user", {{"log.txt", ""}}, "log(2).txt"},
-        {"the first line only begins alike", {{"log.txt", std::string(CDvdExtractionLog::kFirstLine) + "book\r\n"}},
+        {"the first line only begins alike",
+         {{"log.txt", std::string(CDvdExtractionLog::kFirstLine) + "book\r\n"}},
          "log(2).txt"},
-        {"ours after two of the user's",
-         {{"log.txt", "a"}, {"log(2).txt", "b"}, {"log(3).txt", kOwn}},
-         "log(3).txt"},
+        {"ours after two of the user's", {{"log.txt", "a"}, {"log(2).txt", "b"}, {"log(3).txt", kOwn}}, "log(3).txt"},
         {"a read-only log of ours", {{"log.txt", kOwn + "kept\r\n"}}, "log(2).txt", "log.txt"},
     };
     for (const Case& test : cases) {

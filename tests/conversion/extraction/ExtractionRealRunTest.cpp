@@ -104,7 +104,8 @@ protected:
     // Delivers the run's posts until it went from running back to idle.
     bool RunToIdle()
     {
-        return view.DeliverUntil(run, [this] { return view.convertText == "&Convert"; }, 120000);
+        return view.DeliverUntil(
+            run, [this] { return view.convertText == "&Convert"; }, 120000);
     }
 
     TempFolder folder;
@@ -121,13 +122,15 @@ protected:
 TEST_F(RealExtraction, WritesTheCheckedTracksIntoTaggedMp3Files)
 {
     run.Convert(MakeRequest({{"One", true}, {"Two", false}, {"Three", true}}));
-    ASSERT_TRUE(view.DeliverUntil(run, [this] { return !view.messages.empty(); }, 120000));
+    ASSERT_TRUE(view.DeliverUntil(
+        run, [this] { return !view.messages.empty(); }, 120000));
     ASSERT_EQ(1u, view.messages.size());
     EXPECT_STREQ("Conversion completed", view.messages[0].text);
     EXPECT_FALSE(run.IsRunning());
     EXPECT_STREQ("&Convert", view.convertText);
 
-    const std::pair<LPCSTR, LPCSTR> files[] = {{"Band\\Live\\01-One.mp3", "One"}, {"Band\\Live\\03-Three.mp3", "Three"}};
+    const std::pair<LPCSTR, LPCSTR> files[] = {{"Band\\Live\\01-One.mp3", "One"},
+                                               {"Band\\Live\\03-Three.mp3", "Three"}};
     for (const auto& [file, title] : files) {
         SCOPED_TRACE(file);
         std::map<std::string, std::string> tags = ProbeTags(destination + "\\" + file);
@@ -150,8 +153,8 @@ TEST_F(RealExtraction, ErrorsWithoutMessagesAreLoggedOnceEachBesideTheUsersLog)
     ASSERT_TRUE(testsupport::WriteFileBytes(destination + "\\log.txt", "my own notes\r\n"));
     run.SetSkipErrorMessages(true);
     // Chapters 5 and 6 are not on the disc of three tracks.
-    run.Convert(MakeRequest({{"One", true}, {"Two", false}, {"Three", false}, {"Four", false}, {"Five", true},
-                             {"Six", true}}));
+    run.Convert(
+        MakeRequest({{"One", true}, {"Two", false}, {"Three", false}, {"Four", false}, {"Five", true}, {"Six", true}}));
     ASSERT_TRUE(RunToIdle());
     view.Deliver(run);
     EXPECT_TRUE(view.messages.empty());

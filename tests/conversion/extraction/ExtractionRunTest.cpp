@@ -102,8 +102,9 @@ TEST_F(ExtractionRun, TheConverterStartsOnlyWithJobs)
     unchecked.titles[0].checked = false;
     DvdRunRequest noEntry = MakeRequest(folder.Path());
     noEntry.entry = nullptr;
-    const std::pair<LPCSTR, DvdRunRequest> cases[] = {
-        {"one job", MakeRequest(folder.Path())}, {"nothing checked", unchecked}, {"no entry", noEntry}};
+    const std::pair<LPCSTR, DvdRunRequest> cases[] = {{"one job", MakeRequest(folder.Path())},
+                                                      {"nothing checked", unchecked},
+                                                      {"no entry", noEntry}};
     for (const auto& [name, request] : cases) {
         SCOPED_TRACE(name);
         converter.calls.clear();
@@ -195,8 +196,8 @@ TEST_F(ExtractionRun, ErrorsAreLoggedAskedAndSummed)
     {
         LPCSTR name;
         bool skipMessages;
-        int answer;         // to the question about the error and to the summary
-        bool continues;     // the error callback's answer
+        int answer;      // to the question about the error and to the summary
+        bool continues;  // the error callback's answer
         size_t boxes;
     };
     const Case cases[] = {
@@ -216,9 +217,8 @@ TEST_F(ExtractionRun, ErrorsAreLoggedAskedAndSummed)
         for (LPCSTR file : {"C:\\out\\01-One.mp3", "C:\\out\\02-Two.mp3"}) {
             auto answer = std::async(std::launch::async,
                                      [&] { return converter.CallError(MakeError(file, E_FAIL, "Unspecified error")); });
-            ASSERT_TRUE(view.DeliverUntil(run, [&] {
-                return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-            }));
+            ASSERT_TRUE(view.DeliverUntil(
+                run, [&] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
             answers.push_back(answer.get());
         }
         for (HRESULT answer : answers)

@@ -137,9 +137,7 @@ TEST_F(JobBuilder, EveryJobIsAnMp3FileWithTheRowsParameters)
     const Case cases[] = {
         {2, 2, 2, 44100, 96, 0, 1000},  // OGG: no VBR; the quality keeps its reset value
         {1, 0, 1, 8000, 8, 0, 1000},    // MP3 (variable) at level 0: no VBR
-        {1, 1, 2, 32000, 96, 1, 400},
-        {5, 4, 2, 48000, 192, 1, 1000},
-        {6, 1, 2, 48000, 0, 0, 1000},
+        {1, 1, 2, 32000, 96, 1, 400},  {5, 4, 2, 48000, 192, 1, 1000}, {6, 1, 2, 48000, 0, 0, 1000},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "row " << test.row << " level " << test.level);

@@ -28,13 +28,10 @@ TEST(DvdOutputNames, ThePatternsJoinTheFields)
         LPCSTR expected;
     };
     const Case cases[] = {
-        {kArtistAlbumTitle, 1, "Art\\Alb\\01-Tit"},
-        {kArtistAlbumDashes, 7, "Art\\Alb-07-Tit"},
-        {kArtistDashAlbum, 12, "Art-Alb\\12-Tit"},
-        {kAlbumTitleArtist, 123, "Alb\\123-Tit-Art"},
+        {kArtistAlbumTitle, 1, "Art\\Alb\\01-Tit"}, {kArtistAlbumDashes, 7, "Art\\Alb-07-Tit"},
+        {kArtistDashAlbum, 12, "Art-Alb\\12-Tit"},  {kAlbumTitleArtist, 123, "Alb\\123-Tit-Art"},
         {"Artist\\Album\\No.-Title", 1, ""},  // without the first pattern's trailing blank
-        {"artist\\album-no.-title", 1, ""},
-        {"", 1, ""},
+        {"artist\\album-no.-title", 1, ""},         {"", 1, ""},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pattern);

@@ -37,7 +37,8 @@ TEST(DvdStreamId, AHexNumberReadsUpToItsFirstOtherCharacter)
         const char* text;
         DWORD value;
     };
-    const Case cases[] = {{"0X1F", 0x1F}, {"1F", 0x1F}, {"0X", 0}, {"", 0}, {"G1", 0}, {"C0DE-1", 0xC0DE}, {"0X0X1", 0}};
+    const Case cases[] = {{"0X1F", 0x1F}, {"1F", 0x1F},       {"0X", 0},   {"", 0},
+                          {"G1", 0},      {"C0DE-1", 0xC0DE}, {"0X0X1", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(c.value, ParseHexNumber(c.text)) << c.text;
 }

@@ -59,8 +59,10 @@ TEST_F(TitleGrid, ChoicesOfferTheirOptionsAndCannotBeTyped)
         std::vector<std::string> options;
     };
     const Case cases[] = {
-        {0, "Artist-Album\\No.-Title",
-         {"Artist\\Album\\No.-Title ", "Artist\\Album-No.-Title", "Artist-Album\\No.-Title", "Album\\No.-Title-Artist"}},
+        {0,
+         "Artist-Album\\No.-Title",
+         {"Artist\\Album\\No.-Title ", "Artist\\Album-No.-Title", "Artist-Album\\No.-Title",
+          "Album\\No.-Title-Artist"}},
         {1, "By Chapter", {"By Program", "By Chapter"}},
         // The third name has no id: 0.
         {2, "English (lpcm 2) (0xa0)", {"English (lpcm 2) (0xa0)", "Francais (ac3 2) (0x82)", "Commentary (0x0)"}},

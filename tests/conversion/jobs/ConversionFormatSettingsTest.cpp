@@ -54,11 +54,8 @@ TEST_F(DeviceProfile, QualityAndCodecSetPassesFrameRateAndBitRates)
         long mpeg4Quality;  // Highest 0, Medium 2, Low 3; as the profile had it for H.264
     };
     const Case cases[] = {
-        {0, 0, true, 30, 12000, 192, 0},
-        {2, 0, false, 25, 8000, 128, 2},
-        {3, 0, false, 24, 6000, 128, 3},
-        {0, 1, true, 30, 12000, 192, -1},
-        {3, 1, false, 24, 6000, 128, -1},
+        {0, 0, true, 30, 12000, 192, 0},  {2, 0, false, 25, 8000, 128, 2},  {3, 0, false, 24, 6000, 128, 3},
+        {0, 1, true, 30, 12000, 192, -1}, {3, 1, false, 24, 6000, 128, -1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "quality " << test.quality << ", codec " << test.codec);
@@ -67,7 +64,7 @@ TEST_F(DeviceProfile, QualityAndCodecSetPassesFrameRateAndBitRates)
         CDSLibBEProfile* own = fresh.FindDeviceProfile(9);
         ASSERT_NE(nullptr, own);
         CDSLibBECmVideoSettingQVM2* before = Item<CDSLibBECmVideoSettingQVM2>(own->m_CmFile.m_CmVideo,
-                                                                            "CDSLibBECmVideoSettingQVM2");
+                                                                              "CDSLibBECmVideoSettingQVM2");
         ASSERT_NE(nullptr, before);
         BOOL usedDefault = FALSE;
         const long profileQuality = before->quality.GetSelectedValue(&usedDefault);

@@ -49,8 +49,8 @@ TEST_F(ConversionJobs, OnlyWholeAudioExtensionsMakeAudioOutputs)
         LPCSTR path;
         LPCSTR name;
     } cases[] = {
-        {"C:\\a\\loud.MP3", "loud.m4a"},   {"C:\\a\\b.Ogg", "b.m4a"},     {"C:\\a\\c.wma", "c.m4a"},
-        {"C:\\a\\d.m4a", "d.m4a"},         {"C:\\a\\e.mp3x", "e.mp4"},    {"C:\\a\\f.mp3.avi", "f.mp3.mp4"},
+        {"C:\\a\\loud.MP3", "loud.m4a"}, {"C:\\a\\b.Ogg", "b.m4a"},  {"C:\\a\\c.wma", "c.m4a"},
+        {"C:\\a\\d.m4a", "d.m4a"},       {"C:\\a\\e.mp3x", "e.mp4"}, {"C:\\a\\f.mp3.avi", "f.mp3.mp4"},
         {"C:\\a\\wav", "wav.mp4"},
     };
     choices.quality = 0;
@@ -138,8 +138,8 @@ TEST_F(ConversionJobs, ChapterMarksFollowTheChapterLengths)
         ASSERT_EQ(S_OK, BuildEncoderJobs(profile, entries, choices, runEncoder, &notAdded));
         ASSERT_EQ(1, runEncoder.GetJobCount());
         CDSLibBESourceSegment* segment = runEncoder.GetJob(0)->GetSource(0)->GetSegment(0);
-        const std::vector<__int64> expected =
-            chapterSupport ? std::vector<__int64>{0, 10 * kSecond, 30 * kSecond} : std::vector<__int64>{};
+        const std::vector<__int64> expected = chapterSupport ? std::vector<__int64>{0, 10 * kSecond, 30 * kSecond}
+                                                             : std::vector<__int64>{};
         EXPECT_EQ(expected, segment->vBookmark);
         EXPECT_EQ("Artist", segment->cMetaArtist);
         EXPECT_EQ("Feature", segment->cMetaTitle);
@@ -168,7 +168,7 @@ TEST_F(ConversionJobs, StreamsCarrySettingsAndChosenIds)
 
     const struct
     {
-        long audioId;  // -2: no audio stream
+        long audioId;       // -2: no audio stream
         long subpictureId;  // -2: no sub-picture stream
     } streams[] = {{129, 33}, {-2, -2}, {-1, -2}, {-2, -2}};
     for (long i = 0; i < 4; ++i) {
@@ -280,9 +280,9 @@ TEST_F(ConversionJobs, NamesStayInsideTheDestination)
     std::vector<CString> refused;
     for (const auto& test : cases) {
         if (test.expected)
-            expected.push_back(expected.empty() ? test.expected
-                                                : std::string(test.expected).insert(strlen(test.expected) - 4,
-                                                                                     "-Title1"));
+            expected.push_back(expected.empty()
+                                   ? test.expected
+                                   : std::string(test.expected).insert(strlen(test.expected) - 4, "-Title1"));
         else
             refused.push_back(test.discName);
     }

@@ -22,7 +22,12 @@ namespace {
 class ProblemListReader
 {
 public:
-    ProblemListReader() { s_rows.clear(); s_read = false; m_timer = SetTimer(nullptr, 0, 50, OnTimer); }
+    ProblemListReader()
+    {
+        s_rows.clear();
+        s_read = false;
+        m_timer = SetTimer(nullptr, 0, 50, OnTimer);
+    }
     ~ProblemListReader() { KillTimer(nullptr, m_timer); }
     ProblemListReader(const ProblemListReader&) = delete;
     ProblemListReader& operator=(const ProblemListReader&) = delete;

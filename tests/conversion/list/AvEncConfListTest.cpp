@@ -67,13 +67,12 @@ TEST(AvEncConfListArchive, ARecordOfAnotherSizeFailsTheLoadAndLeavesNoRecord)
     {
         long size;
         int cause;
-    } cases[] = {{180, -1}, {100, kBadRecord}, {181, kBadRecord}, {0x7FFFFFFF, kBadRecord}, {-1, kBadRecord},
-                 {0, kBadRecord}};
+    } cases[] = {{180, -1},        {100, kBadRecord}, {181, kBadRecord}, {0x7FFFFFFF, kBadRecord},
+                 {-1, kBadRecord}, {0, kBadRecord}};
     for (const auto& c : cases) {
         CAvEncConfList list;
         list.records.push_back(PatternRecord(99));
-        EXPECT_EQ(c.cause, LoadCause(OneRecordOfSize(c.size), [&](CArchive& ar) { list.Serialize(ar); }))
-            << c.size;
+        EXPECT_EQ(c.cause, LoadCause(OneRecordOfSize(c.size), [&](CArchive& ar) { list.Serialize(ar); })) << c.size;
         EXPECT_EQ(c.cause == -1 ? 1u : 0u, list.records.size()) << c.size;
     }
 }

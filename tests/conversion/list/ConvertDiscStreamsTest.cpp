@@ -72,8 +72,8 @@ TEST_F(ConvertDiscStreams, AudioNamesTellLanguageCodingAndChannels)
 TEST_F(ConvertDiscStreams, AudioChoicesAreTheStreamsOrAnExplanation)
 {
     ConvertTitle title;
-    ConvertSetAudioChoices(title, {Audio(0x80, "en", "English", DVD_AUDIO_AC3, 2),
-                                   Audio(0xC0, "de", "German", DVD_AUDIO_MPEG1, 2)});
+    ConvertSetAudioChoices(
+        title, {Audio(0x80, "en", "English", DVD_AUDIO_AC3, 2), Audio(0xC0, "de", "German", DVD_AUDIO_MPEG1, 2)});
     EXPECT_EQ((std::vector<std::string>{"English (AC3 2 Channels)", "German (MPEG1 2 Channels)"}),
               Texts(title.audioNames));
     EXPECT_EQ((std::vector<long>{0x80, 0xC0}), title.audioIds);
@@ -99,12 +99,24 @@ TEST_F(ConvertDiscStreams, TheSubtitleInTheUsersLanguageIsChosen)
         std::vector<long> ids;
         long index;
     } cases[] = {
-        {"English only, English user", {Subpicture(0x20, "en", "English")}, kEnglish,
-         {"no subtitle", "English"}, {-1, 0x20}, 1},
-        {"English only, German user", {Subpicture(0x20, "en", "English")}, kGerman,
-         {"no subtitle", "English"}, {-1, 0x20}, 0},
-        {"second of two", {Subpicture(0x20, "fr", ""), Subpicture(0x21, "de", "")}, kGerman,
-         {"no subtitle", "French", "German"}, {-1, 0x20, 0x21}, 2},
+        {"English only, English user",
+         {Subpicture(0x20, "en", "English")},
+         kEnglish,
+         {"no subtitle", "English"},
+         {-1, 0x20},
+         1},
+        {"English only, German user",
+         {Subpicture(0x20, "en", "English")},
+         kGerman,
+         {"no subtitle", "English"},
+         {-1, 0x20},
+         0},
+        {"second of two",
+         {Subpicture(0x20, "fr", ""), Subpicture(0x21, "de", "")},
+         kGerman,
+         {"no subtitle", "French", "German"},
+         {-1, 0x20, 0x21},
+         2},
         {"no language", {Subpicture(0x20, "", "Signs")}, kEnglish, {"no subtitle", "Signs"}, {-1, 0x20}, 0},
         {"none", {}, kEnglish, {"No subtitles detected"}, {-1}, 0},
     };

@@ -24,11 +24,11 @@ ConvertPageTest::~ConvertPageTest()
 CAudioVideoConvertForm& ConvertPageTest::MakePage(int videoCodec)
 {
     app.WriteProfileInt("Settings", "VideoCodec", videoCodec);
-    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr));
     page = new CAudioVideoConvertForm;
-    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &frame,
-                             AFX_IDW_PANE_FIRST));
+    EXPECT_TRUE(
+        page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &frame, AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     page->OnActivateView(TRUE, page, nullptr);
     Pump();

@@ -41,7 +41,13 @@ TEST(ConvertInfoOldArchive, AnEntryKeepsPathAndFlagsOnly)
     stored.m_nYear = 1999;
     stored.m_titles.resize(2);
     const std::string bytes = StoreBytes([&](CArchive& ar) { stored.Serialize(ar); });
-    EXPECT_EQ(std::string("\x02\x9F\0\0" "\x01\0\0\0" "\x03" "D:\\" "\x01", 13), bytes);
+    EXPECT_EQ(std::string("\x02\x9F\0\0"
+                          "\x01\0\0\0"
+                          "\x03"
+                          "D:\\"
+                          "\x01",
+                          13),
+              bytes);
 
     CConvertInfoOld loaded;
     Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });

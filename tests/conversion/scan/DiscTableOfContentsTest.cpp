@@ -21,8 +21,8 @@ void WriteTracks(const TempFolder& folder, const std::vector<unsigned>& startFra
         char name[16];
         std::snprintf(name, sizeof(name), "Track%02u.cda", static_cast<unsigned>(i + 1));
         ASSERT_TRUE(testsupport::WriteFileBytes(
-            folder / name, testsupport::MakeCdaFile(static_cast<unsigned>(i + 1), startFrames[i] - 150,
-                                                    end - startFrames[i])));
+            folder / name,
+            testsupport::MakeCdaFile(static_cast<unsigned>(i + 1), startFrames[i] - 150, end - startFrames[i])));
     }
 }
 
@@ -86,8 +86,9 @@ TEST(CdaTableOfContents, FoldersWithoutAUsableDisc)
         {"not a track file", {{"Track01.cda", std::string(44, 'x')}}},
         {"a track file cut short", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75).substr(0, 40)}}},
         {"a track of no length", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 0)}}},
-        {"a track beyond 99:59:74", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75)},
-                                     {"Track02.cda", testsupport::MakeCdaFile(2, 449000, 850)}}},
+        {"a track beyond 99:59:74",
+         {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75)},
+          {"Track02.cda", testsupport::MakeCdaFile(2, 449000, 850)}}},
         {"a track of 4 G sectors", {{"Track01.cda", testsupport::MakeCdaFile(1, 0xFFFFFF00u, 0xFFFFFFFFu)}}},
     };
     for (const auto& c : cases) {

@@ -74,8 +74,10 @@ TEST(ExtractStreamNames, HiddenIdsAndThePlaceholder)
         std::vector<std::string> names;
         std::vector<DWORD> keptIds;
     } cases[] = {
-        {"visible around the hidden range", {0x88, 0x89, 0x8F, 0x90},
-         {"English (ac3 2)", "English (ac3 2)"}, {0x88, 0x90}},
+        {"visible around the hidden range",
+         {0x88, 0x89, 0x8F, 0x90},
+         {"English (ac3 2)", "English (ac3 2)"},
+         {0x88, 0x90}},
         {"only hidden streams", {0x89, 0x8C, 0x8F}, {"---"}, {}},
         {"no streams", {}, {"---"}, {}},
         {"a CD's stream", {0}, {"English (ac3 2)"}, {0}},

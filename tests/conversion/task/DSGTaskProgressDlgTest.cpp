@@ -270,8 +270,7 @@ TEST(TaskProgressDialog, TasksWhoseWeightsAreNotAHundredDoNotStart)
 
 TEST(TaskProgressDialog, ThePowerOffComesOnlyAfterTheCountdownThatCancelStops)
 {
-    enum class Then
-    {
+    enum class Then {
         Wait,
         StopCountdown,
         CancelRun,

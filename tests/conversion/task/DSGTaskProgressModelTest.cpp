@@ -24,12 +24,8 @@ TEST(TaskProgressModel, TheOverallBarReachesAHundredOnlyWhenCompleted)
         int currentPos;
     };
     const Case cases[] = {
-        {0, false, 100, "1 %", 100},
-        {42.4, false, 4240, "42 %", 4240},
-        {99.6, false, 9900, "99 %", 9960},
-        {100, false, 9900, "99 %", 10000},
-        {140, false, 9900, "99 %", 10000},
-        {100, true, 10000, "100 %", 10000},
+        {0, false, 100, "1 %", 100},       {42.4, false, 4240, "42 %", 4240}, {99.6, false, 9900, "99 %", 9960},
+        {100, false, 9900, "99 %", 10000}, {140, false, 9900, "99 %", 10000}, {100, true, 10000, "100 %", 10000},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.percent);
@@ -64,8 +60,8 @@ TEST(TaskProgressModel, TheRemainingTimeHasNoEstimateBeforeAnyProgress)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        EXPECT_STREQ(test.text, CDSGTaskProgressModel::RemainingText(test.overall, test.hasGiven ? &test.given : nullptr,
-                                                                     test.elapsed));
+        EXPECT_STREQ(test.text, CDSGTaskProgressModel::RemainingText(
+                                    test.overall, test.hasGiven ? &test.given : nullptr, test.elapsed));
     }
 }
 

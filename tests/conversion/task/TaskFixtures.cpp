@@ -24,7 +24,10 @@ int SegmentTimes::Next()
 }
 
 TimedWriter::TimedWriter(CDSLibGraph* graph, betest::Script& script, long container, SegmentTimes& times)
-    : FakeWriter(graph, script, container), m_events(script), m_times(times), m_abort(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    : FakeWriter(graph, script, container),
+      m_events(script),
+      m_times(times),
+      m_abort(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
@@ -56,8 +59,7 @@ HRESULT TimedWriter::OnSegmentStart(CDSLibBEJobEntry* job, long sourceIndex, lon
     m_graph->GraphBuilder()->QueryInterface(IID_IMediaEventSink, sink.PutVoid());
     const HANDLE abort = m_abort;
     m_timer = std::thread([sink, milliseconds, abort] {
-        if (WaitForSingleObject(abort, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds)) ==
-            WAIT_TIMEOUT)
+        if (WaitForSingleObject(abort, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT)
             sink->Notify(EC_COMPLETE, S_OK, 0);
     });
     return S_OK;

@@ -47,8 +47,8 @@ public:
     std::unique_ptr<testsupport::MappedDrive> drive;
 };
 
-RecorderFolders* const recorders =
-    static_cast<RecorderFolders*>(testing::AddGlobalTestEnvironment(new RecorderFolders));
+RecorderFolders* const recorders = static_cast<RecorderFolders*>(
+    testing::AddGlobalTestEnvironment(new RecorderFolders));
 
 }  // namespace
 
@@ -75,11 +75,11 @@ void CopyPageTest::TearDown()
 
 CCDCopyForm& CopyPageTest::MakePage()
 {
-    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
     page = new CCDCopyForm;
-    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame,
-                             AFX_IDW_PANE_FIRST));
+    EXPECT_TRUE(
+        page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     testsupport::PumpPending();
     return *page;

@@ -32,10 +32,10 @@ TEST_F(CopyPageTest, StartCopiesTheSourceDiscThroughTheImageItMadeAndDeletesOnly
     ASSERT_EQ(DataDiscImage(), testsupport::ReadFileBytes(DiscFile(1, "disc.iso")));
     EXPECT_EQ("complete", DiscStatus(DiscFile(1, "disc.ini")));
     std::string listing;
-    EXPECT_EQ(0, testsupport::RunNativeTool("xorriso -indev " +
-                                                testsupport::NativePathArgument(DiscFile(1, "disc.iso")) +
-                                                " -find / -type f -exec lsdl 2>&1",
-                                            listing));
+    EXPECT_EQ(0,
+              testsupport::RunNativeTool("xorriso -indev " + testsupport::NativePathArgument(DiscFile(1, "disc.iso")) +
+                                             " -find / -type f -exec lsdl 2>&1",
+                                         listing));
     EXPECT_NE(std::string::npos, listing.find("300000")) << listing;
     EXPECT_NE(std::string::npos, listing.find("/readme.txt")) << listing;
     EXPECT_EQ(CString(imagePath), app.GetProfileString("CDCopy", "ImagePath"));
@@ -194,8 +194,8 @@ TEST_F(CopyPageTest, AFailedReadOrWriteIsReportedAsAFailure)
 {
     const struct
     {
-        bool blockImage;   // the engine cannot write its part of the image
-        LPCSTR capacity;   // of the blank disc in recorder 1
+        bool blockImage;  // the engine cannot write its part of the image
+        LPCSTR capacity;  // of the blank disc in recorder 1
     } cases[] = {
         {true, "737280000"},
         {false, "2048"},  // the disc is far too small

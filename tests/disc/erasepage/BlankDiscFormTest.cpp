@@ -58,8 +58,8 @@ class ErasePage : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                   nullptr, nullptr));
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                   nullptr));
     }
     void TearDown() override
     {
@@ -85,8 +85,8 @@ protected:
     CBlankDiscForm& MakePage()
     {
         page = new CBlankDiscForm;
-        EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame,
-                                 AFX_IDW_PANE_FIRST));
+        EXPECT_TRUE(
+            page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &frame, AFX_IDW_PANE_FIRST));
         page->OnInitialUpdate();
         page->OnActivateView(TRUE, page, nullptr);
         testsupport::PumpPending();
@@ -101,10 +101,7 @@ protected:
         return text;
     }
     // Checks the method's radio button, as a click does.
-    void ChooseMethod(UINT id)
-    {
-        page->CheckRadioButton(IDC_BLANK_QUICK, IDC_BLANK_FULL, id);
-    }
+    void ChooseMethod(UINT id) { page->CheckRadioButton(IDC_BLANK_QUICK, IDC_BLANK_FULL, id); }
     // Waits for the erase to end, then closes its dialog as the user does;
     // with a name, a picture of the page and the dialog goes to the artefacts first.
     // While it is open the dialog is the application's current dialog.
@@ -113,8 +110,7 @@ protected:
         CKORTaskProgressDialog* dialog = page->GetProgressDialog();
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(dialog, app.currentDialog);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->GetEndState() == endState; }, 30000))
-            << app.Messages();
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->GetEndState() == endState; }, 30000)) << app.Messages();
         if (picture != nullptr) {
             testsupport::PumpFor(300);
             for (CWnd* window : {static_cast<CWnd*>(page), static_cast<CWnd*>(dialog)}) {

@@ -20,7 +20,6 @@ using testsupport::FileExistsAt;
 
 namespace {
 
-
 class ImageReports : public KOR::ReportingObject
 {
 public:

@@ -22,8 +22,7 @@ CString RecorderFixture::RecorderFolder(int index) const
     return m_folder / name;
 }
 
-void RecorderFixture::PutDisc(int index, int mediaType, const char* status, bool erasable,
-                              unsigned long long capacity)
+void RecorderFixture::PutDisc(int index, int mediaType, const char* status, bool erasable, unsigned long long capacity)
 {
     CString text;
     text.Format("[Disc]\r\nMediaType=%d\r\nStatus=%s\r\nErasable=%d\r\nCapacity=%llu\r\n", mediaType, status,

@@ -24,16 +24,13 @@ struct ScaleCase
 TEST(DiscRateScale, TheFirstRateOfAMediumPicksItsUnitTextAndTheChartMaximum)
 {
     const ScaleCase cases[] = {
-        {true, 3, 2000, 11.34, 20, IDS_DISC_SPEED_CD},      // CD-RW at about 11x
-        {true, 6, 11080, 8.0, 10, IDS_DISC_SPEED_DVD},      // DVD-RW at 8x
-        {true, 19, 8991 * 3, 3.0, 5, IDS_DISC_SPEED_BD},    // BD-RE at 3x
+        {true, 3, 2000, 11.34, 20, IDS_DISC_SPEED_CD},        // CD-RW at about 11x
+        {true, 6, 11080, 8.0, 10, IDS_DISC_SPEED_DVD},        // DVD-RW at 8x
+        {true, 19, 8991 * 3, 3.0, 5, IDS_DISC_SPEED_BD},      // BD-RE at 3x
         {true, 15, 176.4 * 48, 48.0, 50, IDS_DISC_SPEED_CD},  // the double-layer DVD+RW counts as a CD here
-        {true, 9, 1385 * 0.5, 0.5, 1, IDS_DISC_SPEED_DVD},
-        {true, 3, 176.4 * 250, 250, 500, IDS_DISC_SPEED_CD},
-        {false, 3, 2000, 1.95, 2, IDS_DISC_RATE_MBS},
-        {false, 3, 500, 500, 1000, IDS_DISC_RATE_KBS},
-        {false, 6, 6000, 5.86, 10, IDS_DISC_RATE_MBS},
-        {false, 6, 30000, 29.3, 50, IDS_DISC_RATE_MBS},
+        {true, 9, 1385 * 0.5, 0.5, 1, IDS_DISC_SPEED_DVD},   {true, 3, 176.4 * 250, 250, 500, IDS_DISC_SPEED_CD},
+        {false, 3, 2000, 1.95, 2, IDS_DISC_RATE_MBS},        {false, 3, 500, 500, 1000, IDS_DISC_RATE_KBS},
+        {false, 6, 6000, 5.86, 10, IDS_DISC_RATE_MBS},       {false, 6, 30000, 29.3, 50, IDS_DISC_RATE_MBS},
         {false, 17, 60000, 58.6, 100, IDS_DISC_RATE_MBS},
     };
     for (const ScaleCase& c : cases) {
@@ -103,7 +100,7 @@ TEST(DiscChartStep, TheStepShrinksWhenThePointsFillThreeQuartersOfTheWidth)
     {
         int points, width, step, expected;
     } cases[] = {
-        {29, 400, 10, 10}, {30, 400, 10, 5}, {59, 400, 5, 5}, {60, 400, 5, 2},
+        {29, 400, 10, 10}, {30, 400, 10, 5},  {59, 400, 5, 5}, {60, 400, 5, 2},
         {150, 400, 2, 1},  {5000, 400, 1, 1}, {1, 0, 10, 5},
     };
     for (const Case& c : cases)
@@ -122,14 +119,14 @@ TEST(DiscTransferRate, ARateNeedsAnEarlierSampleBytesAndTime)
         bool rate;
         double kbps;
     } cases[] = {
-        {5 * second, 100, 6 * second, 1100, true, 2000},       // 1000 blocks of 2 KB in a second
+        {5 * second, 100, 6 * second, 1100, true, 2000},  // 1000 blocks of 2 KB in a second
         {5 * second, 100, 5 * second + second / 2, 600, true, 2000},
-        {0, 100, 6 * second, 1100, false, 0},                  // no earlier sample
+        {0, 100, 6 * second, 1100, false, 0},  // no earlier sample
         {5 * second, 0, 6 * second, 1100, false, 0},
         {5 * second, -1, 6 * second, 1100, false, 0},
-        {5 * second, 100, 6 * second, 100, false, 0},          // no bytes
+        {5 * second, 100, 6 * second, 100, false, 0},  // no bytes
         {5 * second, 100, 6 * second, 50, false, 0},
-        {5 * second, 100, 5 * second, 1100, false, 0},         // no time between
+        {5 * second, 100, 5 * second, 1100, false, 0},  // no time between
     };
     for (const Case& c : cases) {
         double kbps = -1;
@@ -174,10 +171,8 @@ TEST(DiscProgressTexts, BarsAndTheOwnerCaptionShowClampedPercents)
         const char* text;
         const char* caption;
     } cases[] = {
-        {-5, 0, "0 %", "(0%) Bravik"},
-        {0, 0, "0 %", "(0%) Bravik"},
-        {42.7, 4270, "43 %", "(42%) Bravik"},
-        {100, 10000, "100 %", "(100%) Bravik"},
+        {-5, 0, "0 %", "(0%) Bravik"},          {0, 0, "0 %", "(0%) Bravik"},
+        {42.7, 4270, "43 %", "(42%) Bravik"},   {100, 10000, "100 %", "(100%) Bravik"},
         {150, 10000, "100 %", "(100%) Bravik"},
     };
     for (const Case& c : cases) {

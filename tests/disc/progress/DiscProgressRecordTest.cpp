@@ -17,8 +17,8 @@ TEST(DiscProgressRecord, TransferSamplesBecomeRatePointsInOrder)
     record.AddTransfer(1600, 6 * kSecond, 2048);  // at the same time: counted with the next
     record.AddTransfer(2100, 7 * kSecond, 2048);
     record.AddMarker();
-    record.AddTransfer(0, 8 * kSecond, 2048);     // a new track: no point, but the sample
-    record.AddTransfer(10, 9 * kSecond, 2048);    // after a sample of 0: the count starts again
+    record.AddTransfer(0, 8 * kSecond, 2048);   // a new track: no point, but the sample
+    record.AddTransfer(10, 9 * kSecond, 2048);  // after a sample of 0: the count starts again
 
     const DiscProgressSnapshot view = record.TakeSnapshot();
     ASSERT_EQ(5u, view.rateEvents.size());

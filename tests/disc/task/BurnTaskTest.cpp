@@ -18,7 +18,6 @@ using testsupport::FileExistsAt;
 
 namespace {
 
-
 // "mm:ss:ff" in frames.
 unsigned CueFrames(const std::string& time)
 {
@@ -160,7 +159,7 @@ TEST_F(BurnTask, TheWriteModeFollowsTheDiscTheDriveAndThePregap)
         int tracks;
         int mediaType;
         const char* modeLine;
-        bool closed;           // "Closing Session..." reported
+        bool closed;  // "Closing Session..." reported
         int state;
         const char* status;    // of the disc afterwards
         unsigned trackPregap;  // frames before the second track
@@ -224,7 +223,7 @@ TEST_F(BurnTask, CompilationsThatCannotBeWrittenAreRefusedBeforeTheDriveIsTouche
     const struct
     {
         bool audio;
-        int files;       // top-level files; -1: no tree at all
+        int files;  // top-level files; -1: no tree at all
         const char* line;
     } cases[] = {
         {true, 100, "3:Too many audio tracks: an audio CD holds at most 99."},
@@ -263,8 +262,7 @@ TEST_F(BurnTask, CompilationsThatCannotBeWrittenAreRefusedBeforeTheDriveIsTouche
 
 TEST_F(BurnTask, TheWaitForADiscOffersCancelEachTime)
 {
-    const std::string insert =
-        "Please insert an empty disk into this device: CUTLANE VIRTUAL RW 1 1.00";
+    const std::string insert = "Please insert an empty disk into this device: CUTLANE VIRTUAL RW 1 1.00";
     {
         // Two retries without a disc, then Cancel.
         TaskBurnCreatedTree* pTask = NewTask(1);

@@ -26,10 +26,10 @@ TEST(EraseEstimate, SecondsByMediumModeAndSpeed)
         DWORD speed;
         int seconds;
     } cases[] = {
-        {3, true, 1411, 591},   {3, false, 1411, 120},   {3, true, 0, 0},        {3, false, 0, 0},
-        {6, false, 2770, 947},  {6, true, 2770, 947},    {7, false, 2770, 120},  {8, true, 2770, 2254},
-        {9, false, 2770, 60},   {9, true, 2770, 1774},   {15, true, 2770, 3114}, {15, false, 2770, 120},
-        {2, true, 1411, 0},     {17, true, 8991, 0},
+        {3, true, 1411, 591},  {3, false, 1411, 120}, {3, true, 0, 0},        {3, false, 0, 0},
+        {6, false, 2770, 947}, {6, true, 2770, 947},  {7, false, 2770, 120},  {8, true, 2770, 2254},
+        {9, false, 2770, 60},  {9, true, 2770, 1774}, {15, true, 2770, 3114}, {15, false, 2770, 120},
+        {2, true, 1411, 0},    {17, true, 8991, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.seconds, TaskBurnCreatedTree::EstimateEraseSeconds(c.mediaType, c.full, c.speed))
@@ -61,7 +61,10 @@ TEST_F(EraseTask, EraseOnlyRunsAskBeforeAFullEraseAndEstimateTheTime)
         std::vector<std::string> lines;
         std::vector<int> steps;
     } cases[] = {
-        {true, true, 0, 0,
+        {true,
+         true,
+         0,
+         0,
          {drive, "1:Testing unit ready...", "1:Erasing disc in fast mode...", "1:Ejecting the disc..."},
          {120, -1}},
         {true, false, 0, 0, {drive, "1:Testing unit ready...", "1:Erasing disc in fast mode..."}, {120, -1}},
@@ -188,23 +191,60 @@ TEST_F(SharedDrive, EraseWithQuestionsAsksOnlyWhereADiscNeedsIt)
         {"full erase", WrittenCd, false, true, false, false, false, {}, 0, {}, false, true},
         {"full erase without disc", None, false, true, false, false, false, {}, kCancelled, {}, false, false},
         {"blank", Blank, false, true, false, true, false, {}, 0, {}, false, false},
-        {"complete RAM kept", WrittenRam, false, true, false, true, false, {{IDOK, nullptr}}, 0, {30020}, false,
-         false},
-        {"complete RAM erased", WrittenRam, false, true, false, true, true, {{IDOK, nullptr}}, 0, {30020}, false,
-         true},
+        {"complete RAM kept", WrittenRam, false, true, false, true, false, {{IDOK, nullptr}}, 0, {30020}, false, false},
+        {"complete RAM erased", WrittenRam, false, true, false, true, true, {{IDOK, nullptr}}, 0, {30020}, false, true},
         {"erase wanted", WrittenCd, true, true, false, true, false, {{IDOK, nullptr}}, 0, {30020}, true, false},
-        {"erase refused", WrittenCd, true, true, false, true, false, {{IDCANCEL, nullptr}}, kCancelled, {30020},
-         false, false},
+        {"erase refused",
+         WrittenCd,
+         true,
+         true,
+         false,
+         true,
+         false,
+         {{IDCANCEL, nullptr}},
+         kCancelled,
+         {30020},
+         false,
+         false},
         {"asked and erased", WrittenCd, false, true, false, true, false, {{IDOK, nullptr}}, 0, {30020}, false, true},
         {"not asked", WrittenCd, false, false, false, true, false, {}, 0, {}, false, false},
         {"without asking", WrittenCd, false, false, true, true, false, {}, 0, {}, false, true},
-        {"not erasable until changed", WrittenCdR, false, true, false, true, false,
+        {"not erasable until changed",
+         WrittenCdR,
+         false,
+         true,
+         false,
+         true,
+         false,
          {{IDRETRY, nullptr}, {IDRETRY, [this] { PutDisc(0, MEDIA_CD_RW, "complete", true); }}, {IDOK, nullptr}},
-         0, {30100, 30100, 30020}, false, true},
-        {"not erasable", WrittenCdR, false, true, false, true, false, {{IDRETRY, nullptr}, {IDCANCEL, nullptr}},
-         kCancelled, {30100, 30100}, false, false},
-        {"no disc, then a blank one", None, false, true, false, true, false,
-         {{IDRETRY, [this] { PutDisc(0, MEDIA_CD_RW, "blank", true); }}}, 0, {30066}, false, false},
+         0,
+         {30100, 30100, 30020},
+         false,
+         true},
+        {"not erasable",
+         WrittenCdR,
+         false,
+         true,
+         false,
+         true,
+         false,
+         {{IDRETRY, nullptr}, {IDCANCEL, nullptr}},
+         kCancelled,
+         {30100, 30100},
+         false,
+         false},
+        {"no disc, then a blank one",
+         None,
+         false,
+         true,
+         false,
+         true,
+         false,
+         {{IDRETRY, [this] { PutDisc(0, MEDIA_CD_RW, "blank", true); }}},
+         0,
+         {30066},
+         false,
+         false},
         {"no disc", None, false, true, false, true, false, {{IDCANCEL, nullptr}}, kCancelled, {30066}, false, false},
     };
     for (const auto& c : cases) {
@@ -275,7 +315,7 @@ TEST_F(SharedDrive, HoldersShareTheDriveAndGiveBackItsOwner)
         EXPECT_EQ(&m_owner, drive->GetOwner());
         EXPECT_EQ(S_OK, drive->AddListener(&listener));  // it no longer listened
         EXPECT_EQ(S_OK, drive->RemoveListener(&listener));
-        EXPECT_TRUE(drive->IsOpen());                              // still held by the first holder
+        EXPECT_TRUE(drive->IsOpen());  // still held by the first holder
     }
 
     // A holder that found no owner leaves none behind.

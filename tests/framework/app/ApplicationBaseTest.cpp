@@ -97,7 +97,8 @@ TEST(ApplicationStartup, OnlyTheArgumentCloseItselfEndsTheStart)
 class FakeArguments
 {
 public:
-    explicit FakeArguments(std::vector<const char*> args) : m_args(std::move(args)), m_savedArgc(__argc), m_savedArgv(__argv)
+    explicit FakeArguments(std::vector<const char*> args)
+        : m_args(std::move(args)), m_savedArgc(__argc), m_savedArgv(__argv)
     {
         m_args.push_back(nullptr);
         __argc = static_cast<int>(m_args.size() - 1);
@@ -319,7 +320,8 @@ TEST_F(ApplicationMessages, F5MakesTheDeviceListsRescanWhenTheSearchIsOn)
 TEST_F(ApplicationMessages, RestoringTheMainWindowRestoresTheProgressDialog)
 {
     CWnd progress;
-    ASSERT_TRUE(progress.CreateEx(0, nullptr, "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        progress.CreateEx(0, nullptr, "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     theApp.m_pProgressDlg = &progress;
     mainWnd.ShowWindow(SW_MINIMIZE);
     progress.ShowWindow(SW_MINIMIZE);
@@ -355,7 +357,8 @@ END_MESSAGE_MAP()
 TEST_F(ApplicationMessages, TheSubclassedMainWindowPassesSizeMovesToItsViews)
 {
     CRecordingView view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &mainWnd, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(
+        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &mainWnd, AFX_IDW_PANE_FIRST));
     theApp.m_bSubclassMainWnd = TRUE;
     Filter(WM_NULL);
     EXPECT_TRUE(theApp.m_bMainWndSubclassed);

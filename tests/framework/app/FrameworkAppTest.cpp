@@ -39,7 +39,8 @@ TEST(FrameworkApplication, ARememberedAnswerIsReadFromAndWrittenToTheProfile)
     ASSERT_NE(nullptr, pRecord);
     EXPECT_EQ(IDNO, pRecord->nAnswer);
     EXPECT_EQ(0x22000030u, pRecord->dwFlags);
-    EXPECT_EQ(CString("OLE initialization failed.  Make sure that the OLE libraries are the correct version."), pRecord->strText);
+    EXPECT_EQ(CString("OLE initialization failed.  Make sure that the OLE libraries are the correct version."),
+              pRecord->strText);
     // A second registration changes nothing.
     theApp.WriteProfileInt("MessageBoxes", "30219", IDYES);
     theApp.RegisterRememberedAnswer(MESSAGE);
@@ -59,8 +60,9 @@ TEST(FrameworkApplication, ARememberedAnswerIsReturnedWithoutABox)
     theApp.RegisterRememberedAnswer(MESSAGE);
     EXPECT_EQ(IDYES, AfxMessageBox(MESSAGE, MB_YESNO));
     std::string text = trace.Text();
-    EXPECT_NE(std::string::npos, text.find("CKorMessageBox AUTO-Answer for 30219 'OLE initialization failed.  Make sure "
-                                           "that the OLE libraries are the correct version.': 'Yes' (Default would be 'OK')"))
+    EXPECT_NE(std::string::npos,
+              text.find("CKorMessageBox AUTO-Answer for 30219 'OLE initialization failed.  Make sure "
+                        "that the OLE libraries are the correct version.': 'Yes' (Default would be 'OK')"))
         << text;
     theApp.SaveRememberedAnswers();
 }

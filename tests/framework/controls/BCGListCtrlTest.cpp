@@ -63,11 +63,7 @@ TEST_F(BCGList, HeaderClicksSortAndToggleTheOrder)
         BOOL ascending;
     };
     const Step steps[] = {
-        {0, {1, 2, 3}, TRUE},
-        {0, {3, 2, 1}, FALSE},
-        {1, {3, 2, 1}, TRUE},
-        {1, {1, 2, 3}, FALSE},
-        {0, {1, 2, 3}, TRUE},
+        {0, {1, 2, 3}, TRUE}, {0, {3, 2, 1}, FALSE}, {1, {3, 2, 1}, TRUE}, {1, {1, 2, 3}, FALSE}, {0, {1, 2, 3}, TRUE},
     };
     for (const Step& step : steps) {
         ClickHeaderItem(list.GetHeaderCtrl(), step.column);

@@ -92,4 +92,3 @@ std::wstring Wide(LPCSTR text)
     wide.resize(wcslen(wide.c_str()));
     return wide;
 }
-

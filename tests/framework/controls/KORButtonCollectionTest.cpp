@@ -94,7 +94,9 @@ TEST(KORButtonCollection, AClickTakesAndReleasesTheMouseAndNamesTheButton)
     owner.Down(owner.On(1));
     owner.Up(owner.On(1));
     ASSERT_EQ(4u, owner.events.size());
-    const int expected[][3] = {{KOR_BC_CAPTURE, -1, 0}, {KOR_BC_REPAINT, -1, 1}, {KOR_BC_RELEASE, -1, 0},
+    const int expected[][3] = {{KOR_BC_CAPTURE, -1, 0},
+                               {KOR_BC_REPAINT, -1, 1},
+                               {KOR_BC_RELEASE, -1, 0},
                                {KOR_BC_CLICKED, 1, 1}};
     for (size_t i = 0; i < owner.events.size(); ++i) {
         EXPECT_EQ(expected[i][0], owner.events[i].nCode) << i;

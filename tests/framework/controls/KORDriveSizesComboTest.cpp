@@ -41,8 +41,8 @@ class DriveSizesCombo : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 210, 300), &parent,
-                                 COMBO_ID));
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 210, 300),
+                                 &parent, COMBO_ID));
         parent.ShowWindow(SW_SHOW);
     }
     CString Text(int index) const { return EntryText(combo, index); }

@@ -35,7 +35,8 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == CKOREditFileOrFolder::s_uiRegMsgId_OnClick || message == CKOREditFileOrFolder::s_uiRegMsgId_Clicked) {
+        if (message == CKOREditFileOrFolder::s_uiRegMsgId_OnClick ||
+            message == CKOREditFileOrFolder::s_uiRegMsgId_Clicked) {
             EXPECT_EQ(reinterpret_cast<WPARAM>(&edit), wParam);
             const bool bOnClick = message == CKOREditFileOrFolder::s_uiRegMsgId_OnClick;
             events.push_back(bOnClick ? "OnClick" : "Clicked");
@@ -239,7 +240,8 @@ TEST(KOREditFileOrFolder, ValidationShowsItsMessageAndFailsWithTheFocusOnTheEdit
         {FALSE, KOR_FILE_MUST_EXIST, temp.Path(), 0, FALSE, "Please select a valid filename!"},
         {FALSE, KOR_FILE_MUST_EXIST, missing, 0, FALSE, "Please select a valid filename!"},
         {FALSE, KOR_FILE_OVERWRITE_PROMPT, file, 0, TRUE, file + "\nThis file already exists.\nReplace existing file?"},
-        {FALSE, KOR_FILE_OVERWRITE_PROMPT, file, 1, FALSE, file + "\nThis file already exists.\nReplace existing file?"},
+        {FALSE, KOR_FILE_OVERWRITE_PROMPT, file, 1, FALSE,
+         file + "\nThis file already exists.\nReplace existing file?"},
         {TRUE, KOR_FOLDER_MUST_EXIST, temp.Path() + "\\", 0, TRUE, ""},
         {TRUE, KOR_FOLDER_MUST_EXIST, missing, 0, FALSE, "Please select a valid folder!"},
     };
@@ -315,14 +317,17 @@ TEST(KOREditFileOrFolder, TheFileDialogIsAskedForTheProposedNameWithTheFlagsTitl
         CString title;
         CString filter;
     } cases[] = {
-        {"C:\\out\\song", ".mp3", 0, 0, nullptr, "C:\\out\\song.mp3", OFN_HIDEREADONLY, false, "Please select a file", allFiles},
-        {"C:\\out\\song", "", 0, 0, nullptr, "C:\\out\\song", OFN_HIDEREADONLY, false, "Please select a file", allFiles},
+        {"C:\\out\\song", ".mp3", 0, 0, nullptr, "C:\\out\\song.mp3", OFN_HIDEREADONLY, false, "Please select a file",
+         allFiles},
+        {"C:\\out\\song", "", 0, 0, nullptr, "C:\\out\\song", OFN_HIDEREADONLY, false, "Please select a file",
+         allFiles},
         {"C:\\out\\song.wav", ".mp3", KOR_FILE_OVERWRITE_PROMPT, 0, "Audio|*.wav||", "C:\\out\\song.wav",
          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, false, "Please select a file", "Audio|*.wav||"},
         {"C:\\in.wav", "", KOR_FILE_MUST_EXIST | KOR_FILE_OLD_STYLE_DIALOG, 0, nullptr, "C:\\in.wav",
          OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true, "Please select a file", allFiles},
         // A title from the string table brings the filter from there too.
-        {"C:\\in.wav", "", 0, 30216, "Audio|*.wav||", "C:\\in.wav", OFN_HIDEREADONLY, false, "Please select a folder", allFiles},
+        {"C:\\in.wav", "", 0, 30216, "Audio|*.wav||", "C:\\in.wav", OFN_HIDEREADONLY, false, "Please select a folder",
+         allFiles},
     };
     for (const auto& c : cases) {
         CFakeSystemDialogs dialogs;

@@ -124,8 +124,8 @@ TEST_F(ListDrag, FiveSelectedRowsGiveFiveNamesAfterTheFolderWithOneBackslash)
 
 TEST_F(ListDrag, ANotifyingWindowThatIsNoListControlObjectStartsNothing)
 {
-    HWND hBare = CreateWindowA(WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 100, 100, parent.m_hWnd, nullptr,
-                               nullptr, nullptr);
+    HWND hBare = CreateWindowA(WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 100, 100, parent.m_hWnd, nullptr, nullptr,
+                               nullptr);
     EXPECT_EQ(DWORD{DROPEFFECT_NONE}, BeginDrag(hBare, folder.Path()));
     EXPECT_FALSE(drop.TakeDropMessage());
     DestroyWindow(hBare);

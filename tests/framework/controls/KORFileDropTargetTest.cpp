@@ -184,10 +184,16 @@ TEST_F(FileDrop, TheProgramsOwnDragDataIsCopiedPerDrag)
 {
     using namespace std::string_literals;
     const ExtraCase cases[] = {
-        {"three bytes", "\x03\0\0\0" "abc"s, std::vector<BYTE>{'a', 'b', 'c'}},
+        {"three bytes",
+         "\x03\0\0\0"
+         "abc"s,
+         std::vector<BYTE>{'a', 'b', 'c'}},
         {"none in the next drag", std::nullopt, std::nullopt},
         {"an empty count", "\0\0\0\0"s, std::vector<BYTE>{}},
-        {"a count beyond the block", "\x0A\0\0\0" "abc"s, std::nullopt},
+        {"a count beyond the block",
+         "\x0A\0\0\0"
+         "abc"s,
+         std::nullopt},
     };
     const CLIPFORMAT format = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("KORFileDragDropExtraData"));
     const CString song = File("a.mp3");

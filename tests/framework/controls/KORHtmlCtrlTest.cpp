@@ -123,8 +123,9 @@ protected:
             return false;
         }
         const char* outcome = !dialog.created ? "not created"
-                              : dialog.html.GetReadyState() == READYSTATE_COMPLETE ? "created, document complete"
-                                                                                   : "created, wait ended by its time-out";
+                              : dialog.html.GetReadyState() == READYSTATE_COMPLETE
+                                  ? "created, document complete"
+                                  : "created, wait ended by its time-out";
         RecordProperty("browser", outcome);
         std::cout << "[ browser  ] " << outcome << std::endl;
         return dialog.created != FALSE;

@@ -61,8 +61,8 @@ TEST_F(LogList, InitGivesTheIconTimeAndDescriptionColumnsSizedToTheTimeText)
     EXPECT_EQ(CString("Description"), HeaderText(2));
     EXPECT_EQ(20, list.GetColumnWidth(0));
     const CString now = NowStamp();
-    const int timeWidth =
-        static_cast<int>(list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(now))));
+    const int timeWidth = static_cast<int>(
+        list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(now))));
     ASSERT_GT(timeWidth, 0);
     EXPECT_EQ(timeWidth + 20, list.GetColumnWidth(1));
     EXPECT_EQ(timeWidth + 40, list.GetFixedWidth());

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const int COMBO_ID = CHOOSER_ID;
@@ -26,8 +25,8 @@ protected:
         drives.Add(1, 2, "(R:) Pellworth DVD-RW", drive.Letter(), true);
         drives.Add(1, 3, "(S:) Pellworth DVD-ROM", "S", false);
         drives.Add(2, 1, "(Q:) Pellworth BD-RE", "", true);
-        hCombo = CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 300,
-                               200, parent.m_hWnd, reinterpret_cast<HMENU>(COMBO_ID), nullptr, nullptr);
+        hCombo = CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 300, 200,
+                               parent.m_hWnd, reinterpret_cast<HMENU>(COMBO_ID), nullptr, nullptr);
         doc.m_strImageFilter = "Images (*.iso)|*.iso||";
     }
     // The entry as a page adds it before the first exchange.

@@ -465,8 +465,8 @@ TEST(TimelineKeys, ArrowKeysMoveTheSelectedRangeAndShiftMovesItsEnd)
         double begin, end;
         int code;
     } cases[] = {
-        {VK_RIGHT, false, 10.05, 20.05, 3}, {VK_UP, false, 10.05, 20.05, 3},  {VK_LEFT, false, 9.95, 19.95, 3},
-        {VK_DOWN, false, 9.95, 19.95, 3},   {VK_RIGHT, true, 10, 20.05, 5},   {VK_LEFT, true, 10, 19.95, 5},
+        {VK_RIGHT, false, 10.05, 20.05, 3}, {VK_UP, false, 10.05, 20.05, 3}, {VK_LEFT, false, 9.95, 19.95, 3},
+        {VK_DOWN, false, 9.95, 19.95, 3},   {VK_RIGHT, true, 10, 20.05, 5},  {VK_LEFT, true, 10, 19.95, 5},
     };
     for (const auto& c : cases) {
         Page page;

@@ -55,8 +55,8 @@ TEST(DialogHeaderGeometry, TitleAndDescriptionSitBesideTheIconColumnIndentedByTh
         geometry.nAlignment = c.alignment;
         const CRect title = geometry.TitleRect(client, c.iconColumn);
         const CRect description = geometry.DescriptionRect(client, c.iconColumn);
-        EXPECT_EQ(c.title, title) << c.alignment << " " << c.iconColumn << ": " << title.left << "," << title.top
-                                  << "," << title.right << "," << title.bottom;
+        EXPECT_EQ(c.title, title) << c.alignment << " " << c.iconColumn << ": " << title.left << "," << title.top << ","
+                                  << title.right << "," << title.bottom;
         EXPECT_EQ(c.description, description)
             << c.alignment << " " << c.iconColumn << ": " << description.left << "," << description.top << ","
             << description.right << "," << description.bottom;

@@ -80,8 +80,7 @@ TEST(KorShareSpareWidth, TheRoomLeftBesideTheScrollBarGoesEvenlyToTheColumnsName
         {200, {1, 2}, {18, 32, 42, 40, 50}},  // 25 pixels spare: 12 each
         {176, {1, 2}, {18, 20, 30, 40, 50}},  // 1 pixel shared by two: none each
         {175, {1, 2}, {18, 20, 30, 40, 50}},  // the scroll bar takes what is left
-        {150, {1, 2}, {18, 20, 30, 40, 50}},
-        {200, {0}, {43, 20, 30, 40, 50}},
+        {150, {1, 2}, {18, 20, 30, 40, 50}}, {200, {0}, {43, 20, 30, 40, 50}},
     };
     for (const auto& c : cases) {
         std::vector<int> widths = {18, 20, 30, 40, 50};

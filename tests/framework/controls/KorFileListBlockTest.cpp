@@ -37,7 +37,10 @@ struct BlockCase
 TEST(KorFileListBlock, HoldsTheHeaderThenEachNameWideWithItsNulThenOneMore)
 {
     // Names at offset 20, drop point 0,0, client area, wide names.
-    const std::string header = "\x14\0\0\0" "\0\0\0\0\0\0\0\0" "\0\0\0\0" "\x01\0\0\0"s;
+    const std::string header = "\x14\0\0\0"
+                               "\0\0\0\0\0\0\0\0"
+                               "\0\0\0\0"
+                               "\x01\0\0\0"s;
     const BlockCase cases[] = {
         {{}, L"\0"s},
         {{"C:\\a.mp3"}, L"C:\\a.mp3\0\0"s},
@@ -68,8 +71,16 @@ TEST(KorFileListBlock, ReadsTheNamesOfOwnWideAndAnsiBlocks)
     const std::vector<CString> expected = {"C:\\a.mp3", "D:\\caf\xE9\\b c.wav"};
     const ReadCase cases[] = {
         {"own", [&] { return OwnFileListBlock(expected); }, TRUE, expected},
-        {"wide", [] { return WideFileListBlock({L"C:\\a.mp3", L"D:\\caf\u00E9\\b c.wav"}); }, TRUE, expected},
-        {"ansi", [] { return AnsiFileListBlock({"C:\\a.mp3", "D:\\caf\xE9\\b c.wav"}); }, TRUE, expected},
+        {"wide",
+         [] {
+             return WideFileListBlock({L"C:\\a.mp3", L"D:\\caf\u00E9\\b c.wav"});
+         },
+         TRUE, expected},
+        {"ansi",
+         [] {
+             return AnsiFileListBlock({"C:\\a.mp3", "D:\\caf\xE9\\b c.wav"});
+         },
+         TRUE, expected},
         {"shorter than its header", [] { return GlobalAlloc(GHND, 8); }, FALSE, {}},
     };
     for (const auto& c : cases) {

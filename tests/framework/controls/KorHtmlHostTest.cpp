@@ -17,26 +17,16 @@ struct KeyCase
 };
 
 const KeyCase KEY_CASES[] = {
-    {WM_KEYDOWN, VK_ESCAPE, false, false, true},
-    {WM_KEYDOWN, VK_F5, false, false, true},
-    {WM_KEYDOWN, VK_F11, false, false, true},
-    {WM_SYSKEYDOWN, VK_F11, false, true, true},
-    {WM_SYSKEYDOWN, VK_HOME, false, true, true},
-    {WM_SYSKEYDOWN, VK_LEFT, false, true, true},
-    {WM_SYSKEYDOWN, VK_RIGHT, false, true, true},
-    {WM_KEYDOWN, VK_HOME, false, false, false},
-    {WM_KEYDOWN, VK_LEFT, false, false, false},
-    {WM_KEYDOWN, VK_RIGHT, true, false, false},
-    {WM_SYSKEYDOWN, VK_UP, false, true, false},
-    {WM_KEYDOWN, 'Z', true, false, false},
-    {WM_KEYDOWN, 'B', true, false, false},
-    {WM_KEYDOWN, 'P', false, false, false},
-    {WM_KEYDOWN, 'P', false, true, false},
-    {WM_KEYDOWN, VK_F4, false, false, false},
-    {WM_KEYDOWN, VK_TAB, false, false, false},
-    {WM_KEYUP, VK_ESCAPE, false, false, false},
-    {WM_CHAR, 'P', true, false, false},
-    {WM_SYSKEYUP, VK_LEFT, false, true, false},
+    {WM_KEYDOWN, VK_ESCAPE, false, false, true},  {WM_KEYDOWN, VK_F5, false, false, true},
+    {WM_KEYDOWN, VK_F11, false, false, true},     {WM_SYSKEYDOWN, VK_F11, false, true, true},
+    {WM_SYSKEYDOWN, VK_HOME, false, true, true},  {WM_SYSKEYDOWN, VK_LEFT, false, true, true},
+    {WM_SYSKEYDOWN, VK_RIGHT, false, true, true}, {WM_KEYDOWN, VK_HOME, false, false, false},
+    {WM_KEYDOWN, VK_LEFT, false, false, false},   {WM_KEYDOWN, VK_RIGHT, true, false, false},
+    {WM_SYSKEYDOWN, VK_UP, false, true, false},   {WM_KEYDOWN, 'Z', true, false, false},
+    {WM_KEYDOWN, 'B', true, false, false},        {WM_KEYDOWN, 'P', false, false, false},
+    {WM_KEYDOWN, 'P', false, true, false},        {WM_KEYDOWN, VK_F4, false, false, false},
+    {WM_KEYDOWN, VK_TAB, false, false, false},    {WM_KEYUP, VK_ESCAPE, false, false, false},
+    {WM_CHAR, 'P', true, false, false},           {WM_SYSKEYUP, VK_LEFT, false, true, false},
 };
 
 TEST(KorHtmlSwallowsKey, KeepsTheBrowsersShortcutsAndPassesEverythingElse)

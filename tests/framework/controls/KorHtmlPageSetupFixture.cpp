@@ -16,7 +16,8 @@ PageSetupKeys::~PageSetupKeys()
 void PageSetupKeys::Write(LPCSTR key, const Values& values) const
 {
     HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
     for (const auto& value : values)
         EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, value.first.c_str(), 0, REG_SZ,
                                                 reinterpret_cast<const BYTE*>(value.second.c_str()),
@@ -27,8 +28,10 @@ void PageSetupKeys::Write(LPCSTR key, const Values& values) const
 void PageSetupKeys::WriteDword(LPCSTR key, LPCSTR name, DWORD value) const
 {
     HKEY hKey = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
-    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)));
     RegCloseKey(hKey);
 }
 
@@ -61,7 +64,8 @@ DWORD PageSetupKeys::InEditMode() const
     if (RegOpenKeyExA(HKEY_CURRENT_USER, OwnSetup(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
         return 0;
     DWORD size = sizeof(value);
-    if (RegQueryValueExA(hKey, "_InParaEditMode", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(hKey, "_InParaEditMode", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) !=
+        ERROR_SUCCESS)
         value = 0;
     RegCloseKey(hKey);
     return value;

@@ -9,10 +9,13 @@ namespace {
 
 using Values = PageSetupKeys::Values;
 
-const Values USER_SETUP = {{"header", "&w&bPage &p of &P"}, {"footer", "&u&b&d"}, {"margin_left", "0.750000"},
-                           {"margin_top", "0.750000"}};
-const Values PROGRAM_SETUP = {{"header", "Bravik"}, {"footer", ""}, {"margin_left", "0.250000"},
-                              {"margin_top", "0.500000"}, {"printer", "Program printer"}};
+const Values USER_SETUP = {
+    {"header", "&w&bPage &p of &P"}, {"footer", "&u&b&d"}, {"margin_left", "0.750000"}, {"margin_top", "0.750000"}};
+const Values PROGRAM_SETUP = {{"header", "Bravik"},
+                              {"footer", ""},
+                              {"margin_left", "0.250000"},
+                              {"margin_top", "0.500000"},
+                              {"printer", "Program printer"}};
 
 class KorHtmlPageSetupTest : public testing::Test
 {
@@ -23,9 +26,9 @@ protected:
 
 TEST_F(KorHtmlPageSetupTest, FirstUseCopiesTheTenStringValuesThatTheBrowserHas)
 {
-    const Values strings = {{"footer", "&u&b&d"},          {"header", "&w"},           {"margin_bottom", "0.7"},
-                            {"margin_left", "0.75"},       {"margin_right", "0.75"},   {"margin_top", "0.7"},
-                            {"orientation", "2"},          {"paper_size", "A4"},       {"paper_source", "Tray 1"}};
+    const Values strings = {{"footer", "&u&b&d"},    {"header", "&w"},         {"margin_bottom", "0.7"},
+                            {"margin_left", "0.75"}, {"margin_right", "0.75"}, {"margin_top", "0.7"},
+                            {"orientation", "2"},    {"paper_size", "A4"},     {"paper_source", "Tray 1"}};
     keys.Write(keys.BrowserSetup(), strings);
     keys.WriteDword(keys.BrowserSetup(), "printer", 7);
     keys.Write(keys.BrowserSetup(), {{"font", "Arial"}});

@@ -41,7 +41,8 @@ struct TextCase
 const TextCase TEXT_CASES[] = {
     {L"<html><body>Plain</body></html>", "<html><body>Plain</body></html>"},
     {L"<p>Gr\u00FC\u00DFe \u2013 \u6771\u4EAC \u266A \u20AC</p>",
-     "<p>Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC \xE2\x99\xAA \xE2\x82\xAC</p>"},
+     "<p>Gr\xC3\xBC\xC3\x9F"
+     "e \xE2\x80\x93 \xE6\x9D\xB1\xE4\xBA\xAC \xE2\x99\xAA \xE2\x82\xAC</p>"},
     {L"\U0001F3B5 Radio", "\xF0\x9F\x8E\xB5 Radio"},
     {L"", ""},
 };

@@ -64,10 +64,8 @@ TEST(KorMediaLevelTicks, EachTickStandsWhereTheBarShowsItsSizeAndNamesIt)
         const char* lastLabel;
         const char* firstLabel;
     } cases[] = {
-        {0, 46, 5, 66, "100 MB", 600, "900 MB", "0 MB"},
-        {1, 46, 5, 66, "0.5 GB", 600, "4.5 GB", "0.0 GB"},
-        {2, 41, 20, 294, "4.0 GB", 588, "8.0 GB", "0.0 GB"},
-        {3, 41, 25, 373, "15.0 GB", 597, "24.0 GB", "0.0 GB"},
+        {0, 46, 5, 66, "100 MB", 600, "900 MB", "0 MB"},     {1, 46, 5, 66, "0.5 GB", 600, "4.5 GB", "0.0 GB"},
+        {2, 41, 20, 294, "4.0 GB", 588, "8.0 GB", "0.0 GB"}, {3, 41, 25, 373, "15.0 GB", 597, "24.0 GB", "0.0 GB"},
         {7, 46, 5, 66, "100 MB", 600, "900 MB", "0 MB"},
     };
     for (const Case& c : cases) {
@@ -106,8 +104,8 @@ TEST(KorMediaLevelLabels, NeedMoreThanTheTextHeightAndFourPixels)
         bool shown;
     } cases[] = {{21, 16, true}, {20, 16, false}, {10, 16, false}, {30, 13, true}, {17, 13, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(c.shown, KorMediaLevelShowsLabels(c.clientHeight, c.textHeight)) << c.clientHeight << "/"
-                                                                                    << c.textHeight;
+        EXPECT_EQ(c.shown, KorMediaLevelShowsLabels(c.clientHeight, c.textHeight))
+            << c.clientHeight << "/" << c.textHeight;
 }
 
 }  // namespace

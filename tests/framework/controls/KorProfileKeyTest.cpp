@@ -16,16 +16,11 @@ struct KeyCase
 };
 
 const KeyCase KEY_CASES[] = {
-    {0x0086, 0, 0, "DLG_0086"},
-    {0x0086, 0, 0x03F2, "CTRL_0086_03F2"},
-    {0x0086, 0x00A3, 0, "DLG_00A3_0086"},
-    {0x0086, 0x00A3, 0x03F2, "CTRL_00A3_0086_03F2"},
-    {0, 0x00A3, 0, "DLG_00A3"},
-    {0, 0x00A3, 0x03F2, "CTRL_00A3_03F2"},
-    {0, 0, 0x03F2, "CTRL_03F2"},
-    {0, 0, 0, ""},
-    {28056, 0, 0xabcd, "CTRL_6D98_ABCD"},
-    {0x12345, 1, 0, "DLG_0001_12345"},
+    {0x0086, 0, 0, "DLG_0086"},           {0x0086, 0, 0x03F2, "CTRL_0086_03F2"},
+    {0x0086, 0x00A3, 0, "DLG_00A3_0086"}, {0x0086, 0x00A3, 0x03F2, "CTRL_00A3_0086_03F2"},
+    {0, 0x00A3, 0, "DLG_00A3"},           {0, 0x00A3, 0x03F2, "CTRL_00A3_03F2"},
+    {0, 0, 0x03F2, "CTRL_03F2"},          {0, 0, 0, ""},
+    {28056, 0, 0xabcd, "CTRL_6D98_ABCD"}, {0x12345, 1, 0, "DLG_0001_12345"},
 };
 
 TEST(KorBuildProfileKey, EveryMixOfNumbersGivesItsEntryInTheMruSection)

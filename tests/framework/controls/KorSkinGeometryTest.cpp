@@ -31,8 +31,9 @@ TEST(KorApplySkinDescription, EveryKeyOfTheProgramsSkinIsRead)
 {
     KorSkinStateGeometry states[KOR_SKIN_STATE_COUNT];
     ThreeStates(states);
-    KorApplySkinDescription("NT=3,5,15,12 HT=4,5,15,12 PT=5,6,15,12 NF=3,3,14,14 HF=2,3,14,14 PF=1,3,14,14 NO=7,8 PO=9,9",
-                            true, true, states);
+    KorApplySkinDescription(
+        "NT=3,5,15,12 HT=4,5,15,12 PT=5,6,15,12 NF=3,3,14,14 HF=2,3,14,14 PF=1,3,14,14 NO=7,8 PO=9,9", true, true,
+        states);
     EXPECT_TRUE(states[KOR_SKIN_HOT].textRect.Equals(Rect(4, 5, 15, 12)));
     EXPECT_TRUE(states[KOR_SKIN_PRESSED].textRect.Equals(Rect(5, 6, 15, 12)));
     EXPECT_TRUE(states[KOR_SKIN_DISABLED].textRect.Equals(Rect(3, 5, 15, 12)));
@@ -76,10 +77,17 @@ TEST(KorSkinDestination, PlacesTheStatePicture)
     // A 30 x 20 picture in a 100 x 40 item.
     const Rect item(0, 0, 100, 40);
     const DestinationCase cases[] = {
-        {0, true, Rect(35, 10, 30, 20)},  {1, true, Rect(0, 0, 30, 20)},   {2, true, Rect(70, 20, 30, 20)},
-        {3, true, Rect(0, 0, 100, 40)},   {4, true, Rect(20, 0, 60, 40)},  {5, true, Rect(0, 0, 60, 40)},
-        {6, true, Rect(40, 0, 60, 40)},   {7, true, Rect(0, 0, 30, 20)},   {0x11, true, Rect(0, 0, 30, 20)},
-        {8, false, Rect()},               {12, false, Rect()},
+        {0, true, Rect(35, 10, 30, 20)},
+        {1, true, Rect(0, 0, 30, 20)},
+        {2, true, Rect(70, 20, 30, 20)},
+        {3, true, Rect(0, 0, 100, 40)},
+        {4, true, Rect(20, 0, 60, 40)},
+        {5, true, Rect(0, 0, 60, 40)},
+        {6, true, Rect(40, 0, 60, 40)},
+        {7, true, Rect(0, 0, 30, 20)},
+        {0x11, true, Rect(0, 0, 30, 20)},
+        {8, false, Rect()},
+        {12, false, Rect()},
     };
     for (const DestinationCase& c : cases) {
         Rect dest;

@@ -25,17 +25,13 @@ TEST(KorTimelineMapping, TimesGivePixelsWithTheEdgesHeldAndSpansWithoutLengthAtT
         LONGLONG time;
         int x;
     } cases[] = {
-        {{4, 100, 0, 1000}, -5, 4},
-        {{4, 100, 0, 1000}, 0, 4},
-        {{4, 100, 0, 1000}, 4, 4},      // 0.4 rounds down
-        {{4, 100, 0, 1000}, 5, 5},      // 0.5 rounds up
-        {{4, 100, 0, 1000}, 500, 54},
-        {{4, 100, 0, 1000}, 999, 104},  // 99.9 rounds up
-        {{4, 100, 0, 1000}, 1000, 104},
-        {{4, 100, 0, 1000}, 5000, 104},
-        {{4, 100, 300, 300}, 300, 4},   // no length: never divided
-        {{4, 100, 300, 300}, 900, 4},
-        {{4, 100, 300, 200}, 250, 4},
+        {{4, 100, 0, 1000}, -5, 4},     {{4, 100, 0, 1000}, 0, 4},
+        {{4, 100, 0, 1000}, 4, 4},                                      // 0.4 rounds down
+        {{4, 100, 0, 1000}, 5, 5},                                      // 0.5 rounds up
+        {{4, 100, 0, 1000}, 500, 54},   {{4, 100, 0, 1000}, 999, 104},  // 99.9 rounds up
+        {{4, 100, 0, 1000}, 1000, 104}, {{4, 100, 0, 1000}, 5000, 104},
+        {{4, 100, 300, 300}, 300, 4},  // no length: never divided
+        {{4, 100, 300, 300}, 900, 4},   {{4, 100, 300, 200}, 250, 4},
         {{4, 0, 0, 1000}, 500, 4},
     };
     for (const auto& c : cases)
@@ -53,7 +49,7 @@ TEST(KorTimelineMapping, PixelsGiveTimesSnappedInsideOnly)
         LONGLONG time;
     } cases[] = {
         {strip, 119, 400000, 1200000},
-        {strip, 100, 400000, 800000},   // exactly half way rounds down
+        {strip, 100, 400000, 800000},  // exactly half way rounds down
         {strip, 101, 400000, 1200000},
         {strip, 119, NOT_SET, 1190000},
         {strip, 119, 0, 1190000},
@@ -61,8 +57,8 @@ TEST(KorTimelineMapping, PixelsGiveTimesSnappedInsideOnly)
         {strip, 999, NOT_SET, 9990000},
         {{0, 1000, 7, SECOND + 7}, 1000, 400000, SECOND + 7},  // beyond the edge: not snapped
         {{0, 1000, 7, SECOND + 7}, -20, 400000, 7},
-        {{0, 3, 0, 10}, 1, NOT_SET, 3},  // 3.33
-        {{0, 3, 0, 10}, 2, NOT_SET, 7},  // 6.67
+        {{0, 3, 0, 10}, 1, NOT_SET, 3},       // 3.33
+        {{0, 3, 0, 10}, 2, NOT_SET, 7},       // 6.67
         {{5, 0, 0, 1000}, 5, NOT_SET, 1000},  // no width: never divided
         {{5, 0, 0, 1000}, 4, NOT_SET, 0},
         {{0, 100, 300, 300}, 50, NOT_SET, 300},
@@ -79,9 +75,15 @@ TEST(KorTimelineMapping, SnapRoundsToTheNearestFrameAndLeavesTimesWithoutAFrameA
         LONGLONG frame;
         LONGLONG snapped;
     } cases[] = {
-        {1190000, 400000, 1200000}, {1000000, 400000, 800000}, {1000001, 400000, 1200000},
-        {1200000, 400000, 1200000}, {0, 400000, 0},             {199999, 400000, 0},
-        {1190000, NOT_SET, 1190000}, {1190000, 0, 1190000},     {1190000, -400000, 1190000},
+        {1190000, 400000, 1200000},
+        {1000000, 400000, 800000},
+        {1000001, 400000, 1200000},
+        {1200000, 400000, 1200000},
+        {0, 400000, 0},
+        {199999, 400000, 0},
+        {1190000, NOT_SET, 1190000},
+        {1190000, 0, 1190000},
+        {1190000, -400000, 1190000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.snapped, KorSnapTime(c.time, c.frame)) << c.time << " on " << c.frame;
@@ -126,13 +128,19 @@ TEST(KorTimelineLayout, TheButtonRowIsCentredAndButtonsWithoutPicturesTakeNoPlac
     {
         LPCSTR name;
         int width;
-        int missing;  // a button without pictures, -1 for none
+        int missing;             // a button without pictures, -1 for none
         std::vector<int> lefts;  // of buttons 0 to 13, NONE for no place
     } cases[] = {
         {"every picture", 400, -1, {40, 40, NONE, 74, NONE, 108, 132, 166, 190, 214, 254, 278, 312, 336}},
         // Without the zoom button its group and one gap go: (392 - 286) / 2.
-        {"no zoom picture", 400, TL_BUTTON_ZOOM, {57, 57, NONE, NONE, NONE, 91, 115, 149, 173, 197, 237, 261, 295, 319}},
-        {"no stop picture", 400, TL_BUTTON_STOP, {52, 52, NONE, 86, NONE, 120, 144, 178, NONE, 202, 242, 266, 300, 324}},
+        {"no zoom picture",
+         400,
+         TL_BUTTON_ZOOM,
+         {57, 57, NONE, NONE, NONE, 91, 115, 149, 173, 197, 237, 261, 295, 319}},
+        {"no stop picture",
+         400,
+         TL_BUTTON_STOP,
+         {52, 52, NONE, 86, NONE, 120, 144, 178, NONE, 202, 242, 266, 300, 324}},
         // Wider than the band: (93 - 320) / 2 rounds toward zero.
         {"narrow", 101, -1, {-109, -109, NONE, -75, NONE, -41, -17, 17, 41, 65, 105, 129, 163, 187}},
     };
@@ -212,10 +220,8 @@ TEST(KorTimelineRules, MovesStopAtTheNearestNeighboursOrTheVisibleWindow)
         bool overlapping;
         KorTimeSpan limits;
     } cases[] = {
-        {{22, 28}, false, {20, 30}},
-        {{20, 30}, false, {20, 30}},  // neighbours touching count
-        {{1, 4}, false, {0, 5}},
-        {{92, 95}, false, {90, 100}},
+        {{22, 28}, false, {20, 30}}, {{20, 30}, false, {20, 30}},  // neighbours touching count
+        {{1, 4}, false, {0, 5}},     {{92, 95}, false, {90, 100}},
         {{25, 25}, false, {20, 30}},  // a point, as for an insertion
         {{22, 28}, true, {0, 100}},
     };
@@ -252,9 +258,9 @@ TEST(KorTimelineRules, ZoomingOutDoublesTheWindowInsideTheSpan)
         KorTimeSpan zoomed;
     } cases[] = {
         {{20 * SECOND, 30 * SECOND}, {15 * SECOND, 35 * SECOND}},
-        {{2 * SECOND, 12 * SECOND}, {0, 20 * SECOND}},                     // moved inside at the start
-        {{50 * SECOND, 60 * SECOND}, {40 * SECOND, 60 * SECOND}},          // and at the end
-        {{10 * SECOND, 40 * SECOND}, {0, 60 * SECOND}},                    // as long as the span: the whole span
+        {{2 * SECOND, 12 * SECOND}, {0, 20 * SECOND}},             // moved inside at the start
+        {{50 * SECOND, 60 * SECOND}, {40 * SECOND, 60 * SECOND}},  // and at the end
+        {{10 * SECOND, 40 * SECOND}, {0, 60 * SECOND}},            // as long as the span: the whole span
         {{10 * SECOND, 45 * SECOND}, {0, 60 * SECOND}},
     };
     for (const auto& c : cases) {
@@ -279,12 +285,12 @@ TEST(KorTimelineRules, HeldKeysStepFasterAfterOneAndFiveSeconds)
         {400000, 100000, 0, false, 400000},
         {400000, 100000, 6 * SECOND, false, 400000},  // not a repeat
         {400000, 100000, SECOND / 2, true, 400000},
-        {400000, 100000, SECOND, true, 400000},       // longer than, not at
+        {400000, 100000, SECOND, true, 400000},  // longer than, not at
         {400000, 100000, SECOND + 1, true, 6 * SECOND},
         {400000, 100000, 5 * SECOND, true, 6 * SECOND},
         {400000, 100000, 5 * SECOND + 1, true, 30 * SECOND},
         {80 * SECOND, 100000, 6 * SECOND, true, 80 * SECOND},  // a frame longer than 5 %
-        {NOT_SET, 100000, 0, false, 100000},  // no frame: one pixel
+        {NOT_SET, 100000, 0, false, 100000},                   // no frame: one pixel
         {0, 100000, 0, false, 100000},
         {NOT_SET, 0, 0, false, 1},
     };
@@ -327,9 +333,8 @@ TEST(KorTimelineThrottle, MovesAreReportedAtMostEvery200MillisecondsOtherEventsA
         LONGLONG after;
         bool due;
     } cases[] = {
-        {3, 1999999, false}, {3, 2000000, true}, {4, 1999999, false}, {5, 2000000, true},
-        {2, 0, true},        {7, 0, true},       {12, 0, true},       {6, 1, true},
-        {19, SECOND, false}, {-1, SECOND, false},
+        {3, 1999999, false}, {3, 2000000, true}, {4, 1999999, false}, {5, 2000000, true},  {2, 0, true},
+        {7, 0, true},        {12, 0, true},      {6, 1, true},        {19, SECOND, false}, {-1, SECOND, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.due, throttle.IsDue(c.code, start + c.after)) << c.code << " after " << c.after;

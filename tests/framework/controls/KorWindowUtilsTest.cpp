@@ -31,8 +31,8 @@ class Children : public testing::Test
 protected:
     HWND Child(int x, int y, int id, LPCSTR cls = "STATIC", DWORD style = 0)
     {
-        return CreateWindowA(cls, "", WS_CHILD | style, x, y, 20, 10, parent.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             nullptr, nullptr);
+        return CreateWindowA(cls, "", WS_CHILD | style, x, y, 20, 10, parent.m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     }
     CRect Rect(HWND hWnd) const
     {

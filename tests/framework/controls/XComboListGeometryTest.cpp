@@ -41,7 +41,8 @@ TEST(XComboListGeometry, ShownTheListTakesItsLinesAndTheWidestEntryInsideTheScre
         const XComboListLayout layout = XComboListArrange(c.popup, client, c.widest, 16, 5, 17, screen);
         EXPECT_EQ(c.expectedPopup, layout.popup) << c.popup.left << "," << c.popup.top << " widest " << c.widest;
         EXPECT_EQ(c.expectedList, layout.listBox) << c.popup.left << "," << c.popup.top << " widest " << c.widest;
-        EXPECT_EQ(c.expectedScrollBar, layout.scrollBar) << c.popup.left << "," << c.popup.top << " widest " << c.widest;
+        EXPECT_EQ(c.expectedScrollBar, layout.scrollBar)
+            << c.popup.left << "," << c.popup.top << " widest " << c.widest;
     }
 }
 
@@ -68,9 +69,9 @@ TEST(XComboListGeometry, TheRightAndBottomEdgesSizeThePopup)
         CPoint point;
         LRESULT expected;
     } points[] = {
-        {CPoint(150, 150), HTCLIENT},      {CPoint(50, 50), HTNOWHERE},    {CPoint(299, 150), HTRIGHT},
-        {CPoint(299, 110), HTNOWHERE},     {CPoint(299, 199), HTBOTTOMRIGHT}, {CPoint(290, 199), HTBOTTOMRIGHT},
-        {CPoint(150, 199), HTBOTTOM},      {CPoint(105, 199), HTNOWHERE},  {CPoint(100, 150), HTNOWHERE},
+        {CPoint(150, 150), HTCLIENT},  {CPoint(50, 50), HTNOWHERE},       {CPoint(299, 150), HTRIGHT},
+        {CPoint(299, 110), HTNOWHERE}, {CPoint(299, 199), HTBOTTOMRIGHT}, {CPoint(290, 199), HTBOTTOMRIGHT},
+        {CPoint(150, 199), HTBOTTOM},  {CPoint(105, 199), HTNOWHERE},     {CPoint(100, 150), HTNOWHERE},
     };
     for (const auto& p : points)
         EXPECT_EQ(p.expected, XComboListHitTest(window, client, p.point, edges)) << p.point.x << "," << p.point.y;

@@ -23,7 +23,10 @@ struct Heard
 class CListParent : public CWnd
 {
 public:
-    CListParent() { CreateEx(0, AfxRegisterWndClass(0), "Parent", WS_POPUP | WS_VISIBLE, 0, 0, 500, 300, nullptr, nullptr); }
+    CListParent()
+    {
+        CreateEx(0, AfxRegisterWndClass(0), "Parent", WS_POPUP | WS_VISIBLE, 0, 0, 500, 300, nullptr, nullptr);
+    }
     ~CListParent() override { DestroyWindow(); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -93,7 +96,8 @@ class XList : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 460, 250), &parent, 100));
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 460, 250), &parent, 100));
         list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
         list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
         list.InsertColumn(1, "Value", LVCFMT_LEFT, 120);
@@ -193,8 +197,8 @@ TEST_F(XList, EnterStoresAnAcceptedTextAndTellsTheParent)
         BOOL numeric;
         bool accepted;
     } cases[] = {
-        {"12.5", TRUE, true}, {"-3", TRUE, false}, {"abc", TRUE, false}, {"1,5", TRUE, false},
-        {"", TRUE, false},    {"abc", FALSE, true},
+        {"12.5", TRUE, true}, {"-3", TRUE, false}, {"abc", TRUE, false},
+        {"1,5", TRUE, false}, {"", TRUE, false},   {"abc", FALSE, true},
     };
     for (const auto& c : cases) {
         list.SetItemText(1, 1, "7");
@@ -582,7 +586,10 @@ protected:
         return hListBox;
     }
     void Key(HWND hWnd, UINT key) { ::PostMessageA(hWnd, WM_KEYDOWN, key, 1); }
-    bool Closed(HWND hListBox) { return PumpUntil([&] { return !::IsWindow(hListBox); }); }
+    bool Closed(HWND hListBox)
+    {
+        return PumpUntil([&] { return !::IsWindow(hListBox); });
+    }
 
     CStringArray strings;
 };

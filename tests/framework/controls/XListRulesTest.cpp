@@ -23,18 +23,10 @@ struct Pair
 TEST(XListCompareCellTexts, NumbersSortLargestFirstAndTextsWithoutCase)
 {
     const Pair pairs[] = {
-        {"9", "10", 1},
-        {"10", "9", -1},
-        {"10", "10", 0},
-        {"10 kbit", "10", 0},
-        {"007", "7", 0},
-        {"99", "123456789012345678901234", 1},
-        {"9 kbit", "abc", -1},
-        {"abc", "ABC", 0},
-        {"b", "ABC", 1},
-        {"abc", "abcd", -1},
-        {"", "#", -1},
-        {"#", "10", -1},
+        {"9", "10", 1},        {"10", "9", -1},   {"10", "10", 0},
+        {"10 kbit", "10", 0},  {"007", "7", 0},   {"99", "123456789012345678901234", 1},
+        {"9 kbit", "abc", -1}, {"abc", "ABC", 0}, {"b", "ABC", 1},
+        {"abc", "abcd", -1},   {"", "#", -1},     {"#", "10", -1},
         {"10", "Zebra", -1},
     };
     for (const Pair& pair : pairs)
@@ -43,14 +35,17 @@ TEST(XListCompareCellTexts, NumbersSortLargestFirstAndTextsWithoutCase)
 
 TEST(XListCompareCellTexts, IsAStrictWeakOrdering)
 {
-    const std::vector<std::string> texts = {"9", "10", "10", "9 kbit", "abc", "ABC", "", "#", "-3", "-5", "5", "3",
-                                            "1,5", "010", "Zebra", "x9", "100", "~"};
-    auto less = [](const std::string& a, const std::string& b) { return XListCompareCellTexts(a.c_str(), b.c_str()) < 0; };
+    const std::vector<std::string> texts = {"9",  "10", "10", "9 kbit", "abc", "ABC",   "",   "#",   "-3",
+                                            "-5", "5",  "3",  "1,5",    "010", "Zebra", "x9", "100", "~"};
+    auto less = [](const std::string& a, const std::string& b) {
+        return XListCompareCellTexts(a.c_str(), b.c_str()) < 0;
+    };
     auto same = [&](const std::string& a, const std::string& b) { return !less(a, b) && !less(b, a); };
     for (const std::string& a : texts) {
         EXPECT_EQ(0, XListCompareCellTexts(a.c_str(), a.c_str())) << a;
         for (const std::string& b : texts) {
-            EXPECT_EQ(XListCompareCellTexts(a.c_str(), b.c_str()), -XListCompareCellTexts(b.c_str(), a.c_str())) << a << " / " << b;
+            EXPECT_EQ(XListCompareCellTexts(a.c_str(), b.c_str()), -XListCompareCellTexts(b.c_str(), a.c_str()))
+                << a << " / " << b;
             for (const std::string& c : texts) {
                 if (less(a, b) && less(b, c)) {
                     EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;

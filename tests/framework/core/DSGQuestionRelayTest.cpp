@@ -51,9 +51,8 @@ TEST(QuestionRelay, NothingWaitsForADialogThatIsGoneOrUnreachable)
             asked = true;
             return test.reachable;
         });
-        auto answer = std::async(std::launch::async, [&] {
-            return relay.Ask("Proceed?", MB_OK, [&] { return test.abandon; });
-        });
+        auto answer = std::async(std::launch::async,
+                                 [&] { return relay.Ask("Proceed?", MB_OK, [&] { return test.abandon; }); });
         while (!asked)
             Sleep(5);
         if (test.closeWhileWaiting)

@@ -110,8 +110,8 @@ TEST_F(DownloadTest, BodyBeyondTheLimitIsRefusedAndRemoved)
         bool contentLength;
         BOOL expected;
     };
-    for (const Case& c : {Case{10000, true, TRUE}, Case{10001, true, FALSE}, Case{10001, false, FALSE},
-                          Case{200000, false, FALSE}}) {
+    for (const Case& c :
+         {Case{10000, true, TRUE}, Case{10001, true, FALSE}, Case{10001, false, FALSE}, Case{200000, false, FALSE}}) {
         testsupport::HttpResponse response;
         response.body = Bytes(c.size);
         response.sendContentLength = c.contentLength;

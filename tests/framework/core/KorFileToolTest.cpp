@@ -12,7 +12,8 @@ using testsupport::WriteFileBytes;
 
 TEST(KorFileTool, PathPartsByMask)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         int mask;
         const char* want;
@@ -68,7 +69,8 @@ TEST(KorFileTool, SizeTextsCountStartedKilobytes)
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, decimal, sizeof(decimal));
     big = big.Left(big.Find(decimal));
 
-    struct Case {
+    struct Case
+    {
         ULONGLONG size;
         CString want;
     } cases[] = {{0, "0 KB"}, {1, "1 KB"}, {1023, "1 KB"}, {1024, "2 KB"}, {5000000, big + " KB"}};

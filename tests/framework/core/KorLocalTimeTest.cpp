@@ -49,10 +49,11 @@ TIME_ZONE_INFORMATION EasternAustralia()
 
 TEST(KorLocalTime, DaysInMonthKnowsTheLeapYears)
 {
-    const struct {
+    const struct
+    {
         int year, month, days;
     } cases[] = {
-        {2023, 1, 31}, {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
+        {2023, 1, 31}, {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28},  {2000, 2, 29},
         {2100, 2, 28}, {2023, 4, 30}, {2023, 9, 30}, {2023, 12, 31},
     };
     for (const auto& c : cases)
@@ -61,26 +62,25 @@ TEST(KorLocalTime, DaysInMonthKnowsTheLeapYears)
 
 TEST(KorLocalTime, TransitionDateFindsTheNthWeekdayAndFallsBackToTheLast)
 {
-    const struct {
+    const struct
+    {
         SYSTEMTIME rule;
         WORD year;
         WORD day;
     } cases[] = {
-        {Rule(3, 0, 2, 2), 2024, 10},  // second Sunday of March
-        {Rule(11, 0, 1, 2), 2024, 3},  // first Sunday of November
-        {Rule(3, 0, 5, 2), 2024, 31},  // March 2024 has five Sundays
-        {Rule(3, 0, 5, 2), 2023, 26},  // March 2023 has four
-        {Rule(10, 0, 5, 3), 2024, 27},
-        {Rule(9, 0, 1, 0), 2024, 1},   // the month starts on the weekday
-        {Rule(9, 6, 1, 0), 2024, 7},   // six steps to the weekday
-        {Rule(2, 4, 5, 0), 2024, 29},  // leap day is the fifth Thursday
-        {Rule(2, 4, 5, 0), 2023, 23},
-        {Rule(4, 0, 1, 3), 2025, 6},
+        {Rule(3, 0, 2, 2), 2024, 10},                                // second Sunday of March
+        {Rule(11, 0, 1, 2), 2024, 3},                                // first Sunday of November
+        {Rule(3, 0, 5, 2), 2024, 31},                                // March 2024 has five Sundays
+        {Rule(3, 0, 5, 2), 2023, 26},                                // March 2023 has four
+        {Rule(10, 0, 5, 3), 2024, 27}, {Rule(9, 0, 1, 0), 2024, 1},  // the month starts on the weekday
+        {Rule(9, 6, 1, 0), 2024, 7},                                 // six steps to the weekday
+        {Rule(2, 4, 5, 0), 2024, 29},                                // leap day is the fifth Thursday
+        {Rule(2, 4, 5, 0), 2023, 23},  {Rule(4, 0, 1, 3), 2025, 6},
     };
     for (const auto& c : cases) {
         const SYSTEMTIME date = KorTransitionDate(c.rule, c.year);
-        SCOPED_TRACE(testing::Message() << c.year << "-" << c.rule.wMonth << " weekday " << c.rule.wDayOfWeek
-                                        << " #" << c.rule.wDay);
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.rule.wMonth << " weekday " << c.rule.wDayOfWeek << " #"
+                                        << c.rule.wDay);
         EXPECT_EQ(date.wYear, c.year);
         EXPECT_EQ(date.wMonth, c.rule.wMonth);
         EXPECT_EQ(date.wDay, c.day);
@@ -92,15 +92,14 @@ TEST(KorLocalTime, TransitionDateFindsTheNthWeekdayAndFallsBackToTheLast)
 TEST(KorLocalTime, NorthernZoneIsInDaylightTimeBetweenSpringAndAutumn)
 {
     const TIME_ZONE_INFORMATION tzi = CentralEurope();
-    const struct {
+    const struct
+    {
         LONGLONG utc;
         bool daylight;
     } cases[] = {
-        {Utc(2024, 1, 15, 12), false},
-        {Utc(2024, 3, 31, 0, 59, 59), false},
+        {Utc(2024, 1, 15, 12), false},  {Utc(2024, 3, 31, 0, 59, 59), false},
         {Utc(2024, 3, 31, 1), true},  // 02:00 standard time
-        {Utc(2024, 7, 1, 12), true},
-        {Utc(2024, 10, 27, 0, 59, 59), true},
+        {Utc(2024, 7, 1, 12), true},    {Utc(2024, 10, 27, 0, 59, 59), true},
         {Utc(2024, 10, 27, 1), false},  // 03:00 daylight time
         {Utc(2024, 12, 31, 23), false},
     };
@@ -120,7 +119,8 @@ TEST(KorLocalTime, NorthernZoneIsInDaylightTimeBetweenSpringAndAutumn)
 TEST(KorLocalTime, SouthernZoneIsInDaylightTimeFromOneYearIntoTheNext)
 {
     const TIME_ZONE_INFORMATION tzi = EasternAustralia();
-    const struct {
+    const struct
+    {
         LONGLONG utc;
         bool daylight;
     } cases[] = {
@@ -142,7 +142,8 @@ TEST(KorLocalTime, SouthernZoneIsInDaylightTimeFromOneYearIntoTheNext)
 TEST(KorLocalTime, SouthernZoneEarlyInTheYearIsStillInLastYearsDaylightTime)
 {
     const TIME_ZONE_INFORMATION tzi = EasternAustralia();
-    const struct {
+    const struct
+    {
         LONGLONG utc;
         bool daylight;
     } cases[] = {
@@ -211,7 +212,8 @@ TEST(KorLocalTime, ConvertsTheCurrentTimeLikeTheSystem)
     ASSERT_TRUE(FileTimeToSystemTime(&local, &expected));
 
     SYSTEMTIME st;
-    ASSERT_TRUE(KorFileTimeToLocalSystemTime((static_cast<LONGLONG>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime, &st));
+    ASSERT_TRUE(
+        KorFileTimeToLocalSystemTime((static_cast<LONGLONG>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime, &st));
     EXPECT_EQ(memcmp(&st, &expected, sizeof(st)), 0);
 }
 

@@ -27,7 +27,8 @@ TEST(KorLocaleTool, OlderSystemsRules)
     EXPECT_EQ(0x407u, KorLocaleRules::FromResourceLocale("00000407"));
     EXPECT_EQ(0u, KorLocaleRules::FromResourceLocale("zz"));
 
-    struct Case {
+    struct Case
+    {
         std::vector<LANGID> languages;
         UINT codePage;
         DWORD want;
@@ -51,10 +52,13 @@ TEST(KorLocaleTool, LanguageNamesDropTheRegion)
     EXPECT_EQ(S_OK, CKORLocaleTool::GetLanguageName(0x407, name));
     EXPECT_STREQ("German", name);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* want;
-    } cases[] = {{"English (United States)", "English"}, {"Deutsch", "Deutsch"}, {"(x) name", "(x) name"},
+    } cases[] = {{"English (United States)", "English"},
+                 {"Deutsch", "Deutsch"},
+                 {"(x) name", "(x) name"},
                  {"Norsk bokm\xe5l (Norge)", "Norsk bokm\xe5l"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.want, KorLocaleRules::WithoutRegion(c.name)) << c.name;
@@ -131,7 +135,9 @@ TEST(KorLanguageLibrary, OnlyTheProgramFolderIsSearched)
     KorLoadLanguageLibrary(1049);
     SetCurrentDirectoryA(previous);
     EXPECT_EQ(AfxGetResourceHandle(), KorGetLanguageLibrary());
-    { CKorLocalizedString release(30308); }
+    {
+        CKorLocalizedString release(30308);
+    }
 }
 
 TEST(KorLanguageLibrary, LocalizedTextLoadsTheUiLanguageWhenNoneIsLoaded)

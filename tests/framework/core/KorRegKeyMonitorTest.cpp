@@ -38,7 +38,8 @@ TEST(CKorRegKeyMonitor, AChangedValueIsReportedOnTheMonitorsThread)
     ASSERT_EQ(S_OK, monitor.Start(HKEY_CURRENT_USER, MonitorKey()));
     EXPECT_TRUE(monitor.IsRunning());
     DWORD one = 1;
-    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueA(HKEY_CURRENT_USER, MonitorKey(), "Min2Tray", REG_DWORD, &one, sizeof(one)));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetKeyValueA(HKEY_CURRENT_USER, MonitorKey(), "Min2Tray", REG_DWORD, &one, sizeof(one)));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(monitor.changed, 5000));
     EXPECT_NE(0u, monitor.thread);
     EXPECT_NE(GetCurrentThreadId(), monitor.thread);

@@ -7,7 +7,6 @@
 
 using frameworktests::ProductRoot;
 
-
 TEST(KorRegistry, ProductRootKeepsTheFirstCompanyAndProduct)
 {
     EXPECT_TRUE(KorIsProductRootSet());

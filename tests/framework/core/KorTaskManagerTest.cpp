@@ -136,7 +136,8 @@ TEST(KorTaskManager, OverallProgressFollowsTheWeightsAndSteps)
         {50, 50, 1, 1, 0, 50},
     };
     for (const OverallCase& c : cases)
-        EXPECT_DOUBLE_EQ(c.overall, TaskManager::OverallPercent(c.before, c.weight, c.stepCount, c.stepNumber, c.current));
+        EXPECT_DOUBLE_EQ(c.overall,
+                         TaskManager::OverallPercent(c.before, c.weight, c.stepCount, c.stepNumber, c.current));
 }
 
 TEST(KorTaskManager, RemainingTimeScalesTheElapsedTime)

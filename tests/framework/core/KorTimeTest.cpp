@@ -6,7 +6,8 @@
 
 TEST(KorTime, SecondsToRefTimeRoundsHalfUp)
 {
-    const struct {
+    const struct
+    {
         double seconds;
         LONGLONG expected;
     } cases[] = {
@@ -24,7 +25,8 @@ TEST(KorTime, SecondsToRefTimeRoundsHalfUp)
 
 TEST(KorTime, ScaleRefTimeRoundsHalfUp)
 {
-    const struct {
+    const struct
+    {
         LONGLONG value;
         double factor;
         LONGLONG expected;
@@ -42,7 +44,8 @@ TEST(KorTime, ScaleRefTimeRoundsHalfUp)
 
 TEST(KorTime, ComparisonsUseAllSixtyFourBitsWithSign)
 {
-    const struct {
+    const struct
+    {
         LONGLONG a, b;
         int order;  // sign of a - b
     } cases[] = {
@@ -76,14 +79,11 @@ TEST(KorTime, OnlyTheLargestValueMeansNotSet)
 
 TEST(KorTime, TruncateRoundsTowardZero)
 {
-    const struct {
+    const struct
+    {
         LONGLONG value, step, expected;
     } cases[] = {
-        {25, 10, 20},
-        {30, 10, 30},
-        {-25, 10, -20},
-        {9, 10, 0},
-        {0x100000005LL, 0x100000000LL, 0x100000000LL},
+        {25, 10, 20}, {30, 10, 30}, {-25, 10, -20}, {9, 10, 0}, {0x100000005LL, 0x100000000LL, 0x100000000LL},
     };
     for (const auto& c : cases) {
         LONGLONG value = c.value;

@@ -36,7 +36,8 @@ CString UserLocaleText(LCTYPE type, LPCSTR fallback)
 
 TEST(KorTimeText, SystemTimeTextFollowsTheFlags)
 {
-    const struct {
+    const struct
+    {
         const KorTimeTextLocale* locale;
         DWORD flags;
         LPCSTR expected;
@@ -75,7 +76,8 @@ TEST(KorTimeText, InvalidDateAndTimeFallBackToFixedFormats)
 TEST(KorTimeText, DurationTextFollowsTheFlags)
 {
     const LONGLONG dayAndMore = KorSecondsToRefTime(90061.5);  // 1 day 01:01:01.500
-    const struct {
+    const struct
+    {
         LONGLONG time;
         DWORD flags;
         LPCSTR expected;

@@ -32,17 +32,15 @@ void SetFileTime(LPCSTR path, WORD year)
 
 TEST(KorTrace, RotationNamesCycleThroughTheFileCount)
 {
-    struct Case {
+    struct Case
+    {
         const char* file;
         DWORD n, count;
         const char* want;
     } cases[] = {
-        {"c:\\trace.txt", 3, 10, "c:\\trace.3.txt"},
-        {"c:\\trace.txt", 0, 10, "c:\\trace.1.txt"},
-        {"c:\\trace.txt", 10, 10, "c:\\trace.1.txt"},
-        {"c:\\trace.txt", 11, 10, "c:\\trace.2.txt"},
-        {"c:\\trace.txt", 7, 2, "c:\\trace.1.txt"},
-        {"c:\\trace.txt", 7, 1, "c:\\trace.1.txt"},
+        {"c:\\trace.txt", 3, 10, "c:\\trace.3.txt"},        {"c:\\trace.txt", 0, 10, "c:\\trace.1.txt"},
+        {"c:\\trace.txt", 10, 10, "c:\\trace.1.txt"},       {"c:\\trace.txt", 11, 10, "c:\\trace.2.txt"},
+        {"c:\\trace.txt", 7, 2, "c:\\trace.1.txt"},         {"c:\\trace.txt", 7, 1, "c:\\trace.1.txt"},
         {"c:\\logs.d\\trace", 2, 5, "c:\\logs.d\\trace.2"},
     };
     for (const Case& c : cases)
@@ -85,10 +83,9 @@ TEST(KorTrace, LinesCarryTagIndentAndOneStamp)
     KorTrace(KORTRACE_ALL, "first %d\nsecond", 1);
     KorTrace(KORTRACE_ALL, "third\n");
     KorTraceIndent = 0;
-    std::regex expected(
-        "framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} first 1\r\n"
-        "framework_core_tests:   second"
-        "framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} third\r\n");
+    std::regex expected("framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} first 1\r\n"
+                        "framework_core_tests:   second"
+                        "framework_core_tests:   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} third\r\n");
     EXPECT_TRUE(std::regex_match(trace.Text(), expected)) << trace.Text();
 }
 
@@ -102,10 +99,9 @@ TEST(KorTrace, StampFollowsTheTimeAndDateFlags)
     KorTrace(KORTRACE_ALL, "b\n");
     g_KorTraceSettings.dateStamp = 0;
     KorTrace(KORTRACE_ALL, "c\n");
-    std::regex expected(
-        "framework_core_tests: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} a\r\n"
-        "framework_core_tests: \\d{4}-\\d\\d-\\d\\d b\r\n"
-        "framework_core_tests: c\r\n");
+    std::regex expected("framework_core_tests: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} a\r\n"
+                        "framework_core_tests: \\d{4}-\\d\\d-\\d\\d b\r\n"
+                        "framework_core_tests: c\r\n");
     EXPECT_TRUE(std::regex_match(trace.Text(), expected)) << trace.Text();
 }
 
@@ -166,10 +162,14 @@ TEST(KorTrace, MissingSettingsAreWrittenBackAndSwitchTheTraceOff)
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
     KorTraceLoadSettings();
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         DWORD want;
-    } cases[] = {{"TraceFlag", 0}, {"TraceMode", 5}, {"TraceFileSize", 1024}, {"TraceFileCount", 10},
+    } cases[] = {{"TraceFlag", 0},
+                 {"TraceMode", 5},
+                 {"TraceFileSize", 1024},
+                 {"TraceFileCount", 10},
                  {"TraceFileOfflineFilter", 0}};
     for (const Case& c : cases) {
         DWORD value = 0xFFFF;

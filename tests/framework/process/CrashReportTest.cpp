@@ -39,13 +39,11 @@ TEST_F(CrashReport, AFaultWritesTheReportAndTheDumpAndStartsFaultpost)
     EXPECT_EQ(0u, probe.WaitForExit(180000));
 
     std::string log = Read("Errorlog.txt");
-    EXPECT_TRUE(StartsWith(log, "CrashProbe caused an Access Violation (0xc0000005) \r\nin module CrashProbe.exe at ")) << log;
+    EXPECT_TRUE(StartsWith(log, "CrashProbe caused an Access Violation (0xc0000005) \r\nin module CrashProbe.exe at "))
+        << log;
     for (const char* line : {"Exception handler called in ExceptionAttacher - AfxWinMain.\r\n",
-                             "Write to location 00000010 caused an access violation.\r\n",
-                             "\r\nContext:\r\nEDI:    0x",
-                             "\r\nBytes at CS:EIP:\r\n",
-                             "\r\n\r\nStack:\r\n0x",
-                             "Module 1\r\n",
+                             "Write to location 00000010 caused an access violation.\r\n", "\r\nContext:\r\nEDI:    0x",
+                             "\r\nBytes at CS:EIP:\r\n", "\r\n\r\nStack:\r\n0x", "Module 1\r\n",
                              "Version Information:\r\n   Company:    "}) {
         EXPECT_NE(std::string::npos, log.find(line)) << line;
     }

@@ -8,15 +8,14 @@
 
 TEST(KorSplitterLayoutValue, ParsesAndFormatsTheProfileText)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int hiddenCol, first, hiddenRow, second;
         const char* formatted;
     } cases[] = {
-        {"", -1, 150, -1, 150, "-1 150 -1 150"},
-        {"-1 204 -1 584", -1, 204, -1, 584, "-1 204 -1 584"},
-        {"0 180 -1 600", 0, 180, -1, 600, "0 180 -1 600"},
-        {"-1 -1 -1 -1", -1, -1, -1, -1, "-1 100 -1 100"},
+        {"", -1, 150, -1, 150, "-1 150 -1 150"},           {"-1 204 -1 584", -1, 204, -1, 584, "-1 204 -1 584"},
+        {"0 180 -1 600", 0, 180, -1, 600, "0 180 -1 600"}, {"-1 -1 -1 -1", -1, -1, -1, -1, "-1 100 -1 100"},
         {"garbage", -1, 150, -1, 150, "-1 150 -1 150"},
     };
     for (const Case& c : cases) {
@@ -31,7 +30,8 @@ TEST(KorSplitterLayoutValue, ParsesAndFormatsTheProfileText)
 
 TEST(KorDivideSplitterSpace, DividesTheWidthByTheRules)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int size, gap, firstIdeal, firstMin, secondMin;
         int firstCur, secondCur;
@@ -54,17 +54,14 @@ TEST(KorDivideSplitterSpace, DividesTheWidthByTheRules)
 
 TEST(KorProgressGeometry, BarLengthAndPercentText)
 {
-    struct Case {
+    struct Case
+    {
         int width, pos, lower, upper;
         int length;
         const char* text;
     } cases[] = {
-        {200, 50, 0, 100, 100, "50%"},
-        {200, 0, 0, 100, 0, "0%"},
-        {200, 150, 0, 100, 300, "150%"},
-        {200, 15, 10, 20, 100, "50%"},
-        {200, 5, 10, 20, -100, "0%"},
-        {200, 12, 10, 10, 400, "0%"},
+        {200, 50, 0, 100, 100, "50%"}, {200, 0, 0, 100, 0, "0%"},    {200, 150, 0, 100, 300, "150%"},
+        {200, 15, 10, 20, 100, "50%"}, {200, 5, 10, 20, -100, "0%"}, {200, 12, 10, 10, 400, "0%"},
         {300, 1, 0, 3, 100, "33%"},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,8 @@ struct Host
 {
     Host()
     {
-        wnd.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800, 600,
-                     nullptr, nullptr);
+        wnd.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800,
+                     600, nullptr, nullptr);
     }
     ~Host() { wnd.DestroyWindow(); }
     CWnd wnd;
@@ -416,10 +416,7 @@ namespace {
 // The about box made modeless, so that its layout can be read.
 struct AboutBox
 {
-    explicit AboutBox(CKorAboutDialog& dialog) : dlg(dialog)
-    {
-        EXPECT_TRUE(dlg.Create(IDD_KOR_ABOUT, nullptr));
-    }
+    explicit AboutBox(CKorAboutDialog& dialog) : dlg(dialog) { EXPECT_TRUE(dlg.Create(IDD_KOR_ABOUT, nullptr)); }
     ~AboutBox() { dlg.DestroyWindow(); }
     CRect Item(int nID) { return RectIn(&dlg, dlg.GetDlgItem(nID)); }
     bool Visible(int nID) { return (dlg.GetDlgItem(nID)->GetStyle() & WS_VISIBLE) != 0; }
@@ -465,7 +462,8 @@ TEST(KorAboutDialog, WithOnlyTheFirstLinkTheLowerRowsDisappear)
 
 TEST(KorAboutDialog, TheDevelopedByLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* company;
         BOOL verbatim;
         const char* line;

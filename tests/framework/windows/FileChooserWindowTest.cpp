@@ -67,7 +67,8 @@ std::vector<CString> ColumnTexts(HWND hList, int nColumn)
 std::vector<int> SelectedRows(HWND hList)
 {
     std::vector<int> rows;
-    for (int i = ListView_GetNextItem(hList, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(hList, i, LVNI_SELECTED))
+    for (int i = ListView_GetNextItem(hList, -1, LVNI_SELECTED); i >= 0;
+         i = ListView_GetNextItem(hList, i, LVNI_SELECTED))
         rows.push_back(i);
     return rows;
 }
@@ -159,7 +160,7 @@ protected:
     void SetUp() override
     {
         const std::pair<const char*, size_t> files[] = {{"a.mp3", 1000}, {"b.MP3", 2000}, {"c.wav", 3000},
-                                                       {"d.txt", 4000}, {"e.mp", 5000},  {"noext", 6000}};
+                                                        {"d.txt", 4000}, {"e.mp", 5000},  {"noext", 6000}};
         for (const auto& [name, size] : files)
             ASSERT_TRUE(testsupport::WriteFileBytes(folder / name, std::string(size, 'x')));
         ASSERT_TRUE(CreateDirectoryA(folder / "album", nullptr));
@@ -253,7 +254,8 @@ TEST_F(FileChooserWindow, SelectedRowsDraggedOutOfTheListAreRemoved)
             NMLISTVIEW begin = {};
             begin.hdr = {hChosen, IDC_KOR_BFF_CHOSEN_LIST, static_cast<UINT>(LVN_BEGINDRAG)};
             begin.iItem = 1;
-            begin.ptAction = {static_cast<LONG>(LOWORD(RowPoint(hChosen, 1))), static_cast<LONG>(HIWORD(RowPoint(hChosen, 1)))};
+            begin.ptAction = {static_cast<LONG>(LOWORD(RowPoint(hChosen, 1))),
+                              static_cast<LONG>(HIWORD(RowPoint(hChosen, 1)))};
             SendMessageA(hDlg, WM_NOTIFY, IDC_KOR_BFF_CHOSEN_LIST, reinterpret_cast<LPARAM>(&begin));
             EXPECT_EQ(hDlg, GetCapture());
             RECT over = {};
@@ -386,7 +388,8 @@ TEST_F(FileChooserWindow, InFoldersModeATreeFolderDraggedInIsAddedAsAllItsFiles)
                 RECT cell = {};
                 ListView_GetSubItemRect(hChosen, 0, 4, LVIR_BOUNDS, &cell);
                 MapWindowPoints(hChosen, hDlg, reinterpret_cast<POINT*>(&cell), 2);
-                EXPECT_EQ(GetSysColor(COLOR_BTNFACE), shot->Pixel((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+                EXPECT_EQ(GetSysColor(COLOR_BTNFACE),
+                          shot->Pixel((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
                 EXPECT_EQ(RGB(255, 255, 255), shot->Pixel((cell.left + cell.right) / 2, cell.bottom + 30));
                 RECT ok = {};
                 GetWindowRect(GetDlgItem(hDlg, IDOK), &ok);

@@ -151,7 +151,8 @@ TEST(MessageBoxWindow, AMainWindowDisabledBeforeTheBoxStaysDisabledAfterIt)
     CWnd dialog;
     const CString windowClass = AfxRegisterWndClass(0);
     ASSERT_TRUE(main.CreateEx(0, windowClass, "Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
-    ASSERT_TRUE(dialog.CreateEx(0, windowClass, "Dialog", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, main.m_hWnd, nullptr));
+    ASSERT_TRUE(
+        dialog.CreateEx(0, windowClass, "Dialog", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, main.m_hWnd, nullptr));
     theApp.m_pMainWnd = &main;
     dialog.SetActiveWindow();
     main.EnableWindow(FALSE);

@@ -68,7 +68,8 @@ void ExpectOnTheScreen(HWND hWnd, const std::string& name)
 // Serves a pop-up check from a thread timer that the loop under test
 // dispatches: once find() gives a visible window that has been open for
 // kOpenMs, check() looks at it and close() ends it.
-struct PopupCheck {
+struct PopupCheck
+{
     std::function<HWND()> find;
     std::function<void(HWND)> close;
     std::string name;
@@ -105,7 +106,8 @@ void WhileOpen(PopupCheck& check, const std::function<void()>& open)
 
 HWND FindThreadWindow(const std::function<bool(HWND)>& match)
 {
-    struct Search {
+    struct Search
+    {
         const std::function<bool(HWND)>* match;
         HWND found;
     } search = {&match, nullptr};
@@ -223,7 +225,8 @@ TEST_P(PopupScreenWindow, AMenuReachesTheScreen)
         AppendMenuA(hMenu, MF_STRING, 100, text);
     PopupCheck check{[] { return FindThreadWindow([](HWND h) { return HasClass(h, "#32768"); }); },
                      [](HWND) { EndMenu(); }, Name("menu")};
-    WhileOpen(check, [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, over.left + 20, over.top + 20, 0, owner.m_hWnd, nullptr); });
+    WhileOpen(check,
+              [&] { TrackPopupMenu(hMenu, TPM_LEFTALIGN, over.left + 20, over.top + 20, 0, owner.m_hWnd, nullptr); });
     DestroyMenu(hMenu);
     owner.DestroyWindow();
 }

@@ -98,7 +98,9 @@ TEST(PropGridWindow, GroupsItemsAndACheckedBoxShowOnTheScreen)
     EXPECT_GE(CountNear(*shot, CRect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3), RGB(0, 0, 0)), 15);
     // The group's box is checked too; its name is written.
     const CRect groupBox = CheckBoxOf(dialog.title->GetNameRect());
-    EXPECT_GE(CountNear(*shot, CRect(groupBox.left + 3, groupBox.top + 3, groupBox.right - 3, groupBox.bottom - 3), RGB(0, 0, 0)), 15);
+    EXPECT_GE(CountNear(*shot, CRect(groupBox.left + 3, groupBox.top + 3, groupBox.right - 3, groupBox.bottom - 3),
+                        RGB(0, 0, 0)),
+              15);
     // The disabled item's name is grey, the text item's is written in the text colour.
     EXPECT_GT(CountNear(*shot, dialog.disabled->GetNameRect(), globalData.clrGrayedText), 5);
     EXPECT_EQ(0, CountNear(*shot, dialog.disabled->GetNameRect(), globalData.clrWindowText));

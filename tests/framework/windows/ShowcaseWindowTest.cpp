@@ -76,7 +76,8 @@ TEST(ShowcaseWindow, SkinnedButtonsAndLabelsShowOnTheGradient)
 
     // The buttons: the normal state of the framework's skin (border and face).
     const CRect start = dialog.ControlRect(IDC_SHOW_START);
-    EXPECT_TRUE(Near(RGB(0x70, 0x70, 0x70), shot->Pixel(start.left + 10, start.top), 16)) << std::hex << shot->Pixel(start.left + 10, start.top);
+    EXPECT_TRUE(Near(RGB(0x70, 0x70, 0x70), shot->Pixel(start.left + 10, start.top), 16))
+        << std::hex << shot->Pixel(start.left + 10, start.top);
     EXPECT_EQ(RGB(0xF2, 0xF2, 0xF2), shot->Pixel(start.left + 6, start.top + 5));
     const CRect cancel = dialog.ControlRect(IDC_SHOW_CANCEL);
     EXPECT_EQ(RGB(0xF2, 0xF2, 0xF2), shot->Pixel(cancel.left + 6, cancel.bottom - 6));

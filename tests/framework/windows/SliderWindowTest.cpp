@@ -48,7 +48,8 @@ public:
         }
         if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
             const auto* pDraw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
-            heard.push_back({NOTIFIED, pDraw->dwDrawStage == CDDS_ITEMPREPAINT ? pDraw->dwItemSpec : pDraw->dwDrawStage});
+            heard.push_back(
+                {NOTIFIED, pDraw->dwDrawStage == CDDS_ITEMPREPAINT ? pDraw->dwItemSpec : pDraw->dwDrawStage});
         }
         if (message == WM_KOR_SLIDER_CUSTOMDRAWN) {
             EXPECT_EQ(reinterpret_cast<WPARAM>(&slider), wParam);

@@ -124,7 +124,8 @@ TEST(ToolbarMenuWindow, AToolbarWithDisabledAndHotButtonsBesideAnOpenPopupMenu)
     EXPECT_EQ(0, shot->Count(BLUE, items[3].left, items[3].top, items[3].right, items[3].bottom));
     // The ticked item without an image shows a check mark in its frame.
     EXPECT_GT(shot->Count(globalData.clrBarText, items[4].left + 3, items[4].top + 2, items[4].left + 23,
-                          items[4].bottom - 2), 5);
+                          items[4].bottom - 2),
+              5);
 
     // The shadow darkens the page below and on the right, leaving the outer corner.
     CRect menu;

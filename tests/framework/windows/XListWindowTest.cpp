@@ -91,18 +91,22 @@ TEST(XListWindow, CellsShowTheirColoursTheSelectedRowItsDropDownAndTheSortedColu
     };
     // An unselected row's cell shows its own colour.
     const CRect pink = cell(0, 0);
-    EXPECT_TRUE(Near(PINK, shot->Pixel(pink.right - 4, pink.top + 3))) << std::hex << shot->Pixel(pink.right - 4, pink.top + 3);
+    EXPECT_TRUE(Near(PINK, shot->Pixel(pink.right - 4, pink.top + 3)))
+        << std::hex << shot->Pixel(pink.right - 4, pink.top + 3);
     // The sorted column takes the sorted colour over the cell's (also the white one).
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    const COLORREF sorted = RGB(GetRValue(window) * 97 / 100, GetGValue(window) * 97 / 100, GetBValue(window) * 97 / 100);
+    const COLORREF sorted = RGB(GetRValue(window) * 97 / 100, GetGValue(window) * 97 / 100,
+                                GetBValue(window) * 97 / 100);
     for (int row : {0, 1, 2}) {
         const CRect size = cell(row, 2);
-        EXPECT_TRUE(Near(sorted, shot->Pixel(size.left + 4, size.top + 3), 1)) << row << " " << std::hex << shot->Pixel(size.left + 4, size.top + 3);
+        EXPECT_TRUE(Near(sorted, shot->Pixel(size.left + 4, size.top + 3), 1))
+            << row << " " << std::hex << shot->Pixel(size.left + 4, size.top + 3);
     }
     // The selected row, with the focus, is highlighted; its drop-down shows a button.
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     const CRect selected = cell(3, 0);
-    EXPECT_TRUE(Near(highlight, shot->Pixel(selected.right - 4, selected.top + 3))) << std::hex << shot->Pixel(selected.right - 4, selected.top + 3);
+    EXPECT_TRUE(Near(highlight, shot->Pixel(selected.right - 4, selected.top + 3)))
+        << std::hex << shot->Pixel(selected.right - 4, selected.top + 3);
     const CRect combo = cell(3, 1);
     EXPECT_TRUE(Near(highlight, shot->Pixel(combo.left + 4, combo.top + 4)));
     EXPECT_TRUE(Near(GetSysColor(COLOR_BTNFACE), shot->Pixel(combo.right - 4, combo.top + 3)));

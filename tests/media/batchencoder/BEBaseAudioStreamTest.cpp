@@ -116,40 +116,156 @@ struct ChainCase
     std::vector<std::wstring> added;  // sorted, beside "File" and "Parser"
     WORD channels;                    // of the type that leaves the chain
     DWORD outRate;
-    std::wstring outputFilter;        // the filter of the pin handed out
+    std::wstring outputFilter;  // the filter of the pin handed out
 };
 
 TEST_F(AudioStreamChain, BuildsTheFiltersThatTheFormatsAndTheVolumeAskFor)
 {
     const ChainCase cases[] = {
-        {"MP3, formats match", "CDSLibBECmAudioSettingsLameEncoder", 44100, 0, 100, 2, 44100,
-         {L"Audio Encoder"}, 2, 44100, L"Audio Encoder"},
-        {"MP3 mono at 22050", "CDSLibBECmAudioSettingsLameEncoder", 22050, 3, 100, 2, 44100,
-         {L"Audio Encoder", L"AudioTransformer"}, 1, 22050, L"Audio Encoder"},
-        {"MP3, louder", "CDSLibBECmAudioSettingsLameEncoder", 44100, 1, 150, 2, 44100,
-         {L"Audio Encoder", L"Audio Normalizer"}, 2, 44100, L"Audio Encoder"},
-        {"MP3, quieter and resampled", "CDSLibBECmAudioSettingsLameEncoder", 48000, 1, 50, 2, 44100,
-         {L"Audio Encoder", L"Audio Normalizer", L"AudioTransformer"}, 2, 48000, L"Audio Encoder"},
-        {"MP3 without stereo mode keeps mono", "CDSLibBECmAudioSettingsLameEncoder", 44100, -1, 100, 1, 44100,
-         {L"Audio Encoder"}, 1, 44100, L"Audio Encoder"},
-        {"Ogg Vorbis at 48000", "CDSLibBECmAudioSettingsOGGEncoder", 48000, 0, 100, 2, 44100,
-         {L"Audio Encoder", L"AudioTransformer"}, 2, 48000, L"Audio Encoder"},
-        {"AMR takes 8000 Hz mono", "CDSLibBECmAudioSettingsAMREncoder", 0, 0, 100, 2, 44100,
-         {L"Audio Encoder", L"AudioTransformer"}, 1, 8000, L"Audio Encoder"},
-        {"G.726 takes 8000 Hz mono", "CDSLibBECmAudioSettingsG726Encoder", 0, 0, 100, 1, 22050,
-         {L"Audio Encoder", L"AudioTransformer"}, 1, 8000, L"Audio Encoder"},
-        {"AAC without stereo mode takes two channels", "CDSLibBECmAudioSettingsAACEncoder", 44100, -1, 100, 1,
-         44100, {L"Audio Encoder", L"AudioTransformer"}, 2, 44100, L"Audio Encoder"},
-        {"IMA ADPCM mono at 22050", "CDSLibBECmAudioSettingsIMAADPCMEncoder", 22050, 3, 100, 2, 44100,
-         {L"Audio Encoder", L"AudioTransformer"}, 1, 22050, L"Audio Encoder"},
-        {"PCM, formats match", "CDSLibBECmAudioSettingsPCMEncoder", 44100, 0, 100, 2, 44100, {}, 2, 44100,
-         L"Parser"},
-        {"PCM, quieter", "CDSLibBECmAudioSettingsPCMEncoder", 44100, 0, 40, 2, 44100, {L"Audio Normalizer"}, 2,
-         44100, L"Audio Normalizer"},
-        {"PCM mono at 22050", "CDSLibBECmAudioSettingsPCMEncoder", 22050, 3, 100, 2, 44100,
-         {L"AudioTransformer"}, 1, 22050, L"AudioTransformer"},
-        {"Windows Media at 32000", "CDSLibBECmAudioSettingsWMAEncoder", 32000, 0, 100, 1, 44100,
-         {L"AudioTransformer"}, 2, 32000, L"AudioTransformer"},
+        {"MP3, formats match",
+         "CDSLibBECmAudioSettingsLameEncoder",
+         44100,
+         0,
+         100,
+         2,
+         44100,
+         {L"Audio Encoder"},
+         2,
+         44100,
+         L"Audio Encoder"},
+        {"MP3 mono at 22050",
+         "CDSLibBECmAudioSettingsLameEncoder",
+         22050,
+         3,
+         100,
+         2,
+         44100,
+         {L"Audio Encoder", L"AudioTransformer"},
+         1,
+         22050,
+         L"Audio Encoder"},
+        {"MP3, louder",
+         "CDSLibBECmAudioSettingsLameEncoder",
+         44100,
+         1,
+         150,
+         2,
+         44100,
+         {L"Audio Encoder", L"Audio Normalizer"},
+         2,
+         44100,
+         L"Audio Encoder"},
+        {"MP3, quieter and resampled",
+         "CDSLibBECmAudioSettingsLameEncoder",
+         48000,
+         1,
+         50,
+         2,
+         44100,
+         {L"Audio Encoder", L"Audio Normalizer", L"AudioTransformer"},
+         2,
+         48000,
+         L"Audio Encoder"},
+        {"MP3 without stereo mode keeps mono",
+         "CDSLibBECmAudioSettingsLameEncoder",
+         44100,
+         -1,
+         100,
+         1,
+         44100,
+         {L"Audio Encoder"},
+         1,
+         44100,
+         L"Audio Encoder"},
+        {"Ogg Vorbis at 48000",
+         "CDSLibBECmAudioSettingsOGGEncoder",
+         48000,
+         0,
+         100,
+         2,
+         44100,
+         {L"Audio Encoder", L"AudioTransformer"},
+         2,
+         48000,
+         L"Audio Encoder"},
+        {"AMR takes 8000 Hz mono",
+         "CDSLibBECmAudioSettingsAMREncoder",
+         0,
+         0,
+         100,
+         2,
+         44100,
+         {L"Audio Encoder", L"AudioTransformer"},
+         1,
+         8000,
+         L"Audio Encoder"},
+        {"G.726 takes 8000 Hz mono",
+         "CDSLibBECmAudioSettingsG726Encoder",
+         0,
+         0,
+         100,
+         1,
+         22050,
+         {L"Audio Encoder", L"AudioTransformer"},
+         1,
+         8000,
+         L"Audio Encoder"},
+        {"AAC without stereo mode takes two channels",
+         "CDSLibBECmAudioSettingsAACEncoder",
+         44100,
+         -1,
+         100,
+         1,
+         44100,
+         {L"Audio Encoder", L"AudioTransformer"},
+         2,
+         44100,
+         L"Audio Encoder"},
+        {"IMA ADPCM mono at 22050",
+         "CDSLibBECmAudioSettingsIMAADPCMEncoder",
+         22050,
+         3,
+         100,
+         2,
+         44100,
+         {L"Audio Encoder", L"AudioTransformer"},
+         1,
+         22050,
+         L"Audio Encoder"},
+        {"PCM, formats match", "CDSLibBECmAudioSettingsPCMEncoder", 44100, 0, 100, 2, 44100, {}, 2, 44100, L"Parser"},
+        {"PCM, quieter",
+         "CDSLibBECmAudioSettingsPCMEncoder",
+         44100,
+         0,
+         40,
+         2,
+         44100,
+         {L"Audio Normalizer"},
+         2,
+         44100,
+         L"Audio Normalizer"},
+        {"PCM mono at 22050",
+         "CDSLibBECmAudioSettingsPCMEncoder",
+         22050,
+         3,
+         100,
+         2,
+         44100,
+         {L"AudioTransformer"},
+         1,
+         22050,
+         L"AudioTransformer"},
+        {"Windows Media at 32000",
+         "CDSLibBECmAudioSettingsWMAEncoder",
+         32000,
+         0,
+         100,
+         1,
+         44100,
+         {L"AudioTransformer"},
+         2,
+         32000,
+         L"AudioTransformer"},
     };
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +303,8 @@ TEST_F(AudioStreamChain, BuildsTheFiltersThatTheFormatsAndTheVolumeAskFor)
         CDSLibBECmFileFormatSettings format;
         ASSERT_EQ(S_OK, stream.Configure(&format));
         ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
-        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        ASSERT_EQ(S_OK,
+                  graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
         if (c.outputFilter != L"Audio Encoder") {
             AM_MEDIA_TYPE delivered = {};
             ASSERT_EQ(S_OK, output->ConnectionMediaType(&delivered));
@@ -271,8 +388,7 @@ TEST_F(AudioStreamChain, TheAacEncoderGoesByBitrateOrByQuality)
         int quality;
         LONG bitrate;  // as the encoder reports it afterwards
         LONG expectedQuality;
-    } cases[] = {{0, 50, 96000, 0}, {1, 50, 96000, 0}, {2, 50, 0, 100}, {3, 0, 0, 1}, {3, 150, 0, 100},
-                 {3, 40, 0, 40}};
+    } cases[] = {{0, 50, 96000, 0}, {1, 50, 96000, 0}, {2, 50, 0, 100}, {3, 0, 0, 1}, {3, 150, 0, 100}, {3, 40, 0, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " quality " << c.quality);
         ASSERT_EQ(S_OK, graph.StopAndRemoveAll());
@@ -322,8 +438,8 @@ TEST_F(AudioStreamChain, RefusesWhatItCannotBuildAndBuildsOnlyOnce)
 
     CDSLibBECmAudioSettings settings;
     Choose(settings, "CDSLibBECmAudioSettingsWMAEncoder", 44100, 0, 100);
-    dynamic_cast<CDSLibBECmAudioSettingsWMAEncoder*>(settings.GetItem(settings.GetChoice()))->bUseExternalEncoder =
-        true;
+    dynamic_cast<CDSLibBECmAudioSettingsWMAEncoder*>(settings.GetItem(settings.GetChoice()))
+        ->bUseExternalEncoder = true;
     ASSERT_EQ(S_OK, stream.SetSettings(&settings));
     EXPECT_EQ(E_INVALIDARG, stream.ConnectInput(source.Get(), &sourceType));
 

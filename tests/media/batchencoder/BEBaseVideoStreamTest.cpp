@@ -157,7 +157,8 @@ TEST_F(VideoStream, WindowsMediaGetsTheStagesThatRateAndSizeAskFor)
 
         // The pictures reach the end of the chain.
         ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
-        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        ASSERT_EQ(S_OK,
+                  graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
         EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
     }
 }
@@ -208,9 +209,9 @@ TEST(VideoStreamStatsFile, IsNamedOnceAndDeletedWithTheStream)
         CDSLibBEBaseVideoStream stream(&graph);
         ASSERT_EQ(S_OK, stream.BuildStatsFileName(std::string(folder.Path()) + "\\"));
         name = stream.GetStatsFileName();
-        const std::regex pattern(std::regex_replace(std::string(folder.Path()), std::regex(R"([\\.$^()\[\]{}+*?|])"),
-                                                    R"(\$&)") +
-                                 R"(\\video[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\.log)");
+        const std::regex pattern(
+            std::regex_replace(std::string(folder.Path()), std::regex(R"([\\.$^()\[\]{}+*?|])"), R"(\$&)") +
+            R"(\\video[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\.log)");
         EXPECT_TRUE(std::regex_match(name, pattern)) << name;
         EXPECT_EQ(S_FALSE, stream.BuildStatsFileName(std::string(folder.Path())));
         EXPECT_EQ(name, stream.GetStatsFileName());
@@ -458,7 +459,8 @@ TEST_F(VideoStream, EachEncoderClassBuildsAChainThatEncodesTheFile)
         ComPtr<IPin> output;
         ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
         ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
-        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        ASSERT_EQ(S_OK,
+                  graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
         EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
     }
 }
@@ -481,7 +483,8 @@ TEST_F(VideoStream, TwoPassEncodersRunBothPassesOnOneChain)
         ComPtr<IPin> output;
         ASSERT_EQ(S_OK, stream.GetOutputPin(output.Put()));
         ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(graph.GraphBuilder(), CLSID_NullRenderer, L"Sink");
-        ASSERT_EQ(S_OK, graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
+        ASSERT_EQ(S_OK,
+                  graph.GraphBuilder()->Connect(output.Get(), testsupport::PinOf(sink.Get(), PINDIR_INPUT).Get()));
         EXPECT_EQ(EC_COMPLETE, testsupport::RunToCompletion(graph.GraphBuilder(), 30000));
         EXPECT_TRUE(testsupport::FileExistsAt(stream.GetStatsFileName().c_str()));
 

@@ -121,8 +121,7 @@ TEST_F(BatchEncoderRun, RefusesJobsItCannotRun)
              job.SetFormatSettings(&settings.m_CmVideo);
          }},
     };
-    for (const Case& test : cases)
-    {
+    for (const Case& test : cases) {
         CDSLibBEJobEntry job = MakeJob(0, "C:\\out\\a.avi", kSecond);
         test.change(job);
         EXPECT_EQ(test.expected, encoder.AddJob(job)) << test.what;
@@ -163,9 +162,11 @@ TEST_F(BatchEncoderRun, RunsEachPassOfATwoPassJobAndFinishesOnce)
     EXPECT_EQ(S_OK, observer.finishedResult.load());
     EXPECT_EQ(1, observer.startedCalls.load());
     const std::vector<std::string> expected = {
-        "writer 4", "AddStream", "AddStream audio", "source", "SetPass 1",
-        "Open C:\\clips\\in.avi track 0 (0,-1,0) (1,128,0)", "Connect", "BuildPass 1", "OnSegmentStart 0",
-        "SetPass 2", "Connect", "BuildPass 2", "OnSegmentStart 0", "Finish", "~source"};
+        "writer 4",         "AddStream",   "AddStream audio",
+        "source",           "SetPass 1",   "Open C:\\clips\\in.avi track 0 (0,-1,0) (1,128,0)",
+        "Connect",          "BuildPass 1", "OnSegmentStart 0",
+        "SetPass 2",        "Connect",     "BuildPass 2",
+        "OnSegmentStart 0", "Finish",      "~source"};
     EXPECT_EQ(expected, script.Calls());
     EXPECT_TRUE(observer.errors.empty());
     EXPECT_EQ(0, encoder.GetJobCount());
@@ -189,8 +190,7 @@ TEST_F(BatchEncoderRun, AFailedPassSkipsTheLaterPassesAndLeavesTheFileUnfinished
         {"an error abort and silence", {EC_ERRORABORT}, S_OK, kBEConversionAborted, E_FAIL},
         {"a pass that cannot connect", {}, VFW_E_CANNOT_CONNECT, kBEConnectFailed, VFW_E_CANNOT_CONNECT},
     };
-    for (const Case& test : cases)
-    {
+    for (const Case& test : cases) {
         Script caseScript;
         Observer caseObserver;
         CDSLibBatchEncoder caseEncoder(std::make_unique<FakeParts>(caseScript));
@@ -313,8 +313,7 @@ TEST_F(BatchEncoderRun, TheProgressIntervalIsAtLeastATenth)
         long tenths;
         DWORD periodMs;
     } cases[] = {{3, 300}, {1, 100}, {0, 100}, {-4, 100}};
-    for (const auto& test : cases)
-    {
+    for (const auto& test : cases) {
         EXPECT_EQ(S_OK, encoder.SetProgressInterval(test.tenths));
         EXPECT_EQ(test.periodMs, encoder.GetProgressPeriodMs()) << test.tenths;
     }
@@ -338,9 +337,9 @@ TEST_F(BatchEncoderRun, TheProgressRecordHasItsFixedLayout)
         return value;
     };
     ASSERT_EQ(608u, sizeof(BEProgressInfo));
-    EXPECT_EQ(500, int32At(0));  // the run's thousandths
-    EXPECT_EQ(500, int32At(4));  // the job's
-    EXPECT_EQ(1, int32At(20));  // jobs in the run
+    EXPECT_EQ(500, int32At(0));                                                    // the run's thousandths
+    EXPECT_EQ(500, int32At(4));                                                    // the job's
+    EXPECT_EQ(1, int32At(20));                                                     // jobs in the run
     EXPECT_EQ(0, std::memcmp(bytes + 24, "\x05\x04\x03\x02\x01\x00\x00\x00", 8));  // the job's bytes
     EXPECT_STREQ("C:\\out\\a.avi", reinterpret_cast<const char*>(bytes + 40));
     EXPECT_STREQ("C:\\clips\\in.avi", reinterpret_cast<const char*>(bytes + 300));
@@ -362,8 +361,7 @@ TEST_F(BatchEncoderRun, StopAbortsTheWriterAndServesTheCallbacksMessages)
     CDSLibBEJobEntry job = MakeJob(0, "C:\\out\\a.avi", kSecond);
     ASSERT_EQ(S_OK, encoder.AddJob(job));
     ASSERT_EQ(S_OK, encoder.Start());
-    for (int wait = 0; wait < 500 && observer.reports.empty(); ++wait)
-    {
+    for (int wait = 0; wait < 500 && observer.reports.empty(); ++wait) {
         MSG message;
         while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessage(&message);
@@ -402,7 +400,7 @@ TEST_F(BatchEncoderRun, TheErrorRecordHasItsFixedLayout)
     const auto* bytes = reinterpret_cast<const unsigned char*>(&observer.errors[0]);
     ASSERT_EQ(796u, sizeof(BEErrorInfo));
     EXPECT_EQ(0, std::memcmp(bytes, "\x01\x40\x00\x80", 4));  // E_NOTIMPL, little-endian
-    EXPECT_NE(0, bytes[4]);  // the system's text of E_NOTIMPL
+    EXPECT_NE(0, bytes[4]);                                   // the system's text of E_NOTIMPL
     EXPECT_STREQ(kBECreateWriterFailed, reinterpret_cast<const char*>(bytes + 164));
     EXPECT_STREQ("C:\\out\\a.m4a", reinterpret_cast<const char*>(bytes + 244));
     for (size_t offset = 504; offset < 796; ++offset)
@@ -411,8 +409,8 @@ TEST_F(BatchEncoderRun, TheErrorRecordHasItsFixedLayout)
 
 TEST_F(BatchEncoderRun, AnswersTheThreeCatalogues)
 {
-    for (const IID& iid : {IID_IBEDestFormatsEnumerator, IID_IBEVideoEncodersEnumerator, IID_IBEAudioEncodersEnumerator})
-    {
+    for (const IID& iid :
+         {IID_IBEDestFormatsEnumerator, IID_IBEVideoEncodersEnumerator, IID_IBEAudioEncodersEnumerator}) {
         IUnknown* answer = nullptr;
         EXPECT_EQ(S_OK, encoder.NonDelegatingQueryInterface(iid, reinterpret_cast<void**>(&answer)));
         EXPECT_NE(nullptr, answer);

@@ -53,18 +53,69 @@ struct Qvm2Case
 TEST(BEQvm2OptionBlock, HoldsTheSettingsAtTheirOffsets)
 {
     const Qvm2Case cases[] = {
-        {"single pass, quality 50", 0, 50, 16.0f, false,
-         {{0, 5}, {4, 3}, {8, 1}, {16, 1}, {20, 2}, {28, 1}, {32, 900}, {300, 4},
-          {304, 250}, {308, 127}, {320, 1}, {340, 2}, {368, 1}, {372, 352}, {376, 288}, {384, 3},
-          {392, FloatBits(0.5f)}, {396, 3}, {400, 1}, {404, 1}, {412, 1}}},
-        {"first pass, quality 0 taken as 1, resizing", 1, 0, 30.7f, true,
-         {{0, 5}, {4, 3}, {8, 1}, {16, 1}, {20, 2}, {24, 1}, {28, 1}, {32, 900},
-          {300, 4}, {304, 250}, {308, 127}, {320, 1}, {340, 2}, {364, 1}, {368, 1}, {372, 352}, {376, 288},
-          {384, 3}, {392, FloatBits(0.5f)}, {396, 3}, {400, 1}, {404, 1}, {412, 1}}},
-        {"second pass, quality above 100 taken as 100", 2, 150, 1.0f, false,
-         {{0, 5}, {4, 3}, {8, 1}, {16, 1}, {20, 2}, {24, 2}, {28, 1}, {32, 900},
-          {300, 4}, {304, 250}, {308, 127}, {320, 1}, {340, 2}, {368, 1}, {372, 352}, {376, 288}, {384, 3},
-          {392, FloatBits(0.5f)}, {396, 3}, {400, 1}, {404, 1}, {412, 1}}},
+        {"single pass, quality 50",
+         0,
+         50,
+         16.0f,
+         false,
+         {{0, 5},
+          {4, 3},
+          {8, 1},
+          {16, 1},
+          {20, 2},
+          {28, 1},
+          {32, 900},
+          {300, 4},
+          {304, 250},
+          {308, 127},
+          {320, 1},
+          {340, 2},
+          {368, 1},
+          {372, 352},
+          {376, 288},
+          {384, 3},
+          {392, FloatBits(0.5f)},
+          {396, 3},
+          {400, 1},
+          {404, 1},
+          {412, 1}}},
+        {"first pass, quality 0 taken as 1, resizing",
+         1,
+         0,
+         30.7f,
+         true,
+         {{0, 5},
+          {4, 3},
+          {8, 1},
+          {16, 1},
+          {20, 2},
+          {24, 1},
+          {28, 1},
+          {32, 900},
+          {300, 4},
+          {304, 250},
+          {308, 127},
+          {320, 1},
+          {340, 2},
+          {364, 1},
+          {368, 1},
+          {372, 352},
+          {376, 288},
+          {384, 3},
+          {392, FloatBits(0.5f)},
+          {396, 3},
+          {400, 1},
+          {404, 1},
+          {412, 1}}},
+        {"second pass, quality above 100 taken as 100",
+         2,
+         150,
+         1.0f,
+         false,
+         {{0, 5},   {4, 3},    {8, 1},     {16, 1},    {20, 2},    {24, 2},
+          {28, 1},  {32, 900}, {300, 4},   {304, 250}, {308, 127}, {320, 1},
+          {340, 2}, {368, 1},  {372, 352}, {376, 288}, {384, 3},   {392, FloatBits(0.5f)},
+          {396, 3}, {400, 1},  {404, 1},   {412, 1}}},
     };
     for (const Qvm2Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,8 +151,8 @@ TEST(BEQvm2OptionBlock, UnchosenListsTakeTheirFallbacksAndALongPathIsRefused)
 {
     CDSLibBECmVideoSettingQVM2 item;
     for (CPSEnumChoice* choice : std::initializer_list<CPSEnumChoice*>{
-             &item.profile, &item.quantizationMode, &item.quality, &item.interlaced, &item.eResize_method,
-             &item.fourcc, &item.psychovisualLevel, &item.contentType}) {
+             &item.profile, &item.quantizationMode, &item.quality, &item.interlaced, &item.eResize_method, &item.fourcc,
+             &item.psychovisualLevel, &item.contentType}) {
         choice->dwUserChoice = 99;
         choice->dwDefPropIndex = 99;
     }
@@ -166,7 +217,8 @@ TEST(BELameRecord, TakesRateBitrateAndModeAndKeepsTheEncodersOtherFields)
         std::vector<BYTE> after(331);
         std::memcpy(after.data(), &config, 331);
         std::vector<BYTE> expected = before;
-        const DWORD fields[][2] = {{12, static_cast<DWORD>(c.rate)}, {20, c.expectedMode},
+        const DWORD fields[][2] = {{12, static_cast<DWORD>(c.rate)},
+                                   {20, c.expectedMode},
                                    {24, static_cast<DWORD>(c.bitrate)}};
         for (const auto& field : fields)
             std::memcpy(&expected[field[0]], &field[1], 4);
@@ -177,8 +229,8 @@ TEST(BELameRecord, TakesRateBitrateAndModeAndKeepsTheEncodersOtherFields)
 struct TargetCase
 {
     const char* className;
-    long rate;     // chosen sample rate
-    long stereo;   // chosen mode, -1 for no entry
+    long rate;    // chosen sample rate
+    long stereo;  // chosen mode, -1 for no entry
     WORD sourceChannels;
     DWORD sourceRate;
     WORD channels;
@@ -237,12 +289,12 @@ CPSDOM* MakeItem(const TargetCase& c, std::vector<std::unique_ptr<CPSDOM>>& keep
 TEST(BEAudioTargetFormat, EachEncoderReceivesItsRateAndChannelsAs16BitPcm)
 {
     const TargetCase cases[] = {
-        {"lame", 32000, 3, 2, 44100, 1, 32000},   {"lame", 44100, 1, 1, 48000, 2, 44100},
-        {"lame", 44100, -1, 1, 48000, 1, 44100},  {"amr", 44100, 0, 2, 44100, 1, 8000},
-        {"g726", 44100, 0, 2, 48000, 1, 8000},    {"aac", 48000, -1, 1, 44100, 2, 48000},
-        {"aac", 22050, 3, 2, 44100, 1, 22050},    {"ogg", 44100, -1, 1, 22050, 1, 44100},
-        {"wma", 32000, 2, 1, 44100, 2, 32000},    {"ima", 22050, -1, 2, 8000, 2, 22050},
-        {"pcm", 8000, 3, 2, 44100, 1, 8000},      {"pcm", 48000, -1, 2, 44100, 2, 48000},
+        {"lame", 32000, 3, 2, 44100, 1, 32000},  {"lame", 44100, 1, 1, 48000, 2, 44100},
+        {"lame", 44100, -1, 1, 48000, 1, 44100}, {"amr", 44100, 0, 2, 44100, 1, 8000},
+        {"g726", 44100, 0, 2, 48000, 1, 8000},   {"aac", 48000, -1, 1, 44100, 2, 48000},
+        {"aac", 22050, 3, 2, 44100, 1, 22050},   {"ogg", 44100, -1, 1, 22050, 1, 44100},
+        {"wma", 32000, 2, 1, 44100, 2, 32000},   {"ima", 22050, -1, 2, 8000, 2, 22050},
+        {"pcm", 8000, 3, 2, 44100, 1, 8000},     {"pcm", 48000, -1, 2, 44100, 2, 48000},
     };
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(std::string(c.className) + " " + std::to_string(c.rate) + " " + std::to_string(c.stereo));
@@ -272,10 +324,8 @@ TEST(BEVideoGeometry, TheResizerStaysOutOnlyForTheSameSizeWithSquarePixels)
         bool needed;
     };
     const Case cases[] = {
-        {320, 240, {320, 240, 320, 240}, false},
-        {320, 240, {320, -240, 320, 240}, false},  // top-down picture
-        {320, 240, {320, 240, 16, 9}, true},
-        {352, 288, {320, 240, 320, 240}, true},
+        {320, 240, {320, 240, 320, 240}, false}, {320, 240, {320, -240, 320, 240}, false},  // top-down picture
+        {320, 240, {320, 240, 16, 9}, true},     {352, 288, {320, 240, 320, 240}, true},
         {320, 200, {320, 240, 320, 240}, true},
     };
     for (const Case& c : cases) {
@@ -312,8 +362,8 @@ TEST(BEVideoGeometry, TheEncodersResizeFollowsTheAspectAndTheAlignment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BEEncoderResize r =
-            BEQvm2ResizeSize(c.asked, c.width, c.height, c.keep, c.streamX, c.streamY, c.picture, 4);
+        const BEEncoderResize r = BEQvm2ResizeSize(c.asked, c.width, c.height, c.keep, c.streamX, c.streamY, c.picture,
+                                                   4);
         EXPECT_EQ(c.expected.on, r.on);
         EXPECT_EQ(c.expected.width, r.width);
         EXPECT_EQ(c.expected.height, r.height);

@@ -98,21 +98,55 @@ TEST(WmStreamRecords, VideoRecordsCarryTheSettingsAtTheirOffsets)
         std::vector<BYTE> expected;
     } cases[] = {
         {"WMV made by the writer", BEWmVideoRecord(wmv, 25.0, 320, 240),
-         Bytes(408).Put<DWORD>(0, 408).Put<BYTE>(4, 1).Put(8, kWmv2).Put<DWORD>(348, 768000).Put<DWORD>(352, 3000)
-             .Put<DWORD>(356, 100).Put(360, 25.0).Put<LONG>(368, 320).Put<LONG>(372, 240).Put<DWORD>(376, 250)
+         Bytes(408)
+             .Put<DWORD>(0, 408)
+             .Put<BYTE>(4, 1)
+             .Put(8, kWmv2)
+             .Put<DWORD>(348, 768000)
+             .Put<DWORD>(352, 3000)
+             .Put<DWORD>(356, 100)
+             .Put(360, 25.0)
+             .Put<LONG>(368, 320)
+             .Put<LONG>(372, 240)
+             .Put<DWORD>(376, 250)
              .Get()},
         {"WMV of an external encoder", BEWmVideoRecord(external, 29.97, 176, 144),
-         Bytes(408).Put<DWORD>(0, 408).Put(8, kWmv2).Put<DWORD>(348, 128000).Put<DWORD>(352, 3000)
-             .Put<DWORD>(356, 100).Put(360, 29.97).Put<LONG>(368, 176).Put<LONG>(372, 144).Put<DWORD>(376, 300)
+         Bytes(408)
+             .Put<DWORD>(0, 408)
+             .Put(8, kWmv2)
+             .Put<DWORD>(348, 128000)
+             .Put<DWORD>(352, 3000)
+             .Put<DWORD>(356, 100)
+             .Put(360, 29.97)
+             .Put<LONG>(368, 176)
+             .Put<LONG>(372, 144)
+             .Put<DWORD>(376, 300)
              .Get()},
         {"MPEG-4 of the ASF profile", BEMpeg4VideoRecord(mpeg4, 15.0, 352, 288, nullptr),
-         Bytes(408).Put<DWORD>(0, 408).Put(8, kMp4s).Put<DWORD>(348, 300000).Put<DWORD>(352, 3000)
-             .Put<DWORD>(356, 100).Put(360, 15.0).Put<LONG>(368, 352).Put<LONG>(372, 288).Put<DWORD>(376, 25)
+         Bytes(408)
+             .Put<DWORD>(0, 408)
+             .Put(8, kMp4s)
+             .Put<DWORD>(348, 300000)
+             .Put<DWORD>(352, 3000)
+             .Put<DWORD>(356, 100)
+             .Put(360, 15.0)
+             .Put<LONG>(368, 352)
+             .Put<LONG>(372, 288)
+             .Put<DWORD>(376, 25)
              .Get()},
         {"MPEG-4 of the Nintendo profile", BEMpeg4VideoRecord(mpeg4, 20.0, 256, 192, L"mpeg4"),
-         Bytes(408).Put<DWORD>(0, 408).Put(8, kMp4s).Name(24, L"mpeg4").Put<DWORD>(348, 300000)
-             .Put<DWORD>(352, 3000).Put<DWORD>(356, 100).Put(360, 20.0).Put<LONG>(368, 256).Put<LONG>(372, 192)
-             .Put<DWORD>(376, 25).Get()},
+         Bytes(408)
+             .Put<DWORD>(0, 408)
+             .Put(8, kMp4s)
+             .Name(24, L"mpeg4")
+             .Put<DWORD>(348, 300000)
+             .Put<DWORD>(352, 3000)
+             .Put<DWORD>(356, 100)
+             .Put(360, 20.0)
+             .Put<LONG>(368, 256)
+             .Put<LONG>(372, 192)
+             .Put<DWORD>(376, 25)
+             .Get()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, BytesOf(c.record, 408)) << c.what;
@@ -152,8 +186,13 @@ TEST(WmStreamRecords, AudioRecordsPointAtTheirWaveFormat)
          Bytes(376).Put<DWORD>(0, 384).Put(8, WaveSubtype(0x55)).Put<DWORD>(348, 3000).Put<DWORD>(372, 18).Get(),
          mp3Format},
         {"G.726 of the Nintendo profile", records[2],
-         Bytes(376).Put<DWORD>(0, 384).Put(8, WaveSubtype(0x45)).Name(24, L"g726").Put<DWORD>(348, 3000)
-             .Put<DWORD>(372, 18).Get(),
+         Bytes(376)
+             .Put<DWORD>(0, 384)
+             .Put(8, WaveSubtype(0x45))
+             .Name(24, L"g726")
+             .Put<DWORD>(348, 3000)
+             .Put<DWORD>(372, 18)
+             .Get(),
          g726Format},
     };
     for (const auto& c : cases) {
@@ -177,8 +216,8 @@ TEST(WmStreamRecords, TheAdpcmCodecCompletesItsBlock)
 
     const WAVEFORMATEX pcm = {WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
     EXPECT_EQ(0, std::memcmp(&pcm, &codec.seenInput, sizeof(pcm))) << "16-bit PCM of the stream's rate and channels";
-    EXPECT_EQ(AudioBytes(record.Record()), Bytes(376).Put<DWORD>(0, 384).Put(8, WaveSubtype(0x11))
-                                               .Put<DWORD>(348, 3000).Put<DWORD>(372, 20).Get());
+    EXPECT_EQ(AudioBytes(record.Record()),
+              Bytes(376).Put<DWORD>(0, 384).Put(8, WaveSubtype(0x11)).Put<DWORD>(348, 3000).Put<DWORD>(372, 20).Get());
     const BYTE* block = reinterpret_cast<const BYTE*>(record.Record().format);
     const BYTE expected[20] = {0x11, 0, 2, 0, 0x22, 0x56, 0, 0, 0x53, 0x57, 0, 0, 0, 2, 4, 0, 2, 0, 0xF9, 1};
     EXPECT_EQ(std::vector<BYTE>(expected, expected + 20), std::vector<BYTE>(block, block + 20));
@@ -191,7 +230,8 @@ TEST(WmStreamRecords, G726TakesTwoToFiveBitsPerSample)
         long kbps;
         HRESULT hr;
         WORD bits;
-    } cases[] = {{16, S_OK, 2}, {24, S_OK, 3}, {32, S_OK, 4}, {40, S_OK, 5}, {48, E_INVALIDARG, 0}, {20, E_INVALIDARG, 0}};
+    } cases[] = {{16, S_OK, 2}, {24, S_OK, 3},         {32, S_OK, 4},
+                 {40, S_OK, 5}, {48, E_INVALIDARG, 0}, {20, E_INVALIDARG, 0}};
     for (const auto& c : cases) {
         CDSLibBECmAudioSettingsG726Encoder g726;
         g726.vBitrate.AddValue(c.kbps);

@@ -23,7 +23,12 @@ TEST(WriterSizes, SplitSizeLeavesRoomBelowTheLimit)
     {
         LONGLONG megabytes, bytes;
     } cases[] = {
-        {-3, 0}, {0, 0}, {1, 741376}, {4, 3887104}, {5, 5190451}, {700, 726663168},
+        {-3, 0},
+        {0, 0},
+        {1, 741376},
+        {4, 3887104},
+        {5, 5190451},
+        {700, 726663168},
         // A size beyond any file stays the largest count instead of wrapping.
         {LONGLONG(1) << 62, 0x7FFFFFFFFFFFFFFFLL},
     };

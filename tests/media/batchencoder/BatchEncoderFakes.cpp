@@ -89,8 +89,7 @@ HRESULT FakeWriter::OnSegmentStart(CDSLibBEJobEntry*, long, long segmentIndex, l
     std::vector<long> events{EC_COMPLETE};
     {
         std::lock_guard<std::mutex> hold(m_script.lock);
-        if (!m_script.segmentEvents.empty())
-        {
+        if (!m_script.segmentEvents.empty()) {
             events = m_script.segmentEvents.front();
             m_script.segmentEvents.pop_front();
         }
@@ -149,8 +148,7 @@ HRESULT FakeSource::Connect()
 
 std::unique_ptr<CDSLibBEBaseWriter> FakeParts::CreateWriter(long container, CDSLibGraph* graph)
 {
-    switch (container)
-    {
+    switch (container) {
     case 2:
     case 3:
     case 105:
@@ -184,8 +182,7 @@ CDSLibBEJobEntry MakeJob(long container, LPCSTR destination, LONGLONG span, bool
     CDSLibBEDestStream video;
     video.SetStreamSettings(&settings.m_CmVideo);
     job.AddVideoStream(video);
-    if (withAudio)
-    {
+    if (withAudio) {
         CDSLibBEDestStream audio;
         audio.lStreamID = 128;
         audio.SetStreamSettings(&settings.m_CmAudio);

@@ -43,7 +43,9 @@ Factory g_factory;
 
 }  // namespace
 
-CFakeQvm2Encoder::CFakeQvm2Encoder() : CTransformFilter(L"Fake QVM2 encoder", nullptr, kClsid) {}
+CFakeQvm2Encoder::CFakeQvm2Encoder() : CTransformFilter(L"Fake QVM2 encoder", nullptr, kClsid)
+{
+}
 
 HRESULT STDMETHODCALLTYPE CFakeQvm2Encoder::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
@@ -66,8 +68,7 @@ HRESULT CFakeQvm2Encoder::CheckInputType(const AM_MEDIA_TYPE& type)
 {
     const bool uncompressed = type.subtype == MEDIASUBTYPE_RGB24 || type.subtype == MEDIASUBTYPE_RGB32 ||
                               type.subtype == MEDIASUBTYPE_YUY2 || type.subtype == MEDIASUBTYPE_YV12;
-    return type.majortype == MEDIATYPE_Video && uncompressed &&
-                   FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_VideoInfo)
+    return type.majortype == MEDIATYPE_Video && uncompressed && FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_VideoInfo)
                ? S_OK
                : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -104,8 +105,7 @@ HRESULT CFakeQvm2Encoder::Transform(IMediaSample*, IMediaSample* output)
 
 FakeQvm2EncoderClass::FakeQvm2EncoderClass()
 {
-    CoRegisterClassObject(CFakeQvm2Encoder::kClsid, &g_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                          &m_cookie);
+    CoRegisterClassObject(CFakeQvm2Encoder::kClsid, &g_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
 }
 
 FakeQvm2EncoderClass::~FakeQvm2EncoderClass()

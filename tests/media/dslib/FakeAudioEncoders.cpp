@@ -54,8 +54,7 @@ HRESULT STDMETHODCALLTYPE ScopedClassObject::CreateInstance(IUnknown* outer, REF
     return m_make()->QueryInterface(riid, ppv);
 }
 
-ScopedCompressorEntry::ScopedCompressorEntry(REFCLSID clsid, const std::wstring& name,
-                                             const std::wstring& description)
+ScopedCompressorEntry::ScopedCompressorEntry(REFCLSID clsid, const std::wstring& name, const std::wstring& description)
 {
     WCHAR category[40], filter[40];
     StringFromGUID2(CLSID_AudioCompressorCategory, category, 40);

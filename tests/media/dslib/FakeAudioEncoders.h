@@ -55,9 +55,7 @@ private:
 };
 // An MPEG-1 audio encoder filter whose output pin offers one type at
 // 32000 Hz; it notes whether the pin was connected when the block was written.
-class CFakeMpegAudioEncoder : public CScriptedFilter,
-                              public IMpegAudioEncoderSettings,
-                              public IMpegAudioEncoderControl
+class CFakeMpegAudioEncoder : public CScriptedFilter, public IMpegAudioEncoderSettings, public IMpegAudioEncoderControl
 {
 public:
     CFakeMpegAudioEncoder();
@@ -72,8 +70,11 @@ public:
         return CScriptedFilter::NonDelegatingQueryInterface(riid, ppv);
     }
 
-#define UNUSED_SLOT(n) \
-    HRESULT STDMETHODCALLTYPE Unused##n() override { return E_NOTIMPL; }
+#define UNUSED_SLOT(n)                                                                                                 \
+    HRESULT STDMETHODCALLTYPE Unused##n() override                                                                     \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }
     UNUSED_SLOT(3)
     UNUSED_SLOT(4)
     UNUSED_SLOT(5)
@@ -113,7 +114,6 @@ public:
     int writes = 0;
     bool connectedWhileWritten = false;
 };
-
 
 // An audio type with a wave format block.
 CMediaType MakeWaveType(WORD tag, WORD channels, DWORD rate);

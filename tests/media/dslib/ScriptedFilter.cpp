@@ -52,7 +52,9 @@ public:
 
 }  // namespace
 
-CScriptedFilter::CScriptedFilter(REFCLSID clsid) : CBaseFilter(L"Scripted", nullptr, m_filterLock, clsid) {}
+CScriptedFilter::CScriptedFilter(REFCLSID clsid) : CBaseFilter(L"Scripted", nullptr, m_filterLock, clsid)
+{
+}
 
 CScriptedFilter::~CScriptedFilter() = default;
 
@@ -106,8 +108,7 @@ CMediaType MakeType(REFGUID major, REFGUID subtype, REFGUID formatType, const vo
     return type;
 }
 
-CMediaType MakeVideoType(REFGUID subtype, REFGUID formatType, DWORD compression, DWORD interlaceFlags,
-                         ULONG blockSize)
+CMediaType MakeVideoType(REFGUID subtype, REFGUID formatType, DWORD compression, DWORD interlaceFlags, ULONG blockSize)
 {
     if (formatType == FORMAT_VideoInfo2) {
         VIDEOINFOHEADER2 header = {};

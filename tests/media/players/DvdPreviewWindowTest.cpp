@@ -36,8 +36,7 @@ protected:
         if (FAILED(preview->Graph()->FilterGraph2()->FindFilterByName(name, filter.Put())))
             return false;
         ComPtr<IPin> input, peer;
-        return SUCCEEDED(DSLibGetInputPin(filter.Get(), 0, input.Put())) &&
-               SUCCEEDED(input->ConnectedTo(peer.Put()));
+        return SUCCEEDED(DSLibGetInputPin(filter.Get(), 0, input.Put())) && SUCCEEDED(input->ConnectedTo(peer.Put()));
     }
 
     // Plays from the start until the graph completes: the completion code.

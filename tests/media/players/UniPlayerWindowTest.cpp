@@ -30,7 +30,8 @@ class UniPlayerWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                              nullptr);
         ASSERT_NE(nullptr, owner);
         const LONG style = 0;
         const LONG position[2] = {4, 8};

@@ -185,9 +185,9 @@ TEST(BEAudioSettings, AddEncoderShowsAndChooses)
 
 TEST(BEAudioSettings, TheContainerDecidesWhichCodecsAreShown)
 {
-    const LPCSTR coders[] = {"CDSLibBECmAudioSettingsLameEncoder", "CDSLibBECmAudioSettingsAMREncoder",
-                             "CDSLibBECmAudioSettingsOGGEncoder",  "CDSLibBECmAudioSettingsAACEncoder",
-                             "CDSLibBECmAudioSettingsG726Encoder", "CDSLibBECmAudioSettingsWMAEncoder",
+    const LPCSTR coders[] = {"CDSLibBECmAudioSettingsLameEncoder",    "CDSLibBECmAudioSettingsAMREncoder",
+                             "CDSLibBECmAudioSettingsOGGEncoder",     "CDSLibBECmAudioSettingsAACEncoder",
+                             "CDSLibBECmAudioSettingsG726Encoder",    "CDSLibBECmAudioSettingsWMAEncoder",
                              "CDSLibBECmAudioSettingsIMAADPCMEncoder"};
     struct Case
     {
@@ -196,9 +196,10 @@ TEST(BEAudioSettings, TheContainerDecidesWhichCodecsAreShown)
         HRESULT result;
     };
     const Case cases[] = {
-        {0, "SSSSSSS", S_OK}, {1, "HHHHHSH", S_OK}, {4, "SSSSSSH", S_OK}, {5, "HSHSHHH", S_OK},
-        {7, "HHHSHHH", S_OK}, {8, "HHHHSHS", S_OK}, {9, "SSSSSSS", S_OK}, {2, "SSSSSSS", E_INVALIDARG},
-        {10, "SSSSSSS", E_INVALIDARG}, {103, "SSSSSSS", E_INVALIDARG},
+        {0, "SSSSSSS", S_OK},           {1, "HHHHHSH", S_OK},         {4, "SSSSSSH", S_OK},
+        {5, "HSHSHHH", S_OK},           {7, "HHHSHHH", S_OK},         {8, "HHHHSHS", S_OK},
+        {9, "SSSSSSS", S_OK},           {2, "SSSSSSS", E_INVALIDARG}, {10, "SSSSSSS", E_INVALIDARG},
+        {103, "SSSSSSS", E_INVALIDARG},
     };
     for (const Case& c : cases) {
         CDSLibBECmAudioSettings audio;

@@ -453,7 +453,8 @@ TEST_F(BECatalogue, LevelsOfTheAviSets)
     EXPECT_EQ(10u, listB->vBitrate.vlValues.size());
     EXPECT_EQ(192, listB->vBitrate.GetSelectedValue(nullptr));
     EXPECT_EQ(6, listB->vBitrate.lDeafultValue);
-    EXPECT_EQ(S_OK, Audio<CDSLibBECmAudioSettingsAACEncoder>(&homeHigh, "CDSLibBECmAudioSettingsAACEncoder")->hrVisible);
+    EXPECT_EQ(S_OK,
+              Audio<CDSLibBECmAudioSettingsAACEncoder>(&homeHigh, "CDSLibBECmAudioSettingsAACEncoder")->hrVisible);
 
     CDSLibBEProfile& hdBalanced = SetAt(avi, 4)->m_ProfilMedium;
     auto* hdVideo = ChosenVideo<CDSLibBECmVideoSettingQVM2>(&hdBalanced);

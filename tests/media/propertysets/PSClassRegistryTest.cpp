@@ -13,8 +13,8 @@ TEST(PSClassRegistry, FrameworkClassesAreCreatedByTheirExactName)
 {
     for (const char* name :
          {"CKOBPSObjectContainer", "CKOBPSPicture", "CPSPropertiesVectorImpl", "CSampleProperty_long",
-          "CSampleProperty_int", "CSampleProperty_unsigned long", "CSampleProperty_double",
-          "CSampleProperty___int64", "PROP_STRING", "PROP_WSTRING", "PROP_BOOL", "PROP_ENUM_ENTRY"}) {
+          "CSampleProperty_int", "CSampleProperty_unsigned long", "CSampleProperty_double", "CSampleProperty___int64",
+          "PROP_STRING", "PROP_WSTRING", "PROP_BOOL", "PROP_ENUM_ENTRY"}) {
         std::unique_ptr<CPSDOM> object(PSCreateObject(name));
         ASSERT_NE(nullptr, object) << name;
         EXPECT_EQ(name, object->GetClassName());

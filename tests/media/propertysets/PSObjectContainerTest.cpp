@@ -90,8 +90,8 @@ TEST(PSObjectContainer, ClearAndCopyFrom)
 
 TEST(PSObjectContainer, AnUnknownClassIsReadAsNothing)
 {
-    std::unique_ptr<CPSDOM> loaded(PSLoadFromXml(
-        "<CKOBPSObjectContainer AATypeName=\"CNoSuchClass\"><CNoSuchClass/></CKOBPSObjectContainer>"));
+    std::unique_ptr<CPSDOM> loaded(
+        PSLoadFromXml("<CKOBPSObjectContainer AATypeName=\"CNoSuchClass\"><CNoSuchClass/></CKOBPSObjectContainer>"));
     auto* container = dynamic_cast<CKOBPSObjectContainer*>(loaded.get());
     ASSERT_NE(nullptr, container);
     EXPECT_EQ(nullptr, container->GetHeldObject());

@@ -39,8 +39,8 @@ TEST(PSPicture, ThePictureCountIsBoundByItsText)
         keys += key + ";A_Z";
         items += "<" + key + " m_bbPicture=\"9999999938G0\"/>";
     }
-    const auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
-        "<CPSPropertiesVectorImpl m_vsItemsName=\"" + keys + "\">" + items + "</CPSPropertiesVectorImpl>");
+    const auto vector = PSLoadAs<CPSPropertiesVectorImpl>("<CPSPropertiesVectorImpl m_vsItemsName=\"" + keys + "\">" +
+                                                          items + "</CPSPropertiesVectorImpl>");
     ASSERT_NE(nullptr, vector);
     ASSERT_EQ(20, vector->GetCount());
     for (long i = 0; i < vector->GetCount(); ++i)

@@ -180,11 +180,11 @@ TEST(PSPropertiesVector, CopyItemsFromAppendsDeepCopies)
 
 TEST(PSPropertiesVector, ReadingSkipsItemsOfUnknownClasses)
 {
-    std::unique_ptr<CPSDOM> loaded(PSLoadFromXml(
-        "<CPSPropertiesVectorImpl m_lChoice=\"2\" "
-        "m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CNoSuchClass;A_Zv0002PROP_STRING;A_Z\">"
-        "<v0000PROP_BOOL sName=\"a\"/><v0001CNoSuchClass/><v0002PROP_STRING sName=\"c\"/>"
-        "<v0003PROP_BOOL sName=\"not listed\"/></CPSPropertiesVectorImpl>"));
+    std::unique_ptr<CPSDOM> loaded(
+        PSLoadFromXml("<CPSPropertiesVectorImpl m_lChoice=\"2\" "
+                      "m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CNoSuchClass;A_Zv0002PROP_STRING;A_Z\">"
+                      "<v0000PROP_BOOL sName=\"a\"/><v0001CNoSuchClass/><v0002PROP_STRING sName=\"c\"/>"
+                      "<v0003PROP_BOOL sName=\"not listed\"/></CPSPropertiesVectorImpl>"));
     auto* vector = dynamic_cast<CPSPropertiesVectorImpl*>(loaded.get());
     ASSERT_NE(nullptr, vector);
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), ItemNames(*vector));

@@ -31,9 +31,7 @@ private:
 
 void WalkAll(CPSPropertyMap& map)
 {
-    map.Walk([](const std::string& name, CPSBaseProperty& accessor) {
-        accessor.Write(nullptr, name, nullptr);
-    });
+    map.Walk([](const std::string& name, CPSBaseProperty& accessor) { accessor.Write(nullptr, name, nullptr); });
 }
 
 }  // namespace
@@ -52,8 +50,7 @@ TEST(PSPropertyMap, WalkSeesEntriesAddedBehindTheCurrentOne)
 {
     std::vector<std::string> visits;
     CPSPropertyMap map;
-    map.Add("m", std::make_unique<RecordingProperty>(visits, &map,
-                                                     std::vector<std::string>{"a", "n", "z"}));
+    map.Add("m", std::make_unique<RecordingProperty>(visits, &map, std::vector<std::string>{"a", "n", "z"}));
     map.Add("p", std::make_unique<RecordingProperty>(visits));
     WalkAll(map);
     // "a" sorts before the entry that added it and waits for the next walk.

@@ -2,46 +2,45 @@
 
 CPSPropertyMap& CPSTestAllMembers::ClassPropertyMap()
 {
-    static CPSPropertyMap map = PSBuildClassMap<CPSTestAllMembers>(
-        "CPSTestAllMembers", [](PSMapBuilder<CPSTestAllMembers>& map) {
-            typedef CPSTestAllMembers C;
-            map.Add("lNumber", &C::lNumber)
-                .Add("iNumber", &C::iNumber)
-                .Add("dwNumber", &C::dwNumber)
-                .Add("llNumber", &C::llNumber)
-                .Add("dNumber", &C::dNumber)
-                .Add("bFlag", &C::bFlag)
-                .Add("guid", &C::guid)
-                .Add("sText", &C::sText)
-                .Add("wsText", &C::wsText)
-                .Add("vlNumbers", &C::vlNumbers)
-                .Add("vllNumbers", &C::vllNumbers)
-                .Add("vsTexts", &C::vsTexts)
-                .Add("bbBytes", &C::bbBytes)
-                .Add("propLong", &C::propLong)
-                .Add("propInt", &C::propInt)
-                .Add("propUnsigned", &C::propUnsigned)
-                .Add("propDouble", &C::propDouble)
-                .Add("propInt64", &C::propInt64)
-                .Add("propBool", &C::propBool)
-                .Add("propString", &C::propString)
-                .Add("propWString", &C::propWString)
-                .Add("propEntry", &C::propEntry)
-                .Add("picture", &C::picture)
-                .Add("vItems", &C::vItems)
-                .Add("ocObject", &C::ocObject);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<CPSTestAllMembers>("CPSTestAllMembers",
+                                                                   [](PSMapBuilder<CPSTestAllMembers>& map) {
+                                                                       typedef CPSTestAllMembers C;
+                                                                       map.Add("lNumber", &C::lNumber)
+                                                                           .Add("iNumber", &C::iNumber)
+                                                                           .Add("dwNumber", &C::dwNumber)
+                                                                           .Add("llNumber", &C::llNumber)
+                                                                           .Add("dNumber", &C::dNumber)
+                                                                           .Add("bFlag", &C::bFlag)
+                                                                           .Add("guid", &C::guid)
+                                                                           .Add("sText", &C::sText)
+                                                                           .Add("wsText", &C::wsText)
+                                                                           .Add("vlNumbers", &C::vlNumbers)
+                                                                           .Add("vllNumbers", &C::vllNumbers)
+                                                                           .Add("vsTexts", &C::vsTexts)
+                                                                           .Add("bbBytes", &C::bbBytes)
+                                                                           .Add("propLong", &C::propLong)
+                                                                           .Add("propInt", &C::propInt)
+                                                                           .Add("propUnsigned", &C::propUnsigned)
+                                                                           .Add("propDouble", &C::propDouble)
+                                                                           .Add("propInt64", &C::propInt64)
+                                                                           .Add("propBool", &C::propBool)
+                                                                           .Add("propString", &C::propString)
+                                                                           .Add("propWString", &C::propWString)
+                                                                           .Add("propEntry", &C::propEntry)
+                                                                           .Add("picture", &C::picture)
+                                                                           .Add("vItems", &C::vItems)
+                                                                           .Add("ocObject", &C::ocObject);
+                                                                   });
     return map;
 }
 
 CPSPropertyMap& CPSTestGroup::ClassPropertyMap()
 {
-    static CPSPropertyMap map =
-        PSBuildClassMap<CPSTestGroup>("CPSTestGroup", [](PSMapBuilder<CPSTestGroup>& map) {
-            map.Add("aFirst", &CPSTestGroup::aFirst)
-                .Add("mMiddle", &CPSTestGroup::mMiddle)
-                .Add("zLast", &CPSTestGroup::zLast);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<CPSTestGroup>("CPSTestGroup", [](PSMapBuilder<CPSTestGroup>& map) {
+        map.Add("aFirst", &CPSTestGroup::aFirst)
+            .Add("mMiddle", &CPSTestGroup::mMiddle)
+            .Add("zLast", &CPSTestGroup::zLast);
+    });
     return map;
 }
 
@@ -88,14 +87,13 @@ HRESULT CPSTestChoice::SetChoice(long index)
 
 CPSPropertyMap& CPSTestChoice::ClassPropertyMap()
 {
-    static CPSPropertyMap map =
-        PSBuildClassMap<CPSTestChoice>("CPSTestChoice", [](PSMapBuilder<CPSTestChoice>& map) {
-            PSAddHeaderProperties(map);
-            map.Add("eeLow", &CPSTestChoice::eeLow)
-                .Add("eeMiddle", &CPSTestChoice::eeMiddle)
-                .Add("eeHigh", &CPSTestChoice::eeHigh)
-                .Add("dwDefPropIndex", &CPSTestChoice::dwDefPropIndex)
-                .Add("dwUserChoice", &CPSTestChoice::dwUserChoice);
-        });
+    static CPSPropertyMap map = PSBuildClassMap<CPSTestChoice>("CPSTestChoice", [](PSMapBuilder<CPSTestChoice>& map) {
+        PSAddHeaderProperties(map);
+        map.Add("eeLow", &CPSTestChoice::eeLow)
+            .Add("eeMiddle", &CPSTestChoice::eeMiddle)
+            .Add("eeHigh", &CPSTestChoice::eeHigh)
+            .Add("dwDefPropIndex", &CPSTestChoice::dwDefPropIndex)
+            .Add("dwUserChoice", &CPSTestChoice::dwUserChoice);
+    });
     return map;
 }

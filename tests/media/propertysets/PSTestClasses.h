@@ -78,7 +78,9 @@ public:
 
 // A choice of three entries with a change handler ("CPSTestChoice"), built like
 // the enumerated choices of the settings classes.
-class CPSTestChoice : public CPSDOM, public CPSCommonPropertyHeader, public CPSStaticEnumertorList,
+class CPSTestChoice : public CPSDOM,
+                      public CPSCommonPropertyHeader,
+                      public CPSStaticEnumertorList,
                       public CPSCommonPropertyDependencies
 {
 public:

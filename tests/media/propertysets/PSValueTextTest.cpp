@@ -8,7 +8,8 @@
 
 TEST(PSValueText, ThirtyTwoBitNumbersReadLikeTheirText)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         long value;
     } cases[] = {
@@ -61,7 +62,8 @@ TEST(PSValueText, DoublesKeepFourteenSignificantDigits)
     PSValueFromText(PSValueToText(-2.5e-300), value);
     EXPECT_DOUBLE_EQ(-2.5e-300, value);
 
-    const struct {
+    const struct
+    {
         const char* text;
         double value;
     } cases[] = {{"", 0}, {" 12.5fps", 12.5}, {"-.5", -0.5}, {"1e3", 1000}, {"2e", 2}, {"0x10", 0}, {"inf", 0}};
@@ -123,7 +125,8 @@ TEST(PSValueText, StringListsDropAPieceWithoutSeparator)
 
 TEST(PSValueText, ByteBuffersUseTheirOwnRadix64)
 {
-    const struct {
+    const struct
+    {
         std::vector<BYTE> bytes;
         const char* text;
     } cases[] = {
@@ -177,17 +180,13 @@ TEST(PSValueText, ByteBufferTextsThatAreShortOrBroken)
 TEST(PSValueText, AByteBufferCountIsBoundByItsDigits)
 {
     // A count may run one group of three bytes beyond the digits, no further.
-    const struct {
+    const struct
+    {
         const char* text;
         size_t count;
     } cases[] = {
-        {"00000003", 3},
-        {"00000004", 0},
-        {"0000000638G0", 6},
-        {"0000000738G0", 0},
-        {"0000000638G", 6},
-        {"99999999", 0},
-        {"9999999938G0", 0},
+        {"00000003", 3},    {"00000004", 0}, {"0000000638G0", 6}, {"0000000738G0", 0},
+        {"0000000638G", 6}, {"99999999", 0}, {"9999999938G0", 0},
     };
     for (const auto& c : cases) {
         CPSByteBuffer buffer;

@@ -33,7 +33,8 @@ TEST(PSValues, InitialStateAndAnswers)
     EXPECT_EQ(PS_KIND_ENUM_ENTRY, entry.GetPropertyKind());
     EXPECT_EQ(1, entry.GetValueType());
 
-    const struct {
+    const struct
+    {
         CPSDOM* object;
         const char* name;
     } names[] = {
@@ -65,7 +66,8 @@ TEST(PSValues, NumbersAreCheckedAgainstTheirRange)
 
     number.minValue = 8;
     number.maxValue = 320;
-    const struct {
+    const struct
+    {
         int value;
         HRESULT result;
     } cases[] = {{8, S_OK}, {320, S_OK}, {7, E_INVALIDARG}, {321, E_INVALIDARG}};

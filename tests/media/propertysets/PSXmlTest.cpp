@@ -47,9 +47,11 @@ TEST(PSXml, TheWorkedExampleOfAVector)
 
     const std::string expected =
         "<CPSPropertiesVectorImpl m_lChoice=\"0\" m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CKOBPSObjectContainer;A_Z\">"
-        "<v0000PROP_BOOL defValue=\"1\" dwDescrSID=\"0\" dwNameSID=\"0\" hrChangeable=\"0\" hrVisible=\"0\" lType=\"3\" sDescr=\"\" sName=\"Example\" value=\"0\"/>"
+        "<v0000PROP_BOOL defValue=\"1\" dwDescrSID=\"0\" dwNameSID=\"0\" hrChangeable=\"0\" hrVisible=\"0\" "
+        "lType=\"3\" sDescr=\"\" sName=\"Example\" value=\"0\"/>"
         "<v0001CKOBPSObjectContainer AATypeName=\"CSampleProperty_int\">"
-        "<CSampleProperty_int defValue=\"5\" dwDescrSID=\"0\" dwNameSID=\"0\" hrChangeable=\"0\" hrVisible=\"0\" maxValue=\"10\" minValue=\"1\" sDescr=\"\" sName=\"Level\" step=\"1\" value=\"7\"/>"
+        "<CSampleProperty_int defValue=\"5\" dwDescrSID=\"0\" dwNameSID=\"0\" hrChangeable=\"0\" hrVisible=\"0\" "
+        "maxValue=\"10\" minValue=\"1\" sDescr=\"\" sName=\"Level\" step=\"1\" value=\"7\"/>"
         "</v0001CKOBPSObjectContainer></CPSPropertiesVectorImpl>";
     const std::string text = PSSaveToXml(&vector);
     EXPECT_EQ(expected, text);
@@ -96,13 +98,14 @@ TEST(PSXml, EveryMemberTypeSurvivesARoundTrip)
     source.propUnsigned.value = 4000000000ul;
     source.propDouble.value = 1.0 / 3.0;
     source.propInt64.step = 1LL << 40;
-    PSSetPropertyInfo(source.propBool, "Direct stream", 25880, "Accept the input stream without conversion.",
-                      25881, S_OK, S_OK);
+    PSSetPropertyInfo(source.propBool, "Direct stream", 25880, "Accept the input stream without conversion.", 25881,
+                      S_OK, S_OK);
     source.propBool.SetValues(false, false, 3);
     source.propString.value = "avi";
     source.propString.bCanNullLength = false;
     source.propWString.value = L"file name";
-    source.propEntry = PROP_ENUM_ENTRY(PSEnumEntryInit{"Flash Video", 26158, "Sets container to Flash Video", 26159, S_FALSE, 10});
+    source.propEntry = PROP_ENUM_ENTRY(
+        PSEnumEntryInit{"Flash Video", 26158, "Sets container to Flash Video", 26159, S_FALSE, 10});
     source.picture.m_lWidth = 64;
     source.picture.m_lHeight = 48;
     source.picture.m_sType = "PNG";
@@ -211,8 +214,7 @@ TEST(PSXml, AbsentAttributesReadAsEmptyText)
 
 TEST(PSXml, AMissingChildElementLeavesOnlyThatMemberAlone)
 {
-    auto group = PSLoadAs<CPSTestGroup>(
-        "<CPSTestGroup zLast=\"9\"><aFirst value=\"0\" lType=\"4\"/></CPSTestGroup>");
+    auto group = PSLoadAs<CPSTestGroup>("<CPSTestGroup zLast=\"9\"><aFirst value=\"0\" lType=\"4\"/></CPSTestGroup>");
     ASSERT_NE(nullptr, group);
     EXPECT_FALSE(group->aFirst.value);
     EXPECT_EQ(4, group->aFirst.lType);
@@ -221,7 +223,8 @@ TEST(PSXml, AMissingChildElementLeavesOnlyThatMemberAlone)
 
     // In a vector, an item without its element is skipped; the rest is read.
     auto vector = PSLoadAs<CPSPropertiesVectorImpl>(
-        "<CPSPropertiesVectorImpl m_lChoice=\"1\" m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CSampleProperty_int;A_Zv0002PROP_STRING;A_Z\">"
+        "<CPSPropertiesVectorImpl m_lChoice=\"1\" "
+        "m_vsItemsName=\"v0000PROP_BOOL;A_Zv0001CSampleProperty_int;A_Zv0002PROP_STRING;A_Z\">"
         "<v0000PROP_BOOL sName=\"first\"/><v0002PROP_STRING sName=\"third\"/></CPSPropertiesVectorImpl>");
     ASSERT_NE(nullptr, vector);
     ASSERT_EQ(2, vector->GetCount());

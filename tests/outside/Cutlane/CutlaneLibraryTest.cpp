@@ -42,7 +42,6 @@ std::string ReadWideFile(const std::wstring& path)
 
 using testsupport::Wide;
 
-
 }  // namespace
 
 class CutlaneLibrary : public LibraryFixture
@@ -59,16 +58,16 @@ protected:
         CreateDirectoryW((root + L"\\Fotos 2024\\Sommer").c_str(), nullptr);
         CreateDirectoryW((root + L"\\Fotos 2024\\Sommer\\M\u00fcnchen \u65e5\u672c").c_str(), nullptr);
         EXPECT_TRUE(WriteWideFile(root + L"\\big.bin", testsupport::PatternBytes(3 * 1024 * 1024 + 123, 1)));
-        EXPECT_TRUE(WriteWideFile(root + L"\\A rather long file name that goes well beyond eight dot 3.txt",
-                                  "long name\n"));
+        EXPECT_TRUE(
+            WriteWideFile(root + L"\\A rather long file name that goes well beyond eight dot 3.txt", "long name\n"));
         EXPECT_TRUE(WriteWideFile(root + L"\\Fotos 2024\\Sommer\\M\u00fcnchen \u65e5\u672c\\Gr\u00fc\u00dfe.txt",
                                   testsupport::PatternBytes(5000, 2)));
         EXPECT_TRUE(WriteWideFile(root + L"\\Fotos 2024\\empty.txt", ""));
         uint32_t tree = 0;
         EXPECT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
                                                                      &m_systemError, Collect, this, 1, 0, 0, 1));
-        EXPECT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, source, "compilation", 2,
-                                        nullptr))
+        EXPECT_EQ(EN_SUCCESS,
+                  TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, source, "compilation", 2, nullptr))
             << m_errorText;
         EXPECT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 4, 1, "Holiday",
                                         "Cutlane", "Bravik"));
@@ -161,9 +160,8 @@ TEST_F(CutlaneLibrary, ADataDiscIsAnIsoImageWithTheTreesNamesAndBytes)
     ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(image, extracted));
     testsupport::ExpectSameTree(source, extracted + "\\compilation");
     std::string output;
-    ASSERT_EQ(0, testsupport::RunNativeTool("LANG=C.UTF-8 xorriso -indev " + testsupport::NativePathArgument(image) +
-                                                " -pvd_info",
-                                            output));
+    ASSERT_EQ(0, testsupport::RunNativeTool(
+                     "LANG=C.UTF-8 xorriso -indev " + testsupport::NativePathArgument(image) + " -pvd_info", output));
     EXPECT_NE(std::string::npos, output.find("Volume Id    : HOLIDAY")) << output;
     CloseDrive(drive);
     Ordinal<CloseFn>(ORD_CLOSE)(&tree);
@@ -185,10 +183,10 @@ TEST_F(CutlaneLibrary, NamesBeyondTheJolietLengthKeepTheirExtensionAndStayApart)
     uint32_t tree = 0;
     ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
                                                                  &m_systemError, Collect, this, 1, 0, 0, 1));
-    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "long", "long", 2,
-                                    nullptr));
-    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Long", "Cutlane",
-                                    "Bravik"));
+    ASSERT_EQ(EN_SUCCESS,
+              TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "long", "long", 2, nullptr));
+    ASSERT_EQ(EN_SUCCESS,
+              TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Long", "Cutlane", "Bravik"));
     ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
     uint32_t drive = OpenDrive(0);
     ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
@@ -369,8 +367,8 @@ TEST_F(CutlaneLibrary, AnAudioCdTakesAtMost99Tracks)
     for (AudioTableEntry& entry : table->entries)
         strcpy(entry.path, path);
     uint32_t drive = OpenDrive(0);
-    EXPECT_EQ(EN_RANGE, DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive,
-                                   table.get(), 0, 0, 0, 0, 1, 5));
+    EXPECT_EQ(EN_RANGE, DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive, table.get(),
+                                   0, 0, 0, 0, 1, 5));
     EXPECT_FALSE(FileExistsAt(RecorderFolder(0) + "\\disc.bin"));
     table->count = 99;
     EXPECT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_RAW_PW), drive,
@@ -394,8 +392,8 @@ TEST_F(CutlaneLibrary, TheWriteSpeedTakenIsHandedBackInTheSystemErrorWord)
               DRIVE_CALL(Named<SetWriteSpeedFn>("Cutlane_CdvdBurnerGrabber_SetWriteSpeed"), drive, &descriptor));
     EXPECT_EQ(2822u, m_systemError);
     uint32_t speeds[4] = {};
-    ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<GetSpeedsFn>(ORD_GET_SPEEDS), drive, &speeds[0], &speeds[1], &speeds[2],
-                                     &speeds[3]));
+    ASSERT_EQ(EN_SUCCESS,
+              DRIVE_CALL(Ordinal<GetSpeedsFn>(ORD_GET_SPEEDS), drive, &speeds[0], &speeds[1], &speeds[2], &speeds[3]));
     EXPECT_EQ(2822u, speeds[2]);
     EXPECT_EQ(7056u, speeds[3]);
     CloseDrive(drive);

@@ -72,8 +72,7 @@ protected:
 
     int32_t SizeOf(const CString& path, uint32_t& size)
     {
-        return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError,
-                                                         &size);
+        return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError, &size);
     }
 };
 

@@ -289,9 +289,9 @@ TEST_F(EditorControl, ItsMembersAnswerThroughIDispatchByName)
         LPOLESTR name = const_cast<LPOLESTR>(L"FileInfo");
         ASSERT_EQ(m_editor->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
         DISPPARAMS none{};
-        ASSERT_EQ(m_editor->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                                   nullptr),
-                  S_OK);
+        ASSERT_EQ(
+            m_editor->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+            S_OK);
         ASSERT_EQ(V_VT(&result), VT_DISPATCH);
         info = V_DISPATCH(&result);
     }

@@ -34,8 +34,7 @@ protected:
     TempFolder m_folder;
     std::vector<int> m_progress;
     int m_ends = 0;
-    CEditorDocument m_document{
-        {[this](int percent) { m_progress.push_back(percent); }, [this] { ++m_ends; }}};
+    CEditorDocument m_document{{[this](int percent) { m_progress.push_back(percent); }, [this] { ++m_ends; }}};
 };
 
 TEST_F(EditorDocument, SavingTheSelectionOnlyWritesItAndKeepsTheDocumentModified)
@@ -80,8 +79,9 @@ TEST_F(EditorDocument, KindsItCannotTakeAreRefusedWithTheFormatError)
     {
         const char* name;
         long type;
-    } cases[] = {{"out.xyz", CEditorDocument::Default}, {"out.mp2", CEditorDocument::Default}, {"out.mpc", 10},
-                 {"out.g729", 13}, {"out.avi", CEditorDocument::Avi}, {"out.cda", CEditorDocument::Default}};
+    } cases[] = {
+        {"out.xyz", CEditorDocument::Default}, {"out.mp2", CEditorDocument::Default}, {"out.mpc", 10}, {"out.g729", 13},
+        {"out.avi", CEditorDocument::Avi},     {"out.cda", CEditorDocument::Default}};
     for (const auto& test : cases) {
         EXPECT_EQ(m_document.Save(Wide(m_folder / test.name), false, test.type), E_INVALIDARG) << test.name;
         EXPECT_EQ(m_document.LastError(), CEditorDocument::FormatNotSupported) << test.name;

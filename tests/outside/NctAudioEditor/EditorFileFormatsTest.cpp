@@ -141,22 +141,21 @@ TEST_P(EditorHeaderlessFiles, SaveAndOpenKeepTheSoundInTheKindsFormat)
 // G.72x decoded by the native FFmpeg, VOX and RAW by sox.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditorHeaderlessFiles,
-    ::testing::Values(
-        HeaderlessCase{"out.g721", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 28,
-                       "ffmpeg -v error -f g726le -code_size 4 -i %in -f s16le -y %out", 60},
-        HeaderlessCase{"out.g723", CEditorDocument::Default, 0, 0, 8000, 1, 3000, 26,
-                       "ffmpeg -v error -f g726le -code_size 3 -i %in -f s16le -y %out", 60},
-        HeaderlessCase{"out.g726", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 28,
-                       "ffmpeg -v error -f g726le -code_size 4 -i %in -f s16le -y %out", 60},
-        HeaderlessCase{"speech.bin", CEditorDocument::G723, 0, 0, 8000, 1, 3000, 26,
-                       "ffmpeg -v error -f g726le -code_size 3 -i %in -f s16le -y %out", 60},
-        HeaderlessCase{"out.vox", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 25,
-                       "sox -t vox -r 8000 -c 1 %in -t s16 %out", 40},
-        HeaderlessCase{"voice.dat", CEditorDocument::Vox, 0, 0, 8000, 1, 4000, 25, "", 0},
-        HeaderlessCase{"out.raw", CEditorDocument::Default, 0, 0, 44100, 2, 176400, INFINITY,
-                       "sox -t s16 -r 44100 -c 2 %in -t s16 %out", INFINITY},
-        HeaderlessCase{"out.pcm", CEditorDocument::Default, 22050, 1, 22050, 1, 44100, INFINITY, "", 0},
-        HeaderlessCase{"samples.bin", CEditorDocument::Raw, 0, 0, 44100, 2, 176400, INFINITY, "", 0}),
+    ::testing::Values(HeaderlessCase{"out.g721", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 28,
+                                     "ffmpeg -v error -f g726le -code_size 4 -i %in -f s16le -y %out", 60},
+                      HeaderlessCase{"out.g723", CEditorDocument::Default, 0, 0, 8000, 1, 3000, 26,
+                                     "ffmpeg -v error -f g726le -code_size 3 -i %in -f s16le -y %out", 60},
+                      HeaderlessCase{"out.g726", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 28,
+                                     "ffmpeg -v error -f g726le -code_size 4 -i %in -f s16le -y %out", 60},
+                      HeaderlessCase{"speech.bin", CEditorDocument::G723, 0, 0, 8000, 1, 3000, 26,
+                                     "ffmpeg -v error -f g726le -code_size 3 -i %in -f s16le -y %out", 60},
+                      HeaderlessCase{"out.vox", CEditorDocument::Default, 0, 0, 8000, 1, 4000, 25,
+                                     "sox -t vox -r 8000 -c 1 %in -t s16 %out", 40},
+                      HeaderlessCase{"voice.dat", CEditorDocument::Vox, 0, 0, 8000, 1, 4000, 25, "", 0},
+                      HeaderlessCase{"out.raw", CEditorDocument::Default, 0, 0, 44100, 2, 176400, INFINITY,
+                                     "sox -t s16 -r 44100 -c 2 %in -t s16 %out", INFINITY},
+                      HeaderlessCase{"out.pcm", CEditorDocument::Default, 22050, 1, 22050, 1, 44100, INFINITY, "", 0},
+                      HeaderlessCase{"samples.bin", CEditorDocument::Raw, 0, 0, 44100, 2, 176400, INFINITY, "", 0}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '.', '_');
@@ -218,7 +217,8 @@ CString MakeAvi(const TempFolder& folder)
 // A disc folder image of two one-second tracks; the second one's file.
 CString MakeCdTrack(const TempFolder& folder)
 {
-    testsupport::WriteCdImageFromPcm(folder.Path(), {testsupport::CdSinePcm(75, 440), testsupport::CdSinePcm(75, 1000)});
+    testsupport::WriteCdImageFromPcm(folder.Path(),
+                                     {testsupport::CdSinePcm(75, 440), testsupport::CdSinePcm(75, 1000)});
     return folder / "Track02.cda";
 }
 

@@ -145,12 +145,12 @@ TEST(EditorFileKinds, ByExtensionInAnyCase)
     } cases[] = {
         {L"C:\\a\\b.WAV", true, AudioFileKind::Wave}, {L"b.mp3", true, AudioFileKind::Mp3},
         {L"b.Ogg", true, AudioFileKind::Ogg},         {L"b.wma", true, AudioFileKind::Wma},
-        {L"b.G721", true, AudioFileKind::G721},        {L"b.g723", true, AudioFileKind::G723},
-        {L"b.g726", true, AudioFileKind::G726},        {L"b.VOX", true, AudioFileKind::Vox},
-        {L"b.raw", true, AudioFileKind::Raw},          {L"b.pcm", true, AudioFileKind::Raw},
-        {L"b.mp2", false, AudioFileKind::Wave},        {L"b.g729", false, AudioFileKind::Wave},
-        {L"b.cda", false, AudioFileKind::Wave},
-        {L"C:\\x.mp3\\b", false, AudioFileKind::Wave}, {L"noextension", false, AudioFileKind::Wave},
+        {L"b.G721", true, AudioFileKind::G721},       {L"b.g723", true, AudioFileKind::G723},
+        {L"b.g726", true, AudioFileKind::G726},       {L"b.VOX", true, AudioFileKind::Vox},
+        {L"b.raw", true, AudioFileKind::Raw},         {L"b.pcm", true, AudioFileKind::Raw},
+        {L"b.mp2", false, AudioFileKind::Wave},       {L"b.g729", false, AudioFileKind::Wave},
+        {L"b.cda", false, AudioFileKind::Wave},       {L"C:\\x.mp3\\b", false, AudioFileKind::Wave},
+        {L"noextension", false, AudioFileKind::Wave},
     };
     for (const auto& test : cases) {
         AudioFileKind kind = AudioFileKind::Wave;

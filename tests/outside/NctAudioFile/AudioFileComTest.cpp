@@ -30,8 +30,7 @@ const WrittenKind kKinds[] = {
     {"tone.wav", FORMAT_WAV, "pcm_s16le", 5, [](IAudioFile2& f) { return f.SetFormatPCM(kRate, 2, 16); }},
     {"tone.mp3", FORMAT_MP3, "mp3", 5, [](IAudioFile2& f) { return f.SetFormatMP3(kRate, 192, 2); }},
     {"tone.mp2", FORMAT_MP2, "mp2", 5, [](IAudioFile2& f) { return f.SetFormatMP2(kRate, 192, 2); }},
-    {"tone.ogg", FORMAT_OGG, "vorbis", 5,
-     [](IAudioFile2& f) { return f.SetFormatOggVorbis(kRate, 2, 128, 0, 0, -1); }},
+    {"tone.ogg", FORMAT_OGG, "vorbis", 5, [](IAudioFile2& f) { return f.SetFormatOggVorbis(kRate, 2, 128, 0, 0, -1); }},
     {"tone.wma", FORMAT_WMA, "wmav2", 25,
      [](IAudioFile2& f) {
          f.put_WmaFormatEnabled(VARIANT_TRUE);
@@ -168,9 +167,9 @@ TEST(NctAudioFileCom, DispatchCallersReachTheSameMembersByName)
         ASSERT_EQ(file->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
         DISPPARAMS none{};
         Variant result;
-        ASSERT_EQ(file->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                               nullptr),
-                  S_OK);
+        ASSERT_EQ(
+            file->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+            S_OK);
         EXPECT_EQ(V_VT(&result.Get()), member.type);
     }
     Variant text;

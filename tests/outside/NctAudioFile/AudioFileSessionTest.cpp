@@ -68,13 +68,15 @@ TEST(NctAudioFile, RefusesFormatsItDoesNotWriteWithoutLeavingAFile)
     };
     const Case cases[] = {
         {"VOX file type", [&](AudioFileSession& s) { s.Create(Wide(path), FORMAT_VOX); }},
-        {"MP3 bit rate 350", [&](AudioFileSession& s) {
+        {"MP3 bit rate 350",
+         [&](AudioFileSession& s) {
              s.SetFormat({FileKind::Mp3, kRate, 2, 16, 350});
              s.Create(Wide(path), FORMAT_MP3);
          }},
         {"WMA while not enabled", [&](AudioFileSession& s) { s.Create(Wide(path), FORMAT_WMA); }},
         {"WMA profile 52", [&](AudioFileSession& s) { s.SetWmaProfile(52); }},
-        {"Ogg Vorbis at 1000 kbit/s", [&](AudioFileSession& s) {
+        {"Ogg Vorbis at 1000 kbit/s",
+         [&](AudioFileSession& s) {
              s.SetFormat({FileKind::OggVorbis, kRate, 2, 16, 1000});
              s.Create(Wide(path), FORMAT_OGG);
          }},

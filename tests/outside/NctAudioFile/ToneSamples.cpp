@@ -10,10 +10,11 @@ std::vector<int16_t> Tone(double seconds, double frequency, long rate, long chan
     const size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> samples(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {
-        const double value = kToneAmplitude * std::sin(2 * 3.14159265358979 * frequency * static_cast<double>(i) / rate);
+        const double value = kToneAmplitude *
+                             std::sin(2 * 3.14159265358979 * frequency * static_cast<double>(i) / rate);
         for (long c = 0; c < channels; ++c)
-            samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
-                static_cast<int16_t>(std::lround(value));
+            samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(
+                std::lround(value));
     }
     return samples;
 }

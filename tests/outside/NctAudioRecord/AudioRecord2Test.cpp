@@ -119,7 +119,8 @@ public:
         EXPECT_EQ(OleRun(object.Get()), S_OK);
         EXPECT_EQ(object->QueryInterface(IID_IAudioRecord2, reinterpret_cast<void**>(record.Put())), S_OK);
         ComPtr<IConnectionPointContainer> container;
-        EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.Put())), S_OK);
+        EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.Put())),
+                  S_OK);
         EXPECT_EQ(container->FindConnectionPoint(DIID__IAudioRecord2Events, point.Put()), S_OK);
         sink.emplace(record.Get());
         EXPECT_EQ(point->Advise(&*sink, &cookie), S_OK);
@@ -375,16 +376,16 @@ TEST(AudioRecord2, LateBoundCallsReachTheSameMembers)
     VARIANT result;
     VariantInit(&result);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(record->Invoke(idOf(L"LastErrorNum"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
-                             &result, nullptr, nullptr),
+    ASSERT_EQ(record->Invoke(idOf(L"LastErrorNum"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                             nullptr, nullptr),
               S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), NCTERR_FORMATNOTSUPPORT);
 
     BSTR name = nullptr;
     ASSERT_EQ(record->get_devInputName(&name), S_OK);
-    ASSERT_EQ(record->Invoke(idOf(L"devInputName"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
-                             &result, nullptr, nullptr),
+    ASSERT_EQ(record->Invoke(idOf(L"devInputName"), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                             nullptr, nullptr),
               S_OK);
     ASSERT_EQ(V_VT(&result), VT_BSTR);
     EXPECT_EQ(std::wstring(V_BSTR(&result)), Text(name));

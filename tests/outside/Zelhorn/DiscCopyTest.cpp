@@ -170,8 +170,8 @@ TEST_F(DiscCopy, AnImageThatIsMissingCutOrUndescribedIsNotWritten)
     const struct
     {
         const char* what;
-        const char* removed;     // null: none
-        const char* truncated;   // null: none
+        const char* removed;    // null: none
+        const char* truncated;  // null: none
         size_t keep;
     } cases[] = {
         {"no image", "xmd", nullptr, 0},
@@ -186,8 +186,8 @@ TEST_F(DiscCopy, AnImageThatIsMissingCutOrUndescribedIsNotWritten)
         if (c.removed != nullptr)
             DeleteFileA(fileOf(c.removed));
         if (c.truncated != nullptr) {
-            ASSERT_TRUE(testsupport::WriteFileBytes(fileOf(c.truncated),
-                                                    ReadFileBytes(fileOf(c.truncated)).substr(0, c.keep)));
+            ASSERT_TRUE(
+                testsupport::WriteFileBytes(fileOf(c.truncated), ReadFileBytes(fileOf(c.truncated)).substr(0, c.keep)));
         }
         EXPECT_EQ(-1, m_engine.GetImageInfoList(m_image));
         EXPECT_EQ(1, Record(0, 1));

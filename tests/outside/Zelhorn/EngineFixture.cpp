@@ -5,7 +5,6 @@
 
 using namespace ZelhornLib;
 
-
 void EngineFixture::SetUp()
 {
     CString recorders;
@@ -18,8 +17,8 @@ void EngineFixture::SetUp()
     m_module = LoadLibraryA(testsupport::ProgramFolder() + "Zelhorn.dll");
     ASSERT_NE(nullptr, m_module);
     // Bound in the program's order; the last two are the engine's own additions.
-#define BIND(name)                                                                              \
-    m_engine.name = reinterpret_cast<decltype(m_engine.name)>(GetProcAddress(m_module, #name)); \
+#define BIND(name)                                                                                                     \
+    m_engine.name = reinterpret_cast<decltype(m_engine.name)>(GetProcAddress(m_module, #name));                        \
     ASSERT_NE(nullptr, m_engine.name) << #name;
     BIND(InitDeviceManager)
     BIND(DeleteDeviceManager)
@@ -79,7 +78,8 @@ std::string EngineFixture::DiscStatus(int index) const
 void EngineFixture::PutAudioCd(int index)
 {
     PutDisc(index, CutlaneLib::MEDIA_CD_R, "complete", false, 737280000);
-    ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.bin"), testsupport::PatternBytes((75 + 226 + 10) * 2352, 7)));
+    ASSERT_TRUE(
+        testsupport::WriteFileBytes(DiscFile(index, "disc.bin"), testsupport::PatternBytes((75 + 226 + 10) * 2352, 7)));
     ASSERT_TRUE(testsupport::WriteFileBytes(DiscFile(index, "disc.cue"),
                                             "FILE \"disc.bin\" BINARY\r\n"
                                             "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"

@@ -56,9 +56,9 @@ TEST_F(NctDispatchTest, InvokeFindsMembersByNameChangesArgumentsAndReportsFailur
     V_BSTR(&text) = SysAllocString(L"2");
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put{&text, &named, 1, 1};
-    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
-                               nullptr),
-              S_OK);
+    EXPECT_EQ(
+        dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+        S_OK);
     VariantClear(&text);
     TypeDisplayConstants type{};
     display->get_TypeDisplay(&type);
@@ -71,9 +71,9 @@ TEST_F(NctDispatchTest, InvokeFindsMembersByNameChangesArgumentsAndReportsFailur
     V_I4(&bad) = 9;
     put.rgvarg = &bad;
     EXCEPINFO exception{};
-    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, &exception,
-                               nullptr),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(
+        dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, &exception, nullptr),
+        DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, E_INVALIDARG);
     display->get_TypeDisplay(&type);
     EXPECT_EQ(type, DISPLAY_FFT_FIRE);
@@ -84,9 +84,9 @@ TEST_F(NctDispatchTest, InvokeFindsMembersByNameChangesArgumentsAndReportsFailur
               DISP_E_BADPARAMCOUNT);
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
-                               nullptr),
-              S_OK);
+    EXPECT_EQ(
+        dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), DISPLAY_FFT_FIRE);
     EXPECT_EQ(dispatch->Invoke(999, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
@@ -189,8 +189,8 @@ TEST_F(NctEventsTest, VisualizationWindowSendsMouseEventsToAdvisedSinksOnly)
         DISPID id;
         std::vector<LONG> args;
     } expected[] = {
-        {DISPID_NCT_VIS_MOUSEDOWN, {1, 1, 10, 20}}, {DISPID_NCT_VIS_MOUSEUP, {1, 0, 11, 21}},
-        {DISPID_NCT_VIS_MOUSECLICK, {1, 0, 11, 21}}, {DISPID_NCT_VIS_MOUSEMOVE, {2, 0, 30, 5}},
+        {DISPID_NCT_VIS_MOUSEDOWN, {1, 1, 10, 20}},   {DISPID_NCT_VIS_MOUSEUP, {1, 0, 11, 21}},
+        {DISPID_NCT_VIS_MOUSECLICK, {1, 0, 11, 21}},  {DISPID_NCT_VIS_MOUSEMOVE, {2, 0, 30, 5}},
         {DISPID_NCT_VIS_MOUSEDBLCLICK, {1, 0, 1, 2}},
     };
     for (size_t i = 0; i < 5; ++i) {

@@ -151,8 +151,7 @@ TEST_F(NctRegistrationTest, ModuleCanUnloadOnlyWhenNoObjectLives)
     ASSERT_NE(canUnloadNow, nullptr);
 
     IClassFactory* factory = nullptr;
-    ASSERT_EQ(getClassObject(CLSID_AudioVisualizationEx2, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-              S_OK);
+    ASSERT_EQ(getClassObject(CLSID_AudioVisualizationEx2, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
     IAudioVisualizationEx2* control = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IAudioVisualizationEx2, reinterpret_cast<void**>(&control)), S_OK);
     factory->Release();

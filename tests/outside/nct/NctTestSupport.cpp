@@ -39,8 +39,8 @@ HRESULT STDMETHODCALLTYPE RecordingSink::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE RecordingSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                                                EXCEPINFO*, UINT*)
+HRESULT STDMETHODCALLTYPE RecordingSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                                UINT*)
 {
     RecordedEvent event{id, {}};
     for (UINT i = params->cArgs; i-- > 0;) {

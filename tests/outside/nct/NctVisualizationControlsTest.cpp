@@ -47,8 +47,8 @@ HRESULT PutProperty(IDispatch* dispatch, const wchar_t* name, VARIANT value, EXC
 {
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params{&value, &named, 1, 1};
-    return dispatch->Invoke(IdOf(dispatch, name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
-                            nullptr, exception, nullptr);
+    return dispatch->Invoke(IdOf(dispatch, name), IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
+                            exception, nullptr);
 }
 
 HRESULT PutLong(IDispatch* dispatch, const wchar_t* name, LONG value, EXCEPINFO* exception = nullptr)
@@ -201,11 +201,13 @@ TEST_F(NctVisualizationControlsTest, ExtendedControlTakesEveryPresetPropertyByNa
     {
         const wchar_t* name;
         LONG value;
-        HRESULT(STDMETHODCALLTYPE IAudioVisualizationEx2::*get)(LONG*);
+        HRESULT (STDMETHODCALLTYPE IAudioVisualizationEx2::*get)(LONG*);
     };
     const Setting preset[] = {
-        {L"XPos", 1, nullptr},           {L"YPos", 1, nullptr},
-        {L"FFTWindowType", 3, nullptr},  {L"FFTViewType", 0, nullptr},
+        {L"XPos", 1, nullptr},
+        {L"YPos", 1, nullptr},
+        {L"FFTWindowType", 3, nullptr},
+        {L"FFTViewType", 0, nullptr},
         {L"LineCount", 350, &IAudioVisualizationEx2::get_LineCount},
         {L"LineInterval", 0, &IAudioVisualizationEx2::get_LineInterval},
         {L"SpotHeight", 1, &IAudioVisualizationEx2::get_SpotHeight},
@@ -214,8 +216,10 @@ TEST_F(NctVisualizationControlsTest, ExtendedControlTakesEveryPresetPropertyByNa
         {L"TickReleaseTime", 10, &IAudioVisualizationEx2::get_TickReleaseTime},
         {L"HighPoint", 60, &IAudioVisualizationEx2::get_HighPoint},
         {L"MidPoint", 20, &IAudioVisualizationEx2::get_MidPoint},
-        {L"LineLowColor", 0x0080FF, nullptr},  {L"LineMidColor", 0x00FFFF, nullptr},
-        {L"LineHighColor", 0xFFFFFF, nullptr}, {L"LineType", 1, nullptr},
+        {L"LineLowColor", 0x0080FF, nullptr},
+        {L"LineMidColor", 0x00FFFF, nullptr},
+        {L"LineHighColor", 0xFFFFFF, nullptr},
+        {L"LineType", 1, nullptr},
     };
     for (const Setting& setting : preset) {
         SCOPED_TRACE(std::string(setting.name, setting.name + wcslen(setting.name)));

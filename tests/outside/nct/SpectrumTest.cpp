@@ -25,11 +25,8 @@ TEST(SpectrumTest, ASineShowsAtItsLevelInItsBandUnderEveryWindow)
         double amplitude;
         double db;
     } cases[] = {
-        {FFTWINDOW_NONE, 1.0, 0.0},
-        {FFTWINDOW_HANNING, 1.0, 0.0},
-        {FFTWINDOW_HAMMING, 1.0, 0.0},
-        {FFTWINDOW_HAMMING, 0.5, -6.02},
-        {FFTWINDOW_HAMMING, 0.01, -40.0},
+        {FFTWINDOW_NONE, 1.0, 0.0},      {FFTWINDOW_HANNING, 1.0, 0.0},    {FFTWINDOW_HAMMING, 1.0, 0.0},
+        {FFTWINDOW_HAMMING, 0.5, -6.02}, {FFTWINDOW_HAMMING, 0.01, -40.0},
     };
     // 2048 bands of one bin each: the sine's band is its bin.
     for (const auto& c : cases) {

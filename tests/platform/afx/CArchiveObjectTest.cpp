@@ -40,9 +40,8 @@ TEST(CArchiveObjects, ClassesAndObjectsAreWrittenOnceThenByIndex)
 {
     CTrack a("A", 5), b("B", 6);
     CMark m;
-    std::string bytes = Store([&](CArchive& ar) {
-        ar << &a << &b << &a << static_cast<CObject*>(nullptr) << &m << &b;
-    });
+    std::string bytes = Store(
+        [&](CArchive& ar) { ar << &a << &b << &a << static_cast<CObject*>(nullptr) << &m << &b; });
     // Indexes: CTrack 1, a 2, b 3, CMark 4, m 5.
     std::string expected = kTrackClass + kTrackA + Hex("01 80") + kTrackB + Hex("02 00 00 00") +
                            NewClass("01 00", "CMark") + Hex("03 00");
@@ -170,16 +169,15 @@ TEST(CArchiveObjects, IndexesFrom0x7FFFUseBigTags)
 
 TEST(CArchiveObjects, BrokenTagsThrowTheirCause)
 {
-    auto readOne = [](const CRuntimeClass* pClass) {
-        return [pClass](CArchive& ar) { delete ar.ReadObject(pClass); };
-    };
+    auto readOne = [](const CRuntimeClass* pClass) { return [pClass](CArchive& ar) { delete ar.ReadObject(pClass); }; };
     auto readTwo = [](const CRuntimeClass* pSecondClass) {
         return [pSecondClass](CArchive& ar) {
             std::unique_ptr<CObject> first(ar.ReadObject(nullptr));
             ar.ReadObject(pSecondClass);
         };
     };
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string bytes;
         archivetest::ArchiveStep read;

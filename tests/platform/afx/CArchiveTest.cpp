@@ -56,7 +56,8 @@ TEST(CArchive, NumbersAreWrittenLittleEndian)
 
 TEST(CArchive, StringLengthPrefixes)
 {
-    struct Case {
+    struct Case
+    {
         int length;
         const char* prefix;
     };
@@ -93,7 +94,8 @@ TEST(CArchive, ReadsUnicodeStringsAsAnsi)
     std::string utf16(300 * 2, '\0');
     for (size_t i = 0; i < 300; ++i)
         utf16[2 * i] = static_cast<char>('a' + i % 26);
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         size_t length;
     };
@@ -115,7 +117,8 @@ TEST(CArchive, ReadsUnicodeStringsAsAnsi)
 
 TEST(CArchive, CountForms)
 {
-    struct Case {
+    struct Case
+    {
         DWORD_PTR count;
         const char* bytes;
     };
@@ -134,20 +137,53 @@ TEST(CArchive, CountForms)
 
 TEST(CArchive, ReadingPastTheEndThrowsEndOfFile)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string bytes;
         archivetest::ArchiveStep read;
     };
     const Case cases[] = {
-        {"empty", "", [](CArchive& ar) { BYTE by; ar >> by; }},
-        {"half a WORD", Hex("01"), [](CArchive& ar) { WORD w; ar >> w; }},
-        {"three bytes of a DWORD", Hex("01 02 03"), [](CArchive& ar) { DWORD dw; ar >> dw; }},
-        {"string text", Hex("05") + "abc", [](CArchive& ar) { CString s; ar >> s; }},
-        {"string length", Hex("FF 2C"), [](CArchive& ar) { CString s; ar >> s; }},
-        {"long string text", Hex("FF FF FF 00 00 01 00") + "abc", [](CArchive& ar) { CString s; ar >> s; }},
-        {"broken huge string length", Hex("FF FF FF FE FF FF FF") + "abc", [](CArchive& ar) { CString s; ar >> s; }},
-        {"unicode text", Hex("FF FE FF 02 61 00 62"), [](CArchive& ar) { CString s; ar >> s; }},
+        {"empty", "",
+         [](CArchive& ar) {
+             BYTE by;
+             ar >> by;
+         }},
+        {"half a WORD", Hex("01"),
+         [](CArchive& ar) {
+             WORD w;
+             ar >> w;
+         }},
+        {"three bytes of a DWORD", Hex("01 02 03"),
+         [](CArchive& ar) {
+             DWORD dw;
+             ar >> dw;
+         }},
+        {"string text", Hex("05") + "abc",
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
+        {"string length", Hex("FF 2C"),
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
+        {"long string text", Hex("FF FF FF 00 00 01 00") + "abc",
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
+        {"broken huge string length", Hex("FF FF FF FE FF FF FF") + "abc",
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
+        {"unicode text", Hex("FF FE FF 02 61 00 62"),
+         [](CArchive& ar) {
+             CString s;
+             ar >> s;
+         }},
         {"count", Hex("FF FF 01 00"), [](CArchive& ar) { ar.ReadCount(); }},
     };
     for (const Case& c : cases)
@@ -211,7 +247,8 @@ TEST(CArchive, ClosingALoadingArchiveGivesBackTheBytesReadAhead)
 
 TEST(CArchive, StoredBytesReachTheFileOnCloseOrDestructionButNotOnAbort)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         UINT mode;
         std::function<void(CArchive&)> end;

@@ -14,7 +14,8 @@ TEST(CString, FormatHandlesMicrosoftWidthsAndLongTexts)
 
 TEST(CString, SubstringsClampToTheText)
 {
-    struct Case {
+    struct Case
+    {
         const char* op;
         CString got;
         const char* want;

@@ -39,7 +39,8 @@ void Fill(CObject& collection)
     }
 }
 
-struct Form {
+struct Form
+{
     CRuntimeClass* pClass;
     const char* hex;
     std::string text;  // characters after the hex bytes
@@ -81,8 +82,8 @@ TEST(CollectionSerialize, CollectionsAreObjectsOfSchema0FoundByName)
         std::unique_ptr<CObject> collection(form.pClass->CreateObject());
         Fill(*collection);
         std::string name = form.pClass->m_lpszClassName;
-        std::string expected =
-            Hex("FF FF 00 00") + std::string(1, static_cast<char>(name.size())) + Hex("00") + name + Hex(form.hex) + form.text;
+        std::string expected = Hex("FF FF 00 00") + std::string(1, static_cast<char>(name.size())) + Hex("00") + name +
+                               Hex(form.hex) + form.text;
         std::string bytes = Store([&](CArchive& ar) { ar << collection.get(); });
         EXPECT_EQ(ToHex(expected), ToHex(bytes)) << name;
 

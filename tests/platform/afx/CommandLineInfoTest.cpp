@@ -56,7 +56,8 @@ TEST(CCommandLineInfo, StartsAsANewFileWithSplash)
 
 TEST(CCommandLineInfo, ParsesShellCommandsFlagsAndFileNames)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<const char*> args;
         int command;
         const char* file;
@@ -72,7 +73,14 @@ TEST(CCommandLineInfo, ParsesShellCommandsFlagsAndFileNames)
         {{"/p", "list.m3u"}, CCommandLineInfo::FilePrint, "list.m3u", "", "", "", TRUE, FALSE, FALSE},
         {{"list.m3u", "-p"}, CCommandLineInfo::FilePrint, "list.m3u", "", "", "", TRUE, FALSE, FALSE},
         {{"-pt", "list.m3u", "Printer", "Driver", "LPT1:"},
-         CCommandLineInfo::FilePrintTo, "list.m3u", "Printer", "Driver", "LPT1:", TRUE, FALSE, FALSE},
+         CCommandLineInfo::FilePrintTo,
+         "list.m3u",
+         "Printer",
+         "Driver",
+         "LPT1:",
+         TRUE,
+         FALSE,
+         FALSE},
         {{"/P", "x.mp3"}, CCommandLineInfo::FileOpen, "x.mp3", "", "", "", TRUE, FALSE, FALSE},
         {{"/dde"}, CCommandLineInfo::FileDDE, "", "", "", "", TRUE, FALSE, FALSE},
         {{"/DDE"}, CCommandLineInfo::FileNew, "", "", "", "", TRUE, FALSE, FALSE},

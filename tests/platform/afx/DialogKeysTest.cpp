@@ -27,7 +27,8 @@ void PumpThroughTheApp()
     }
 }
 
-struct KeyCase {
+struct KeyCase
+{
     UINT nKey;
     INT_PTR nModalResult;
 };
@@ -51,8 +52,8 @@ TEST_P(DialogKeys, AModalDialogEndsWithTheKeysButton)
 TEST_P(DialogKeys, AChildDialogStaysShownAndAlive)
 {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                                nullptr));
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     CDialog page;
     ASSERT_TRUE(page.Create(IDD_TEST_FORM, &parent));
     page.ShowWindow(SW_SHOW);
@@ -65,7 +66,6 @@ TEST_P(DialogKeys, AChildDialogStaysShownAndAlive)
     parent.DestroyWindow();
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys,
-                         testing::Values(KeyCase{VK_RETURN, IDOK}, KeyCase{VK_ESCAPE, IDCANCEL}));
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeys, testing::Values(KeyCase{VK_RETURN, IDOK}, KeyCase{VK_ESCAPE, IDCANCEL}));
 
 }  // namespace

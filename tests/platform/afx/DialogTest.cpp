@@ -186,12 +186,12 @@ TEST_P(DialogValidation, AFailedValidationKeepsTheDialogOpenAndFocusesTheControl
     EXPECT_EQ(c.failingControl, focused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DialogValidation,
-                         testing::Values(ValidationCase{"ok", "abc", "Please enter an integer.", IDC_COUNT},
-                                         ValidationCase{"ok", "7x", "Please enter an integer.", IDC_COUNT},
-                                         ValidationCase{"ok", "11", "Please enter an integer between 1 and 10.", IDC_COUNT},
-                                         ValidationCase{"far too long", "3", "Please enter no more than 10 characters.",
-                                                        IDC_NAME}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogValidation,
+    testing::Values(ValidationCase{"ok", "abc", "Please enter an integer.", IDC_COUNT},
+                    ValidationCase{"ok", "7x", "Please enter an integer.", IDC_COUNT},
+                    ValidationCase{"ok", "11", "Please enter an integer between 1 and 10.", IDC_COUNT},
+                    ValidationCase{"far too long", "3", "Please enter no more than 10 characters.", IDC_NAME}));
 
 TEST(Dialog, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledAfterwards)
 {
@@ -227,14 +227,17 @@ TEST_P(DialogPlacement, AModalDialogIsCentredOnItsOwnerUnlessItPlacedItself)
     const PlacementCase& c = GetParam();
     CRecordingApp app;
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 600, 480, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 600, 480, nullptr, nullptr));
     CWnd child;
     ASSERT_TRUE(child.CreateEx(0, nullptr, "page", WS_CHILD | WS_VISIBLE, 10, 10, 200, 200, owner.m_hWnd, nullptr));
     const CPoint placed(37, 29);
     CTestDialog dlg;
     dlg.m_pParentWnd = c.fromChildOfOwner ? &child : &owner;
     if (c.placesItself)
-        dlg.onInit = [&](CTestDialog& d) { d.SetWindowPos(nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); };
+        dlg.onInit = [&](CTestDialog& d) {
+            d.SetWindowPos(nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        };
     CRect shown;
     dlg.onReady = [&](CTestDialog& d) {
         d.GetWindowRect(&shown);

@@ -114,7 +114,8 @@ TEST(CInternetSession, StatusCodesOfErrorAnswersAreReadable)
     server.SetRoute("/ok", 200, "fine");
     server.SetRoute("/fail", 500, "broken");
     CInternetSession session(nullptr, 1, kDirect);
-    const struct {
+    const struct
+    {
         const char* path;
         DWORD status;
         const char* body;
@@ -162,7 +163,8 @@ TEST(CInternetSession, ServerRoutesByExactTargetBeforePathAndCallsHandlers)
         return response;
     });
     CInternetSession session(nullptr, 1, kDirect);
-    const struct {
+    const struct
+    {
         const char* target;
         DWORD status;
         const char* body;

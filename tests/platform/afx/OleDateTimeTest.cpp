@@ -5,20 +5,17 @@
 
 TEST(COleDateTime, DatePartsMapToOleDates)
 {
-    struct Case {
+    struct Case
+    {
         int y, mo, d, h, mi, s;
         DATE dt;
         int dayOfWeek, dayOfYear;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0, 0, 0, 0.0, 7, 364},
-        {1900, 1, 1, 0, 0, 0, 2.0, 2, 1},
-        {1899, 12, 29, 6, 0, 0, -1.25, 6, 363},
-        {1899, 12, 29, 18, 0, 0, -1.75, 6, 363},
-        {2000, 2, 29, 12, 0, 0, 36585.5, 3, 60},
-        {2000, 12, 31, 0, 0, 0, 36891.0, 1, 366},
-        {100, 1, 1, 0, 0, 0, -657434.0, 6, 1},
-        {9999, 12, 31, 0, 0, 0, 2958465.0, 6, 365},
+        {1899, 12, 30, 0, 0, 0, 0.0, 7, 364},    {1900, 1, 1, 0, 0, 0, 2.0, 2, 1},
+        {1899, 12, 29, 6, 0, 0, -1.25, 6, 363},  {1899, 12, 29, 18, 0, 0, -1.75, 6, 363},
+        {2000, 2, 29, 12, 0, 0, 36585.5, 3, 60}, {2000, 12, 31, 0, 0, 0, 36891.0, 1, 366},
+        {100, 1, 1, 0, 0, 0, -657434.0, 6, 1},   {9999, 12, 31, 0, 0, 0, 2958465.0, 6, 365},
     };
     for (const Case& c : cases) {
         COleDateTime t(c.y, c.mo, c.d, c.h, c.mi, c.s);
@@ -76,8 +73,10 @@ TEST(COleDateTime, ImpossibleDatesAreInvalid)
 TEST(COleDateTime, FormatParsesBackToTheSameTime)
 {
     const COleDateTime times[] = {
-        COleDateTime(2024, 7, 14, 9, 5, 3), COleDateTime(1999, 12, 31, 23, 59, 59),
-        COleDateTime(2001, 1, 2, 0, 0, 0),  COleDateTime(2030, 6, 15, 12, 0, 1),
+        COleDateTime(2024, 7, 14, 9, 5, 3),
+        COleDateTime(1999, 12, 31, 23, 59, 59),
+        COleDateTime(2001, 1, 2, 0, 0, 0),
+        COleDateTime(2030, 6, 15, 12, 0, 1),
     };
     for (const COleDateTime& t : times) {
         CString text = t.Format();

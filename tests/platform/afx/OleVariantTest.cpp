@@ -42,16 +42,11 @@ TEST(OleVariant, CopiesOwnTheirTextAndCompareByValue)
         bool equal;
     };
     const Case cases[] = {
-        {COleVariant("abc"), COleVariant("abc"), true},
-        {COleVariant("abc"), COleVariant("abd"), false},
-        {COleVariant("abc"), COleVariant("ab"), false},
-        {COleVariant(""), COleVariant(""), true},
-        {COleVariant(5L), COleVariant(5L), true},
-        {COleVariant(5L), COleVariant(6L), false},
-        {COleVariant(5L), COleVariant("5"), false},
-        {COleVariant(1L, VT_BOOL), COleVariant(9L, VT_BOOL), true},
-        {COleVariant(1L, VT_BOOL), COleVariant(1L), false},
-        {COleVariant(), COleVariant(), true},
+        {COleVariant("abc"), COleVariant("abc"), true},     {COleVariant("abc"), COleVariant("abd"), false},
+        {COleVariant("abc"), COleVariant("ab"), false},     {COleVariant(""), COleVariant(""), true},
+        {COleVariant(5L), COleVariant(5L), true},           {COleVariant(5L), COleVariant(6L), false},
+        {COleVariant(5L), COleVariant("5"), false},         {COleVariant(1L, VT_BOOL), COleVariant(9L, VT_BOOL), true},
+        {COleVariant(1L, VT_BOOL), COleVariant(1L), false}, {COleVariant(), COleVariant(), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.equal, c.a == c.b) << c.a.vt << " " << c.b.vt;

@@ -148,10 +148,12 @@ TEST(WinThread, IdleTimeUpdatesTheCommandUIOfTheVisibleMainWindowAndItsDescendan
 {
     CWinApp app("Idle Test");
     CIdleCounter main, child, grandchild;
-    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr));
+    ASSERT_TRUE(
+        main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr));
     ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &main, 1));
     // A window of the system's own between them: the update passes it by.
-    HWND hStatic = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, child, nullptr, nullptr, nullptr);
+    HWND hStatic = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, child, nullptr, nullptr,
+                                     nullptr);
     ASSERT_TRUE(grandchild.Create(nullptr, "grandchild", WS_CHILD, CRect(0, 0, 10, 10), CWnd::FromHandle(hStatic), 2));
     app.m_pMainWnd = &main;
 
@@ -194,8 +196,8 @@ TEST(WinThread, TimerTicksRestartTheIdleCommandUIUpdateOnlyNowAndThen)
 {
     CWinApp app("Timer Idle Test");
     CTickingIdleCounter main;
-    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                              nullptr));
+    ASSERT_TRUE(
+        main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
     app.m_pMainWnd = &main;
     main.SetTimer(1, 10, nullptr);
 

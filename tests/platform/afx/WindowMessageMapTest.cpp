@@ -27,10 +27,7 @@ protected:
         ++clicks;
         return eatClicks;
     }
-    HBRUSH CtlColor(CDC*, UINT)
-    {
-        return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    }
+    HBRUSH CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)); }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -117,13 +114,17 @@ END_MESSAGE_MAP()
 struct TestWindow
 {
     CTestWnd wnd;
-    TestWindow() { EXPECT_TRUE(wnd.CreateEx(0, nullptr, "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr)); }
+    TestWindow()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    }
 };
 
 // What a button sends its parent when it is clicked.
 void ClickButton(CWnd& parent, CWnd& button)
 {
-    parent.SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button.m_hWnd));
 }
 
 void PumpPending()
@@ -197,7 +198,8 @@ TEST(WindowMessageMap, ControlColoursAreAskedOfTheParentThenReflected)
     TestWindow t;
     t.wnd.events.clear();
     HDC dc = GetDC(t.wnd.button.m_hWnd);
-    LRESULT brush = t.wnd.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(t.wnd.button.m_hWnd));
+    LRESULT brush = t.wnd.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(t.wnd.button.m_hWnd));
     ReleaseDC(t.wnd.button.m_hWnd, dc);
     EXPECT_EQ(reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH)), brush);
     ASSERT_EQ(1u, t.wnd.events.size());

@@ -57,7 +57,8 @@ TEST(MenuImages, EachImageHasItsOwnShapeAndTheGreyStateItsColour)
     std::vector<std::vector<COLORREF>> shapes;
     for (int id = CBCGMenuImages::IdArowDown; id <= CBCGMenuImages::IdCheck; ++id) {
         testsupport::Canvas canvas(9, 9);
-        CBCGMenuImages::Draw(CDC::FromHandle(canvas.Dc()), static_cast<CBCGMenuImages::IMAGES_IDS>(id), CRect(0, 0, 9, 9));
+        CBCGMenuImages::Draw(CDC::FromHandle(canvas.Dc()), static_cast<CBCGMenuImages::IMAGES_IDS>(id),
+                             CRect(0, 0, 9, 9));
         std::vector<COLORREF> pixels;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
@@ -68,7 +69,8 @@ TEST(MenuImages, EachImageHasItsOwnShapeAndTheGreyStateItsColour)
     }
 
     testsupport::Canvas grey(9, 9);
-    CBCGMenuImages::Draw(CDC::FromHandle(grey.Dc()), CBCGMenuImages::IdCheck, CRect(0, 0, 9, 9), CBCGMenuImages::ImageGray);
+    CBCGMenuImages::Draw(CDC::FromHandle(grey.Dc()), CBCGMenuImages::IdCheck, CRect(0, 0, 9, 9),
+                         CBCGMenuImages::ImageGray);
     EXPECT_EQ(21, grey.Count(globalData.clrGrayedText, 0, 0, 9, 9));
 }
 

@@ -69,7 +69,8 @@ protected:
     static std::string Highlighted()
     {
         std::string text;
-        for (CBCGPopupMenu* pMenu = CBCGPopupMenu::GetActiveMenu(); pMenu != nullptr; pMenu = pMenu->GetActiveSubMenu()) {
+        for (CBCGPopupMenu* pMenu = CBCGPopupMenu::GetActiveMenu(); pMenu != nullptr;
+             pMenu = pMenu->GetActiveSubMenu()) {
             CBCGPopupMenuBar* pBar = pMenu->GetMenuBar();
             if (pBar->GetHighlighted() >= 0)
                 text = std::string(pBar->GetMenuItem(pBar->GetHighlighted())->m_strText);
@@ -231,7 +232,8 @@ TEST_F(PopupMenuTest, AClickOutsideDeactivationOrALostMouseClosesTheMenuWithoutA
         [] { Mouse(WM_RBUTTONDOWN, CPoint(5000, 5000)); },
         [] { CBCGPopupMenu::GetActiveMenu()->SendMessage(WM_ACTIVATEAPP, FALSE, 0); },
         [&other] {
-            CBCGPopupMenu::GetActiveMenu()->SendMessage(WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(other.m_hWnd));
+            CBCGPopupMenu::GetActiveMenu()->SendMessage(WM_ACTIVATE, WA_INACTIVE,
+                                                        reinterpret_cast<LPARAM>(other.m_hWnd));
         },
         [&other] { other.SetCapture(); },
     };

@@ -92,7 +92,9 @@ TEST_F(PropGridDraw, TheLookAndTheHeaderAndDescriptionAreasChangeTheLayout)
     EXPECT_EQ(globalData.clrBtnFace, picture->Pixel(chapters->m_Rect.right - 3, chapters->m_Rect.top + 2));
     // The header and the description pane carry text.
     EXPECT_GT(picture->Count(globalData.clrBtnText, 0, 0, picture->Width(), height), 10);
-    EXPECT_GT(picture->Count(globalData.clrBtnText, 0, picture->Height() - 3 * height, picture->Width(), picture->Height()), 10);
+    EXPECT_GT(
+        picture->Count(globalData.clrBtnText, 0, picture->Height() - 3 * height, picture->Width(), picture->Height()),
+        10);
 }
 
 }  // namespace

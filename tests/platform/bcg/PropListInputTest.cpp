@@ -86,12 +86,12 @@ TEST_F(PropGrid, KeysMoveTheSelectionExpandAndEdit)
         bool descriptionExpanded;
     };
     const Step steps[] = {
-        {VK_DOWN, title, false},         {VK_DOWN, naming, false},       {VK_DOWN, description, false},
-        {VK_RIGHT, description, true},   {VK_DOWN, titleRow, true},      {VK_UP, description, true},
-        {VK_LEFT, description, false},   {VK_DOWN, chapters, false},     {VK_SUBTRACT, chapters, false},
-        {VK_DOWN, second, false},        {VK_DOWN, second, false},       {VK_UP, chapters, false},
-        {VK_ADD, chapters, false},       {VK_DOWN, intro, false},        {VK_UP, chapters, false},
-        {VK_UP, description, false},     {VK_ADD, description, true},
+        {VK_DOWN, title, false},       {VK_DOWN, naming, false},    {VK_DOWN, description, false},
+        {VK_RIGHT, description, true}, {VK_DOWN, titleRow, true},   {VK_UP, description, true},
+        {VK_LEFT, description, false}, {VK_DOWN, chapters, false},  {VK_SUBTRACT, chapters, false},
+        {VK_DOWN, second, false},      {VK_DOWN, second, false},    {VK_UP, chapters, false},
+        {VK_ADD, chapters, false},     {VK_DOWN, intro, false},     {VK_UP, chapters, false},
+        {VK_UP, description, false},   {VK_ADD, description, true},
     };
     for (const Step& step : steps) {
         Key(grid.m_hWnd, step.key);

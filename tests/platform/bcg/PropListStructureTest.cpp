@@ -27,7 +27,7 @@ TEST_F(PropGrid, ItemsKeepTheirTreeAndAreFoundByTheirData)
     };
     const Case cases[] = {
         {0x10000, TRUE, naming}, {0x10000, FALSE, nullptr}, {1, FALSE, second},
-        {101, TRUE, song},       {3, TRUE, description},     {777, TRUE, nullptr},
+        {101, TRUE, song},       {3, TRUE, description},    {777, TRUE, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.found, grid.FindItemByData(c.data, c.subItems)) << c.data << " " << c.subItems;
@@ -63,8 +63,8 @@ TEST_F(PropGrid, RowsFollowTheGroupsExpansionAndSplitIntoNameAndValue)
     EXPECT_EQ(3 * height, intro->GetNameRect().left);
 
     grid.ExpandAll();
-    const std::vector<CBCGProp*> all = {title,    naming, description, titleRow, artist,
-                                        year,     chapters, intro,     song,     second, count};
+    const std::vector<CBCGProp*> all = {title,    naming, description, titleRow, artist, year,
+                                        chapters, intro,  song,        second,   count};
     EXPECT_EQ(all, Rows());
     EXPECT_EQ(8 * height, song->m_Rect.top);
     grid.ExpandAll(FALSE);

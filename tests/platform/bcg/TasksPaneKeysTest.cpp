@@ -59,12 +59,13 @@ TEST_F(TasksPaneKeys, ArrowsMoveOverTheShownTasksOnly)
 {
     pane.SetFocus();
     EXPECT_EQ(static_cast<UINT>(ID_TEST_PLAY), Focused());
-    const struct {
+    const struct
+    {
         UINT nKey;
         UINT uiFocused;
-    } steps[] = {{VK_DOWN, ID_TEST_STOP},   {VK_DOWN, ID_TEST_RECORD}, {VK_DOWN, ID_TEST_RECORD},
-                 {VK_UP, ID_TEST_STOP},     {VK_RIGHT, ID_TEST_RECORD}, {VK_LEFT, ID_TEST_STOP},
-                 {VK_UP, ID_TEST_PLAY},     {VK_UP, ID_TEST_PLAY}};
+    } steps[] = {{VK_DOWN, ID_TEST_STOP}, {VK_DOWN, ID_TEST_RECORD},  {VK_DOWN, ID_TEST_RECORD},
+                 {VK_UP, ID_TEST_STOP},   {VK_RIGHT, ID_TEST_RECORD}, {VK_LEFT, ID_TEST_STOP},
+                 {VK_UP, ID_TEST_PLAY},   {VK_UP, ID_TEST_PLAY}};
     for (const auto& step : steps) {
         Press(step.nKey);
         EXPECT_EQ(step.uiFocused, Focused()) << "after key " << step.nKey;

@@ -171,8 +171,10 @@ TEST_F(ToolBarTest, ToolTipsShowTheTextAfterTheNewline)
         int iButton;
         UINT nCode;
         std::string tip;
-    } cases[] = {
-        {0, TTN_NEEDTEXTA, "Play"}, {1, TTN_NEEDTEXTA, "Stop"}, {3, TTN_NEEDTEXTA, "Record"}, {0, TTN_NEEDTEXTW, "Play"}};
+    } cases[] = {{0, TTN_NEEDTEXTA, "Play"},
+                 {1, TTN_NEEDTEXTA, "Stop"},
+                 {3, TTN_NEEDTEXTA, "Record"},
+                 {0, TTN_NEEDTEXTW, "Play"}};
     for (const Case& c : cases) {
         TOOLINFOA tool = {};
         tool.cbSize = sizeof(tool);

@@ -86,8 +86,7 @@ TEST_F(PinConnection, RefusesTypesDirectionsAndChangesWhileRunning)
 
     ComPtr<IBaseFilter> otherSource = MakeFilter<CCountingSource>(nullptr, 1);
     ASSERT_HRESULT_SUCCEEDED(graph->AddFilter(otherSource.Get(), L"Other"));
-    EXPECT_EQ(VFW_E_INVALID_DIRECTION,
-              output->Connect(PinOf(otherSource.Get(), PINDIR_OUTPUT).Get(), nullptr));
+    EXPECT_EQ(VFW_E_INVALID_DIRECTION, output->Connect(PinOf(otherSource.Get(), PINDIR_OUTPUT).Get(), nullptr));
 
     EXPECT_EQ(S_FALSE, input->Disconnect());
     ASSERT_HRESULT_SUCCEEDED(graph->ConnectDirect(output.Get(), input.Get(), nullptr));

@@ -1,9 +1,11 @@
 #include "TestFilters.h"
 
 // {6E1C2A57-3F21-4E55-9C5B-1A2B3C4D5E61}
-static const CLSID kClsidCountingSource = {0x6E1C2A57, 0x3F21, 0x4E55, {0x9C, 0x5B, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x61}};
+static const CLSID kClsidCountingSource = {
+    0x6E1C2A57, 0x3F21, 0x4E55, {0x9C, 0x5B, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x61}};
 // {6E1C2A57-3F21-4E55-9C5B-1A2B3C4D5E62}
-static const CLSID kClsidCountingRenderer = {0x6E1C2A57, 0x3F21, 0x4E55, {0x9C, 0x5B, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x62}};
+static const CLSID kClsidCountingRenderer = {
+    0x6E1C2A57, 0x3F21, 0x4E55, {0x9C, 0x5B, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x62}};
 
 CMediaType MakePcmType()
 {
@@ -27,8 +29,7 @@ class CCountingSource::Stream : public CSourceStream
 {
 public:
     Stream(CCountingSource* source, long samples, long failAt)
-        : CSourceStream(source, source->m_filterLock, L"Out"), m_source(source), m_samples(samples),
-          m_failAt(failAt)
+        : CSourceStream(source, source->m_filterLock, L"Out"), m_source(source), m_samples(samples), m_failAt(failAt)
     {
     }
 
@@ -99,7 +100,9 @@ CBasePin* CCountingSource::GetPin(int index)
     return index == 0 ? m_stream.get() : nullptr;
 }
 
-CCountingRenderer::CCountingRenderer() : CBaseRenderer(L"Counting Renderer", nullptr, kClsidCountingRenderer) {}
+CCountingRenderer::CCountingRenderer() : CBaseRenderer(L"Counting Renderer", nullptr, kClsidCountingRenderer)
+{
+}
 
 HRESULT CCountingRenderer::CheckMediaType(const AM_MEDIA_TYPE& type)
 {

@@ -96,8 +96,8 @@ ScreenShot::ScreenShot(LPCSTR name)
 {
     const CString path = testsupport::ArtefactFolder() + name;
     std::string output;
-    if (testsupport::RunNativeTool("xwd -root -silent | convert xwd:- " + testsupport::NativePathArgument(path),
-                                   output, 30000) != 0)
+    if (testsupport::RunNativeTool("xwd -root -silent | convert xwd:- " + testsupport::NativePathArgument(path), output,
+                                   30000) != 0)
         return;
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(DSGWide(path).c_str());
     if (bitmap->GetLastStatus() == Gdiplus::Ok)

@@ -1,4 +1,4 @@
 #include "support/DShowTestGraph.h"
 
-static testing::Environment* const g_comEnvironment =
-    testing::AddGlobalTestEnvironment(new testsupport::ComEnvironment);
+static testing::Environment* const g_comEnvironment = testing::AddGlobalTestEnvironment(
+    new testsupport::ComEnvironment);

@@ -26,8 +26,7 @@ class CCommandWnd : public CWnd
 public:
     explicit CCommandWnd(DWORD dwStyle, CWnd* pParent = nullptr)
     {
-        CreateEx(0, AfxRegisterWndClass(0), "", dwStyle, 0, 0, 400, 100, pParent ? pParent->m_hWnd : nullptr,
-                 nullptr);
+        CreateEx(0, AfxRegisterWndClass(0), "", dwStyle, 0, 0, 400, 100, pParent ? pParent->m_hWnd : nullptr, nullptr);
     }
     ~CCommandWnd() override { DestroyWindow(); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override

@@ -45,7 +45,8 @@ protected:
 
     OnlineLinkAction Follow(const CString& url)
     {
-        return HandleOnlineLink(url, m_db, [this](LPCSTR path) { m_opened.push_back(testsupport::ReadFileBytes(path)); });
+        return HandleOnlineLink(url, m_db,
+                                [this](LPCSTR path) { m_opened.push_back(testsupport::ReadFileBytes(path)); });
     }
 
     testsupport::HttpTestServer m_server;

@@ -33,7 +33,6 @@ protected:
     CRadioDialogTestApp m_app;
 };
 
-
 // Clicks a button as the user does (BN_CLICKED reaches the dialog).
 void ClickButton(CWnd& dialog, int nID);
 CString ItemText(CWnd& dialog, int nID);

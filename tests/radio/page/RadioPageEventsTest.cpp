@@ -87,7 +87,8 @@ TEST_F(RadioPageEventsTest, ADisconnectReconnectsOnlyWithinTheBudget)
         EXPECT_TRUE(station.IsConnected());
         PostEvent(station, RADIO_EVENT_DISCONNECTED);
         MSG message;
-        ASSERT_TRUE(PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_GRABBER_EVENT, WM_RADIO_GRABBER_EVENT, PM_REMOVE));
+        ASSERT_TRUE(
+            PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_GRABBER_EVENT, WM_RADIO_GRABBER_EVENT, PM_REMOVE));
         page->SendMessage(message.message, message.wParam, message.lParam);
         std::vector<UINT> posted;
         for (const auto& queued : QueuedRadioMessages()) {
@@ -135,8 +136,11 @@ TEST_F(RadioPageEventsTest, ARefusalWithoutBudgetLeavesTheStationNotAvailable)
 TEST_F(RadioPageEventsTest, EveryWayAStationStopsGivesItsBandwidthBack)
 {
     RadioBandwidth().SetLimit(100);
-    const DWORD endings[] = {RADIO_ERROR_BANDWIDTH_EXCEEDED, RADIO_ERROR_CONNECTION_BROKEN, RADIO_EVENT_STOPPED,
-                             RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE, RADIO_ERROR_UNSUPPORTED_FORMAT,
+    const DWORD endings[] = {RADIO_ERROR_BANDWIDTH_EXCEEDED,
+                             RADIO_ERROR_CONNECTION_BROKEN,
+                             RADIO_EVENT_STOPPED,
+                             RADIO_ERROR_STATION_CURRENTLY_NOT_AVAILABLE,
+                             RADIO_ERROR_UNSUPPORTED_FORMAT,
                              RADIO_ERROR_SERVER_FULL};
     const LONG before = RadioBandwidth().GetTotal();
     for (DWORD ending : endings) {

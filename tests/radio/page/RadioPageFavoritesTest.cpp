@@ -57,10 +57,10 @@ TEST_F(RadioPageFavoritesTest, TheToolbarComboListsTheViewsAndChoosesWhatTheList
         std::vector<CString> shown;
         DWORD stored;
     } cases[] = {
-        {2, {"A"}, 1},              // Jazz
-        {3, {"B"}, 2},              // Talk
-        {1, {}, 0x80000000},        // search results before any search
-        {0, {"C", "B", "A"}, 0},    // show all
+        {2, {"A"}, 1},            // Jazz
+        {3, {"B"}, 2},            // Talk
+        {1, {}, 0x80000000},      // search results before any search
+        {0, {"C", "B", "A"}, 0},  // show all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

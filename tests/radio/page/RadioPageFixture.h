@@ -87,8 +87,8 @@ protected:
         }
         EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP, 0, 0, 900, 700, nullptr, nullptr));
         page = new CIRadioForm;
-        EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &frame,
-                                 AFX_IDW_PANE_FIRST));
+        EXPECT_TRUE(
+            page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &frame, AFX_IDW_PANE_FIRST));
         page->OnInitialUpdate();
         return *page;
     }
@@ -166,8 +166,8 @@ protected:
     {
         std::vector<MSG> taken;
         MSG message;
-        while (PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING,
-                            PM_REMOVE))
+        while (
+            PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_STATION_INFO, WM_RADIO_RECONNECT_RECORDING, PM_REMOVE))
             taken.push_back(message);
         std::vector<std::pair<UINT, LPARAM>> result;
         for (const MSG& m : taken) {

@@ -60,7 +60,8 @@ TEST_F(ScheduleData, SavedValuesAreReadBackPerKind)
         EXPECT_EQ(saved.m_EndDateTime, read.m_EndDateTime);
         EXPECT_EQ(CString(), m_app.GetProfileString(c.section, c.absentKey, ""));
         // The duration is kept as a time of day, without a date.
-        EXPECT_EQ(COleDateTime(1899, 12, 30, 2, 30, 0).Format(), m_app.GetProfileString(c.section, "QuickRecordDuration"));
+        EXPECT_EQ(COleDateTime(1899, 12, 30, 2, 30, 0).Format(),
+                  m_app.GetProfileString(c.section, "QuickRecordDuration"));
     }
 }
 

@@ -64,13 +64,11 @@ TEST(StationSearch, FindNextStartsAfterTheSelectionAndWrapsOnce)
         int expected;
     };
     const Case cases[] = {
-        {5, 4, {0}, 0},         // last row selected, the only match on row 0
-        {5, -1, {0, 3}, 0},     // no selection: from row 0
-        {5, 1, {0, 3}, 3},
-        {5, 3, {3}, 3},         // the selected row itself, after the wrap
-        {5, 9, {2}, 2},         // a selection beyond the rows
-        {5, 2, {}, -1},
-        {0, -1, {}, -1},
+        {5, 4, {0}, 0},                      // last row selected, the only match on row 0
+        {5, -1, {0, 3}, 0},                  // no selection: from row 0
+        {5, 1, {0, 3}, 3},  {5, 3, {3}, 3},  // the selected row itself, after the wrap
+        {5, 9, {2}, 2},                      // a selection beyond the rows
+        {5, 2, {}, -1},     {0, -1, {}, -1},
     };
     for (const Case& c : cases) {
         std::vector<int> tested;
@@ -169,7 +167,10 @@ namespace {
 class CSearchPage : public CWnd
 {
 public:
-    CSearchPage() { CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr); }
+    CSearchPage()
+    {
+        CreateEx(0, AfxRegisterWndClass(0), "Page", WS_POPUP | WS_VISIBLE, 0, 0, 600, 300, nullptr, nullptr);
+    }
     ~CSearchPage() override { DestroyWindow(); }
 
     // The masks of the favourites messages posted so far.

@@ -237,11 +237,8 @@ TEST(VolumeChannel, StripsDependOnTheChannelWidth)
         BYTE secondGrey;
         BYTE lastGrey;
     } cases[] = {
-        {10, 10, 1, 1, 192, 134},
-        {100, 20, 5, 5, 196, 130},
-        {103, 20, 5, 8, 196, 130},
-        {1, 1, 1, 1, 0, 200},
-        {0, 1, 0, 0, 0, 200},
+        {10, 10, 1, 1, 192, 134}, {100, 20, 5, 5, 196, 130}, {103, 20, 5, 8, 196, 130},
+        {1, 1, 1, 1, 0, 200},     {0, 1, 0, 0, 0, 200},
     };
     for (const auto& c : cases) {
         const CRect channel(7, 3, 7 + c.width, 9);

@@ -57,8 +57,7 @@ TEST(SetupCommandLine, AdminArguments)
         {true, "/a", ERROR_BAD_ARGUMENTS, ""},
         {true, "/a one two", ERROR_BAD_ARGUMENTS, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string image = "stale";
         EXPECT_EQ(c.result, ParseAdminArguments(c.patch, c.line, image)) << c.line;
         EXPECT_EQ(c.image, image) << c.line;
@@ -73,15 +72,13 @@ TEST(SetupMinimumEngineVersion, DigitsOnlyAndAtLeast150)
         bool valid;
         int version;
     } cases[] = {
-        {"301", true, 301}, {"150", true, 150}, {"149", false, 0}, {"3x", false, 0},
+        {"301", true, 301}, {"150", true, 150}, {"149", false, 0},  {"3x", false, 0},
         {"", false, 0},     {" 301", false, 0}, {"-301", false, 0}, {"99999999999", false, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         int version = 0;
         EXPECT_EQ(c.valid, ParseMinimumMsi(c.text, version)) << '"' << c.text << '"';
-        if (c.valid)
-        {
+        if (c.valid) {
             EXPECT_EQ(c.version, version) << c.text;
         }
     }
@@ -96,17 +93,14 @@ TEST(SetupOperation, ValidityAndReinstallPerKindOfPackage)
         bool valid;
         bool reinstall;
     } cases[] = {
-        {"INSTALL", false, true, false},   {"install", false, true, false},
-        {"INSTALLUPD", false, true, true}, {"DEFAULT", false, true, false},
-        {"MINPATCH", false, false, false}, {"MINPATCH", true, true, true},
-        {"majpatch", true, true, false},   {"Default", true, true, true},
-        {"INSTALL", true, false, false},   {"UPGRADE", false, false, false},
+        {"INSTALL", false, true, false},  {"install", false, true, false},   {"INSTALLUPD", false, true, true},
+        {"DEFAULT", false, true, false},  {"MINPATCH", false, false, false}, {"MINPATCH", true, true, true},
+        {"majpatch", true, true, false},  {"Default", true, true, true},     {"INSTALL", true, false, false},
+        {"UPGRADE", false, false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(c.valid, IsValidOperation(c.operation, c.patch)) << c.operation << ' ' << c.patch;
-        if (c.valid)
-        {
+        if (c.valid) {
             EXPECT_EQ(c.reinstall, IsReinstallOperation(c.operation, c.patch)) << c.operation << ' ' << c.patch;
         }
     }

@@ -25,8 +25,13 @@ TEST(SetupLanguages, IdsFoundAnywhereInTheText)
         const char* text;
         std::vector<std::string> names;
     } cases[] = {
-        {"1036,1031;1033", {"Deutsch", "English", "Fran\xE7" "ais"}},
-        {"10331036", {"English", "Fran\xE7" "ais"}},
+        {"1036,1031;1033",
+         {"Deutsch", "English",
+          "Fran\xE7"
+          "ais"}},
+        {"10331036",
+         {"English", "Fran\xE7"
+                     "ais"}},
         {"2052 1028", {"Chinese", "Chinese"}},
         {"3082", {"Espa\xF1ol"}},
         {"1044", {}},
@@ -56,8 +61,7 @@ bool RunDialog(LanguageChoice& choice, int pick, int button, DialogSeen& seen)
         HWND list = GetDlgItem(box.window, IDC_LANGUAGE_LIST);
         LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
         char text[64];
-        for (LRESULT item = 0; item < count; ++item)
-        {
+        for (LRESULT item = 0; item < count; ++item) {
             SendMessageA(list, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
             seen.items.push_back(text);
         }
@@ -81,7 +85,9 @@ TEST(SetupLanguageDialog, ListsSortedNamesAndPreselectsTheUserLanguage)
     DialogSeen seen;
     EXPECT_TRUE(RunDialog(choice, -1, IDOK, seen));
     ASSERT_TRUE(seen.found);
-    std::vector<std::string> sorted = {"Deutsch", "English", "Fran\xE7" "ais"};
+    std::vector<std::string> sorted = {"Deutsch", "English",
+                                       "Fran\xE7"
+                                       "ais"};
     EXPECT_EQ(sorted, seen.items);
     EXPECT_EQ("Deutsch", seen.selected);
     EXPECT_EQ("Please select your preferred language", seen.prompt);
@@ -103,8 +109,7 @@ TEST(SetupLanguageDialog, ChoiceAndCancel)
         {1033, 2, IDOK, true, "English", 1036},       // the user picks French
         {1033, 0, IDCANCEL, false, "English", 1033},  // cancelled: the language stays
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         LanguageChoice choice{"1031 1033 1036", c.userLanguage};
         DialogSeen seen;
         EXPECT_EQ(c.ok, RunDialog(choice, c.pick, c.button, seen)) << c.userLanguage;

@@ -23,8 +23,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter)
     // setup's progress window carries the same caption; nobody answers it.
     const bool progressWindow = FindWindowExA(window, nullptr, "msctls_progress32", nullptr) != nullptr;
     if (IsWindowVisible(window) && strcmp(className, "#32770") == 0 && strcmp(caption, search->caption) == 0 &&
-        !progressWindow && (search->processId == 0 || search->processId == processId))
-    {
+        !progressWindow && (search->processId == 0 || search->processId == processId)) {
         search->found = window;
         return FALSE;
     }
@@ -37,12 +36,10 @@ SeenBox WaitForDialog(const char* caption, DWORD waitMs, DWORD processId)
 {
     SeenBox seen;
     DWORD start = GetTickCount();
-    do
-    {
+    do {
         Search search{caption, processId, nullptr};
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-        {
+        if (search.found) {
             seen.found = true;
             seen.window = search.found;
             char text[2048] = {};

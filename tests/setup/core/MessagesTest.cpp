@@ -30,7 +30,8 @@ TEST(SetupMessages, TextsWithTheirValues)
         std::function<void()> show;
         const char* text;
     } cases[] = {
-        {[] { ShowErrorWithInsert(nullptr, IDS_INVALID_PATH, "C:\\a b\\c.msi"); }, "The path 'C:\\a b\\c.msi' is invalid."},
+        {[] { ShowErrorWithInsert(nullptr, IDS_INVALID_PATH, "C:\\a b\\c.msi"); },
+         "The path 'C:\\a b\\c.msi' is invalid."},
         {[] { ShowErrorWithInsert(nullptr, IDS_NOT_TRUSTED, "http://127.0.0.1/x.msi"); },
          "Installation failed.  'http://127.0.0.1/x.msi' is not trusted."},
         {[] { ShowErrorWithText(nullptr, IDS_INVALID_OPERATION, "UPGRADE"); },
@@ -43,7 +44,8 @@ TEST(SetupMessages, TextsWithTheirValues)
         {[] { ShowCancelled(nullptr); }, "Setup was cancelled"},
         {[] { ShowOutOfMemory(nullptr); }, "Out of Memory"},
         {[] { ShowUsage(nullptr); },
-         "Usage:\n   /? :  Show this dialog.\n   /a :  Perform an administrative install.\n   /a <full path to existing "
+         "Usage:\n   /? :  Show this dialog.\n   /a :  Perform an administrative install.\n   /a <full path to "
+         "existing "
          "administrative install> :  Patch an existing administrative install.\n   /v <full path to file> :  Verify "
          "signature on file.\n/qn : Quiet Mode"},
     };
@@ -61,14 +63,12 @@ TEST(SetupMessages, InsertWithPercentSignsIsNotReinterpreted)
 std::map<UINT, std::wstring> StringTable(LANGID language)
 {
     std::map<UINT, std::wstring> table;
-    for (UINT block = 1; block <= 3; ++block)
-    {
+    for (UINT block = 1; block <= 3; ++block) {
         HRSRC found = FindResourceExA(nullptr, RT_STRING, MAKEINTRESOURCEA(block), language);
         if (!found)
             continue;
         auto* text = static_cast<const WCHAR*>(LockResource(LoadResource(nullptr, found)));
-        for (UINT index = 0; index < 16; ++index)
-        {
+        for (UINT index = 0; index < 16; ++index) {
             if (*text)
                 table[(block - 1) * 16 + index] = std::wstring(text + 1, *text);
             text += 1 + *text;
@@ -98,8 +98,8 @@ std::wstring Placeholders(const std::wstring& text)
 TEST(SetupMessages, EveryTextInEnglishGermanAndFrench)
 {
     std::vector<UINT> english = StringIds(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    std::vector<UINT> expected = {9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24,
-                                  25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40};
+    std::vector<UINT> expected = {9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24, 25,
+                                  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40};
     EXPECT_EQ(expected, english);
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)));
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)));
@@ -112,11 +112,11 @@ TEST(SetupMessages, GermanAndFrenchTextsTakeTheEnglishValues)
     std::map<UINT, std::wstring> english = StringTable(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     EXPECT_EQ(L"%s%d", Placeholders(english[IDS_INVALID_MSI_VERSION]));
     EXPECT_EQ(L"%s%s", Placeholders(english[IDS_REINSTALL_QUESTION]));
-    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)})
-    {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)}) {
         std::map<UINT, std::wstring> translated = StringTable(language);
         for (const auto& entry : english)
-            EXPECT_EQ(Placeholders(entry.second), Placeholders(translated[entry.first])) << language << ' ' << entry.first;
+            EXPECT_EQ(Placeholders(entry.second), Placeholders(translated[entry.first]))
+                << language << ' ' << entry.first;
     }
 }
 
@@ -131,15 +131,13 @@ TEST(SetupInstallResult, WhatIsShownForEachResult)
     // has them.
     InstallResultMessage packageOpen = InstallResultText(msi, 1619);
     ASSERT_TRUE(packageOpen.shown);
-    for (UINT asOpenFailure : {2u, 3u, 123u})
-    {
+    for (UINT asOpenFailure : {2u, 3u, 123u}) {
         InstallResultMessage message = InstallResultText(msi, asOpenFailure);
         EXPECT_TRUE(message.shown);
         EXPECT_EQ(packageOpen.text, message.text) << asOpenFailure;
         EXPECT_EQ(packageOpen.fromEngine, message.fromEngine);
     }
-    if (!packageOpen.fromEngine)
-    {
+    if (!packageOpen.fromEngine) {
         EXPECT_EQ("An error occured installing the package.  Windows Installer returned '1619'.", packageOpen.text);
     }
 

@@ -2,7 +2,6 @@
 
 #include "PackageFile.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,12 +26,14 @@ TEST(SetupPackageFile, WrittenIntoAFolderOfItsOwnAndHeld)
     EXPECT_EQ(bytes, testsupport::ReadFileBytes(first.Path().c_str()));
 
     // Nobody changes, renames or deletes it while it is held; reading works.
-    HANDLE writer = CreateFileA(first.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE writer = CreateFileA(first.Path().c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
     EXPECT_EQ(INVALID_HANDLE_VALUE, writer);
     EXPECT_FALSE(DeleteFileA(first.Path().c_str()));
     EXPECT_FALSE(MoveFileA(first.Path().c_str(), (base + "moved.msi").c_str()));
-    HANDLE reader = CreateFileA(first.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE reader = CreateFileA(first.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, reader);
     CloseHandle(reader);
 
@@ -88,8 +89,7 @@ TEST(SetupPackageFile, RefusedNamesAndPaths)
         {base, "", ERROR_INVALID_NAME},
         {"", "bravik.msi", ERROR_PATH_NOT_FOUND},  // no temporary folder: not the current one
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         HeldPackage package;
         EXPECT_EQ(c.error, package.Write(c.folder, c.name, "x")) << c.name.substr(0, 20);
         EXPECT_EQ("", package.Path());

@@ -54,8 +54,7 @@ protected:
 
     static void RemoveProduct()
     {
-        if (MsiQueryProductStateA(kProductCode) == INSTALLSTATE_DEFAULT)
-        {
+        if (MsiQueryProductStateA(kProductCode) == INSTALLSTATE_DEFAULT) {
             MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
             MsiConfigureProductA(kProductCode, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
         }
@@ -65,7 +64,8 @@ protected:
     // of a shipped setup, changed by edits.
     std::string MakeSetup(int version, std::vector<setuptest::ResourceEdit> edits = {})
     {
-        std::string package = testsupport::ReadFileBytes(BinFile(version == 1 ? "setup-test-1.msi" : "setup-test-2.msi").c_str());
+        std::string package = testsupport::ReadFileBytes(
+            BinFile(version == 1 ? "setup-test-1.msi" : "setup-test-2.msi").c_str());
         std::vector<setuptest::ResourceEdit> all = {
             setuptest::Bytes("BINARY", package),
             setuptest::Text("DATABASE", L"setup-test.msi"),
@@ -89,8 +89,7 @@ protected:
 std::vector<std::string> AnswerInTurn(DWORD processId, const std::vector<int>& buttons)
 {
     std::vector<std::string> texts;
-    for (int button : buttons)
-    {
+    for (int button : buttons) {
         setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, button, 20000, processId);
         if (!box.found)
             break;
@@ -116,8 +115,7 @@ std::string RunOnceValue()
 void DeleteRunOnceValue()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS)
-    {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
         RegDeleteValueA(key, "Continue setup");
         RegCloseKey(key);
     }
@@ -143,7 +141,7 @@ TEST_F(SetupFlow, QuietInstallWithoutTheEngineUiAndWithItsLog)
     std::string log = (temp / "install.log").GetString();
     std::string tempVariable = std::string(temp.Path().GetString()) + "\\";
     StartedProgram setup(MakeSetup(1, {setuptest::Text("LOGGING", L"verbose")}), "/qn",
-                       {"TMP=" + tempVariable, "TEMP=" + tempVariable});
+                         {"TMP=" + tempVariable, "TEMP=" + tempVariable});
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
     EXPECT_EQ("2", Recorded("UILevel"));
@@ -181,26 +179,22 @@ std::string DebuggerOutput(const std::string& program, const std::string& argume
     if (!started)
         return "(not started)";
     std::string output;
-    for (bool running = true; running;)
-    {
+    for (bool running = true; running;) {
         DEBUG_EVENT event = {};
-        if (!WaitForDebugEvent(&event, 60000))
-        {
+        if (!WaitForDebugEvent(&event, 60000)) {
             TerminateProcess(process.hProcess, 1);
             output += "(timed out)";
             break;
         }
         DWORD answer = DBG_CONTINUE;
-        switch (event.dwDebugEventCode)
-        {
+        switch (event.dwDebugEventCode) {
         case CREATE_PROCESS_DEBUG_EVENT:
             CloseHandle(event.u.CreateProcessInfo.hFile);
             break;
         case LOAD_DLL_DEBUG_EVENT:
             CloseHandle(event.u.LoadDll.hFile);
             break;
-        case OUTPUT_DEBUG_STRING_EVENT:
-        {
+        case OUTPUT_DEBUG_STRING_EVENT: {
             std::string text(event.u.DebugString.nDebugStringLength, '\0');
             SIZE_T read = 0;
             ReadProcessMemory(process.hProcess, event.u.DebugString.lpDebugStringData, &text[0], text.size(), &read);
@@ -233,8 +227,7 @@ TEST_F(SetupFlow, DeveloperOutputOnlyWithTheSwitchResourceValuesAlways)
         const char* debugSwitch;  // null: not set
         bool developerOutput;
     } cases[] = {{nullptr, false}, {"0", false}, {"01", false}, {"1", true}, {"10", true}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.debugSwitch ? c.debugSwitch : "(not set)");
         std::string output = DebuggerOutput(program, "/qn", c.debugSwitch);
         EXPECT_NE(std::string::npos, output.find("[Resource] DATABASE = 'setup-test.msi'\n"));
@@ -280,17 +273,28 @@ TEST_F(SetupFlow, EngineUpgradeAskedAndRunAsTheUserAndTheUpdateAnswer)
         bool installed;
     } cases[] = {
         {L"update-0.exe", {IDNO, IDOK}, ERROR_INSTALL_USEREXIT, {question, "Setup was cancelled"}, nullptr, false},
-        {nullptr, {IDYES, IDOK}, ERROR_RESOURCE_NAME_NOT_FOUND,
-         {question, "The required resource 'UPDATE' is missing."}, nullptr, false},
-        {L"none.exe", {IDYES, IDOK}, ERROR_FILE_NOT_FOUND,
-         {question, "Setup was unable to find the update file '" + folder + "\\none.exe'."}, nullptr, false},
+        {nullptr,
+         {IDYES, IDOK},
+         ERROR_RESOURCE_NAME_NOT_FOUND,
+         {question, "The required resource 'UPDATE' is missing."},
+         nullptr,
+         false},
+        {L"none.exe",
+         {IDYES, IDOK},
+         ERROR_FILE_NOT_FOUND,
+         {question, "Setup was unable to find the update file '" + folder + "\\none.exe'."},
+         nullptr,
+         false},
         // A restart continues setup; this run stops whatever the answer.
-        {L"update-3010.exe", {IDYES, IDNO}, ERROR_SUCCESS_REBOOT_REQUIRED, {question, restart},
-         "\\update-3010.exe\" /norestart\n", false},
+        {L"update-3010.exe",
+         {IDYES, IDNO},
+         ERROR_SUCCESS_REBOOT_REQUIRED,
+         {question, restart},
+         "\\update-3010.exe\" /norestart\n",
+         false},
         {L"update-0.exe", {IDYES}, 0, {question}, "\\update-0.exe\" /norestart\n", true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.exitCode);
         DeleteRunOnceValue();
         DeleteFileA(log.c_str());
@@ -302,13 +306,10 @@ TEST_F(SetupFlow, EngineUpgradeAskedAndRunAsTheUserAndTheUpdateAnswer)
         EXPECT_EQ(c.texts, AnswerInTurn(setup.Id(), c.answers));
         EXPECT_EQ(c.exitCode, setup.Wait());
         std::string ran = testsupport::ReadFileBytes(log.c_str());
-        if (c.updateRun)
-        {
+        if (c.updateRun) {
             EXPECT_LT(strlen(c.updateRun), ran.size());
             EXPECT_EQ(c.updateRun, ran.substr(ran.size() - std::min(ran.size(), strlen(c.updateRun))));
-        }
-        else
-        {
+        } else {
             EXPECT_EQ("", ran);
         }
         EXPECT_EQ(c.exitCode == ERROR_SUCCESS_REBOOT_REQUIRED ? "\"" + program + "\"" : "(none)", RunOnceValue());
@@ -367,25 +368,42 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
         {{}, "/?", {}, 0, "Usage:\n   /? :  Show this dialog."},
         {{}, "/a extra", {}, ERROR_BAD_ARGUMENTS, "Usage:\n   /? :  Show this dialog."},
         {{}, "/v", {}, ERROR_BAD_ARGUMENTS, "Usage:\n   /? :  Show this dialog."},
-        {{setuptest::Text("MINIMUM_MSI", L"3x")}, "", {}, ERROR_INVALID_PARAMETER,
+        {{setuptest::Text("MINIMUM_MSI", L"3x")},
+         "",
+         {},
+         ERROR_INVALID_PARAMETER,
          "'3x' is an invalid Msi version. Be sure that it is numeric and is at least '150'."},
-        {{setuptest::Text("MINIMUM_MSI", L"149")}, "", {}, ERROR_INVALID_PARAMETER,
+        {{setuptest::Text("MINIMUM_MSI", L"149")},
+         "",
+         {},
+         ERROR_INVALID_PARAMETER,
          "'149' is an invalid Msi version. Be sure that it is numeric and is at least '150'."},
-        {{setuptest::Text("OPERATION", L"MINPATCH")}, "", {}, ERROR_INVALID_PARAMETER,
+        {{setuptest::Text("OPERATION", L"MINPATCH")},
+         "",
+         {},
+         ERROR_INVALID_PARAMETER,
          "The setup was authored with an incorrect operation resource 'MINPATCH' and cannot continue."},
-        {{}, "/qn", {"TMP=" + longTemp, "TEMP=" + longTemp}, ERROR_FILENAME_EXCED_RANGE,
+        {{},
+         "/qn",
+         {"TMP=" + longTemp, "TEMP=" + longTemp},
+         ERROR_FILENAME_EXCED_RANGE,
          "The path '" + longTemp + "\\setup-test.msi' is invalid."},
         // A temporary folder the system cannot give: nothing is written
         // relative to the current folder.
-        {{}, "/qn", {"TMP=" + tooLongTemp, "TEMP=" + tooLongTemp}, ERROR_PATH_NOT_FOUND,
+        {{},
+         "/qn",
+         {"TMP=" + tooLongTemp, "TEMP=" + tooLongTemp},
+         ERROR_PATH_NOT_FOUND,
          "The path 'setup-test.msi' is invalid."},
         // The engine's failure, with its number where the engine has no text
         // (Wine answers 1627 for a file that is no package).
-        {{setuptest::Bytes("BINARY", "not a package")}, "/qn", {}, ERROR_FUNCTION_FAILED,
+        {{setuptest::Bytes("BINARY", "not a package")},
+         "/qn",
+         {},
+         ERROR_FUNCTION_FAILED,
          "An error occured installing the package.  Windows Installer returned '1627'."},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         StartedProgram setup(MakeSetup(1, c.edits), c.arguments, c.environment);
         setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, setup.Id());
         EXPECT_TRUE(box.found) << c.arguments;
@@ -398,7 +416,8 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
 TEST_F(SetupFlow, UsageWithoutLanguagesEndsWithTheStatusOfThatRead)
 {
     std::string bare = (m_folder / "bare.exe").GetString();
-    ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare, {setuptest::Text("DATABASE", L"setup-test.msi")}));
+    ASSERT_TRUE(
+        setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare, {setuptest::Text("DATABASE", L"setup-test.msi")}));
     StartedProgram usage(bare, "/?");
     setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, usage.Id());
     EXPECT_EQ(0u, box.text.find("Usage:\n"));
@@ -410,7 +429,8 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
     // No package carried: the one beside setup is installed.
     std::string bare = (m_folder / "bare.exe").GetString();
     ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), bare,
-                                         {setuptest::Text("DATABASE", L"setup-test.msi"), setuptest::Text("MINIMUM_MSI", L"301"),
+                                         {setuptest::Text("DATABASE", L"setup-test.msi"),
+                                          setuptest::Text("MINIMUM_MSI", L"301"),
                                           setuptest::Text("ProductVersion", L"1.0.0")}));
     {
         StartedProgram missing(bare, "/qn");

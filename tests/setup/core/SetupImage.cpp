@@ -26,8 +26,9 @@ bool MakeSetupCopy(const std::string& source, const std::string& target, const s
         return false;
     bool ok = true;
     for (const ResourceEdit& edit : edits)
-        ok = ok && UpdateResourceA(update, MAKEINTRESOURCEA(40), edit.name.c_str(), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                   const_cast<char*>(edit.bytes.data()), static_cast<DWORD>(edit.bytes.size()));
+        ok = ok &&
+             UpdateResourceA(update, MAKEINTRESOURCEA(40), edit.name.c_str(), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                             const_cast<char*>(edit.bytes.data()), static_cast<DWORD>(edit.bytes.size()));
     return EndUpdateResourceA(update, !ok) && ok;
 }
 

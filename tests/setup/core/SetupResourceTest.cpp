@@ -3,7 +3,6 @@
 #include "SetupImage.h"
 #include "SetupResource.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,11 +25,13 @@ TEST(SetupResource, TheSettingsSetupCarries)
         const char* name;
         const char* value;
     } cases[] = {
-        {"DATABASE", "bravik.msi"}, {"MINIMUM_MSI", "301"}, {"LANGUAGES", "1033"},
-        {"ProductVersion", "2.5.0.12"}, {"PRODUCTNAME", "bravik 2.5.0.12"},
+        {"DATABASE", "bravik.msi"},
+        {"MINIMUM_MSI", "301"},
+        {"LANGUAGES", "1033"},
+        {"ProductVersion", "2.5.0.12"},
+        {"PRODUCTNAME", "bravik 2.5.0.12"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string value;
         EXPECT_EQ(0u, ReadSetupResource(setup, c.name, value)) << c.name;
         EXPECT_EQ(c.value, value);
@@ -52,12 +53,11 @@ TEST(SetupResource, TextsWrittenIntoACopy)
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::wstring longText(600, L'x');
-    ASSERT_TRUE(setuptest::MakeSetupCopy(self, copy,
-                                         {setuptest::Text("PROPERTIES", L"A=1 B=\"two words\""),
-                                          setuptest::Text("TERMINATED", std::wstring(L"301\0", 4)),
-                                          setuptest::Text("LONGTEXT", longText),
-                                          setuptest::Text("Accented", L"Fran\u00E7ais"),
-                                          setuptest::Text("MINIMUM_MSI", L"999")}));
+    ASSERT_TRUE(setuptest::MakeSetupCopy(
+        self, copy,
+        {setuptest::Text("PROPERTIES", L"A=1 B=\"two words\""),
+         setuptest::Text("TERMINATED", std::wstring(L"301\0", 4)), setuptest::Text("LONGTEXT", longText),
+         setuptest::Text("Accented", L"Fran\u00E7ais"), setuptest::Text("MINIMUM_MSI", L"999")}));
     HMODULE module = LoadLibraryExA(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, module);
 
@@ -70,16 +70,17 @@ TEST(SetupResource, TextsWrittenIntoACopy)
         {"PROPERTIES", 0, "A=1 B=\"two words\""},
         {"TERMINATED", 0, "301"},
         {"LONGTEXT", 0, std::string(600, 'x')},
-        {"ACCENTED", 0, GetACP() == 1252 ? "Fran\xE7" "ais" : ""},
+        {"ACCENTED", 0,
+         GetACP() == 1252 ? "Fran\xE7"
+                            "ais"
+                          : ""},
         {"MINIMUM_MSI", 0, "999"},
         {"BASEURL", ERROR_RESOURCE_NAME_NOT_FOUND, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string value;
         EXPECT_EQ(c.status, ReadSetupResource(module, c.name, value)) << c.name;
-        if (!c.value.empty() || c.status != 0)
-        {
+        if (!c.value.empty() || c.status != 0) {
             EXPECT_EQ(c.value, value) << c.name;
         }
     }

@@ -9,8 +9,7 @@ StartedProgram::StartedProgram(const std::string& program, const std::string& ar
 {
     std::string commandLine = "\"" + program + "\" " + arguments;
     std::string block;
-    if (!environment.empty())
-    {
+    if (!environment.empty()) {
         // The given entries replace the inherited ones of the same name.
         auto replaced = [&](const char* entry) {
             for (const std::string& given : environment)
@@ -31,8 +30,7 @@ StartedProgram::StartedProgram(const std::string& program, const std::string& ar
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : &block[0],
-                       nullptr, &startup, &process))
-    {
+                       nullptr, &startup, &process)) {
         CloseHandle(process.hThread);
         m_process = process.hProcess;
         m_id = process.dwProcessId;
@@ -41,8 +39,7 @@ StartedProgram::StartedProgram(const std::string& program, const std::string& ar
 
 StartedProgram::~StartedProgram()
 {
-    if (m_process)
-    {
+    if (m_process) {
         if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
             TerminateProcess(m_process, 1);
         CloseHandle(m_process);

@@ -14,7 +14,8 @@ class StartedProgram
 {
 public:
     // environment: extra "NAME=value" entries for the child.
-    StartedProgram(const std::string& program, const std::string& arguments, const std::vector<std::string>& environment = {});
+    StartedProgram(const std::string& program, const std::string& arguments,
+                   const std::vector<std::string>& environment = {});
     ~StartedProgram();
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;

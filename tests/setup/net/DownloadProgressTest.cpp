@@ -38,15 +38,30 @@ struct ProgressCase
 TEST(DownloadBindStatusCallback, MovesTheBarByTheProgressReported)
 {
     const ProgressCase cases[] = {
-        {"length known", {{0, 300, BINDSTATUS_BEGINDOWNLOADDATA}, {100, 300, BINDSTATUS_DOWNLOADINGDATA},
-             {250, 300, BINDSTATUS_DOWNLOADINGDATA}, {300, 300, BINDSTATUS_ENDDOWNLOADDATA}}, 300, 300},
-        {"first data with the start", {{64, 300, BINDSTATUS_BEGINDOWNLOADDATA}, {300, 300, BINDSTATUS_DOWNLOADINGDATA}},
-            300, 300},
+        {"length known",
+         {{0, 300, BINDSTATUS_BEGINDOWNLOADDATA},
+          {100, 300, BINDSTATUS_DOWNLOADINGDATA},
+          {250, 300, BINDSTATUS_DOWNLOADINGDATA},
+          {300, 300, BINDSTATUS_ENDDOWNLOADDATA}},
+         300,
+         300},
+        {"first data with the start",
+         {{64, 300, BINDSTATUS_BEGINDOWNLOADDATA}, {300, 300, BINDSTATUS_DOWNLOADINGDATA}},
+         300,
+         300},
         // Without a length the maximum grows with the data; the end fills the bar to it.
-        {"no length", {{10, 10, BINDSTATUS_BEGINDOWNLOADDATA}, {40, 40, BINDSTATUS_DOWNLOADINGDATA},
-             {70, 70, BINDSTATUS_ENDDOWNLOADDATA}}, 10, 70},
-        {"end short of the data", {{0, 100, BINDSTATUS_BEGINDOWNLOADDATA}, {40, 100, BINDSTATUS_DOWNLOADINGDATA},
-             {40, 100, BINDSTATUS_ENDDOWNLOADDATA}}, 100, 100},
+        {"no length",
+         {{10, 10, BINDSTATUS_BEGINDOWNLOADDATA},
+          {40, 40, BINDSTATUS_DOWNLOADINGDATA},
+          {70, 70, BINDSTATUS_ENDDOWNLOADDATA}},
+         10,
+         70},
+        {"end short of the data",
+         {{0, 100, BINDSTATUS_BEGINDOWNLOADDATA},
+          {40, 100, BINDSTATUS_DOWNLOADINGDATA},
+          {40, 100, BINDSTATUS_ENDDOWNLOADDATA}},
+         100,
+         100},
         {"other codes leave the bar", {{0, 100, BINDSTATUS_CONNECTING}, {5, 100, BINDSTATUS_SENDINGREQUEST}}, 0, 0},
     };
     for (const ProgressCase& c : cases) {

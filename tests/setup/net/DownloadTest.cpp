@@ -113,8 +113,8 @@ TEST_F(PackageDownload, HoldsTheCheckedCopyInAFolderOfItsOwn)
     m_server.SetRoute("/pub/bravik.msi", 200, signedPackage);
     HeldPackage package;
     MessageBoxWatcher boxes;
-    ASSERT_EQ(0u, DownloadPackage(m_progress, m_setup.c_str(), TempPath().c_str(), Url("/pub").c_str(),
-                      "bravik.msi", package));
+    ASSERT_EQ(0u, DownloadPackage(m_progress, m_setup.c_str(), TempPath().c_str(), Url("/pub").c_str(), "bravik.msi",
+                                  package));
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_EQ(signedPackage, ReadFileBytes(package.Path().c_str()));
     std::string folder = package.Path().substr(0, package.Path().rfind('\\') + 1);
@@ -123,11 +123,11 @@ TEST_F(PackageDownload, HoldsTheCheckedCopyInAFolderOfItsOwn)
 
     // Nobody changes or removes the copy while setup holds it; the engine can read it.
     HANDLE writer = CreateFileA(package.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, 0, nullptr);
+                                OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(INVALID_HANDLE_VALUE, writer);
     EXPECT_FALSE(DeleteFileA(package.Path().c_str()));
     HANDLE reader = CreateFileA(package.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-        nullptr);
+                                nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, reader);
     CloseHandle(reader);
 
@@ -154,7 +154,7 @@ TEST_F(PackageDownload, EndsWithTheStatusAndMessageOfEachFailure)
         HeldPackage package;
         MessageBoxWatcher boxes;
         EXPECT_EQ(c.expected, DownloadPackage(m_progress, m_setup.c_str(), TempPath().c_str(), Url("/pub").c_str(),
-                                  c.name, package));
+                                              c.name, package));
         EXPECT_TRUE(package.Path().empty());
         std::string expected = SetupStringWithInsert(c.message, Url("/pub/") + c.name);
         ASSERT_EQ(1u, boxes.Texts().size());
@@ -179,8 +179,8 @@ TEST_F(PackageDownload, ACancelBeforeTheDownloadEndsWith1602)
     m_progress.Cancel();
     HeldPackage package;
     MessageBoxWatcher boxes;
-    EXPECT_EQ(1602u, DownloadPackage(m_progress, m_setup.c_str(), TempPath().c_str(), Url("/pub").c_str(),
-                         "bravik.msi", package));
+    EXPECT_EQ(1602u, DownloadPackage(m_progress, m_setup.c_str(), TempPath().c_str(), Url("/pub").c_str(), "bravik.msi",
+                                     package));
     EXPECT_EQ(0u, m_server.RequestCount());
     Sleep(100);
     ASSERT_EQ(1u, boxes.Texts().size());

@@ -20,8 +20,8 @@ std::string RunOnceValue()
 {
     char value[1024] = "";
     DWORD size = sizeof(value);
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunOnceKey, kContinueSetupValue, RRF_RT_REG_SZ, nullptr, value, &size)
-        != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kRunOnceKey, kContinueSetupValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
         return "";
     return value;
 }
@@ -99,11 +99,8 @@ TEST(EngineVersion, FileVersionOfTheUpdate)
         DWORD minimum;
         bool expected;
     } cases[] = {
-        {"engine_update_31", 301, true},
-        {"engine_update_31", 150, true},
-        {"engine_update_31", 310, false},
-        {"engine_update_30", 301, false},
-        {"verify_mode_standin", 150, false},
+        {"engine_update_31", 301, true},  {"engine_update_31", 150, true},     {"engine_update_31", 310, false},
+        {"engine_update_30", 301, false}, {"verify_mode_standin", 150, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + std::to_string(c.minimum));
@@ -154,12 +151,10 @@ TEST_F(EngineUpdate, ARestartLeavesSetupQuotedInRunOnce)
         DeleteFileA(m_log.c_str());
         std::string update = Update("engine_update_31", 0, c.name);
         MessageBoxWatcher boxes;
-        EXPECT_EQ(c.expected, ValidateAndRunEngineUpdate(m_progress, "Test", update.c_str(), setup.c_str(),
-                                  c.minimum));
+        EXPECT_EQ(c.expected, ValidateAndRunEngineUpdate(m_progress, "Test", update.c_str(), setup.c_str(), c.minimum));
         EXPECT_EQ("\"" + update + "\"" + c.arguments + "\n", Log());
         EXPECT_EQ(c.runOnce, RunOnceValue());
-        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message},
-            boxes.Texts());
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message}, boxes.Texts());
         DeleteRunOnceValue();
     }
 }
@@ -195,11 +190,10 @@ TEST_F(EngineUpdate, ALocalUpdateRunsOnlyWhenSetupTrustsIt)
         SCOPED_TRACE(c.name);
         DeleteFileA(m_log.c_str());
         MessageBoxWatcher boxes;
-        EXPECT_EQ(c.expected, InstallLocalEngineUpdate(GetModuleHandleA(nullptr), m_progress, "Test", setup.c_str(),
-                                  c.name, 301));
+        EXPECT_EQ(c.expected,
+                  InstallLocalEngineUpdate(GetModuleHandleA(nullptr), m_progress, "Test", setup.c_str(), c.name, 301));
         EXPECT_EQ(c.runs, !Log().empty());
-        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message},
-            boxes.Texts());
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message}, boxes.Texts());
     }
 }
 

@@ -13,8 +13,8 @@ BOOL CALLBACK CollectBoxes(HWND window, LPARAM context)
     GetWindowThreadProcessId(window, &process);
     char className[16] = "";
     GetClassNameA(window, className, sizeof(className));
-    if (process == GetCurrentProcessId() && strcmp(className, "#32770") == 0 && IsWindowVisible(window)
-        && GetDlgItem(window, kMessageTextId))
+    if (process == GetCurrentProcessId() && strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
+        GetDlgItem(window, kMessageTextId))
         reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
     return TRUE;
 }

@@ -69,7 +69,7 @@ TEST_F(PackageTrust, VerifiesOneFileWithItsSigner)
         bool isSigned = !c.isSigned;
         PCCERT_CONTEXT signer = nullptr;
         EXPECT_EQ(c.expected, VerifyFileTrust(Wide(c.path).c_str(), INVALID_HANDLE_VALUE, nullptr, kTrustUiNone,
-                                  &isSigned, &signer));
+                                              &isSigned, &signer));
         EXPECT_EQ(c.isSigned, isSigned);
         EXPECT_EQ(c.signer, signer ? SignerName(signer) : std::string());
         if (signer)
@@ -83,8 +83,8 @@ TEST_F(PackageTrust, VerifiesTheBytesOfTheHeldHandle)
     HANDLE file = CreateFileA(m_signedA.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     bool isSigned = false;
-    EXPECT_EQ(kTrustTrusted, VerifyFileTrust(Wide(m_unsigned).c_str(), file, nullptr, kTrustUiNone, &isSigned,
-                                 nullptr));
+    EXPECT_EQ(kTrustTrusted,
+              VerifyFileTrust(Wide(m_unsigned).c_str(), file, nullptr, kTrustUiNone, &isSigned, nullptr));
     EXPECT_TRUE(isSigned);
     CloseHandle(file);
 }
@@ -114,7 +114,7 @@ public:
                     *signer = nullptr;
                     if (!entry.signerFile.empty())
                         VerifyFileTrust(Wide(entry.signerFile).c_str(), INVALID_HANDLE_VALUE, nullptr, kTrustUiNone,
-                            nullptr, signer);
+                                        nullptr, signer);
                 }
                 // Full UI is where the user decides about a signer that is not setup's.
                 return ui == kTrustUiAll && entry.result == kTrustTrusted ? userAnswer : entry.result;
@@ -149,12 +149,24 @@ TEST_F(PackageTrust, AsksTheUserUnlessSetupAndPackageShareTheSigner)
         std::vector<DWORD> expectedUi;
         int expected;
     } cases[] = {
-        {"same signer", true, m_signedA, kTrustNotTrusted, {kTrustUiNone, kTrustUiNone, kTrustUiOnlyWhenWrong},
-            kTrustTrusted},
-        {"other signer, user refuses", true, m_signedB, kTrustNotTrusted, {kTrustUiNone, kTrustUiNone, kTrustUiAll},
-            kTrustNotTrusted},
-        {"other signer, user accepts", true, m_signedB, kTrustTrusted, {kTrustUiNone, kTrustUiNone, kTrustUiAll},
-            kTrustTrusted},
+        {"same signer",
+         true,
+         m_signedA,
+         kTrustNotTrusted,
+         {kTrustUiNone, kTrustUiNone, kTrustUiOnlyWhenWrong},
+         kTrustTrusted},
+        {"other signer, user refuses",
+         true,
+         m_signedB,
+         kTrustNotTrusted,
+         {kTrustUiNone, kTrustUiNone, kTrustUiAll},
+         kTrustNotTrusted},
+        {"other signer, user accepts",
+         true,
+         m_signedB,
+         kTrustTrusted,
+         {kTrustUiNone, kTrustUiNone, kTrustUiAll},
+         kTrustTrusted},
         {"unsigned package", true, "", kTrustTrusted, {kTrustUiNone, kTrustUiNone, kTrustUiAll}, kTrustNotTrusted},
         {"unsigned setup", false, m_signedA, kTrustNotTrusted, {kTrustUiNone, kTrustUiAll}, kTrustNotTrusted},
     };
@@ -165,11 +177,11 @@ TEST_F(PackageTrust, AsksTheUserUnlessSetupAndPackageShareTheSigner)
         RecordedProvider provider;
         provider.userAnswer = c.userAnswer;
         provider.Answer(setup, c.setupSigned ? kTrustTrusted : kTrustNotTrusted, c.setupSigned,
-            c.setupSigned ? m_signedA : "");
+                        c.setupSigned ? m_signedA : "");
         bool packageSigned = !c.packageSigner.empty();
         provider.Answer(package, packageSigned ? kTrustTrusted : kTrustNotTrusted, packageSigned, c.packageSigner);
-        EXPECT_EQ(c.expected, CheckPackageTrust(setup.c_str(), package.c_str(), INVALID_HANDLE_VALUE, nullptr,
-                                  provider.Check()));
+        EXPECT_EQ(c.expected,
+                  CheckPackageTrust(setup.c_str(), package.c_str(), INVALID_HANDLE_VALUE, nullptr, provider.Check()));
         EXPECT_EQ(c.expectedUi, provider.uiChoices);
         EXPECT_EQ(package, provider.files.back());
     }
@@ -182,8 +194,8 @@ TEST_F(PackageTrust, WithoutATrustProviderNothingIsChecked)
         ++calls;
         return static_cast<int>(kTrustNoProvider);
     };
-    EXPECT_EQ(kTrustNoProvider, CheckPackageTrust(m_setupA.c_str(), m_signedA.c_str(), INVALID_HANDLE_VALUE,
-                                    nullptr, none));
+    EXPECT_EQ(kTrustNoProvider,
+              CheckPackageTrust(m_setupA.c_str(), m_signedA.c_str(), INVALID_HANDLE_VALUE, nullptr, none));
     EXPECT_EQ(1, calls);
 }
 

@@ -31,6 +31,6 @@ std::string SetupStringWithInsert(unsigned id, const std::string& insert)
     char text[2048] = "";
     DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(insert.c_str())};
     FormatMessageA(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, SetupString(id).c_str(), 0, 0, text,
-        sizeof(text), reinterpret_cast<va_list*>(arguments));
+                   sizeof(text), reinterpret_cast<va_list*>(arguments));
     return text;
 }

@@ -110,8 +110,7 @@ std::vector<std::string> SubKeys(HKEY root, const std::string& key)
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
         return names;
     char name[256];
-    for (DWORD index = 0;; ++index)
-    {
+    for (DWORD index = 0;; ++index) {
         DWORD length = sizeof name;
         if (RegEnumKeyExA(opened, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
@@ -127,8 +126,7 @@ void CollectValues(HKEY root, const std::string& key, const std::string& shownAs
     HKEY opened = nullptr;
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
         return;
-    for (DWORD index = 0;; ++index)
-    {
+    for (DWORD index = 0;; ++index) {
         char name[256];
         DWORD nameLength = sizeof name;
         BYTE data[1024];
@@ -151,8 +149,7 @@ void CollectValues(HKEY root, const std::string& key, const std::string& shownAs
 std::set<std::string> RegisteredClasses(HKEY classes, const std::string& module)
 {
     std::set<std::string> values;
-    for (const std::string& clsid : SubKeys(classes, "CLSID"))
-    {
+    for (const std::string& clsid : SubKeys(classes, "CLSID")) {
         const std::string key = "CLSID\\" + clsid;
         if (Lower(RegistryText(classes, key + "\\InprocServer32", nullptr)) == Lower(module))
             CollectValues(classes, key, key, values);
@@ -167,12 +164,10 @@ std::set<std::string> SelfRegistration(const std::string& module)
     HKEY key = nullptr;
     RegCreateKeyExA(HKEY_CURRENT_USER, scratch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     std::set<std::string> values;
-    if (HMODULE library = LoadLibraryA(module.c_str()))
-    {
+    if (HMODULE library = LoadLibraryA(module.c_str())) {
         auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
             reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
-        if (RegOverridePredefKey(HKEY_CLASSES_ROOT, key) == ERROR_SUCCESS)
-        {
+        if (RegOverridePredefKey(HKEY_CLASSES_ROOT, key) == ERROR_SUCCESS) {
             HRESULT registered = registerServer ? registerServer() : E_NOINTERFACE;
             RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
             EXPECT_EQ(S_OK, registered) << module;
@@ -189,8 +184,7 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM found)
 {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
-    if (IsWindowVisible(window) && std::string(text) == "Bravik")
-    {
+    if (IsWindowVisible(window) && std::string(text) == "Bravik") {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
@@ -229,7 +223,8 @@ std::set<std::string> FolderFiles(const std::string& folder)
     return names;
 }
 
-const char* const kComServers[] = {"NctAudioRecord.dll", "NctAudioFile.dll", "NctVisualization.ocx", "NctAudioEditor.ocx"};
+const char* const kComServers[] = {"NctAudioRecord.dll", "NctAudioFile.dll", "NctVisualization.ocx",
+                                   "NctAudioEditor.ocx"};
 
 void ExpectInstalled(const std::string& version)
 {
@@ -238,8 +233,9 @@ void ExpectInstalled(const std::string& version)
     EXPECT_EQ(version, ProductVersion(products[0]));
 
     // The program and what it loads beside itself.
-    for (const char* name : {"Bravik.exe", "Faultpost.exe", "PWRes1031.dll", "Cutlane.dll", "Zelhorn.dll", "l3Codecp.acm",
-                             "System.dat", "lame_enc.dll", "PwHttpRadio.ax", "QVM2mp4Writer.ax", "NctAudioRecord.dll"})
+    for (const char* name :
+         {"Bravik.exe", "Faultpost.exe", "PWRes1031.dll", "Cutlane.dll", "Zelhorn.dll", "l3Codecp.acm", "System.dat",
+          "lame_enc.dll", "PwHttpRadio.ax", "QVM2mp4Writer.ax", "NctAudioRecord.dll"})
         EXPECT_TRUE(testsupport::FileExistsAt((InstallFolder() + name).c_str())) << name;
     EXPECT_TRUE(ShortcutExists());
 
@@ -247,15 +243,15 @@ void ExpectInstalled(const std::string& version)
     for (const char* type : {".pls", ".m3u", ".asx"})
         EXPECT_EQ("Bravik.Playlist", RegistryText(HKEY_CLASSES_ROOT, type, nullptr)) << type;
     const std::string open = "Bravik.Playlist\\shell\\open";
-    EXPECT_EQ("\"" + InstallFolder() + "Bravik.exe\" /dde", RegistryText(HKEY_CLASSES_ROOT, open + "\\command", nullptr));
+    EXPECT_EQ("\"" + InstallFolder() + "Bravik.exe\" /dde",
+              RegistryText(HKEY_CLASSES_ROOT, open + "\\command", nullptr));
     EXPECT_EQ("[open(\"%1\")]", RegistryText(HKEY_CLASSES_ROOT, open + "\\ddeexec", nullptr));
     EXPECT_EQ("Bravik", RegistryText(HKEY_CLASSES_ROOT, open + "\\ddeexec\\application", nullptr));
     EXPECT_EQ("system", RegistryText(HKEY_CLASSES_ROOT, open + "\\ddeexec\\topic", nullptr));
 
     // Each COM server registered into the installed folder as its own
     // DllRegisterServer would register it there.
-    for (const char* server : kComServers)
-    {
+    for (const char* server : kComServers) {
         const std::string module = InstallFolder() + server;
         std::set<std::string> installed = RegisteredClasses(HKEY_CLASSES_ROOT, module);
         EXPECT_FALSE(installed.empty()) << server;
@@ -327,8 +323,7 @@ class BravikPackage : public testing::Test
 protected:
     void TearDown() override
     {
-        for (const std::string& product : InstalledProducts())
-        {
+        for (const std::string& product : InstalledProducts()) {
             MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
             MsiConfigureProductA(product.c_str(), INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
         }
@@ -376,9 +371,10 @@ TEST_F(BravikPackage, SetupAloneInstallsTheProgramALaterVersionReplacesItAndTheU
     std::string laterVersion = setuptest::MakeLaterVersion(later);
     ASSERT_NE("", laterVersion);
     {
-        StartedProgram setup(SetupCopy({setuptest::Bytes("BINARY", testsupport::ReadFileBytes(later.c_str())),
-                                        setuptest::Text("ProductVersion", std::wstring(laterVersion.begin(), laterVersion.end()))}),
-                             "/qn");
+        StartedProgram setup(
+            SetupCopy({setuptest::Bytes("BINARY", testsupport::ReadFileBytes(later.c_str())),
+                       setuptest::Text("ProductVersion", std::wstring(laterVersion.begin(), laterVersion.end()))}),
+            "/qn");
         ASSERT_EQ(0u, setup.Wait(kInstallWaitMs));
     }
     ExpectInstalled(laterVersion);
@@ -423,13 +419,11 @@ TEST_F(BravikPackage, DamagedPackageEndsSetupWithAFailureAndNoTemporaryFolderLef
         // The tables are whole, the files they name are not.
         {"spoilt files", spoilt, nullptr, ERROR_INSTALL_FAILURE},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         std::vector<std::string> before = setuptest::SetupFolders();
         StartedProgram setup(SetupCopy({setuptest::Bytes("BINARY", c.bytes)}), "/qn");
-        if (c.message)
-        {
+        if (c.message) {
             setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
             EXPECT_TRUE(box.found);
             EXPECT_EQ(0u, box.text.find(c.message)) << box.text;

@@ -43,8 +43,8 @@ std::string Property(MSIHANDLE database, const char* name)
     MsiHandle view;
     MsiHandle record;
     std::string query = std::string("SELECT `Value` FROM `Property` WHERE `Property`='") + name + "'";
-    if (MsiDatabaseOpenViewA(database, query.c_str(), &view) != ERROR_SUCCESS || MsiViewExecute(view, 0) != ERROR_SUCCESS ||
-        MsiViewFetch(view, &record) != ERROR_SUCCESS)
+    if (MsiDatabaseOpenViewA(database, query.c_str(), &view) != ERROR_SUCCESS ||
+        MsiViewExecute(view, 0) != ERROR_SUCCESS || MsiViewFetch(view, &record) != ERROR_SUCCESS)
         return "";
     char value[64] = {};
     DWORD size = sizeof value;
@@ -56,9 +56,9 @@ std::string NewGuid()
     GUID guid;
     CoCreateGuid(&guid);
     char text[40];
-    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2, guid.Data3,
-             guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
-             guid.Data4[7]);
+    snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
+             guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+             guid.Data4[6], guid.Data4[7]);
     return text;
 }
 
@@ -78,11 +78,13 @@ std::string MakeLaterVersion(const std::string& path)
     bool ok = Run(database, "UPDATE `Property` SET `Value`='" + later + "' WHERE `Property`='ProductVersion'") &&
               Run(database, "UPDATE `Property` SET `Value`='" + NewGuid() + "' WHERE `Property`='ProductCode'") &&
               Run(database, "DELETE FROM `Upgrade` WHERE `ActionProperty`='WIX_UPGRADE_DETECTED'") &&
-              Run(database, "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('" +
-                                Property(database, "UpgradeCode") + "', '" + later + "', 1, 'WIX_UPGRADE_DETECTED')");
+              Run(database,
+                  "INSERT INTO `Upgrade` (`UpgradeCode`, `VersionMax`, `Attributes`, `ActionProperty`) VALUES ('" +
+                      Property(database, "UpgradeCode") + "', '" + later + "', 1, 'WIX_UPGRADE_DETECTED')");
     MsiHandle summary;
     ok = ok && MsiGetSummaryInformationA(database, nullptr, 1, &summary) == ERROR_SUCCESS &&
-         MsiSummaryInfoSetPropertyA(summary, PIDSI_REVNUMBER, VT_LPSTR, 0, nullptr, NewGuid().c_str()) == ERROR_SUCCESS &&
+         MsiSummaryInfoSetPropertyA(summary, PIDSI_REVNUMBER, VT_LPSTR, 0, nullptr, NewGuid().c_str()) ==
+             ERROR_SUCCESS &&
          MsiSummaryInfoPersist(summary) == ERROR_SUCCESS && MsiDatabaseCommit(database) == ERROR_SUCCESS;
     return ok ? later : "";
 }

@@ -43,9 +43,9 @@ TEST(BurnSpeeds, LabelsAreMultiplesOfTheMediumsRate)
         DWORD speed;
         const char* label;
     } cases[] = {
-        {1, 7056, "40x"}, {1, 1764, "10x"}, {1, 423, "2.4x"}, {1, 176, nullptr}, {3, 8467, "48x"},
-        {5, 5540, "4x"},  {13, 3324, "2.4x"}, {14, 1385, "1x"}, {21, 11080, "8x"}, {4, 1764, "10x"},
-        {17, 8991 * 2, "2x"},
+        {1, 7056, "40x"},  {1, 1764, "10x"}, {1, 423, "2.4x"},     {1, 176, nullptr},
+        {3, 8467, "48x"},  {5, 5540, "4x"},  {13, 3324, "2.4x"},   {14, 1385, "1x"},
+        {21, 11080, "8x"}, {4, 1764, "10x"}, {17, 8991 * 2, "2x"},
     };
     for (const auto& c : cases) {
         const std::vector<BurnSpeedEntry> entries = ListBurnSpeeds({c.speed}, c.mediaType, BurnSpeedRule::Page);
@@ -72,7 +72,7 @@ TEST(BurnSpeeds, ThePageListsTheUnitRateTheDialogOnlySpeedsAboveIt)
         BurnSpeedRule rule;
         int chosen;
     } choices[] = {
-        {2770, BurnSpeedRule::Page, 1}, {0, BurnSpeedRule::Page, 0}, {0, BurnSpeedRule::Dialog, -1},
+        {2770, BurnSpeedRule::Page, 1}, {0, BurnSpeedRule::Page, 0},      {0, BurnSpeedRule::Dialog, -1},
         {999, BurnSpeedRule::Page, -1}, {1385, BurnSpeedRule::Dialog, 2},
     };
     for (const auto& c : choices)
@@ -115,9 +115,9 @@ TEST(DropFilter, AudioModeTakesWholeAudioExtensionsOnly)
         const char* name;
         bool audio;
     } cases[] = {
-        {"song.MP3", true},   {"song.wav", true},     {"clip.wmv", true},  {"a.wma", true},
-        {"b.asf", true},      {"song.mp3x", false},   {"song.mp", false},  {"README", false},
-        {"song.txt", false},  {"dir.mp3\\x", false},  {"song.", false},    {"x.wav.bak", false},
+        {"song.MP3", true},  {"song.wav", true},    {"clip.wmv", true}, {"a.wma", true},
+        {"b.asf", true},     {"song.mp3x", false},  {"song.mp", false}, {"README", false},
+        {"song.txt", false}, {"dir.mp3\\x", false}, {"song.", false},   {"x.wav.bak", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.audio, IsBurnAudioFile(c.name)) << c.name;
@@ -196,12 +196,12 @@ TEST(StartCheck, RefusalsInTheirOrder)
         bool busy;
         UINT refusal;
     } cases[] = {
-        {true, 0, false, false, true, 2358},   // too much data comes first
-        {false, 0, false, false, true, 30058}, // then an empty list
-        {false, 3, false, false, false, 30058},// every file vanished
-        {false, 100, true, true, true, 2950},  // more than 99 tracks
-        {false, 99, true, true, true, 2111},   // 99 are fine, but another disc process runs
-        {false, 100, true, false, false, 0},   // a data disc may hold more files
+        {true, 0, false, false, true, 2358},     // too much data comes first
+        {false, 0, false, false, true, 30058},   // then an empty list
+        {false, 3, false, false, false, 30058},  // every file vanished
+        {false, 100, true, true, true, 2950},    // more than 99 tracks
+        {false, 99, true, true, true, 2111},     // 99 are fine, but another disc process runs
+        {false, 100, true, false, false, 0},     // a data disc may hold more files
         {false, 99, true, true, false, 0},
     };
     for (const auto& c : cases) {

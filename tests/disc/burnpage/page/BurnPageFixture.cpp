@@ -33,18 +33,17 @@ CString BurnPageTest::RecorderFolder(int index) const
 void BurnPageTest::PutDisc(int index, int mediaType, const char* status, unsigned long long capacity)
 {
     CString text;
-    text.Format("[Disc]\r\nMediaType=%d\r\nStatus=%s\r\nErasable=0\r\nCapacity=%llu\r\n", mediaType, status,
-                capacity);
+    text.Format("[Disc]\r\nMediaType=%d\r\nStatus=%s\r\nErasable=0\r\nCapacity=%llu\r\n", mediaType, status, capacity);
     ASSERT_TRUE(testsupport::WriteFileBytes(RecorderFolder(index) + "\\disc.ini", std::string(text.GetString())));
 }
 
 CCDBurnForm& BurnPageTest::MakePage()
 {
-    EXPECT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
     page = new CCDBurnForm;
-    EXPECT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame,
-                             AFX_IDW_PANE_FIRST));
+    EXPECT_TRUE(
+        page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &frame, AFX_IDW_PANE_FIRST));
     page->OnInitialUpdate();
     page->OnActivateView(TRUE, page, nullptr);
     Pump();

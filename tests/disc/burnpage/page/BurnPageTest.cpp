@@ -30,7 +30,6 @@ int RowOf(CComboBox& combo, const BYTE address[4])
     return -1;
 }
 
-
 // What the window shows, as a PNG file among the test artefacts.
 void SaveShot(CWnd& window, LPCSTR name)
 {

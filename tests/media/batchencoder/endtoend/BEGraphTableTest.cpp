@@ -50,14 +50,12 @@ GraphShot TakeShot(IFilterGraph* graph, long pass, HRESULT hr)
     ComPtr<IEnumFilters> filters;
     graph->EnumFilters(filters.Put());
     ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.Put(), nullptr) == S_OK)
-    {
+    while (filters->Next(1, filter.Put(), nullptr) == S_OK) {
         shot.filters.insert(NameOf(filter.Get()));
         ComPtr<IEnumPins> pins;
         filter->EnumPins(pins.Put());
         ComPtr<IPin> pin;
-        while (pins->Next(1, pin.Put(), nullptr) == S_OK)
-        {
+        while (pins->Next(1, pin.Put(), nullptr) == S_OK) {
             PIN_DIRECTION direction;
             ComPtr<IPin> peer;
             if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_OUTPUT ||
@@ -95,8 +93,7 @@ public:
     explicit SpyParts(std::vector<GraphShot>& shots) : m_shots(shots) {}
     std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override
     {
-        switch (container)
-        {
+        switch (container) {
         case 0:
             return std::make_unique<SpyWriter<CDSLibBEAviWriter>>(graph, m_shots);
         case 4:
@@ -121,7 +118,7 @@ struct Container
     const char* name;
     JobChoice choice;
     const char* destination;
-    std::wstring writer;  // the writer filter's name in a one-pass graph
+    std::wstring writer;            // the writer filter's name in a one-pass graph
     std::wstring secondPassWriter;  // its name when it comes back for the second pass
 };
 
@@ -161,15 +158,30 @@ TEST(BatchEncoderGraphs, EachContainerPassAndSourceKindBuildsItsGraph)
 {
     testsupport::TempFolder folder;
     const Container containers[] = {
-        {"AVI", {0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder"}, "out.avi",
-         L"PW AviWriter", L"Avi writer MS"},
-        {"MP4", {4, "QVM2x2PropertyAVCProfile", "CDSLibBECmAudioSettingsAACEncoder"}, "out.mp4", L"MP4 Writer",
+        {"AVI",
+         {0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder"},
+         "out.avi",
+         L"PW AviWriter",
+         L"Avi writer MS"},
+        {"MP4",
+         {4, "QVM2x2PropertyAVCProfile", "CDSLibBECmAudioSettingsAACEncoder"},
+         "out.mp4",
+         L"MP4 Writer",
          L"Mp4 Writer"},
-        {"FLV", {10, "CDSLibBECmVideoSettingFLV", "CDSLibBECmAudioSettingsLameEncoder"}, "out.flv",
-         L"FLV Muxer", L"Mp4 Writer"},
-        {"WMV", {1, "CDSLibBECmVideoSettingWMV", "CDSLibBECmAudioSettingsWMAEncoder"}, "out.wmv",
-         L"ASF/WMF Writer", L"Mp4 Writer"},
-        {"MP3", {100, nullptr, "CDSLibBECmAudioSettingsLameEncoder"}, "out.mp3", L"QVM2 Audio Writer",
+        {"FLV",
+         {10, "CDSLibBECmVideoSettingFLV", "CDSLibBECmAudioSettingsLameEncoder"},
+         "out.flv",
+         L"FLV Muxer",
+         L"Mp4 Writer"},
+        {"WMV",
+         {1, "CDSLibBECmVideoSettingWMV", "CDSLibBECmAudioSettingsWMAEncoder"},
+         "out.wmv",
+         L"ASF/WMF Writer",
+         L"Mp4 Writer"},
+        {"MP3",
+         {100, nullptr, "CDSLibBECmAudioSettingsLameEncoder"},
+         "out.mp3",
+         L"QVM2 Audio Writer",
          L"QVM2 Audio Writer"},
     };
     const SourceKind sources[] = {
@@ -179,10 +191,8 @@ TEST(BatchEncoderGraphs, EachContainerPassAndSourceKindBuildsItsGraph)
     };
     for (const Container& container : containers)
         for (bool twoPass : {false, true})
-            for (const SourceKind& source : sources)
-            {
-                SCOPED_TRACE(std::string(container.name) + (twoPass ? ", two passes, " : ", one pass, ") +
-                             source.name);
+            for (const SourceKind& source : sources) {
+                SCOPED_TRACE(std::string(container.name) + (twoPass ? ", two passes, " : ", one pass, ") + source.name);
                 if (twoPass && !container.choice.videoClass)
                     continue;
                 std::vector<GraphShot> shots;
@@ -196,12 +206,10 @@ TEST(BatchEncoderGraphs, EachContainerPassAndSourceKindBuildsItsGraph)
                 EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
 
                 ASSERT_EQ(twoPass ? 2u : 1u, shots.size());
-                for (const GraphShot& shot : shots)
-                {
+                for (const GraphShot& shot : shots) {
                     SCOPED_TRACE("pass " + std::to_string(shot.pass) + ": " + Describe(shot));
                     EXPECT_EQ(S_OK, shot.hr);
-                    if (shot.pass == 1)
-                    {
+                    if (shot.pass == 1) {
                         // The analysis pass ends in the test renderer; no file is written.
                         EXPECT_TRUE(HasEdgeInto(shot, L"PW TRnd"));
                         EXPECT_EQ(0u, shot.filters.count(container.writer));

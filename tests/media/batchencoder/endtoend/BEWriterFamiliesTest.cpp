@@ -22,8 +22,8 @@ struct Family
     const char* name;
     JobChoice choice;
     const char* destination;  // as the job names it
-    const char* written;  // as the writer writes it
-    const char* videoCodec;  // null: no video expected
+    const char* written;      // as the writer writes it
+    const char* videoCodec;   // null: no video expected
     const char* audioCodec;
     int sampleRate;
     int channels;
@@ -76,14 +76,21 @@ TEST_F(WriterFamilies, EachFamilyWritesAFileThatPlays)
         {"3GPP, MPEG-4 and AMR", {5, kQvm2, kAmr}, "phone.avi", "phone.3gp", "mpeg4", "amr_nb", 8000, 1},
         {"PSP, MPEG-4 and AAC", {7, kQvm2, kAac}, "psp.avi", "psp.MP4", "mpeg4", "aac", 44100, 2},
         {"WMV and WMA", {1, kWmv, kWma}, "wm.avi", "wm.wmv", "wmv2", "wmav2", 44100, 2},
-        {"ASF, MPEG-4 and IMA ADPCM", {9, kQvm2, kAdpcm}, "asf.avi", "asf.asf", "mpeg4", "adpcm_ima_wav", 44100, 2, false},
+        {"ASF, MPEG-4 and IMA ADPCM",
+         {9, kQvm2, kAdpcm},
+         "asf.avi",
+         "asf.asf",
+         "mpeg4",
+         "adpcm_ima_wav",
+         44100,
+         2,
+         false},
         {"Flash video and MP3", {10, kFlv, kLame}, "flash.flv", "flash.flv", "flv1", "mp3", 44100, 2},
         {"MP3", {100, nullptr, kLame}, "sound.mp3", "sound.mp3", nullptr, "mp3", 44100, 2},
         {"Ogg Vorbis", {102, nullptr, kOgg}, "sound.ogg", "sound.ogg", nullptr, "vorbis", 44100, 2},
         {"Wave", {104, nullptr, kPcm}, "sound.wav", "sound.wav", nullptr, "pcm_s16le", 44100, 2},
     };
-    for (const Family& family : families)
-    {
+    for (const Family& family : families) {
         SCOPED_TRACE(family.name);
         CDSLibBatchEncoder encoder;
         const CString destination = (*folder) / family.destination;
@@ -93,23 +100,18 @@ TEST_F(WriterFamilies, EachFamilyWritesAFileThatPlays)
         EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
 
         const auto probe = testsupport::ProbeFile((*folder) / family.written);
-        if (probe.empty())
-        {
+        if (probe.empty()) {
             ADD_FAILURE() << "ffprobe cannot read " << family.written;
             continue;
         }
-        if (family.videoCodec)
-        {
+        if (family.videoCodec) {
             EXPECT_EQ(family.videoCodec, testsupport::ValueOf(probe, "video.codec_name"));
             EXPECT_EQ("160", testsupport::ValueOf(probe, "video.width"));
             EXPECT_EQ("120", testsupport::ValueOf(probe, "video.height"));
-            if (family.frameRateKnown)
-            {
+            if (family.frameRateKnown) {
                 EXPECT_EQ("25/1", testsupport::ValueOf(probe, "video.avg_frame_rate"));
             }
-        }
-        else
-        {
+        } else {
             EXPECT_EQ("", testsupport::ValueOf(probe, "video.codec_name"));
         }
         EXPECT_EQ(family.audioCodec, testsupport::ValueOf(probe, "audio.codec_name"));
@@ -188,8 +190,7 @@ TEST_F(WriterFamilies, ALongerFileIsSplitAtTheSplittingSize)
     const std::vector<CString> parts = testsupport::FilesLike(own.Path(), "split*.avi");
     ASSERT_GE(parts.size(), 2u);
     double total = 0;
-    for (const CString& part : parts)
-    {
+    for (const CString& part : parts) {
         const auto probe = testsupport::ProbeFile(part);
         EXPECT_EQ("mjpeg", testsupport::ValueOf(probe, "video.codec_name")) << part;
         EXPECT_LE(testsupport::ProbeNumber(probe, "format.size"), 1048576.0) << part;

@@ -64,13 +64,11 @@ CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destinatio
     // As the MP4 device profiles name it; the settings' own default is "avi".
     if (choice.container == 4)
         settings.sFileExt.value = "mp4";
-    if (choice.videoClass)
-    {
+    if (choice.videoClass) {
         EXPECT_EQ(S_OK, settings.m_CmVideo.SelectItem(choice.videoClass, 0, 0)) << choice.videoClass;
         SetPicture(settings.m_CmVideo.GetItem(settings.m_CmVideo.GetChoice()), choice.width, choice.height, 800);
     }
-    if (choice.audioClass)
-    {
+    if (choice.audioClass) {
         EXPECT_EQ(S_OK, CDSLibBECmAudioSettings::AddEncoder(settings.m_CmAudio, choice.audioClass, true))
             << choice.audioClass;
         SetSampleRate(settings.m_CmAudio.GetItem(settings.m_CmAudio.GetChoice()), 44100);
@@ -80,8 +78,7 @@ CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destinatio
     CDSLibBEOneFileSource item;
     item.sFileName = clip;
     item.lTitle = 0;
-    if (seconds > 0)
-    {
+    if (seconds > 0) {
         CDSLibBESourceSegment segment;
         segment.rtStart = 0;
         segment.rtStop = static_cast<LONGLONG>(seconds * 10000000.0);
@@ -89,14 +86,12 @@ CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destinatio
     }
     job.AddSource(item);
     auto* held = static_cast<CDSLibBECmFileFormatSettings*>(job.GetFormatSettings());
-    if (choice.videoClass)
-    {
+    if (choice.videoClass) {
         CDSLibBEDestStream video;
         video.SetStreamSettings(&held->m_CmVideo);
         job.AddVideoStream(video);
     }
-    if (choice.audioClass)
-    {
+    if (choice.audioClass) {
         CDSLibBEDestStream audio;
         audio.SetStreamSettings(&held->m_CmAudio);
         job.AddAudioStream(audio);

@@ -241,7 +241,10 @@ TEST_F(UniSource, WhatTheSystemReadsOfAFileIsPublishedAndNothingMore)
     } const cases[] = {
         {"containers\\mjpeg.avi", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
         {"containers\\xvid.avi", VFW_E_UNSUPPORTED_STREAM, 0, 0, {}},
-        {"containers\\system.mpg", S_OK, 1, 1,
+        {"containers\\system.mpg",
+         S_OK,
+         1,
+         1,
          {L"File Source", L"MS MPEG1 Decoder", L"MS MPEG1 Splitter", L"Mpeg decoder"}},
         {"containers\\clip.wmv", VFW_E_CANNOT_LOAD_SOURCE_FILTER, 0, 0, {}},
         {"sources\\tone.ogg", S_OK, 0, 1, {L"FileSource", L"Splitter"}},

@@ -178,8 +178,8 @@ TEST_F(Writers, TheAudioWriterTakesTheFileTypeOfItsContainer)
         long container;
         HRESULT hr;
     } cases[] = {
-        {eCONTAINERFORMAT_AUDIO_MP3, S_OK},    {eCONTAINERFORMAT_AUDIO_MPA, S_OK},
-        {eCONTAINERFORMAT_AUDIO_OGG, S_OK},    {eCONTAINERFORMAT_AUDIO_WAVE, S_OK},
+        {eCONTAINERFORMAT_AUDIO_MP3, S_OK},      {eCONTAINERFORMAT_AUDIO_MPA, S_OK},
+        {eCONTAINERFORMAT_AUDIO_OGG, S_OK},      {eCONTAINERFORMAT_AUDIO_WAVE, S_OK},
         {eCONTAINERFORMAT_AUDIO_MP4, E_NOTIMPL}, {eCONTAINERFORMAT_MP4, E_NOTIMPL},
     };
     for (const auto& c : cases) {

@@ -53,7 +53,8 @@ TEST(ConnectionFormats, TheFirstTypeDecidesThePinKind)
         {MEDIATYPE_Stream, GUID_NULL, DSLIB_PIN_NONE},
     };
     for (const Case& c : cases) {
-        ComPtr<IBaseFilter> filter = FilterOffering({MakeType(c.major, c.subtype), MakeType(MEDIATYPE_Audio, GUID_NULL)});
+        ComPtr<IBaseFilter> filter = FilterOffering(
+            {MakeType(c.major, c.subtype), MakeType(MEDIATYPE_Audio, GUID_NULL)});
         CDSLibConnectionFormats formats;
         EXPECT_EQ(S_OK, formats.LoadFormats(PinOf(filter.Get(), PINDIR_OUTPUT).Get())) << &c - cases;
         EXPECT_EQ(c.kind, formats.GetKind()) << &c - cases;

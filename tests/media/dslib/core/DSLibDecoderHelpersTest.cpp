@@ -29,8 +29,11 @@ public:
         return CScriptedFilter::NonDelegatingQueryInterface(riid, ppv);
     }
 
-#define UNUSED_SLOT(n) \
-    HRESULT STDMETHODCALLTYPE Unused##n() override { return Record("unused " #n); }
+#define UNUSED_SLOT(n)                                                                                                 \
+    HRESULT STDMETHODCALLTYPE Unused##n() override                                                                     \
+    {                                                                                                                  \
+        return Record("unused " #n);                                                                                   \
+    }
     UNUSED_SLOT(3)
     UNUSED_SLOT(4)
     UNUSED_SLOT(5)
@@ -56,9 +59,18 @@ public:
         *a = *b = 1.0;
         return Record("14");
     }
-    HRESULT STDMETHODCALLTYPE SetLevel(double value) override { return Record("15:" + std::to_string(value)); }
-    HRESULT STDMETHODCALLTYPE SetOption21(int value) override { return Record("21:" + std::to_string(value)); }
-    HRESULT STDMETHODCALLTYPE SetOption23(int value) override { return Record("23:" + std::to_string(value)); }
+    HRESULT STDMETHODCALLTYPE SetLevel(double value) override
+    {
+        return Record("15:" + std::to_string(value));
+    }
+    HRESULT STDMETHODCALLTYPE SetOption21(int value) override
+    {
+        return Record("21:" + std::to_string(value));
+    }
+    HRESULT STDMETHODCALLTYPE SetOption23(int value) override
+    {
+        return Record("23:" + std::to_string(value));
+    }
     HRESULT STDMETHODCALLTYPE GetState(int* flag, double* a, double* b) override
     {
         *flag = 0;

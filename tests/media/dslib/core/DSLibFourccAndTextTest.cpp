@@ -10,10 +10,10 @@ TEST(FourccFamilies, MembersAndNeighbours)
         const char* fourcc;
         int divx, msMpeg4, mpeg4Decoder;
     } cases[] = {
-        {"DIVX", 0, 1, 0}, {"divx", 1, 1, 0}, {"DX50", 0, 1, 0}, {"M4S2", 0, 0, 1}, {"m4s2", 1, 0, 1},
-        {"MP43", 1, 0, 1}, {"mp4S", 1, 0, 1}, {"mp4s", 1, 1, 0}, {"XVID", 1, 1, 0}, {"xvid", 1, 1, 0},
-        {"XviD", 1, 1, 1}, {"xVID", 1, 1, 1}, {"3IV3", 1, 1, 0}, {"3IVX", 0, 1, 0}, {"qvm2", 1, 1, 0},
-        {"H264", 1, 1, 1},
+        {"DIVX", 0, 1, 0}, {"divx", 1, 1, 0}, {"DX50", 0, 1, 0}, {"M4S2", 0, 0, 1},
+        {"m4s2", 1, 0, 1}, {"MP43", 1, 0, 1}, {"mp4S", 1, 0, 1}, {"mp4s", 1, 1, 0},
+        {"XVID", 1, 1, 0}, {"xvid", 1, 1, 0}, {"XviD", 1, 1, 1}, {"xVID", 1, 1, 1},
+        {"3IV3", 1, 1, 0}, {"3IVX", 0, 1, 0}, {"qvm2", 1, 1, 0}, {"H264", 1, 1, 1},
     };
     for (const Case& c : cases) {
         const DWORD fourcc = DSLibFourcc(*reinterpret_cast<const char(*)[5]>(c.fourcc));
@@ -28,8 +28,8 @@ TEST(FourccFamilies, UncompressedSubtypes)
     for (const GUID& subtype : {MEDIASUBTYPE_RGB1, MEDIASUBTYPE_ARGB32, MEDIASUBTYPE_YUY2, MEDIASUBTYPE_CLPL,
                                 MEDIASUBTYPE_IYUV, MEDIASUBTYPE_PCM})
         EXPECT_TRUE(DSLibIsUncompressedSubtype(subtype));
-    for (const GUID& subtype : {MEDIASUBTYPE_MPEG1Video, MEDIASUBTYPE_MJPG, MEDIASUBTYPE_dvsd, GUID_NULL,
-                                MEDIASUBTYPE_IEEE_FLOAT})
+    for (const GUID& subtype :
+         {MEDIASUBTYPE_MPEG1Video, MEDIASUBTYPE_MJPG, MEDIASUBTYPE_dvsd, GUID_NULL, MEDIASUBTYPE_IEEE_FLOAT})
         EXPECT_FALSE(DSLibIsUncompressedSubtype(subtype));
 }
 

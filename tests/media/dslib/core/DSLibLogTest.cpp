@@ -49,8 +49,8 @@ TEST(DSLibLog, DumpsFormatBlocksOnlyWithinTheirSize)
         GUID formatType;
         ULONG size;
     } cases[] = {
-        {FORMAT_WaveFormatEx, 14}, {FORMAT_WaveFormatEx, 16},       {FORMAT_VideoInfo, 20},
-        {FORMAT_VideoInfo, 88},    {FORMAT_VideoInfo2, 40},         {FORMAT_VideoInfo2, sizeof(VIDEOINFOHEADER2)},
+        {FORMAT_WaveFormatEx, 14}, {FORMAT_WaveFormatEx, 16}, {FORMAT_VideoInfo, 20},
+        {FORMAT_VideoInfo, 88},    {FORMAT_VideoInfo2, 40},   {FORMAT_VideoInfo2, sizeof(VIDEOINFOHEADER2)},
         {FORMAT_MPEGVideo, 3},
     };
     DSLibLog log;

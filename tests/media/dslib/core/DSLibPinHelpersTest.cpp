@@ -139,7 +139,8 @@ TEST(PinHelpersScripted, TellsDvStreamsByTheirFirstType)
         bool blockCopied;
     } cases[] = {
         {MakeType(MEDIATYPE_Video, FourccGuid(DSLibFourcc("dvsd")), FORMAT_DvInfo, &info, sizeof(info)), 2, S_OK, true},
-        {MakeType(MEDIATYPE_Video, FourccGuid(DSLibFourcc("dvhd")), FORMAT_DvInfo, longBlock, sizeof(longBlock)), 2, S_OK, false},
+        {MakeType(MEDIATYPE_Video, FourccGuid(DSLibFourcc("dvhd")), FORMAT_DvInfo, longBlock, sizeof(longBlock)), 2,
+         S_OK, false},
         {MakeType(MEDIATYPE_Interleaved, FourccGuid(DSLibFourcc("dvsd")), FORMAT_DvInfo, &info, sizeof(info)), 1, S_OK,
          true},
         {MakeType(MEDIATYPE_Video, MEDIASUBTYPE_RGB24), 0, S_FALSE, false},

@@ -19,8 +19,7 @@ namespace {
 // compressors, in the order the category lists them.
 const CLSID kCompressorA = {0x0A7D1E90, 0x3C55, 0x4F0B, {0x8E, 0x21, 0x6B, 0x9F, 0x0C, 0x4D, 0x2A, 0x01}};
 const CLSID kCompressorB = {0x0B7D1E90, 0x3C55, 0x4F0B, {0x8E, 0x21, 0x6B, 0x9F, 0x0C, 0x4D, 0x2A, 0x01}};
-const CLSID kCompressorWithoutOutput = {
-    0x0C7D1E90, 0x3C55, 0x4F0B, {0x8E, 0x21, 0x6B, 0x9F, 0x0C, 0x4D, 0x2A, 0x01}};
+const CLSID kCompressorWithoutOutput = {0x0C7D1E90, 0x3C55, 0x4F0B, {0x8E, 0x21, 0x6B, 0x9F, 0x0C, 0x4D, 0x2A, 0x01}};
 
 // A compressor whose output offers two wave formats and a video type.
 ComPtr<IBaseFilter> MakeCompressor()
@@ -250,8 +249,7 @@ TEST_F(DSLibAudioCodecTest, HandsOutItsSelectorsOnly)
     EXPECT_EQ(S_OK, codec.NonDelegatingQueryInterface(IID_IDSLibAudioCodecSelector, &out));
     EXPECT_EQ(static_cast<IDSLibAudioCodecSelector*>(&codec), out);
     static_cast<IUnknown*>(out)->Release();
-    EXPECT_EQ(E_POINTER, codec.NonDelegatingQueryInterface(IID_DSLibAudioStreamConfigRequest, &out))
-        << "no pin yet";
+    EXPECT_EQ(E_POINTER, codec.NonDelegatingQueryInterface(IID_DSLibAudioStreamConfigRequest, &out)) << "no pin yet";
     EXPECT_EQ(E_NOTIMPL, codec.NonDelegatingQueryInterface(IID_IBaseFilter, &out));
     EXPECT_EQ(nullptr, out);
 

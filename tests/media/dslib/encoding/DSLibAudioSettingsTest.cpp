@@ -141,8 +141,8 @@ TEST(DSLibAudioMpeg1Settings, WritesALayerTwoBlockForTheRequest)
         EXPECT_EQ(c.index, written.bitrateIndex) << c.bitrate;
         EXPECT_EQ(c.mode, written.mode) << c.channels;
         EXPECT_EQ(2, written.layer);
-        const LONG rest[] = {written.third, written.fifth, written.sixth, written.seventh, written.eighth,
-                             written.ninth};
+        const LONG rest[] = {written.third,   written.fifth,  written.sixth,
+                             written.seventh, written.eighth, written.ninth};
         EXPECT_EQ((std::vector<LONG>{1, 0, 0, 1, 0, 0}), std::vector<LONG>(std::begin(rest), std::end(rest)));
     }
 }

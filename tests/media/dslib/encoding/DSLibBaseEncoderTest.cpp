@@ -63,7 +63,10 @@ void __stdcall OnProgress(void*, LONG_PTR user)
 class MessageWindow
 {
 public:
-    MessageWindow() : m_window(CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {}
+    MessageWindow()
+        : m_window(CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+    {
+    }
     ~MessageWindow() { DestroyWindow(m_window); }
 
     HWND Handle() const { return m_window; }
@@ -120,7 +123,10 @@ protected:
         EXPECT_EQ(S_OK, job.GetState(&state));
         return state;
     }
-    bool WaitForCompletion(Reports& reports) { return WaitForSingleObject(reports.completed, kLimitMs) == WAIT_OBJECT_0; }
+    bool WaitForCompletion(Reports& reports)
+    {
+        return WaitForSingleObject(reports.completed, kLimitMs) == WAIT_OBJECT_0;
+    }
     // A job whose sink holds the stream until the test opens it; its
     // completion goes to the fixture's reports.
     std::unique_ptr<CTestEncoder> MakeHeldJob()
@@ -363,9 +369,7 @@ TEST_F(EncodingJob, ASecondStartIsRefusedWhileRunningAndWorksAfterTheEnd)
 TEST_F(EncodingJob, GraphOperationsFollowTheStateRule)
 {
     std::unique_ptr<CTestEncoder> job = MakeHeldJob();
-    auto all = [&] {
-        return std::vector<HRESULT>{job->Seek(0), job->RunGraph(), job->StopGraph(), job->PauseGraph()};
-    };
+    auto all = [&] { return std::vector<HRESULT>{job->Seek(0), job->RunGraph(), job->StopGraph(), job->PauseGraph()}; };
     const std::vector<HRESULT> wrongState(4, VFW_E_WRONG_STATE);
 
     EXPECT_EQ(DSLIB_JOB_IDLE, State(*job));

@@ -23,8 +23,7 @@ protected:
     {
         CreateDirectoryA(disc, nullptr);
         // Three tracks of sines at half of full scale: 2 s, 1 s and 1 s.
-        tracks = {testsupport::CdSinePcm(150, 440), testsupport::CdSinePcm(75, 1000),
-                  testsupport::CdSinePcm(75, 660)};
+        tracks = {testsupport::CdSinePcm(150, 440), testsupport::CdSinePcm(75, 1000), testsupport::CdSinePcm(75, 660)};
         testsupport::WriteCdImageFromPcm(disc, tracks);
     }
 

@@ -155,8 +155,8 @@ TEST(DSLibLoadAvEncConfig, TakesOnlyARecordOfExactlyItsSize)
         HRESULT result;
     };
     const Case cases[] = {
-        {180, 7, S_OK}, {179, 1, E_FAIL}, {179, 5, E_INVALIDARG}, {181, 2, E_INVALIDARG},
-        {3, 1, E_INVALIDARG}, {0, 1, E_INVALIDARG},
+        {180, 7, S_OK},         {179, 1, E_FAIL},     {179, 5, E_INVALIDARG},
+        {181, 2, E_INVALIDARG}, {3, 1, E_INVALIDARG}, {0, 1, E_INVALIDARG},
     };
     for (const Case& c : cases) {
         BYTE stored[200];

@@ -63,9 +63,11 @@ protected:
     void SetUp() override
     {
         IGraphBuilder* builder = graph.GraphBuilder();
-        ComPtr<IBaseFilter> avi = testsupport::AddFileSource(builder, testsupport::BuildMediaPath("containers\\raw.avi"));
+        ComPtr<IBaseFilter> avi = testsupport::AddFileSource(builder,
+                                                             testsupport::BuildMediaPath("containers\\raw.avi"));
         ComPtr<IBaseFilter> splitter = testsupport::AddSystemFilter(builder, kAviSplitter, L"Splitter");
-        ComPtr<IBaseFilter> wav = testsupport::AddFileSource(builder, testsupport::BuildMediaPath("containers\\tone.wav"));
+        ComPtr<IBaseFilter> wav = testsupport::AddFileSource(builder,
+                                                             testsupport::BuildMediaPath("containers\\tone.wav"));
         ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"Parser");
         ASSERT_TRUE(avi && splitter && wav && parser);
         ASSERT_HRESULT_SUCCEEDED(testsupport::ConnectFirstPins(builder, avi.Get(), splitter.Get()));

@@ -104,9 +104,8 @@ HRESULT CTestEncoder::CreateWriter(LONG kind)
     if (kind != 6)
         return E_FAIL;
     HRESULT hr = S_OK;
-    m_writer = std::make_unique<CTestWriter>(&hr, &m_graph, this,
-                                             static_cast<CDSLibAudioFileSource*>(m_source.get()), m_sink.Get(),
-                                             m_trail);
+    m_writer = std::make_unique<CTestWriter>(&hr, &m_graph, this, static_cast<CDSLibAudioFileSource*>(m_source.get()),
+                                             m_sink.Get(), m_trail);
     m_formatKind = 6;
     return hr;
 }

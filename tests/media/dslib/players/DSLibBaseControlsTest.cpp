@@ -91,10 +91,10 @@ protected:
         ComPtr<IBaseFilter> parser = testsupport::AddSystemFilter(builder, testsupport::kClsidWaveParser, L"Parser");
         ComPtr<IBaseFilter> sink = testsupport::AddSystemFilter(builder, CLSID_NullRenderer, L"Sink");
         ASSERT_TRUE(source && parser && sink);
-        ASSERT_HRESULT_SUCCEEDED(
-            builder->ConnectDirect(PinOf(source.Get(), PINDIR_OUTPUT).Get(), PinOf(parser.Get(), PINDIR_INPUT).Get(), nullptr));
-        ASSERT_HRESULT_SUCCEEDED(
-            builder->ConnectDirect(PinOf(parser.Get(), PINDIR_OUTPUT).Get(), PinOf(sink.Get(), PINDIR_INPUT).Get(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(builder->ConnectDirect(PinOf(source.Get(), PINDIR_OUTPUT).Get(),
+                                                        PinOf(parser.Get(), PINDIR_INPUT).Get(), nullptr));
+        ASSERT_HRESULT_SUCCEEDED(builder->ConnectDirect(PinOf(parser.Get(), PINDIR_OUTPUT).Get(),
+                                                        PinOf(sink.Get(), PINDIR_INPUT).Get(), nullptr));
         ASSERT_EQ(S_OK, graph.RefreshMediaSeeking());
     }
     void TearDown() override { controls.Stop(); }

@@ -21,9 +21,7 @@ const LONGLONG kSecond = 10000000;
 class ScriptedBatchPlayer : public CDSLibBatchPlayer
 {
 public:
-    explicit ScriptedBatchPlayer(FakeUniPlayer* engine) : CDSLibBatchPlayer(std::unique_ptr<CDSLibUniPlayer>(engine))
-    {
-    }
+    explicit ScriptedBatchPlayer(FakeUniPlayer* engine) : CDSLibBatchPlayer(std::unique_ptr<CDSLibUniPlayer>(engine)) {}
 };
 
 struct Entry

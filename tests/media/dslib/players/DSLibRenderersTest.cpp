@@ -73,7 +73,8 @@ protected:
         // The file's first stream is its video.
         videoPin = PinOf(splitter.Get(), PINDIR_OUTPUT);
         ASSERT_TRUE(videoPin);
-        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                              nullptr);
         ASSERT_NE(nullptr, owner);
     }
     void TearDown() override { DestroyWindow(owner); }

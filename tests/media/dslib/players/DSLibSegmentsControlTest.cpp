@@ -220,7 +220,8 @@ TEST_F(TwoSegments, SegmentsGiveTheirNamesAsCopiesAndShortNamesAsNull)
     EXPECT_EQ(E_INVALIDARG, control.GetSegment(3, &begin, &end, nullptr));
     EXPECT_EQ(E_POINTER, control.GetSegment(0, nullptr, &end, nullptr));
     const std::wstring tooLong(MAX_PATH, L'a');
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE), control.AddSegment(nullptr, nullptr, tooLong.c_str(), &duration));
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
+              control.AddSegment(nullptr, nullptr, tooLong.c_str(), &duration));
 }
 
 TEST_F(TwoSegments, EnteringASegmentCallsTheCallerBack)

@@ -31,7 +31,8 @@ class UniPlayerWithWindow : public testing::Test
 protected:
     void SetUp() override
     {
-        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowA("STATIC", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                              nullptr);
         ASSERT_NE(nullptr, owner);
         player = std::make_unique<CDSLibUniPlayer>(&created, owner, &style, position, size);
         ASSERT_EQ(S_OK, created);

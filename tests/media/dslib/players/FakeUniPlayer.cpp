@@ -1,7 +1,8 @@
 #include "FakeUniPlayer.h"
 
 FakeFileControls::FakeFileControls(IUnknown* owner)
-    : CDSLibBaseControls(owner, nullptr, nullptr), m_finished(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+    : CDSLibBaseControls(owner, nullptr, nullptr),
+      m_finished(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_delivered(CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
 }
@@ -110,7 +111,9 @@ std::pair<LONGLONG, LONGLONG> FakeFileControls::Positions()
     return {m_position, m_stop};
 }
 
-FakeUniPlayer::FakeUniPlayer() : CDSLibUniPlayer(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+FakeUniPlayer::FakeUniPlayer() : CDSLibUniPlayer(nullptr, nullptr, nullptr, nullptr, nullptr)
+{
+}
 
 FakeUniPlayer::~FakeUniPlayer() = default;
 

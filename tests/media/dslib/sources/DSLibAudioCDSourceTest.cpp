@@ -28,8 +28,8 @@ bool VisualizationModuleExists()
     return testsupport::FileExistsAt(testsupport::ProgramFolder() + "PwAudioVisualization.ax");
 }
 
-#define SKIP_WITH_VISUALIZATION_MODULE()                                                                   \
-    if (VisualizationModuleExists())                                                                       \
+#define SKIP_WITH_VISUALIZATION_MODULE()                                                                               \
+    if (VisualizationModuleExists())                                                                                   \
     GTEST_SKIP() << "PwAudioVisualization.ax lies beside the tests: the run without it tests the stand-in"
 
 CMediaType PictureType()
@@ -209,12 +209,9 @@ TEST(CdSourceUnbuilt, NavigationNeedsTheCdFilterAndNoStreamCanBeChosen)
     CDSLibAudioCDSource source(&graph);
     LONG title = 0;
     const std::function<HRESULT()> navigation[] = {
-        [&] { return source.DvdGetCurrentTitle(&title); },
-        [&] { return source.DvdSelectTitle(0); },
-        [&] { return source.DvdSelectChapter(0, 1); },
-        [&] { return source.DvdOperation6(); },
-        [&] { return source.DvdOperation10(1); },
-        [&] { return source.DvdApply(); },
+        [&] { return source.DvdGetCurrentTitle(&title); }, [&] { return source.DvdSelectTitle(0); },
+        [&] { return source.DvdSelectChapter(0, 1); },     [&] { return source.DvdOperation6(); },
+        [&] { return source.DvdOperation10(1); },          [&] { return source.DvdApply(); },
     };
     for (size_t index = 0; index < std::size(navigation); ++index) {
         SCOPED_TRACE(index);

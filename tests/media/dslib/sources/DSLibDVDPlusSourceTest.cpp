@@ -61,8 +61,8 @@ protected:
     {
         ComPtr<IMediaSeeking> seeking;
         LONGLONG duration = -1;
-        if (SUCCEEDED(source.StreamPins().GetPin(DSLIB_PIN_VIDEO, 0)->QueryInterface(IID_IMediaSeeking,
-                                                                                      seeking.PutVoid())))
+        if (SUCCEEDED(
+                source.StreamPins().GetPin(DSLIB_PIN_VIDEO, 0)->QueryInterface(IID_IMediaSeeking, seeking.PutVoid())))
             seeking->GetDuration(&duration);
         return duration;
     }

@@ -109,7 +109,8 @@ TEST(DecoderSelection, VideoDecodersByTheTable)
         CLSID decoder;
     } const cases[] = {
         {"XviD", {PictureType(DSLibFourccSubtype(DSLibFourcc("XVID")), DSLibFourcc("XVID"))}, CLSID_Qvm2VideoDecoder},
-        {"MPEG-4 part 2", {PictureType(DSLibFourccSubtype(DSLibFourcc("mp4v")), DSLibFourcc("mp4v"))},
+        {"MPEG-4 part 2",
+         {PictureType(DSLibFourccSubtype(DSLibFourcc("mp4v")), DSLibFourcc("mp4v"))},
          CLSID_Qvm2VideoDecoder},
         {"MPEG-2", {PictureType(MEDIASUBTYPE_MPEG2_VIDEO, 0)}, CLSID_PwMpegVideoDecoder},
         {"MPEG-1 payload", {PictureType(MEDIASUBTYPE_MPEG1Payload, 0)}, CLSID_PwMpegVideoDecoder},
@@ -161,7 +162,8 @@ TEST(DecoderSelection, Arguments)
     scripted->AddInputPin();
     ComPtr<IGraphBuilder> graph = testsupport::MakeFilterGraph();
     ComPtr<IBaseFilter> decoder;
-    EXPECT_EQ(E_INVALIDARG, DSLibSelectAudioDecoder(graph.Get(), PinOf(filter.Get(), PINDIR_INPUT).Get(), decoder.Put()));
+    EXPECT_EQ(E_INVALIDARG,
+              DSLibSelectAudioDecoder(graph.Get(), PinOf(filter.Get(), PINDIR_INPUT).Get(), decoder.Put()));
     EXPECT_EQ(E_POINTER, DSLibSelectVideoDecoder(nullptr, PinOf(filter.Get(), PINDIR_INPUT).Get(), decoder.Put()));
     EXPECT_EQ(E_POINTER, DSLibSelectVideoDecoder(graph.Get(), nullptr, decoder.Put()));
 }

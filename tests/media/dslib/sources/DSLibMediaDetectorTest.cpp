@@ -204,8 +204,8 @@ TEST_F(Detector, DvdFolder)
             total += duration;
             char first[512] = "x", second[512] = "x";
             LONG firstSet = -1, secondSet = -1, preferSecond = -1;
-            EXPECT_EQ(S_OK, detector.GetChapterText(title, chapter, &firstSet, first, std::size(first), &secondSet, second, std::size(second),
-                                                    &preferSecond));
+            EXPECT_EQ(S_OK, detector.GetChapterText(title, chapter, &firstSet, first, std::size(first), &secondSet,
+                                                    second, std::size(second), &preferSecond));
             EXPECT_EQ(0, firstSet + secondSet + preferSecond) << "DVDs carry no chapter names";
         }
         LONGLONG duration = 0;
@@ -311,7 +311,9 @@ TEST_F(Detector, AnswersItsThreeInterfaces)
 TEST_F(Detector, AnMp4WithoutTracksHasNoStreams)
 {
     TempFolder folder;
-    const std::string movie("\0\0\0\x10moov\0\0\0\x08" "free", 16);
+    const std::string movie("\0\0\0\x10moov\0\0\0\x08"
+                            "free",
+                            16);
     ASSERT_TRUE(testsupport::WriteFileBytes(folder / "empty.mp4", movie));
     EXPECT_EQ(E_INVALIDARG, Analyse(Wide(folder / "empty.mp4")));
     EXPECT_EQ(GUID_NULL, Kind());
@@ -353,8 +355,8 @@ std::string WaveFile(const std::string& format, DWORD dataSize, DWORD heldBytes 
 // WAVEFORMATEX without its extra bytes.
 std::string WaveFormat(WORD tag, WORD channels, DWORD rate, DWORD bytesPerSecond, WORD blockAlign, WORD bits)
 {
-    return Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(bytesPerSecond, 4) +
-           Little(blockAlign, 2) + Little(bits, 2);
+    return Little(tag, 2) + Little(channels, 2) + Little(rate, 4) + Little(bytesPerSecond, 4) + Little(blockAlign, 2) +
+           Little(bits, 2);
 }
 
 // MPEGLAYER3WAVEFORMAT with the MPEG block size and frames per block.

@@ -90,10 +90,10 @@ TEST(StreamInfo, PrefersTheVideoInfo2TypeOfAnOutputPin)
     info2.dwPictAspectRatioY = 9;
     info2.dwInterlaceFlags = 5;
     ComPtr<IBaseFilter> filter;
-    ComPtr<IPin> pin = OutputOffering({VideoInfoType(FORMAT_VideoInfo, {}, {}, 0, 88),
-                                       MakeType(MEDIATYPE_Video, MEDIASUBTYPE_YUY2, FORMAT_VideoInfo2, &info2,
-                                                sizeof(info2))},
-                                      filter);
+    ComPtr<IPin> pin = OutputOffering(
+        {VideoInfoType(FORMAT_VideoInfo, {}, {}, 0, 88),
+         MakeType(MEDIATYPE_Video, MEDIASUBTYPE_YUY2, FORMAT_VideoInfo2, &info2, sizeof(info2))},
+        filter);
     DSLibVideoHeader header;
     ASSERT_EQ(S_OK, DSLibGetPinVideoHeader(pin.Get(), &header));
     EXPECT_EQ(640, header.bitmap.biWidth);

@@ -13,10 +13,9 @@ TEST(DSLibWaveFormatTags, NamesATagByItsFirstRow)
         const char* name;
     };
     const Case cases[] = {
-        {152, 0x0055, "MPEGLAYER3"},  {152, 0x0001, "PCM"},         {152, 0x0011, "DVI_ADPCM"},
-        {152, 0x0161, "WMA"},         {152, 0x0162, "WMA Pro"},     {152, 0x1609, "MPEG RAW AAC"},
-        {152, 0x6771, "OGG Vorbis"},  {152, 0xA106, "AAC"},         {152, 0x1234, "UNKNOWN"},
-        {152, 0xFFFFFFFF, "UNKNOWN"}, {2, 0x0055, "UNKNOWN"},       {1000, 0x2000, "DVM"},
+        {152, 0x0055, "MPEGLAYER3"}, {152, 0x0001, "PCM"},          {152, 0x0011, "DVI_ADPCM"},  {152, 0x0161, "WMA"},
+        {152, 0x0162, "WMA Pro"},    {152, 0x1609, "MPEG RAW AAC"}, {152, 0x6771, "OGG Vorbis"}, {152, 0xA106, "AAC"},
+        {152, 0x1234, "UNKNOWN"},    {152, 0xFFFFFFFF, "UNKNOWN"},  {2, 0x0055, "UNKNOWN"},      {1000, 0x2000, "DVM"},
     };
     for (const Case& c : cases) {
         const int row = DSLibFindWaveFormatTag(c.count, c.tag);

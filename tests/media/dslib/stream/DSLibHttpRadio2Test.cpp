@@ -49,10 +49,7 @@ protected:
         }
     }
 
-    static IcyStreamPlan Mp3Stream()
-    {
-        return testsupport::TitledRadioStream();
-    }
+    static IcyStreamPlan Mp3Stream() { return testsupport::TitledRadioStream(); }
 
     bool WaitForGrabbedBytes(LONGLONG bytes)
     {

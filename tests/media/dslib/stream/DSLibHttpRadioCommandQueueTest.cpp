@@ -18,10 +18,22 @@ struct Step
     Queued answer;
 };
 
-Step Add(Queue::Command command, Queued answer) { return {Step::kAdd, command, answer}; }
-Step Take(Queue::Command expected) { return {Step::kTake, expected, Queued::kQueued}; }
-Step Drop(Queue::Command command) { return {Step::kDrop, command, Queued::kQueued}; }
-Step Reset() { return {Step::kReset, None, Queued::kQueued}; }
+Step Add(Queue::Command command, Queued answer)
+{
+    return {Step::kAdd, command, answer};
+}
+Step Take(Queue::Command expected)
+{
+    return {Step::kTake, expected, Queued::kQueued};
+}
+Step Drop(Queue::Command command)
+{
+    return {Step::kDrop, command, Queued::kQueued};
+}
+Step Reset()
+{
+    return {Step::kReset, None, Queued::kQueued};
+}
 
 }  // namespace
 
