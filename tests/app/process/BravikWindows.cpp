@@ -1,0 +1,234 @@
+#include "BravikWindows.h"
+
+#include "UserInput.h"
+#include "support/ProgramProfile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace processtests {
+
+const char kBravikProfileKey[] = "Software\\Pellworth Media\\Bravik";
+
+namespace {
+
+const int kHeaderId = 1010;
+// The framework's message box: its text control and its first button.
+const int kMessageBoxText = 50041;
+const int kMessageBoxFirstButton = 50035;
+// The task pane's window: its id and the control-bar bits of its style.
+const int kTasksPaneId = 0xE000;
+const LONG kTasksPaneBits = 0x1408;
+
+std::string WindowText(HWND hWnd)
+{
+    char text[1024] = {};
+    GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+BOOL CALLBACK FindMainWindowProc(HWND hWnd, LPARAM lParam)
+{
+    const std::string caption = WindowText(hWnd);
+    // The radio page adds the playing title: "Bravik - Artist - Title".
+    if (!IsWindowVisible(hWnd) || (caption != "Bravik" && caption.rfind("Bravik - ", 0) != 0))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+BOOL CALLBACK FindShownHeader(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgCtrlID(hWnd) == kHeaderId && IsWindowVisible(hWnd)) {
+        *reinterpret_cast<std::string*>(lParam) = WindowText(hWnd);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct PageSearch
+{
+    const std::string* header;
+    HWND page;
+};
+
+BOOL CALLBACK FindPageByHeader(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<PageSearch*>(lParam);
+    if (GetDlgCtrlID(hWnd) != kHeaderId || !IsWindowVisible(hWnd) || *search->header != WindowText(hWnd))
+        return TRUE;
+    search->page = GetParent(hWnd);
+    return FALSE;
+}
+
+struct TopLevelSearch
+{
+    const std::string* caption;
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevelProc(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<TopLevelSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    if (!IsWindowVisible(hWnd) || (search->processId != 0 && processId != search->processId) ||
+        WindowText(hWnd) != *search->caption)
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+BOOL CALLBACK FindMessageBoxProc(HWND hWnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hWnd) || GetDlgItem(hWnd, kMessageBoxText) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+BOOL CALLBACK FindTasksPaneProc(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgCtrlID(hWnd) != kTasksPaneId || (GetWindowLongA(hWnd, GWL_STYLE) & kTasksPaneBits) != kTasksPaneBits)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+HWND TasksPane()
+{
+    HWND hPane = nullptr;
+    if (HWND hMain = MainWindow())
+        EnumChildWindows(hMain, FindTasksPaneProc, reinterpret_cast<LPARAM>(&hPane));
+    return hPane;
+}
+
+}  // namespace
+
+CString BravikPath()
+{
+    return testsupport::ProgramFolder() + "Bravik.exe";
+}
+
+void ResetBravikProfile()
+{
+    testsupport::ResetProgramProfile(kBravikProfileKey);
+}
+
+void SetBravikProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
+{
+    const std::string key = std::string(kBravikProfileKey) + "\\" + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), entry, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
+}
+
+void RememberChooserFolder(UINT rememberNumber, LPCSTR folder)
+{
+    CString entry;
+    entry.Format("DLG_%4.4X_6D98", rememberNumber);
+    SetBravikProfileString("MRU", entry, folder);
+}
+
+HWND MainWindow()
+{
+    HWND hWnd = nullptr;
+    EnumWindows(FindMainWindowProc, reinterpret_cast<LPARAM>(&hWnd));
+    return hWnd;
+}
+
+std::string ShownPage()
+{
+    std::string header;
+    if (HWND hMain = MainWindow())
+        EnumChildWindows(hMain, FindShownHeader, reinterpret_cast<LPARAM>(&header));
+    return header;
+}
+
+HWND PageWithHeader(const std::string& header)
+{
+    PageSearch search = {&header, nullptr};
+    if (HWND hMain = MainWindow())
+        EnumChildWindows(hMain, FindPageByHeader, reinterpret_cast<LPARAM>(&search));
+    return search.page;
+}
+
+bool StartedToAPage(ChildProcess& bravik)
+{
+    return bravik.Started() && WaitUntil([] { return !ShownPage().empty(); }, 60000);
+}
+
+void CloseRunningInstance(ChildProcess& running)
+{
+    // Activations less than a second apart count once.
+    Sleep(1100);
+    ChildProcess closer(BravikPath(), "close");
+    EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(60000));
+    EXPECT_EQ(0u, running.WaitForExit(60000));
+    EXPECT_TRUE(WaitUntil([] { return MainWindow() == nullptr; }, 10000));
+}
+
+bool OpenTaskFromPane(const std::string& header)
+{
+    HWND hMain = MainWindow();
+    HWND hPane = TasksPane();
+    if (hMain == nullptr || hPane == nullptr || !BringToFront(hMain))
+        return false;
+    // Tab goes round the page's controls and the pane.
+    for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
+        PressKey(VK_TAB);
+    if (FocusOfThreadOf(hMain) != hPane)
+        return false;
+    // From the first task down, opening each until the page shows.
+    for (int i = 0; i < 16; ++i)
+        PressKey(VK_UP);
+    for (int task = 0; task < 16; ++task) {
+        PressKey(VK_RETURN);
+        if (WaitUntil([&] { return ShownPage() == header; }, 2000))
+            return true;
+        // The page took the focus: back to the pane, where the frame stays on the task.
+        if (FocusOfThreadOf(hMain) != hPane) {
+            for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
+                PressKey(VK_TAB);
+        }
+        PressKey(VK_DOWN);
+    }
+    return false;
+}
+
+HWND FindTopLevelWindow(const std::string& caption, DWORD processId)
+{
+    TopLevelSearch search = {&caption, processId, nullptr};
+    EnumWindows(FindTopLevelProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindMessageBox()
+{
+    HWND hBox = nullptr;
+    EnumWindows(FindMessageBoxProc, reinterpret_cast<LPARAM>(&hBox));
+    return hBox;
+}
+
+std::string MessageBoxText(HWND hBox)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(hBox, kMessageBoxText, text, sizeof(text));
+    return text;
+}
+
+std::string AnswerMessageBoxWithFirstButton()
+{
+    HWND hBox = FindMessageBox();
+    if (hBox == nullptr)
+        return std::string();
+    const std::string text = MessageBoxText(hBox);
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(kMessageBoxFirstButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, kMessageBoxFirstButton)));
+    // Gone before the next box is looked for.
+    WaitUntil([hBox] { return !IsWindow(hBox); }, 10000);
+    return text;
+}
+
+}  // namespace processtests

@@ -1,0 +1,45 @@
+// Bravik's windows as another process sees them: the main window, the shown
+// page, the task pane, the program's message boxes and dialogs.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <afxwin.h>
+
+#include <string>
+
+namespace processtests {
+
+extern const char kBravikProfileKey[];
+
+CString BravikPath();
+// An empty profile of a program that ran before: the start asks no update question.
+void ResetBravikProfile();
+// Sets a string value of the profile's section.
+void SetBravikProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+// The folder that a file chooser with the remember number opens at.
+void RememberChooserFolder(UINT rememberNumber, LPCSTR folder);
+
+HWND MainWindow();
+// The header of the page that the main window shows.
+std::string ShownPage();
+// The window of the shown page whose header has the text, or null.
+HWND PageWithHeader(const std::string& header);
+// Starts Bravik and waits for its main window to show a page.
+bool StartedToAPage(ChildProcess& bravik);
+// Closed by a second start with "close"; its main window is gone afterwards.
+void CloseRunningInstance(ChildProcess& running);
+
+// Opens the task from the task pane with the keyboard, as a user does: Tab
+// until the pane has the focus, the arrows to the task, Enter. True when the
+// page with the header shows.
+bool OpenTaskFromPane(const std::string& header);
+
+// A visible top-level window of Bravik whose caption is the text.
+HWND FindTopLevelWindow(const std::string& caption, DWORD processId);
+// The program's message box: its text, and answering it with its first button.
+HWND FindMessageBox();
+std::string MessageBoxText(HWND hBox);
+std::string AnswerMessageBoxWithFirstButton();
+
+}  // namespace processtests
