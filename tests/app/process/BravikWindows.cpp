@@ -161,8 +161,6 @@ bool StartedToAPage(ChildProcess& bravik)
 
 void CloseRunningInstance(ChildProcess& running)
 {
-    // Activations less than a second apart count once.
-    Sleep(1100);
     ChildProcess closer(BravikPath(), "close");
     EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(60000));
     EXPECT_EQ(0u, running.WaitForExit(60000));
