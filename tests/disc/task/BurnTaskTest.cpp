@@ -140,7 +140,7 @@ TEST_F(BurnTask, TheWriteModeFollowsTheDiscTheDriveAndThePregap)
         {true, "1111", 0, 1, MEDIA_CD_R, kSessionAtOnce, false, 0, "complete", 0},
         {true, "1000", 0, 1, MEDIA_CD_RW, kTrackAtOnce, true, 0, "complete", 0},
         {true, "1000", 3, 3, MEDIA_CD_R, kTrackAtOnce, true, 0, "complete", 150},
-        {true, "1111", 2, 3, MEDIA_DVD_RW, "3:Wrong disc type!", false, KOR::TaskCancelled, "blank", 0},
+        {true, "1111", 2, 3, MEDIA_DVD_RW, "3:Wrong disc type!", false, E_FAIL, "blank", 0},
         {false, "1111", 2, 0, MEDIA_CD_R, kDiscAtOnceRaw, false, 0, "complete", 0},
         {false, "1110", 2, 0, MEDIA_CD_R, kDiscAtOncePQ, false, 0, "complete", 0},
         {false, "1100", 2, 0, MEDIA_CD_R, kTrackAtOnce, true, 0, "complete", 0},
@@ -221,7 +221,7 @@ TEST_F(BurnTask, CompilationsThatCannotBeWrittenAreRefusedBeforeTheDriveIsTouche
         }
         ASSERT_EQ(S_OK, manager.Start());
         ASSERT_EQ(S_OK, manager.WaitForCompletion(60000));
-        EXPECT_EQ(KOR::TaskCancelled, pTask->GetState());
+        EXPECT_EQ(E_FAIL, pTask->GetState());
         const std::vector<std::string> lines = Lines(pTask);
         ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
         EXPECT_EQ(c.line, lines[1]);
@@ -301,7 +301,7 @@ TEST_F(BurnTask, AMissingWriterIsNotReady)
     auto* pTask = new TaskBurnCreatedTree;
     pTask->m_nDeviceAddress = 0x01000700;  // no recorder there
     ASSERT_EQ(S_OK, m_manager.AddTask(pTask, 100, "", ""));
-    EXPECT_EQ(KOR::TaskCancelled, Run(pTask));
+    EXPECT_EQ(E_FAIL, Run(pTask));
     EXPECT_EQ(std::vector<std::string>{"3:Unit is not ready!"}, Lines(pTask));
 }
 
