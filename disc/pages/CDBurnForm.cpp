@@ -454,8 +454,10 @@ void CCDBurnForm::SetDiscBusy(bool bBusy)
 
 void CCDBurnForm::OnStart()
 {
+    // Beyond the gauge's scale, or beyond the disc that lies in the writer.
+    const uint64_t capacity = BurnDiscCapacityOfWriter(static_cast<DWORD>(m_driveDoc.m_nSource));
     BurnStartState state;
-    state.overCapacity = m_gauge.m_bOverCapacity;
+    state.overCapacity = m_gauge.m_bOverCapacity || (capacity != 0 && m_nTotalSize > capacity);
     state.rows = m_compilation.Count();
     state.anyFileExists = m_compilation.AnyExists();
     state.audioMode = IsAudioMode();

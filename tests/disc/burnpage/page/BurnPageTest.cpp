@@ -158,6 +158,33 @@ TEST_F(BurnPageTest, StartRefusesWhatCannotBeRecorded)
     EXPECT_EQ(nullptr, page->ProgressDialog());
 }
 
+TEST_F(BurnPageTest, StartRefusesACompilationLargerThanTheDiscInTheWriter)
+{
+    // The gauge's CD scale takes them; the disc in the writer holds 2 MB.
+    PutDisc(0, CutlaneLib::MEDIA_CD_R, "blank", 2 * 1048576);
+    MakePage();
+    ChooseWriter(WriterRow(kCdRecorder));
+    testsupport::WriteFileBytes(folder / "big.bin", std::string(3 * 1048576, 'b'));
+    Add({folder / "big.bin"});
+    Click(IDC_CD_BURN_START);
+    ASSERT_EQ(std::vector<UINT>{2358}, app.messages) << app.Messages();
+    EXPECT_STREQ("Too much data selected!", app.messageTexts.back());
+
+    // Fifteen seconds of sound take 2.5 MB of the disc.
+    SelectRows({0});
+    Command(ID_CD_BURN_DELETE);
+    Click(IDC_CD_BURN_AUDIO);
+    testsupport::WriteFileBytes(folder / "long.wav", testsupport::MakeWaveFile(2, 44100, 15 * 44100));
+    Add({folder / "long.wav"});
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ((std::vector<UINT>{2358, 2358}), app.messages) << app.Messages();
+
+    // Nothing started.
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(app.discBusy);
+    EXPECT_EQ(nullptr, page->ProgressDialog());
+}
+
 // Refuses every pop-up window that the thread creates while it lives.
 class PopupRefusal
 {
