@@ -15,7 +15,6 @@
 #include "support/MediaProbe.h"
 
 #include <KorAppHelpers.h>
-#include <KorSystemDialogs.h>
 
 #include <cmath>
 
@@ -287,27 +286,13 @@ TEST_F(ExtractPageTest, TheFormatListAndSliderKeepTheirRules)
     EXPECT_FALSE(formats.IsWindowVisible());
 }
 
-// Folder browsers asked are counted and cancelled.
-class CancellingDialogs : public IKorSystemDialogs
-{
-public:
-    bool BrowseForFolder(const KorFolderRequest& request, CString&) override
-    {
-        folderRequests.push_back(request);
-        return false;
-    }
-    bool GetFileName(const KorFileRequest&, CString&) override { return false; }
-    std::vector<KorFolderRequest> folderRequests;
-};
-
 TEST_F(ExtractPageTest, AnUnwritableDestinationIsRefusedAndTheBrowserReopened)
 {
     MakePage();
     CancellingDialogs dialogs;
     CKorSystemDialogsScope scope(dialogs);
     const CString before = destination;
-    page->GetDlgItem(IDC_EXTRACT_DESTINATION)->SetWindowText("");
-    Pump();
+    ChooseDestination("");
     ASSERT_EQ(1u, dialogs.folderRequests.size());
     EXPECT_EQ(0x51u, dialogs.folderRequests[0].nFlags);
     ASSERT_FALSE(app.messages.empty());
