@@ -150,6 +150,12 @@ void SetBravikProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
     RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), entry, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
 }
 
+void SetBravikProfileNumber(LPCSTR section, LPCSTR entry, DWORD value)
+{
+    const std::string key = std::string(kBravikProfileKey) + "\\" + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), entry, REG_DWORD, &value, sizeof(value));
+}
+
 void RememberChooserFolder(UINT rememberNumber, LPCSTR folder)
 {
     CString entry;
