@@ -46,7 +46,7 @@ TEST(ExtractCdTrack, TheCheckedTrackBecomesAnMp3NamedAndTaggedFromCddb)
     ASSERT_TRUE(StartedToAPage(bravik));
     ASSERT_TRUE(OpenTaskFromPane(kExtractionHeader)) << ShownPage();
     const HWND page = PageWithHeader(kExtractionHeader);
-    ASSERT_TRUE(ChooseSourceInFolderBrowser(page, {}));
+    ASSERT_TRUE(ChooseSourceInFolderBrowser(page));
     ASSERT_TRUE(WaitForTitleGrid(page));
     EXPECT_FALSE(cddb.Requests().empty());
 

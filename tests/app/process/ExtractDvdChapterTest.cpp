@@ -28,15 +28,14 @@ TEST(ExtractDvdChapter, TheCheckedChapterBecomesAnMp3OfItsLength)
     const CString destination = folder / "Rips";
     CreateDirectoryA(destination, nullptr);
     SetBravikProfileString("Settings", "Dvd2DstPath", destination);
-    // The folder browser opens at the folder of the test discs.
-    SetBravikProfileString("Settings", "Dvd2SrcPath", testsupport::BuildMediaPath("containers"));
+    // The folder browser opens at the disc, where the last disc came from.
+    SetBravikProfileString("Settings", "Dvd2SrcPath", testsupport::BuildMediaPath("containers\\ChapterDVD"));
 
     ChildProcess bravik(BravikPath(), "");
     ASSERT_TRUE(StartedToAPage(bravik));
     ASSERT_TRUE(OpenTaskFromPane(kExtractionHeader)) << ShownPage();
     const HWND page = PageWithHeader(kExtractionHeader);
-    // Right opens the folder, the first letters of the disc's name select it.
-    ASSERT_TRUE(ChooseSourceInFolderBrowser(page, {VK_RIGHT, 'C', 'H', 'A'}));
+    ASSERT_TRUE(ChooseSourceInFolderBrowser(page));
     ASSERT_TRUE(WaitForTitleGrid(page));
 
     // Every chapter is checked: the title's box clears them, then chapter 1 alone.

@@ -129,7 +129,7 @@ void ClickCheckBox(HWND hPage, int row, int depth)
 
 }  // namespace
 
-bool ChooseSourceInFolderBrowser(HWND hPage, const std::vector<WORD>& keys)
+bool ChooseSourceInFolderBrowser(HWND hPage)
 {
     const HWND hEdit = GetDlgItem(hPage, kSourceEdit);
     SiblingSearch search = {{}, nullptr};
@@ -143,8 +143,6 @@ bool ChooseSourceInFolderBrowser(HWND hPage, const std::vector<WORD>& keys)
         return false;
     // The tree shows the remembered folder once it has filled.
     Settle(1000);
-    for (WORD key : keys)
-        PressKey(key);
     PressKey(VK_RETURN);
     return WaitUntil([&] { return !IsWindow(hBrowser); }, 10000);
 }

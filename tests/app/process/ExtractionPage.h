@@ -12,10 +12,9 @@ namespace processtests {
 
 extern const char kExtractionHeader[];
 
-// Presses the source's browse button, presses the keys in the folder browser
-// (which opens at the remembered folder), then Enter. True when the browser
-// opened and closed again.
-bool ChooseSourceInFolderBrowser(HWND hPage, const std::vector<WORD>& keys);
+// Presses the source's browse button and Enter in the folder browser, which
+// opens at the remembered folder. True when the browser opened and closed again.
+bool ChooseSourceInFolderBrowser(HWND hPage);
 // Waits until the title grid shows the scanned disc.
 bool WaitForTitleGrid(HWND hPage);
 
