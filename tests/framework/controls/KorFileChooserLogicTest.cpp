@@ -37,9 +37,40 @@ TEST(KorFileFilterAccepts, WholeExtensionsOfThePatternsPass)
         {"*.mp3; *.wav ", "c.wav", true},
         {"*.*", "noext", true},
         {"*", "a.txt", true},
+        // A page's kinds one after the other: every one passes, each whole.
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.avi", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "show.DVR-MS", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "song.m4a", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "show.ms", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.mp", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.av", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.avi.txt", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "noext", false},
+        {".wav.mp3.mp+.ogg", "tune.mp+", true},
+        {"*.mp3;.avi.mpg", "b.mpg", true},
+        {"*.mp3;.avi.mpg", "c.mp3", true},
     };
     for (const FilterCase& c : cases)
         EXPECT_EQ(c.passes, KorFileFilterAccepts(c.filter, c.name)) << c.filter << " / " << c.name;
+}
+
+TEST(KorFilterExtensions, EachExtensionOnceInTheOrderGiven)
+{
+    const struct
+    {
+        const char* filter;
+        std::vector<CString> extensions;
+    } cases[] = {
+        {"", {}},
+        {".wav.MP3.mp2.ogg.ogg", {".wav", ".mp3", ".mp2", ".ogg"}},
+        {"*.mp3; *.WAV ;", {".mp3", ".wav"}},
+        {"*.mp3;.avi.mpg", {".mp3", ".avi", ".mpg"}},
+        {".dvr-ms.mp+", {".dvr-ms", ".mp+"}},
+        {"*", {".*"}},
+        {"*.*", {".*"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.extensions, KorFilterExtensions(c.filter)) << c.filter;
 }
 
 TEST(KorPathPassesFilter, AFolderPassesWhateverItsName)
