@@ -82,22 +82,45 @@ TEST(KorPathPassesFilter, AFolderPassesWhateverItsName)
     EXPECT_FALSE(KorPathPassesFilter("*.mp3", folder / "music.txt"));
 }
 
-TEST(KorLabelWithFilter, EveryColonOfALabelEndingInOneGetsTheFilter)
+TEST(KorLabelWithFilter, AsManyWholeKindsAsTheWidthShowsThenAnEllipsis)
 {
+    HDC hDC = CreateCompatibleDC(nullptr);
+    SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    CDC* pDC = CDC::FromHandle(hDC);
     const struct
     {
         const char* label;
         const char* filter;
+        // The width is that of this text, and one pixel less when narrower is set.
+        const char* widthOf;
+        bool narrower;
         const char* text;
     } cases[] = {
-        {"Selected Files:", "*.mp3", "Selected Files (*.mp3):"},
-        {"Selected Files:", "*.mp3;*.wav", "Selected Files (*.mp3;*.wav):"},
-        {"Files: chosen:", "*.wav", "Files (*.wav): chosen (*.wav):"},
-        {"Selected Files", "*.mp3", "Selected Files"},
-        {"Selected Files:", "", "Selected Files:"},
+        {"Selected Files:", "*.mp3", "Selected Files (*.mp3):", false, "Selected Files (*.mp3):"},
+        {"Files:", "*.mp3;*.wav", "Files (*.mp3, *.wav):", false, "Files (*.mp3, *.wav):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, *.mpeg):", false, "Files (*.avi, *.mpg, *.mpeg):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, *.mpeg):", true, "Files (*.avi, *.mpg, ...):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, ...):", true, "Files (*.avi, ...):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, ...):", true, "Files (...):"},
+        {"Files:", ".avi.mpg.mpeg", "F", false, "Files (...):"},
+        {"Files: chosen:", "*.wav", "Files (*.wav): chosen (*.wav):", false, "Files (*.wav): chosen (*.wav):"},
+        {"Selected Files", "*.mp3", "S", false, "Selected Files"},
+        {"Selected Files:", "", "S", false, "Selected Files:"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CString(c.text), KorLabelWithFilter(c.label, c.filter)) << c.label << " / " << c.filter;
+    for (const auto& c : cases) {
+        const int nWidth = pDC->GetTextExtent(c.widthOf).cx - (c.narrower ? 1 : 0);
+        EXPECT_EQ(CString(c.text), KorLabelWithFilter(c.label, c.filter, pDC, nWidth))
+            << c.filter << " / " << c.widthOf;
+    }
+    DeleteDC(hDC);
+}
+
+TEST(KorFilterKindsText, EveryKindOnceAsAUserWritesIt)
+{
+    EXPECT_EQ(CString("*.avi, *.mpg, *.dvr-ms"), KorFilterKindsText(".avi.MPG.dvr-ms.avi"));
+    EXPECT_EQ(CString("*.mp3, *.wav"), KorFilterKindsText("*.mp3;*.wav"));
+    EXPECT_EQ(CString("*.*"), KorFilterKindsText("*"));
+    EXPECT_EQ(CString(), KorFilterKindsText(""));
 }
 
 TEST(KorShareSpareWidth, TheRoomLeftBesideTheScrollBarGoesEvenlyToTheColumnsNamed)
