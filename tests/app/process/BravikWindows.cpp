@@ -187,23 +187,30 @@ bool OpenTaskFromPane(const std::string& header)
     HWND hPane = TasksPane();
     if (hMain == nullptr || hPane == nullptr || !BringToFront(hMain))
         return false;
-    // Tab goes round the page's controls and the pane.
-    for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
-        PressKey(VK_TAB);
+    // Tab goes round the page's controls and the pane, one control at a time:
+    // a busy Bravik takes the presses late, and a press too many passes the pane.
+    const auto tabToPane = [&] {
+        for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses) {
+            const HWND hBefore = FocusOfThreadOf(hMain);
+            PressKey(VK_TAB);
+            WaitUntil([&] { return FocusOfThreadOf(hMain) != hBefore; }, 3000);
+        }
+    };
+    tabToPane();
     if (FocusOfThreadOf(hMain) != hPane)
         return false;
     // From the first task down, opening each until the page shows.
     for (int i = 0; i < 16; ++i)
         PressKey(VK_UP);
     for (int task = 0; task < 16; ++task) {
+        // A page made on first use may take long on a busy machine: wait for the change.
+        const std::string before = ShownPage();
         PressKey(VK_RETURN);
-        if (WaitUntil([&] { return ShownPage() == header; }, 2000))
+        WaitUntil([&] { return ShownPage() != before || ShownPage() == header; }, 15000);
+        if (ShownPage() == header)
             return true;
         // The page took the focus: back to the pane, where the frame stays on the task.
-        if (FocusOfThreadOf(hMain) != hPane) {
-            for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
-                PressKey(VK_TAB);
-        }
+        tabToPane();
         PressKey(VK_DOWN);
     }
     return false;
