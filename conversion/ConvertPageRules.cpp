@@ -3,26 +3,15 @@
 #include "ConversionResource.h"
 
 #include <KorAppHelpers.h>
+#include <KorFileFilter.h>
 
 #include <shlwapi.h>
 
 bool IsSupportedMediaFileOf(LPCSTR lpszPath, LPCSTR lpszExtensions)
 {
-    CString extension = PathFindExtensionA(lpszPath);
-    if (extension.GetLength() < 2)
-        return false;
-    extension.MakeLower();
-    CString list = lpszExtensions;
-    list.MakeLower();
-    // Each extension of the list ends at the next dot or at the list's end.
-    for (int start = list.Find('.'); start >= 0;) {
-        const int next = list.Find('.', start + 1);
-        const CString candidate = next < 0 ? list.Mid(start) : list.Mid(start, next - start);
-        if (candidate == extension)
-            return true;
-        start = next;
-    }
-    return false;
+    // A name without an extension, or a list without one, takes nothing.
+    return *PathFindExtensionA(lpszPath) != '\0' && !KorFilterExtensions(lpszExtensions).empty() &&
+           KorFileFilterAccepts(lpszExtensions, lpszPath);
 }
 
 bool IsDeleteEnabled(const std::vector<long>& selectedKinds)

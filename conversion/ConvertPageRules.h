@@ -5,8 +5,9 @@
 
 #include <vector>
 
-// True when the path's extension is one of the dot-separated extensions of
-// the list (".avi.mpg..."), compared whole and without regard to case.
+// True when the path's extension is one of the list's, compared whole and
+// without regard to case; the list as the file chooser reads it (".avi.mpg"
+// or "*.avi;*.mpg").
 bool IsSupportedMediaFileOf(LPCSTR lpszPath, LPCSTR lpszExtensions);
 
 // The Del button: enabled for a selection of file rows only.

@@ -7,6 +7,7 @@
 
 #include "DSGMediaPlayerFileDropTarget.h"
 #include "DSGPlayerLogic.h"
+#include "DSGVideoChild.h"
 
 #include <KorGdiPlusDoubleBuffering.h>
 
@@ -51,6 +52,6 @@ protected:
 private:
     CToolTipCtrl toolTips;
     std::unique_ptr<CDSGMediaPlayerFileDropTarget> dropTarget;
-    CStatic videoChild;
+    CDSGVideoChild videoChild;
     CBrush blackBrush;
 };

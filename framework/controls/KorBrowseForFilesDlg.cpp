@@ -81,9 +81,8 @@ BOOL CKorBrowseForFilesDlg::OnInitDialog()
         SetWindowText(LoadModuleString(IDS_KOR_BFF_FOLDERS_TITLE));
         SetDlgItemText(IDC_KOR_BFF_LABEL, LoadModuleString(IDS_KOR_BFF_FOLDERS_LABEL));
     } else {
-        CString label;
-        GetDlgItemText(IDC_KOR_BFF_LABEL, label);
-        SetDlgItemText(IDC_KOR_BFF_LABEL, KorLabelWithFilter(label, m_strFilter));
+        GetDlgItemText(IDC_KOR_BFF_LABEL, m_strLabel);
+        ShowFilterInLabel();
     }
     if (CKORVisualManager::GetInstance()->m_nCaptionImages[KOR_CAPTION_DIALOG][0] != 0) {
         EnableBitmapCaption(FALSE, FALSE, FALSE, TRUE, m_nCaptionFlag);
@@ -109,6 +108,9 @@ BOOL CKorBrowseForFilesDlg::OnInitDialog()
     for (CKORSkinButton* pButton : {&m_okButton, &m_cancelButton})
         pButton->LoadSkin(0, CKORVisualManager::GetInstance()->GetButtonSkinId(), 7);
     KorAddChildToolTips(this, m_toolTip);
+    // The label may show only some of the kinds: its tip names them all.
+    if (!m_strLabel.IsEmpty() && !KorFilterExtensions(m_strFilter).empty())
+        m_toolTip.UpdateTipText(KorFilterKindsText(m_strFilter), GetDlgItem(IDC_KOR_BFF_LABEL));
 
     BindControlFactors(IDC_KOR_BFF_TREE, {}, 0, 0, 0.5, 0.5);
     BindControlFactors(IDC_KOR_BFF_SHELL_LIST, {1, 0, 0, 0}, 0.5, 0, 0.5, 0.5);
@@ -122,6 +124,29 @@ BOOL CKorBrowseForFilesDlg::OnInitDialog()
     m_tree.SetFlags(SHCONTF_FOLDERS | SHCONTF_STORAGE, TRUE);
     m_tree.SelectPath(m_strStartFolder);
     return TRUE;
+}
+
+void CKorBrowseForFilesDlg::ShowFilterInLabel()
+{
+    CWnd* pLabel = GetDlgItem(IDC_KOR_BFF_LABEL);
+    if (pLabel == nullptr || m_strLabel.IsEmpty())
+        return;
+    CRect client;
+    pLabel->GetClientRect(&client);
+    CClientDC dc(pLabel);
+    CFont* pOldFont = dc.SelectObject(pLabel->GetFont());
+    const CString text = KorLabelWithFilter(m_strLabel, m_strFilter, &dc, client.Width());
+    dc.SelectObject(pOldFont);
+    CString shown;
+    pLabel->GetWindowText(shown);
+    if (shown != text)
+        pLabel->SetWindowText(text);
+}
+
+void CKorBrowseForFilesDlg::OnLayoutChanged()
+{
+    CKORResizeableDialog::OnLayoutChanged();
+    ShowFilterInLabel();
 }
 
 void CKorBrowseForFilesDlg::SetUpChosenList()

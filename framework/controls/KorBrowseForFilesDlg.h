@@ -64,6 +64,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    void OnLayoutChanged() override;
 
     afx_msg void OnDestroy();
     afx_msg LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
@@ -89,6 +90,8 @@ private:
     void RemoveSelectedChosen();
     void UpdateTotal();
     void SetUpChosenList();
+    // The label with as many of the filter's kinds as its width shows.
+    void ShowFilterInLabel();
     const ChosenFile* GetChosenFile(int nRow) const;
     static void SelectAll(CListCtrl& list);
     // The internal drag of chosen rows ends; TRUE when it was running.
@@ -96,6 +99,8 @@ private:
     static BOOL AcceptsDroppedFile(LPVOID pContext, LPCSTR lpszPath);
 
     CString m_strFilter;
+    // The label's own text in files mode; empty in folders mode.
+    CString m_strLabel;
     UINT m_nRememberNumber;
     CKORBCGShellTree m_tree;
     CKorBCGShellList m_shellList;

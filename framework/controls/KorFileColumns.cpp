@@ -1,15 +1,28 @@
 #include "KorFileColumns.h"
 
 #include "KORFileTool.h"
+#include "KorFileFilter.h"
 #include "KorAppHelpers.h"
 #include "KorTimeText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace {
 const UINT kColumnTitles[] = {30294, 30295, 30296, 30297, 30298};
 const DWORD kModifiedFlags = KOR_TIMETEXT_DATE | KOR_TIMETEXT_TIME | KOR_TIMETEXT_SECONDS | KOR_TIMETEXT_FULL_YEAR;
+
+// The first kinds as "*.avi, *.mpg", then "..." when some are left out.
+CString JoinKinds(const std::vector<CString>& extensions, size_t nShown)
+{
+    CString text;
+    for (size_t i = 0; i < extensions.size() && i < nShown; ++i)
+        text += CString(i > 0 ? ", *" : "*") + extensions[i];
+    if (nShown < extensions.size())
+        text += nShown > 0 ? ", ..." : "...";
+    return text;
+}
 
 CString SampleText(int nKind)
 {
@@ -54,11 +67,21 @@ void KorShareSpareWidth(std::vector<int>& widths, int nClientWidth, int nScrollW
         widths[column] += nShare;
 }
 
-CString KorLabelWithFilter(const CString& label, const CString& filter)
+CString KorFilterKindsText(const CString& filter)
 {
-    if (label.Right(1) != ":" || filter.IsEmpty())
+    return JoinKinds(KorFilterExtensions(filter), SIZE_MAX);
+}
+
+CString KorLabelWithFilter(const CString& label, const CString& filter, CDC* pDC, int nWidth)
+{
+    const std::vector<CString> extensions = KorFilterExtensions(filter);
+    if (label.Right(1) != ":" || extensions.empty())
         return label;
-    CString text = label;
-    text.Replace(":", " (" + filter + "):");
-    return text;
+    // The most whole kinds that fit, down to none but the ellipsis.
+    for (size_t nShown = extensions.size();; --nShown) {
+        CString text = label;
+        text.Replace(":", " (" + JoinKinds(extensions, nShown) + "):");
+        if (nShown == 0 || pDC->GetTextExtent(text).cx <= nWidth)
+            return text;
+    }
 }

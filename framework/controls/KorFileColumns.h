@@ -1,4 +1,4 @@
-// The file chooser's column widths and its label with the filter.
+// The file chooser's column widths and its label with the filter's kinds.
 #pragma once
 
 #include <afxwin.h>
@@ -26,6 +26,9 @@ int KorMeasureFileColumn(CDC* pDC, int nKind);
 void KorShareSpareWidth(std::vector<int>& widths, int nClientWidth, int nScrollWidth,
                         const std::vector<size_t>& growing);
 
-// A label that ends in ":" with " (" + filter + "):" in place of every ":";
-// without a filter the label stays.
-CString KorLabelWithFilter(const CString& label, const CString& filter);
+// The filter's kinds as a user reads them: "*.avi, *.mpg" ("*.*" for every file).
+CString KorFilterKindsText(const CString& filter);
+// A label that ends in ":" with " (" + kinds + "):" in place of every ":",
+// with as many whole kinds as let the text fit the width in the DC's font,
+// then "..."; without a filter the label stays.
+CString KorLabelWithFilter(const CString& label, const CString& filter, CDC* pDC, int nWidth);

@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+
 namespace {
 // The text from the last dot of the name on, lower-cased; empty without one.
 CString LowerExtension(const CString& name)
@@ -16,30 +18,37 @@ CString LowerExtension(const CString& name)
 }
 }  // namespace
 
-bool KorFileFilterAccepts(LPCSTR filter, LPCSTR fileName)
+std::vector<CString> KorFilterExtensions(LPCSTR filter)
 {
+    std::vector<CString> extensions;
     CString patterns(filter);
-    patterns.Trim();
     patterns.MakeLower();
-    if (patterns.IsEmpty())
-        return true;
-    const CString extension = LowerExtension(fileName);
     int nPos = 0;
     for (CString pattern = patterns.Tokenize(";", nPos); nPos >= 0; pattern = patterns.Tokenize(";", nPos)) {
         pattern.Trim();
         if (pattern == "*")
-            return true;
-        // "*.mp3", or extensions one after the other: ".wav.mp3".
+            pattern = "*.*";
         pattern.TrimLeft('*');
+        // ".avi.mpg" names two extensions, "*.mp3" one.
         int nDot = 0;
-        for (CString wanted = pattern.Tokenize(".", nDot); nDot >= 0; wanted = pattern.Tokenize(".", nDot)) {
-            if (wanted == "*")
-                return true;
-            if (!extension.IsEmpty() && "." + wanted == extension)
-                return true;
+        for (CString part = pattern.Tokenize(".", nDot); nDot >= 0; part = pattern.Tokenize(".", nDot)) {
+            const CString extension = "." + part;
+            if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                extensions.push_back(extension);
         }
     }
-    return false;
+    return extensions;
+}
+
+bool KorFileFilterAccepts(LPCSTR filter, LPCSTR fileName)
+{
+    if (CString(filter).Trim().IsEmpty())
+        return true;
+    const CString extension = LowerExtension(fileName);
+    const std::vector<CString> extensions = KorFilterExtensions(filter);
+    return std::any_of(extensions.begin(), extensions.end(), [&](const CString& wanted) {
+        return wanted == ".*" || (!extension.IsEmpty() && wanted == extension);
+    });
 }
 
 bool KorPathPassesFilter(LPCSTR filter, LPCSTR path)

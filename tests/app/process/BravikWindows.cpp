@@ -211,8 +211,11 @@ bool OpenTaskFromPane(const std::string& header)
     for (int i = 0; i < 16; ++i)
         PressKey(VK_UP);
     for (int task = 0; task < 16; ++task) {
+        // A page made on first use may take long on a busy machine: wait for the change.
+        const std::string before = ShownPage();
         PressKey(VK_RETURN);
-        if (WaitUntil([&] { return ShownPage() == header; }, 2000))
+        WaitUntil([&] { return ShownPage() != before || ShownPage() == header; }, 15000);
+        if (ShownPage() == header)
             return true;
         // The page took the focus: back to the pane, where the frame stays on the task.
         TabToPane(hMain, hPane);

@@ -37,6 +37,18 @@ TEST(KorFileFilterAccepts, WholeExtensionsOfThePatternsPass)
         {"*.mp3; *.wav ", "c.wav", true},
         {"*.*", "noext", true},
         {"*", "a.txt", true},
+        // A page's kinds one after the other: every one passes, each whole.
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.avi", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "show.DVR-MS", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "song.m4a", true},
+        {".dvr-ms.asf.avi.mp4.m4a", "show.ms", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.mp", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.av", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "clip.avi.txt", false},
+        {".dvr-ms.asf.avi.mp4.m4a", "noext", false},
+        {".wav.mp3.mp+.ogg", "tune.mp+", true},
+        {"*.mp3;.avi.mpg", "b.mpg", true},
+        {"*.mp3;.avi.mpg", "c.mp3", true},
         {".wav.mp3.wmv.wma.asf", "a.mp3", true},
         {".wav.mp3.wmv.wma.asf", "b.WAV", true},
         {".wav.mp3.wmv.wma.asf", "c.asf", true},
@@ -50,6 +62,25 @@ TEST(KorFileFilterAccepts, WholeExtensionsOfThePatternsPass)
         EXPECT_EQ(c.passes, KorFileFilterAccepts(c.filter, c.name)) << c.filter << " / " << c.name;
 }
 
+TEST(KorFilterExtensions, EachExtensionOnceInTheOrderGiven)
+{
+    const struct
+    {
+        const char* filter;
+        std::vector<CString> extensions;
+    } cases[] = {
+        {"", {}},
+        {".wav.MP3.mp2.ogg.ogg", {".wav", ".mp3", ".mp2", ".ogg"}},
+        {"*.mp3; *.WAV ;", {".mp3", ".wav"}},
+        {"*.mp3;.avi.mpg", {".mp3", ".avi", ".mpg"}},
+        {".dvr-ms.mp+", {".dvr-ms", ".mp+"}},
+        {"*", {".*"}},
+        {"*.*", {".*"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.extensions, KorFilterExtensions(c.filter)) << c.filter;
+}
+
 TEST(KorPathPassesFilter, AFolderPassesWhateverItsName)
 {
     testsupport::TempFolder folder;
@@ -59,22 +90,45 @@ TEST(KorPathPassesFilter, AFolderPassesWhateverItsName)
     EXPECT_FALSE(KorPathPassesFilter("*.mp3", folder / "music.txt"));
 }
 
-TEST(KorLabelWithFilter, EveryColonOfALabelEndingInOneGetsTheFilter)
+TEST(KorLabelWithFilter, AsManyWholeKindsAsTheWidthShowsThenAnEllipsis)
 {
+    HDC hDC = CreateCompatibleDC(nullptr);
+    SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    CDC* pDC = CDC::FromHandle(hDC);
     const struct
     {
         const char* label;
         const char* filter;
+        // The width is that of this text, and one pixel less when narrower is set.
+        const char* widthOf;
+        bool narrower;
         const char* text;
     } cases[] = {
-        {"Selected Files:", "*.mp3", "Selected Files (*.mp3):"},
-        {"Selected Files:", "*.mp3;*.wav", "Selected Files (*.mp3;*.wav):"},
-        {"Files: chosen:", "*.wav", "Files (*.wav): chosen (*.wav):"},
-        {"Selected Files", "*.mp3", "Selected Files"},
-        {"Selected Files:", "", "Selected Files:"},
+        {"Selected Files:", "*.mp3", "Selected Files (*.mp3):", false, "Selected Files (*.mp3):"},
+        {"Files:", "*.mp3;*.wav", "Files (*.mp3, *.wav):", false, "Files (*.mp3, *.wav):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, *.mpeg):", false, "Files (*.avi, *.mpg, *.mpeg):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, *.mpeg):", true, "Files (*.avi, *.mpg, ...):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, *.mpg, ...):", true, "Files (*.avi, ...):"},
+        {"Files:", ".avi.mpg.mpeg", "Files (*.avi, ...):", true, "Files (...):"},
+        {"Files:", ".avi.mpg.mpeg", "F", false, "Files (...):"},
+        {"Files: chosen:", "*.wav", "Files (*.wav): chosen (*.wav):", false, "Files (*.wav): chosen (*.wav):"},
+        {"Selected Files", "*.mp3", "S", false, "Selected Files"},
+        {"Selected Files:", "", "S", false, "Selected Files:"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CString(c.text), KorLabelWithFilter(c.label, c.filter)) << c.label << " / " << c.filter;
+    for (const auto& c : cases) {
+        const int nWidth = pDC->GetTextExtent(c.widthOf).cx - (c.narrower ? 1 : 0);
+        EXPECT_EQ(CString(c.text), KorLabelWithFilter(c.label, c.filter, pDC, nWidth))
+            << c.filter << " / " << c.widthOf;
+    }
+    DeleteDC(hDC);
+}
+
+TEST(KorFilterKindsText, EveryKindOnceAsAUserWritesIt)
+{
+    EXPECT_EQ(CString("*.avi, *.mpg, *.dvr-ms"), KorFilterKindsText(".avi.MPG.dvr-ms.avi"));
+    EXPECT_EQ(CString("*.mp3, *.wav"), KorFilterKindsText("*.mp3;*.wav"));
+    EXPECT_EQ(CString("*.*"), KorFilterKindsText("*"));
+    EXPECT_EQ(CString(), KorFilterKindsText(""));
 }
 
 TEST(KorShareSpareWidth, TheRoomLeftBesideTheScrollBarGoesEvenlyToTheColumnsNamed)

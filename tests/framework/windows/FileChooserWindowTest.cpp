@@ -6,7 +6,9 @@
 #include "ScreenPicture.h"
 #include "TestDialogs.h"
 #include "WindowTestApp.h"
+#include "KorFileColumns.h"
 #include "support/ForeignFile.h"
+#include "support/chooser/ShownFileChooser.h"
 #include "support/TempFolder.h"
 
 #include <afxole.h>
@@ -188,7 +190,7 @@ TEST_F(FileChooserWindow, TheShellListShowsTheFilteredFilesAndADoubleClickAddsTh
         std::vector<CString> expected = {"a.mp3", "b.MP3", "c.wav", shortName};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, names);
-        EXPECT_EQ(CString("Selected Files (*.mp3;*.wav):"), WindowText(GetDlgItem(hDlg, IDC_KOR_BFF_LABEL)));
+        EXPECT_EQ(CString("Selected Files (*.mp3, *.wav):"), WindowText(GetDlgItem(hDlg, IDC_KOR_BFF_LABEL)));
         EXPECT_EQ(TotalText(0), WindowText(GetDlgItem(hDlg, IDC_KOR_BFF_TOTAL)));
 
         // a.mp3, then with Shift down to c.wav, and a double-click there.
@@ -315,6 +317,64 @@ TEST_F(FileChooserWindow, OkWithNothingChosenReturnsTheSelectedFilesAndTheFolder
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(3, nShown);
+}
+
+// The kinds that the label shows between " (" and "):", without the ellipsis.
+std::vector<CString> LabelKinds(const CString& label, bool& bEllipsis)
+{
+    std::vector<CString> kinds;
+    const int nOpen = label.Find(" (");
+    const int nClose = label.ReverseFind(')');
+    if (nOpen < 0 || nClose < nOpen)
+        return kinds;
+    const CString list = label.Mid(nOpen + 2, nClose - nOpen - 2);
+    bEllipsis = false;
+    int nPos = 0;
+    for (CString kind = list.Tokenize(",", nPos); nPos >= 0; kind = list.Tokenize(",", nPos)) {
+        kind.Trim();
+        if (kind == "...")
+            bEllipsis = true;
+        else
+            kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+TEST_F(FileChooserWindow, ALongListShowsTheWholeKindsThatFitTheLabelAndAllInItsTip)
+{
+    const char kinds[] =
+        ".dvr-ms.asf.avi.divx.mpg.mpeg.mp4.m1v.m2v.mkv.mka.wmv.wmf.3gp.3gpp.3g2.3gpp2.ts.mov.ram.rmm.rm."
+        "avs.mp3.ogg.wav.wma.m4a";
+    const CString all = KorFilterKindsText(kinds);
+    CKorBrowseForFilesDlg dialog(nullptr, kinds, 0);
+    dialog.m_strStartFolder = folder.Path();
+    RunChooser(dialog, [&](HWND hDlg) {
+        const testsupport::ShownFileChooser narrow = testsupport::ReadFileChooser(hDlg);
+        bool bEllipsis = false;
+        const std::vector<CString> shown = LabelKinds(narrow.label, bEllipsis);
+        EXPECT_EQ(0, narrow.label.Find("Selected Files (*.dvr-ms, *.asf, *.avi, ")) << narrow.label;
+        EXPECT_TRUE(bEllipsis) << narrow.label;
+        EXPECT_EQ(CString("):"), narrow.label.Right(2));
+        EXPECT_LE(narrow.labelTextWidth, narrow.labelWidth) << narrow.label;
+        // Each kind shown is whole, in the order of the list.
+        CString shownText;
+        for (const CString& kind : shown)
+            shownText += (shownText.IsEmpty() ? "" : ", ") + kind;
+        EXPECT_EQ(0, all.Find(shownText + ", ")) << narrow.label;
+        EXPECT_EQ(all, narrow.labelTip);
+
+        // A wider dialog shows more of them, and still fits.
+        RECT rect = {};
+        GetWindowRect(hDlg, &rect);
+        SetWindowPos(hDlg, nullptr, 0, 0, rect.right - rect.left + 300, rect.bottom - rect.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        PumpMessagesFor(200);
+        const testsupport::ShownFileChooser wide = testsupport::ReadFileChooser(hDlg);
+        EXPECT_GT(LabelKinds(wide.label, bEllipsis).size(), shown.size()) << wide.label;
+        EXPECT_GT(wide.labelWidth, narrow.labelWidth);
+        EXPECT_LE(wide.labelTextWidth, wide.labelWidth) << wide.label;
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
 }
 
 HTREEITEM FindChild(HWND hTree, HTREEITEM hParent, LPCSTR text)
