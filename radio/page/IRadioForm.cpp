@@ -196,7 +196,8 @@ void CIRadioForm::OnInitialUpdate()
     if (m_Settings.m_nStartWithLastSettings)
         m_ListCtrl.SelectUrl(m_Settings.m_strSelectedURL);
 
-    m_pScheduledStation = m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
+    // The schedule's station is looked up in the whole list: the favourites view may hide it.
+    m_pScheduledStation = GetStationList() ? GetStationList()->FindByUrl(m_Schedule.m_strURL) : nullptr;
     ShowSchedule();
     m_FilterLabel.SetText(m_Filter.FilterDescription(), TRUE);
     SetPlayingStation(nullptr);
