@@ -257,7 +257,9 @@ void CXListCtrl::OnTimer(UINT_PTR nIDEvent)
 
 void CXListCtrl::OnSize(UINT nType, int cx, int cy)
 {
-    if (::GetFocus() != m_hWnd)
+    // A list that is not shown (a page made ahead, hidden) must not take the
+    // keyboard from the window the user sees.
+    if (IsWindowVisible() && ::GetFocus() != m_hWnd)
         SetFocus();
     CBCGListCtrl::OnSize(nType, cx, cy);
 }

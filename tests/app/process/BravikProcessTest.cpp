@@ -1,5 +1,5 @@
 // Bravik as real processes under an X server: it starts to its main window
-// with the stored page, a task command switches the page and stores it, the
+// with the stored page, the task pane switches the page and stores it, the
 // next start opens it, and a second start with "close" ends the first. A
 // picture of the main window is kept beside the test programs.
 #include "BravikWindows.h"
@@ -18,8 +18,6 @@
 namespace {
 
 using namespace processtests;
-
-const UINT kCaptureTask = 2070;
 
 DWORD StoredView()
 {
@@ -76,8 +74,8 @@ TEST(BravikProcess, StartsToItsMainWindowSwitchesPagesAndOpensTheStoredPageNextT
         EXPECT_GE(rect.bottom - rect.top, 600);
         EXPECT_TRUE(SaveWindowPicture(MainWindow(), testsupport::ProgramFolder() + "bravik-main-window.bmp"));
 
-        PostMessageA(MainWindow(), WM_COMMAND, kCaptureTask, 0);
-        EXPECT_TRUE(WaitUntil([] { return ShownPage() == "Capture Audio"; }, 10000)) << ShownPage();
+        // The user's way: Tab to the task pane, the arrows to the task, Enter.
+        EXPECT_TRUE(OpenTaskFromPane("Capture Audio")) << ShownPage();
         EXPECT_EQ(1u, StoredView());
         CloseRunningInstance(first);
     }

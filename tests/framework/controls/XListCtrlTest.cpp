@@ -422,6 +422,23 @@ TEST(XListSort, ASortReadsEachRowsTextOnce)
     }
 }
 
+TEST(XListFocus, AResizedListTakesTheFocusOnlyWhileItShows)
+{
+    CListParent parent;
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 260, 200, 280), &parent, 200));
+    for (const bool shown : {false, true}) {
+        CXListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | (shown ? WS_VISIBLE : 0), CRect(0, 0, 200, 100), &parent, 100));
+        edit.SetFocus();
+        // A column makes the list lay itself out, as a page made ahead does.
+        list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+        list.SetWindowPos(nullptr, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(shown ? list.m_hWnd : edit.m_hWnd, ::GetFocus()) << (shown ? "shown" : "hidden");
+        list.DestroyWindow();
+    }
+}
+
 TEST(XListRows, CellsAreFreedExactlyOnceWhicheverWayTheRowsGo)
 {
     enum Way { EACH_ROW, ALL_ROWS, WINDOW, OBJECT };
