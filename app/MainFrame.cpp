@@ -81,7 +81,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != 0 && message == KorGetActivationMessage()) {
         auto* pApp = dynamic_cast<CKORWinAppBase*>(AfxGetApp());
-        if (pApp != nullptr && pApp->HandleActivationMessage(message))
+        if (pApp != nullptr && pApp->HandleActivationMessage(message, wParam))
             return 0;
     }
     return CBCGFrameWnd::WindowProc(message, wParam, lParam);

@@ -69,6 +69,8 @@ namespace {
 
 // Posted to the view until every page is made.
 const UINT WM_CREATE_NEXT_PAGE = WM_APP + 1;
+// Posted to the view when a page was made.
+const UINT WM_PAGE_MADE = WM_APP + 3;
 
 }  // namespace
 
@@ -98,6 +100,7 @@ BEGIN_MESSAGE_MAP(CTasksPaneView, CView)
     ON_COMMAND(ID_TASK_STATION_PORTAL, &CTasksPaneView::OnStationPortalTask)
     ON_COMMAND(ID_TASK_ONLINE_SEARCH, &CTasksPaneView::OnOnlineSearchTask)
     ON_MESSAGE(WM_CREATE_NEXT_PAGE, &CTasksPaneView::OnCreateNextPage)
+    ON_MESSAGE(WM_PAGE_MADE, &CTasksPaneView::OnPageMade)
 END_MESSAGE_MAP()
 
 CTasksPaneView::CTasksPaneView()
@@ -162,15 +165,23 @@ void CTasksPaneView::RemoveView(int nGroup, int nView)
 
 int CTasksPaneView::PageIndexOf(PageSlot& slot)
 {
-    if (slot.nSplitterIndex != -1)
+    // A page in making has no index yet, and a step nested in its making must not make it again.
+    if (slot.nSplitterIndex != -1 || slot.bMaking)
         return slot.nSplitterIndex;
+    slot.bMaking = true;
+    ++m_nPagesInMaking;
     // Hidden until switched to, also the first: a page shows only after its initial update.
     CKORSplitterWnd& splitter = *m_pMainFrame->m_pSplitter;
-    slot.nSplitterIndex = splitter.AddHiddenView(slot.pPageClass);
+    const int nIndex = splitter.AddHiddenView(slot.pPageClass);
     // Made after every task was added: the page sees them all.
-    if (slot.nSplitterIndex != -1)
-        splitter.GetView(slot.nSplitterIndex)->SendMessage(WM_INITIALUPDATE);
-    return slot.nSplitterIndex;
+    if (nIndex != -1)
+        splitter.GetView(nIndex)->SendMessage(WM_INITIALUPDATE);
+    slot.nSplitterIndex = nIndex;
+    slot.bMaking = false;
+    --m_nPagesInMaking;
+    // What waited for the making goes on from the message loop.
+    PostMessage(WM_PAGE_MADE);
+    return nIndex;
 }
 
 int CTasksPaneView::PageIndexOf(const TaskRecord& task)
@@ -213,6 +224,12 @@ LRESULT CTasksPaneView::OnCreateNextPage(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CTasksPaneView::OnPageMade(WPARAM, LPARAM)
+{
+    TonwharfGetApp()->ActOnPendingActivations();
+    return 0;
+}
+
 void CTasksPaneView::RebuildTaskPane()
 {
     ShowWindow(SW_HIDE);
@@ -247,6 +264,8 @@ HRESULT CTasksPaneView::SwitchToView(int nView)
     TaskRecord* pTask = m_Model.FindTask(nView, &nGroupHandle, &nTaskHandle);
     if (pTask == nullptr)
         return TraceHResult("VelmoraTasksPaneView", 839, E_FAIL);
+    if (pTask->nPageIndex != -1 && m_PageSlots[static_cast<size_t>(pTask->nPageIndex)].bMaking)
+        return E_PENDING;
     m_nPreviousView = m_nCurrentView;
     m_nCurrentView = nView;
 

@@ -38,8 +38,12 @@ public:
     // Shows the groups and tasks again by the hide settings.
     void RebuildTaskPane();
     bool IsViewHidden(int nView) const;
-    // S_OK when a page was shown, S_FALSE for a task without a page, E_FAIL without a task.
+    // S_OK when a page was shown, S_FALSE for a task without a page, E_FAIL
+    // without a task; E_PENDING while the view's page is being made (a step
+    // nested in its making asks).
     HRESULT SwitchToView(int nView);
+    // A page is being made: its making may let messages run meanwhile.
+    bool IsMakingPage() const { return m_nPagesInMaking > 0; }
     HRESULT SwitchToPreviousView();
     TaskRecord* FindTask(int nView, int* pGroupHandle = nullptr, int* pTaskHandle = nullptr)
     {
@@ -79,6 +83,8 @@ protected:
     afx_msg void OnStationPortalTask();
     afx_msg void OnOnlineSearchTask();
     afx_msg LRESULT OnCreateNextPage(WPARAM wParam, LPARAM lParam);
+    // What waited for the making of a page goes on.
+    afx_msg LRESULT OnPageMade(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -93,6 +99,7 @@ private:
         CRuntimeClass* pPageClass;
         int nSplitterIndex = -1;
         bool bTriedFromLoop = false;
+        bool bMaking = false;
     };
     // The splitter's index of the slot's page, made now when it was not yet
     // and given its initial update.
@@ -102,6 +109,7 @@ private:
 
     std::vector<PageSlot> m_PageSlots;
     int m_nPendingStartView = -1;
+    int m_nPagesInMaking = 0;
     TaskPaneModel m_Model;
     CKORTasksPane m_TasksPane;
     CMainFrame* m_pMainFrame;

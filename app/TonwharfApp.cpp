@@ -223,11 +223,23 @@ HRESULT CTonwharfApp::SwitchToView(int nView)
     return m_pMainFrame->m_pTasksPaneView->SwitchToView(nView);
 }
 
+bool CTonwharfApp::IsReadyForHandOvers() const
+{
+    return CKORWinApp::IsReadyForHandOvers() && (m_pMainFrame == nullptr || m_pMainFrame->m_pTasksPaneView == nullptr ||
+                                                 !m_pMainFrame->m_pTasksPaneView->IsMakingPage());
+}
+
 void CTonwharfApp::OpenFileInRadioView(LPCSTR lpszPath)
 {
     // Only the playlist kinds the radio page imports: the shell's "open" names any file.
     if (!IsImportablePlaylist(lpszPath) || !FileExists(lpszPath) || m_pMainFrame == nullptr)
         return;
+    // Asked inside the making of a page (the radio page may be the one): it
+    // waits behind the hand-overs until the page is made.
+    if (!IsReadyForHandOvers()) {
+        m_PendingArguments.push_back(lpszPath);
+        return;
+    }
     if (FAILED(SwitchToView(VIEW_RADIO)))
         return;
     if (auto* pRadio = dynamic_cast<CIRadioForm*>(m_pMainFrame->GetActiveView()))

@@ -37,6 +37,9 @@ public:
     // Opens the file in the radio page; there is no document.
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override;
     void OnOpenArgument(LPCSTR lpszArgument) override;
+    // Not while a page is being made: its making lets messages run, and a
+    // hand-over acted on inside it could not have the page.
+    bool IsReadyForHandOvers() const override;
     // Once the main window shows: ends the start and warns when no MP3 encoder is found.
     void FinishStart();
     // The program's help file (ID_HELP, the help task and the pages' help command).
@@ -45,7 +48,8 @@ public:
     // The task pane's switch; E_FAIL without a main window.
     HRESULT SwitchToView(int nView) override;
     // Switches to the radio page and imports the playlist; nothing for a missing file
-    // or one of another kind.
+    // or one of another kind. Asked inside the making of a page, it waits
+    // behind the hand-overs.
     void OpenFileInRadioView(LPCSTR lpszPath) override;
     // The recording icon (or the program's icon) in the notification area.
     void SetTrayRecordingIcon(bool bRecording) override;

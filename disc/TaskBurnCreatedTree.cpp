@@ -118,10 +118,17 @@ void TaskBurnCreatedTree::ReportIfFailed(bool succeeded)
         AddReport(Cutlane::GetLastErrorText(m_Holder.grabber), kWarning);
 }
 
+int TaskBurnCreatedTree::Refuse(UINT nID)
+{
+    AddReportFromResource(nID, kFailure);
+    return E_FAIL;
+}
+
 int TaskBurnCreatedTree::WriteFailed()
 {
     AddReport(Cutlane::GetLastErrorText(m_Holder.grabber), kFailure);
-    return kCancelled;
+    // A write that the recorder refused or could not finish failed; only the user's cancel cancels it.
+    return IsCancelRequested() || m_owner.cancelRequested ? kCancelled : E_FAIL;
 }
 
 int TaskBurnCreatedTree::CloseSession()
@@ -136,9 +143,8 @@ int TaskBurnCreatedTree::Execute()
     const BYTE address[4] = {static_cast<BYTE>(m_nDeviceAddress >> 24), static_cast<BYTE>(m_nDeviceAddress >> 16),
                              static_cast<BYTE>(m_nDeviceAddress >> 8), static_cast<BYTE>(m_nDeviceAddress)};
     if (!Cutlane::AcquireGrabber(address, m_Holder, this, &m_owner)) {
-        AddReportFromResource(30227, kFailure);
         m_Holder.Release();
-        return kCancelled;
+        return Refuse(30227);
     }
     // The drive's questions go to the manager while the task holds it.
     BurnerGrabberEx& drive = *m_Holder.grabber;
@@ -212,14 +218,10 @@ int TaskBurnCreatedTree::RefuseEmptyCompilation(FileTree& tree)
     if (m_bEraseOnly)
         return 0;
     const size_t items = m_bAudioCD ? TopLevelFiles(tree).size() : (HasItems(tree) ? 1 : 0);
-    if (items == 0) {
-        AddReportFromResource(IDS_NOTHING_TO_RECORD, kFailure);
-        return kCancelled;
-    }
-    if (items > kMaxAudioTracks) {
-        AddReportFromResource(IDS_TOO_MANY_AUDIO_TRACKS, kFailure);
-        return kCancelled;
-    }
+    if (items == 0)
+        return Refuse(IDS_NOTHING_TO_RECORD);
+    if (items > kMaxAudioTracks)
+        return Refuse(IDS_TOO_MANY_AUDIO_TRACKS);
     return 0;
 }
 
@@ -308,10 +310,8 @@ int TaskBurnCreatedTree::Write(FileTree& tree)
 
     const CString discAtOnce = LoadModuleString(30237);
     if (m_bAudioCD) {
-        if (mediaType > 3) {
-            AddReportFromResource(30309, kFailure);
-            return kCancelled;
-        }
+        if (mediaType > 3)
+            return Refuse(30309);
         const std::vector<CString> files = TopLevelFiles(tree);
         const bool discAtOnceAllowed = m_nPregap == 0 && m_nTrackCount != 1;
         if (discAtOnceAllowed && (discAtOnceRaw || discAtOncePQ)) {

@@ -15,7 +15,8 @@ public:
     TaskBurnCreatedTree();
     ~TaskBurnCreatedTree() override;
 
-    // 0 completed, 267014 cancelled, E_FAIL when a library error was left standing.
+    // 0 completed, 267014 cancelled by the user, E_FAIL when it failed: a
+    // refusal, a write the recorder refused or a library error left standing.
     int Execute() override;
 
     // Library events 11 and 12: the current task's percent.
@@ -45,7 +46,10 @@ private:
     int CheckDrive();
     // A preparing step's failure becomes a line; the task goes on.
     void ReportIfFailed(bool succeeded);
-    // A writing call's failure becomes a line; the task ends cancelled.
+    // A line of the string that ends the task failed.
+    int Refuse(UINT nID);
+    // A writing call's failure becomes a line; the task fails, or ends
+    // cancelled when the user's cancel stopped the call.
     int WriteFailed();
     int CloseSession();
     // No compilation to write, or more tracks than an audio CD holds.

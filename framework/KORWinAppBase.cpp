@@ -2,6 +2,7 @@
 
 #include "KORFileTool.h"
 #include "KorAppHelpers.h"
+#include "KorHandOverQueue.h"
 #include "KorInstanceName.h"
 #include "KorSplashWnd.h"
 #include "KorTrace.h"

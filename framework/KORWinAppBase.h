@@ -6,17 +6,22 @@
 
 #include <afxwin.h>
 
-#include <vector>
+#include <deque>
+#include <memory>
 
 #include "CutlaneTasks.h"
 #include "KORDeviceChangeHandler.h"
 #include "KORSubclassWnd.h"
 #include "KorAppContext.h"
 
+class CKorHandOverQueue;
 class CSplashThread;
 
 // Sent to the main window after an argument of a second instance was opened.
 #define WM_KOR_ACTIVATED (WM_USER + 150)
+// wParam of the activation message of a start that queued its argument; 0
+// names argument 1 of the shared command block.
+const WPARAM KOR_ACTIVATION_QUEUED = 1;
 
 class CKORWinAppBase : public CWinApp, public CKORSubclassWnd, public IKorAppContext
 {
@@ -50,20 +55,24 @@ public:
     virtual void OnOpenArgument(LPCSTR lpszArgument);
     // Asked for a /f start view that is not a known one; FALSE refuses the start.
     virtual BOOL AcceptStartView();
+    // Whether hand-overs can be acted on now: once the main window is up.
+    // Whoever ends what made them wait calls ActOnPendingActivations.
+    virtual bool IsReadyForHandOvers() const;
 
     // Parses the command line into m_cmdInfo and the shared command block.
     void ParseCommandLine();
     // The running instance's answer to the activation message of a second
-    // start. Without a main window (a question of the start is up) argument 1
-    // is kept until ActOnPendingActivations.
+    // start that handed its argument over in the shared command block.
     void OnActivation();
-    // Acts, in their order, on the arguments handed over before the main
-    // window existed; the application calls it once its main window is up.
+    // Acts, in their order, on the arguments handed over and not acted on
+    // yet, while IsReadyForHandOvers holds; the others wait for the next call.
     void ActOnPendingActivations();
-    // Answers the activation message (the first of a burst acts); FALSE for
-    // any other message. The main window calls it for a broadcast that a
-    // nested message loop dispatched past the application's filter.
-    BOOL HandleActivationMessage(UINT message);
+    // Answers the activation message; FALSE for any other message. Each
+    // queued argument is acted on once, whatever copies of the broadcast
+    // arrive; of the activations through the shared command block the first
+    // of a burst acts. The main window calls it for a broadcast that a nested
+    // message loop dispatched past the application's filter.
+    BOOL HandleActivationMessage(UINT message, WPARAM wParam);
     // Restores or shows the main window and brings it to the front.
     void RestoreMainWindow();
     // "Global\" (on NT 5 and later) + the product id in upper case + suffix,
@@ -131,8 +140,10 @@ public:
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;
-    // Argument 1 of the second starts that came before the main window.
-    std::vector<CString> m_PendingArguments;
+    // Argument 1 of the second starts, in their order, until acted on.
+    std::deque<CString> m_PendingArguments;
+    // The arguments that second starts queue for this instance; null before the start-up.
+    std::unique_ptr<CKorHandOverQueue> m_pHandOverQueue;
 
 protected:
     // The main window's messages once it is subclassed: size-move starts and
@@ -146,7 +157,12 @@ protected:
 private:
     // "close" closes the main window; another argument is opened.
     void ActOnArgument(const CString& argument);
+    // Moves the queued arguments behind the pending ones.
+    void TakeQueuedHandOvers();
     BOOL RunSingleInstanceRule();
+    // Queues this start's argument 1 for the running instance and tells it;
+    // a full queue refuses the hand-over with a message.
+    void HandOverToRunningInstance();
     BOOL TakeRegistryNames();
     void RunOnceSteps();
     void StartSplash();

@@ -2,6 +2,7 @@
 // answer to the activation message of a second start.
 #include "KORWinAppBase.h"
 
+#include "KorHandOverQueue.h"
 #include "KorSharedMem.h"
 
 #include <afxdisp.h>
@@ -27,7 +28,7 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
         m_bMainWndSubclassed = true;
     }
 
-    if (HandleActivationMessage(pMsg->message))
+    if (HandleActivationMessage(pMsg->message, pMsg->wParam))
         return TRUE;
 
     if (m_pProgressDlg != nullptr && pMsg->message == WM_SYSCOMMAND && (pMsg->wParam & 0xFFF0) == SC_RESTORE) {
@@ -42,13 +43,22 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
     return CWinApp::PreTranslateMessage(pMsg);
 }
 
-BOOL CKORWinAppBase::HandleActivationMessage(UINT message)
+BOOL CKORWinAppBase::HandleActivationMessage(UINT message, WPARAM wParam)
 {
-    // The broadcast reaches every top-level window of this instance: only
-    // the first of a burst acts. While the handler is busy the message goes
-    // to normal dispatch.
     UINT activation = KorGetActivationMessage();
-    if (activation == 0 || message != activation || g_activationBusy)
+    if (activation == 0 || message != activation)
+        return FALSE;
+    if (wParam == KOR_ACTIVATION_QUEUED && m_pHandOverQueue != nullptr && m_pHandOverQueue->IsOpen()) {
+        // The broadcast reaches every top-level window: the first copy takes
+        // the queued arguments, the others find none. While the handler is
+        // busy it acts on them after the current one.
+        TakeQueuedHandOvers();
+        ActOnPendingActivations();
+        return TRUE;
+    }
+    // Argument 1 of the shared command block: only the first of a burst
+    // acts. While the handler is busy the message goes to normal dispatch.
+    if (g_activationBusy)
         return FALSE;
     if (GetTickCount() - g_lastActivationTick > 1000)
         OnActivation();
@@ -58,26 +68,39 @@ BOOL CKORWinAppBase::HandleActivationMessage(UINT message)
 
 void CKORWinAppBase::OnActivation()
 {
-    g_activationBusy = true;
-    RestoreMainWindow();
-    CString argument = KorGetSharedArgument(1);
-    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) {
-        // A question of the start is up before the main window: the hand-over waits for the window.
-        if (!argument.IsEmpty())
-            m_PendingArguments.push_back(argument);
-    } else {
-        ActOnArgument(argument);
-    }
-    g_activationBusy = false;
+    m_PendingArguments.push_back(KorGetSharedArgument(1));
+    ActOnPendingActivations();
+}
+
+void CKORWinAppBase::TakeQueuedHandOvers()
+{
+    CString argument;
+    while (m_pHandOverQueue != nullptr && m_pHandOverQueue->Pop(argument))
+        m_PendingArguments.push_back(argument);
+}
+
+bool CKORWinAppBase::IsReadyForHandOvers() const
+{
+    // Before the main window a question of the start is up.
+    return m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr;
 }
 
 void CKORWinAppBase::ActOnPendingActivations()
 {
-    std::vector<CString> arguments;
-    arguments.swap(m_PendingArguments);
+    // Busy: the call that acts now takes the others after its current one.
+    if (g_activationBusy)
+        return;
     g_activationBusy = true;
-    for (const CString& argument : arguments)
+    for (;;) {
+        // Also those that came while the last one was acted on.
+        TakeQueuedHandOvers();
+        if (m_PendingArguments.empty() || !IsReadyForHandOvers())
+            break;
+        const CString argument = m_PendingArguments.front();
+        m_PendingArguments.pop_front();
+        RestoreMainWindow();
         ActOnArgument(argument);
+    }
     g_activationBusy = false;
 }
 

@@ -5,6 +5,7 @@
 #include "KORFontTool.h"
 #include "KORVersionResource.h"
 #include "KorAppHelpers.h"
+#include "KorHandOverQueue.h"
 #include "KorHandle.h"
 #include "KorProfileKeys.h"
 #include "KorProcessPath.h"
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// A second start's argument that the full queue refused.
+const UINT IDS_KOR_HAND_OVER_REFUSED = 30333;
 
 // Set by the main thread at the end of the first successful start-up; later
 // calls skip the one-time steps.
@@ -92,6 +96,8 @@ BOOL CKORWinAppBase::InitApplication()
         KorTrace(KORTRACE_STARTUP, "CKORWinAppBase::InitApplication(): enter(not init)\n");
         if (!AfxIsDLL())
             ParseCommandLine();
+        // Before the single-instance mutex: what a start queues meanwhile stays for this instance.
+        m_pHandOverQueue = std::make_unique<CKorHandOverQueue>(CKorHandOverQueue::NameOfProgram(m_strExePath));
     }
 
     if (!RunSingleInstanceRule())
@@ -155,10 +161,29 @@ BOOL CKORWinAppBase::RunSingleInstanceRule()
     if (!m_arrStartViews.IsEmpty() && !ContainsStartView(m_arrStartViews, m_nStartView) && !AcceptStartView())
         return FALSE;
     if (!KorCreateSingleInstanceMutex(name)) {
-        PostMessageA(HWND_BROADCAST, g_activationMessage, 0, 0);
+        HandOverToRunningInstance();
         return FALSE;
     }
     return TRUE;
+}
+
+void CKORWinAppBase::HandOverToRunningInstance()
+{
+    // Without the queue the running instance reads argument 1 from the shared command block.
+    if (m_pHandOverQueue == nullptr || !m_pHandOverQueue->IsOpen()) {
+        PostMessageA(HWND_BROADCAST, g_activationMessage, 0, 0);
+        return;
+    }
+    const CString argument = __argc > 1 ? __argv[1] : "";
+    if (m_pHandOverQueue->Push(argument)) {
+        PostMessageA(HWND_BROADCAST, g_activationMessage, KOR_ACTIVATION_QUEUED, 0);
+        return;
+    }
+    CString message;
+    AfxFormatString2(message, IDS_KOR_HAND_OVER_REFUSED, LoadModuleString(m_nAppTitleId), argument);
+    KorTrace(KORTRACE_ALL, "%s\n", static_cast<LPCSTR>(message));
+    if (!m_cmdInfo.m_bRunEmbedded && !m_cmdInfo.m_bRunAutomated)
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CKORWinAppBase::TakeRegistryNames()

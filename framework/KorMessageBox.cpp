@@ -5,12 +5,13 @@
 #include "KorProgramIcons.h"
 #include "KorTrace.h"
 
-#include <KorWindowUtils.h>
-
 #include <algorithm>
 #include <climits>
 
 namespace {
+
+// The message icons' size (res/make-pictures.sh).
+const int kIconSize = 32;
 
 // The window that owns a box: the active window, else the main window; its
 // top-level window's last active pop-up.
@@ -25,6 +26,14 @@ HWND SafeOwner(HWND& hTopLevel)
         hWnd = ::GetParent(hWnd);
     hTopLevel = hWnd;
     return hWnd != nullptr ? ::GetLastActivePopup(hWnd) : nullptr;
+}
+
+// The screen's work area.
+CRect WorkArea()
+{
+    CRect area(0, 0, 1024, 768);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 CRect ChildRect(CWnd* pParent, int nID)
@@ -116,6 +125,7 @@ BOOL CKorMessageBox::OnInitDialog()
     if (icon != 0) {
         const int header = GetBackgroundManager().GetHeaderHeight(nullptr);
         GetBackgroundManager().GetStyle().AddPngBitmap(icon, 22, header + 9, 0xFFFF00FF);
+        m_rectIcon = CRect(CPoint(22, header + 9), CSize(kIconSize, kIconSize));
     }
     if (HICON hSmall = CKorProgramIcons::GetFileIcon(true))
         SetIcon(hSmall, FALSE);
@@ -194,6 +204,8 @@ void CKorMessageBox::SetUpCheckBox()
 
 void CKorMessageBox::SizeToContent()
 {
+    // The box takes its content's size, also when that is smaller than its template.
+    ReleaseDesign();
     CWnd* pText = GetDlgItem(IDC_KOR_MB_TEXT);
     CWnd* pCheck = GetDlgItem(IDC_KOR_MB_CHECK);
     const bool hasCheck = m_Decoded.nCheckKind != KOR_CHECK_NONE;
@@ -213,21 +225,33 @@ void CKorMessageBox::SizeToContent()
         dc.SelectObject(pOld);
     }
 
+    const CRect workArea = WorkArea();
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    const CRect textRect = ChildRect(this, IDC_KOR_MB_TEXT);
+    // The frame, the icon's column and the margins beside the text.
+    const int besideText = window.Width() - textRect.Width();
+    const int frameHeight = window.Height() - client.Height();
+
     CFont* pOld = dc.SelectObject(pText->GetFont());
-    RECT workArea = {0, 0, 1024, 768};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    CRect measured(0, 0, (workArea.right - workArea.left) * 5 / 8, 0);
+    CRect measured(0, 0, std::min(workArea.Width() * 5 / 8, workArea.Width() - besideText), 0);
     UINT format = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_EDITCONTROL;
     if (GetExStyle() & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL))
         format |= DT_RTLREADING;
     dc.DrawText(m_strText, measured, format);
+    TEXTMETRIC metric = {};
+    dc.GetTextMetrics(&metric);
+    dc.SelectObject(pOld);
     int checkWidth = 0;
     if (hasCheck) {
         CString check;
         pCheck->GetWindowText(check);
+        check.Remove('&');
+        pOld = dc.SelectObject(pCheck->GetFont());
         checkWidth = dc.GetTextExtent(check).cx + ::GetSystemMetrics(SM_CXMENUCHECK) + 5;
+        dc.SelectObject(pOld);
     }
-    dc.SelectObject(pOld);
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof(metrics);
     ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
@@ -238,23 +262,35 @@ void CKorMessageBox::SizeToContent()
                              ::GetSystemMetrics(SM_CXSIZE) + 10;
     dc.SelectObject(pOld);
 
-    const CRect textRect = ChildRect(this, IDC_KOR_MB_TEXT);
     const CRect lineRect = ChildRect(this, IDC_KOR_MB_LINE);
     const CRect checkRect = ChildRect(this, IDC_KOR_MB_CHECK);
     const int band = 5 + lineRect.Height() + checkRect.Height();
-    const int content = KorMessageBoxContentWidth(measured.Width(), buttonWidths, checkWidth, captionWidth);
-    const int dW = KorMessageBoxWidthChange(content, textRect.Width());
-    int dH = measured.Height() - textRect.Height();
-    KorShiftChildWindows(this, dH, textRect.bottom - 1, FALSE);
-    pText->SetWindowPos(nullptr, 0, 0, textRect.Width() + dW, std::max<int>(measured.Height(), 1),
-                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!hasCheck)
-        dH -= band;
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width() + dW, window.Height() + dH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The template's rows under the text, the check box's band only when it shows.
+    const int below = client.bottom - textRect.bottom - (hasCheck ? 0 : band);
+    // A text shorter than the icon is centred beside it.
+    int textTop = textRect.top;
+    int textHeight = std::max<int>(measured.Height(), 1);
+    if (!m_rectIcon.IsRectEmpty() && textHeight < m_rectIcon.Height())
+        textTop = std::max<int>(textTop, m_rectIcon.top + (m_rectIcon.Height() - textHeight) / 2);
+    // A text taller than the work area scrolls in a box as tall as the work area.
+    const int maxTextHeight = std::max<int>(workArea.Height() - frameHeight - textTop - below, metric.tmHeight);
+    const bool scrolls = textHeight > maxTextHeight;
+    int textWidth = measured.Width();
+    if (scrolls) {
+        textHeight = maxTextHeight;
+        textWidth += ::GetSystemMetrics(SM_CXVSCROLL);
+    }
+    const int content = std::min(KorMessageBoxContentWidth(textWidth, buttonWidths, checkWidth, captionWidth),
+                                 workArea.Width() - besideText);
+    const int clientHeight = std::max<int>(textTop + textHeight, m_rectIcon.bottom) + below;
+    SetWindowPos(nullptr, 0, 0, besideText + content, frameHeight + clientHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect textPlace(textRect.left, textTop, textRect.left + content, textTop + textHeight);
+    if (scrolls)
+        MakeTextScroll(textPlace);
+    else
+        pText->MoveWindow(&textPlace);
 
-    CRect client;
     GetClientRect(&client);
     const int buttonBottom = client.bottom - 10 - (hasCheck ? band : 0);
     const std::vector<int> lefts = KorCentreButtonRow(buttonWidths, client.Width());
@@ -267,10 +303,28 @@ void CKorMessageBox::SizeToContent()
         const int bandTop = buttonBottom + 5;
         m_Line.SetWindowPos(nullptr, 10, bandTop, client.Width() - 20, lineRect.Height(),
                             SWP_NOZORDER | SWP_NOACTIVATE);
-        pCheck->SetWindowPos(nullptr, 10, bandTop + lineRect.Height(), std::max<int>(checkRect.Width(), checkWidth),
-                             checkRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        pCheck->SetWindowPos(nullptr, 10, bandTop + lineRect.Height(), checkWidth, checkRect.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
     }
     CenterWindow();
+}
+
+void CKorMessageBox::MakeTextScroll(const CRect& rect)
+{
+    // The edit control takes the static text's place; without it the static stays.
+    const HWND hStatic = GetDlgItem(IDC_KOR_MB_TEXT)->GetSafeHwnd();
+    if (!m_ScrollText.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, rect, this,
+                             IDC_KOR_MB_TEXT))
+        return;
+    ::SetWindowPos(m_ScrollText.GetSafeHwnd(), hStatic, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_ScrollText.SendMessage(WM_SETFONT, ::SendMessageA(hStatic, WM_GETFONT, 0, 0));
+    m_ScrollText.SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    ::DestroyWindow(hStatic);
+    // An edit control breaks lines only at CR LF.
+    CString text = m_strText;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    m_ScrollText.SetWindowText(text);
 }
 
 void CKorMessageBox::Answer(int nResult)

@@ -42,6 +42,7 @@ private:
     void SetUpButtons();
     void SetUpCheckBox();
     void SizeToContent();
+    void MakeTextScroll(const CRect& rect);
     void Answer(int nResult);
 
     CString m_strText;
@@ -52,4 +53,8 @@ private:
     CKORLabel m_Line;
     CKORSkinButton m_Buttons[6];
     CFont m_BoldFont;
+    // Where the icon is drawn; empty without an icon.
+    CRect m_rectIcon;
+    // Takes the text control's place when the text is taller than the screen.
+    CEdit m_ScrollText;
 };

@@ -137,12 +137,6 @@ CString KorGetAnswerName(int nResult, bool bBuiltIn)
     return caption;
 }
 
-int KorMessageBoxWidthChange(int contentWidth, int textControlWidth)
-{
-    const int change = contentWidth - textControlWidth;
-    return change < -200 ? -100 : change;
-}
-
 int KorMessageBoxContentWidth(int textWidth, const std::vector<int>& buttonWidths, int checkWidth, int captionWidth)
 {
     int buttons = std::accumulate(buttonWidths.begin(), buttonWidths.end(), 0) +

@@ -54,9 +54,6 @@ CString KorGetButtonCaption(bool bBuiltIn, int nResult);
 // The caption without "&"; for 0 "[Always Ask]".
 CString KorGetAnswerName(int nResult, bool bBuiltIn);
 
-// The dialog's width change for its content: the difference, but when the
-// box would become narrower by more than 200 it becomes narrower by 100.
-int KorMessageBoxWidthChange(int contentWidth, int textControlWidth);
 // The content width: the largest of the text, the buttons (each +6, +6),
 // the check box (text + check mark + 5) and the caption (text + icon + caption button + 10).
 int KorMessageBoxContentWidth(int textWidth, const std::vector<int>& buttonWidths, int checkWidth, int captionWidth);

@@ -5,6 +5,8 @@
 #include <KorDriveList.h>
 #include <KorTrace.h>
 
+#include <cstring>
+
 namespace {
 
 DWORD CurrentWriteSpeed(const BYTE address[4])
@@ -51,4 +53,21 @@ int BurnMediaTypeOfWriter(DWORD packedAddress)
     BYTE address[4];
     KorUnpackDeviceAddress(packedAddress, address);
     return Cutlane::g_Devices.GetMediaTypeOfDevice(address);
+}
+
+uint64_t BurnDiscCapacityOfWriter(DWORD packedAddress)
+{
+    if (packedAddress == KOR_NO_DEVICE)
+        return 0;
+    BYTE address[4];
+    KorUnpackDeviceAddress(packedAddress, address);
+    Cutlane::GrabberHolder holder;
+    if (!Cutlane::AcquireGrabber(address, holder, nullptr, nullptr))
+        return 0;
+    CutlaneLib::DiscInformation disc = {};
+    if (!holder.grabber->GetDiscInformation(&disc))
+        return 0;
+    uint32_t blocks = 0;
+    memcpy(&blocks, disc.bytes + CutlaneLib::DiscInformation::CAPACITY_BLOCKS, sizeof(blocks));
+    return static_cast<uint64_t>(blocks) * 2048;
 }

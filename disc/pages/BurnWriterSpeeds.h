@@ -1,11 +1,13 @@
 // The speed list of a writer chooser, shared by the recording page and its
 // settings dialog: the chosen writer's record from the device list and the
-// medium in it decide the entries.
+// medium in it decide the entries. Also the kind and room of that medium.
 #pragma once
 
 #include "BurnSpeedList.h"
 
 #include <afxwin.h>
+
+#include <cstdint>
 
 struct BurnWriterState
 {
@@ -20,3 +22,6 @@ struct BurnWriterState
 BurnWriterState FillBurnSpeedCombo(CComboBox& combo, DWORD packedAddress, BurnSpeedRule rule, LPCSTR source, int line);
 // The media type of the disc in the writer; 0 when it cannot be opened.
 int BurnMediaTypeOfWriter(DWORD packedAddress);
+// The bytes that the disc in the writer holds when empty, in 2048-byte
+// blocks; 0 when there is no disc or the writer does not tell.
+uint64_t BurnDiscCapacityOfWriter(DWORD packedAddress);

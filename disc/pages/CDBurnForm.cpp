@@ -77,6 +77,24 @@ CKORDeviceChangeHandler* DeviceChangeHandler()
     return app != nullptr ? &app->m_DeviceChangeHandler : nullptr;
 }
 
+bool HasEnded(int taskState)
+{
+    return taskState != KOR::TaskQueued && taskState != KOR::TaskRunning;
+}
+
+// The status line after a run, in the words that end the dialog's log:
+// only a completed task completed the recording.
+CString RunEndStatus(int taskState)
+{
+    if (taskState == KOR::TaskCompleted)
+        return LoadModuleString(IDS_CD_BURN_COMPLETED);
+    CString text;
+    text.Format(
+        LoadModuleString(taskState == KOR::TaskCancelled ? IDS_CD_BURN_TASK_CANCELLED : IDS_CD_BURN_TASK_FAILED),
+        LoadWithoutAmpersand(IDS_CD_BURN_RECORD_DISC).GetString());
+    return text;
+}
+
 }  // namespace
 
 CCDBurnForm::CCDBurnForm() : CWharfFormView(IDD_CD_BURN_FORM), m_tree(nullptr, nullptr)
@@ -103,6 +121,8 @@ void CCDBurnForm::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_CD_BURN_FILES_LABEL, m_filesLabel);
     DDX_Control(pDX, IDC_CD_BURN_SIZE_LABEL, m_sizeLabel);
     DDX_Control(pDX, IDC_CD_BURN_WRITER_LABEL, m_writerLabel);
+    DDX_Control(pDX, IDC_CD_BURN_SIZE, m_sizeText);
+    DDX_Control(pDX, IDC_CD_BURN_STATUS, m_statusText);
     DDX_Control(pDX, IDC_CD_BURN_AUDIO, m_audioButton);
     DDX_Control(pDX, IDC_CD_BURN_DATA, m_dataButton);
     DDX_Control(pDX, IDC_CD_BURN_EJECT, m_ejectButton);
@@ -126,6 +146,8 @@ void CCDBurnForm::OnInitialUpdate()
     StyleSectionCaption(m_sizeLabel, 0);
     StyleSectionCaption(m_writerLabel, IDP_CD_BURN_WRITER);
     StyleSectionCaption(m_formatLabel, IDP_CD_BURN_FORMAT);
+    m_sizeText.SetTransparent(TRUE);
+    m_statusText.SetTransparent(TRUE);
     if (CreateToolBarAtPlaceholder(&m_toolBar, this, IDC_CD_BURN_TOOLBAR, IDR_CD_BURN_TOOLBAR, 2, 2)) {
         InitList();
         RefreshList();
@@ -432,8 +454,10 @@ void CCDBurnForm::SetDiscBusy(bool bBusy)
 
 void CCDBurnForm::OnStart()
 {
+    // Beyond the gauge's scale, or beyond the disc that lies in the writer.
+    const uint64_t capacity = BurnDiscCapacityOfWriter(static_cast<DWORD>(m_driveDoc.m_nSource));
     BurnStartState state;
-    state.overCapacity = m_gauge.m_bOverCapacity;
+    state.overCapacity = m_gauge.m_bOverCapacity || (capacity != 0 && m_nTotalSize > capacity);
     state.rows = m_compilation.Count();
     state.anyFileExists = m_compilation.AnyExists();
     state.audioMode = IsAudioMode();
@@ -457,6 +481,7 @@ void CCDBurnForm::StartBurn()
 {
     m_bBusy = true;
     SetDlgItemText(IDC_CD_BURN_STATUS, LoadModuleString(IDS_CD_BURN_STARTING));
+    GetDlgItem(IDC_CD_BURN_STATUS)->ShowWindow(SW_SHOW);
     m_progress.SetPos(0);
     m_progress.SetWindowText("0 %");
     EnableRunControls(false);
@@ -525,11 +550,17 @@ void CCDBurnForm::AbandonStart()
     AfxMessageBox(IDS_CD_BURN_NOT_STARTED);
 }
 
-void CCDBurnForm::StopBurn()
+void CCDBurnForm::StopBurn(const CString& status)
 {
-    SetDlgItemText(IDC_CD_BURN_STATUS, LoadModuleString(IDS_CD_BURN_COMPLETED));
+    SetDlgItemText(IDC_CD_BURN_STATUS, status);
     m_bBusy = false;
     EnableRunControls(true);
+}
+
+CString CCDBurnForm::RunEndStatusNow() const
+{
+    // A task that never ran has failed.
+    return RunEndStatus(m_pTask != nullptr ? m_pTask->GetState() : KOR::TaskQueued);
 }
 
 void CCDBurnForm::CloseProgressDialog()
@@ -543,15 +574,19 @@ void CCDBurnForm::CloseProgressDialog()
 
 LRESULT CCDBurnForm::OnStopWriting(WPARAM, LPARAM)
 {
-    StopBurn();
+    // A recording that still runs is not over because the message says so.
+    if (m_pTask != nullptr && HasEnded(m_pTask->GetState()))
+        StopBurn(RunEndStatusNow());
     return 0;
 }
 
 LRESULT CCDBurnForm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KOR_TASKDLG_FINISHED) {
+        // The outcome is read before the dialog takes the task with it.
+        const CString status = RunEndStatusNow();
         CloseProgressDialog();
-        StopBurn();
+        StopBurn(status);
         SetDiscBusy(false);
         return 1;
     }

@@ -49,7 +49,6 @@ public:
     void RefreshList();
     void UpdateTotalSize();
     void DeleteSelected();
-    void StopBurn();
     // The settings dialog gets the page's choices; with OK the page takes the dialog's.
     void PrepareSettings(CDlgVurozA2CDBurnSettings& dialog);
     void ApplySettings(INT_PTR result, CDlgVurozA2CDBurnSettings& dialog);
@@ -104,6 +103,10 @@ private:
     void AbandonStart();
     void EnableRunControls(bool bEnable);
     void CloseProgressDialog();
+    // What the status line says of the run's task as it stands.
+    CString RunEndStatusNow() const;
+    // The end of a run: the status line, and the controls free again.
+    void StopBurn(const CString& status);
     bool IsDiscBusy() const;
     void SetDiscBusy(bool bBusy);
 
@@ -126,6 +129,9 @@ private:
     CKORLabel m_filesLabel;
     CKORLabel m_sizeLabel;
     CKORLabel m_writerLabel;
+    // Texts that change over the page's painted background.
+    CKORLabel m_sizeText;
+    CKORLabel m_statusText;
     CKORButton m_audioButton;
     CKORButton m_dataButton;
     CKORButton m_ejectButton;

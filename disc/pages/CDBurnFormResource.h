@@ -67,3 +67,6 @@
 #define IDS_CD_BURN_AUDIO_DESCRIPTION 2451
 #define IDS_CD_BURN_NOT_STARTED 2951
 #define IDS_CD_BURN_APP_TITLE 57344
+// The task manager's last lines of a run, "%s Failed!" and "%s Cancelled!" (framework strings).
+#define IDS_CD_BURN_TASK_FAILED 30232
+#define IDS_CD_BURN_TASK_CANCELLED 30249

@@ -20,17 +20,24 @@ bool KorFileFilterAccepts(LPCSTR filter, LPCSTR fileName)
 {
     CString patterns(filter);
     patterns.Trim();
+    patterns.MakeLower();
     if (patterns.IsEmpty())
         return true;
     const CString extension = LowerExtension(fileName);
     int nPos = 0;
     for (CString pattern = patterns.Tokenize(";", nPos); nPos >= 0; pattern = patterns.Tokenize(";", nPos)) {
         pattern.Trim();
-        const CString wanted = LowerExtension(pattern);
-        if (pattern == "*" || wanted == ".*")
+        if (pattern == "*")
             return true;
-        if (!extension.IsEmpty() && wanted == extension)
-            return true;
+        // "*.mp3", or extensions one after the other: ".wav.mp3".
+        pattern.TrimLeft('*');
+        int nDot = 0;
+        for (CString wanted = pattern.Tokenize(".", nDot); nDot >= 0; wanted = pattern.Tokenize(".", nDot)) {
+            if (wanted == "*")
+                return true;
+            if (!extension.IsEmpty() && "." + wanted == extension)
+                return true;
+        }
     }
     return false;
 }

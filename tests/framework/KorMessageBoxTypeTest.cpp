@@ -82,13 +82,6 @@ TEST(KorMessageBoxType, BuiltInCaptionsDifferFromTheStringTable)
     EXPECT_EQ(CString("[Always Ask]"), KorGetAnswerName(0, false));
 }
 
-TEST(KorMessageBoxType, AShortTextNarrowsTheBoxByAtMost100)
-{
-    EXPECT_EQ(-100, KorMessageBoxWidthChange(100, 520));
-    EXPECT_EQ(-200, KorMessageBoxWidthChange(320, 520));
-    EXPECT_EQ(80, KorMessageBoxWidthChange(600, 520));
-}
-
 TEST(KorMessageBoxType, TheContentIsAsWideAsItsWidestPart)
 {
     EXPECT_EQ(300, KorMessageBoxContentWidth(300, {60, 60}, 100, 120));

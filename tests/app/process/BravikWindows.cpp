@@ -63,6 +63,20 @@ BOOL CALLBACK FindPageByHeader(HWND hWnd, LPARAM lParam)
     return FALSE;
 }
 
+struct HeaderCount
+{
+    const std::string* header;
+    int count;
+};
+
+BOOL CALLBACK CountHeaders(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<HeaderCount*>(lParam);
+    if (GetDlgCtrlID(hWnd) == kHeaderId && *search->header == WindowText(hWnd))
+        ++search->count;
+    return TRUE;
+}
+
 struct TopLevelSearch
 {
     const std::string* caption;
@@ -161,8 +175,6 @@ bool StartedToAPage(ChildProcess& bravik)
 
 void CloseRunningInstance(ChildProcess& running)
 {
-    // Activations less than a second apart count once.
-    Sleep(1100);
     ChildProcess closer(BravikPath(), "close");
     EXPECT_NE(static_cast<DWORD>(STILL_ACTIVE), closer.WaitForExit(60000));
     EXPECT_EQ(0u, running.WaitForExit(60000));
@@ -197,6 +209,14 @@ bool OpenTaskFromPane(const std::string& header)
     return false;
 }
 
+int CountPagesWithHeader(const std::string& header)
+{
+    HeaderCount search = {&header, 0};
+    if (HWND hMain = MainWindow())
+        EnumChildWindows(hMain, CountHeaders, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
 HWND FindTopLevelWindow(const std::string& caption, DWORD processId)
 {
     TopLevelSearch search = {&caption, processId, nullptr};
@@ -220,12 +240,17 @@ std::string MessageBoxText(HWND hBox)
 
 std::string AnswerMessageBoxWithFirstButton()
 {
+    return AnswerMessageBoxWithButton(0);
+}
+
+std::string AnswerMessageBoxWithButton(int index)
+{
     HWND hBox = FindMessageBox();
     if (hBox == nullptr)
         return std::string();
     const std::string text = MessageBoxText(hBox);
-    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(kMessageBoxFirstButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, kMessageBoxFirstButton)));
+    const int button = kMessageBoxFirstButton + index;
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, button)));
     // Gone before the next box is looked for.
     WaitUntil([hBox] { return !IsWindow(hBox); }, 10000);
     return text;

@@ -25,6 +25,8 @@ HWND MainWindow();
 std::string ShownPage();
 // The window of the shown page whose header has the text, or null.
 HWND PageWithHeader(const std::string& header);
+// The pages, shown or hidden, whose header has the text.
+int CountPagesWithHeader(const std::string& header);
 // Starts Bravik and waits for its main window to show a page.
 bool StartedToAPage(ChildProcess& bravik);
 // Closed by a second start with "close"; its main window is gone afterwards.
@@ -41,5 +43,7 @@ HWND FindTopLevelWindow(const std::string& caption, DWORD processId);
 HWND FindMessageBox();
 std::string MessageBoxText(HWND hBox);
 std::string AnswerMessageBoxWithFirstButton();
+// The same with the button of the index (0 the first).
+std::string AnswerMessageBoxWithButton(int index);
 
 }  // namespace processtests

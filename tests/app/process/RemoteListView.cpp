@@ -60,6 +60,11 @@ int ListRowCount(HWND hList)
     return static_cast<int>(SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0));
 }
 
+int SelectedListRow(HWND hList)
+{
+    return static_cast<int>(SendMessageA(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
 std::string ListCellText(HWND hList, int row, int column)
 {
     RemoteBlock block(hList, sizeof(LVITEMA) + kTextRoom);

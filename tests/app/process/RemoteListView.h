@@ -10,6 +10,8 @@
 namespace processtests {
 
 int ListRowCount(HWND hList);
+// The first selected row, or -1.
+int SelectedListRow(HWND hList);
 std::string ListCellText(HWND hList, int row, int column);
 // The first column's texts of every row.
 std::vector<std::string> ListRowNames(HWND hList);

@@ -6,49 +6,19 @@
 
 #include "Cutlane.h"
 #include "KORVersionResource.h"
+#include "support/CdAudioCheck.h"
 #include "support/IsoImageCheck.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
-#include <sstream>
 #include <thread>
 
 using namespace CutlaneLib;
+using testsupport::CueTrack;
 using testsupport::FileExistsAt;
+using testsupport::ParseCueSheet;
 
 namespace {
-
-// "mm:ss:ff" in frames.
-unsigned CueFrames(const std::string& time)
-{
-    unsigned minutes = 0, seconds = 0, frames = 0;
-    sscanf(time.c_str(), "%u:%u:%u", &minutes, &seconds, &frames);
-    return (minutes * 60 + seconds) * 75 + frames;
-}
-
-struct CueTrack
-{
-    unsigned pregap = 0;  // frames
-    unsigned start = 0;   // frame of INDEX 01 in the bin
-};
-
-std::vector<CueTrack> ParseCue(const std::string& cue)
-{
-    std::vector<CueTrack> tracks;
-    std::istringstream lines(cue);
-    std::string word;
-    while (lines >> word) {
-        std::string value;
-        if (word == "TRACK") {
-            tracks.emplace_back();
-        } else if (word == "PREGAP" && lines >> value && !tracks.empty()) {
-            tracks.back().pregap = CueFrames(value);
-        } else if (word == "INDEX" && lines >> value && value == "01" && lines >> value && !tracks.empty()) {
-            tracks.back().start = CueFrames(value);
-        }
-    }
-    return tracks;
-}
 
 const char* const kDiscAtOnceRaw = "1:Using 'DiscAtOnce' mode for writing. (RawPW)";
 const char* const kDiscAtOncePQ = "1:Using 'DiscAtOnce' mode for writing. (PQ)";
@@ -138,7 +108,7 @@ TEST_F(BurnTask, ThreeWaveFilesBecomeAnAudioCdWithTheirLengths)
 
     ASSERT_EQ(0, Run(pTask)) << ::testing::PrintToString(Lines(pTask));
     EXPECT_TRUE(HasLine(pTask, kSessionAtOnce));
-    const std::vector<CueTrack> tracks = ParseCue(testsupport::ReadFileBytes(DiscFile(0, "disc.cue")));
+    const std::vector<CueTrack> tracks = ParseCueSheet(testsupport::ReadFileBytes(DiscFile(0, "disc.cue")));
     ASSERT_EQ(3u, tracks.size());
     const size_t binSectors = testsupport::ReadFileBytes(DiscFile(0, "disc.bin")).size() / 2352;
     for (size_t i = 0; i < 3; ++i) {
@@ -170,7 +140,7 @@ TEST_F(BurnTask, TheWriteModeFollowsTheDiscTheDriveAndThePregap)
         {true, "1111", 0, 1, MEDIA_CD_R, kSessionAtOnce, false, 0, "complete", 0},
         {true, "1000", 0, 1, MEDIA_CD_RW, kTrackAtOnce, true, 0, "complete", 0},
         {true, "1000", 3, 3, MEDIA_CD_R, kTrackAtOnce, true, 0, "complete", 150},
-        {true, "1111", 2, 3, MEDIA_DVD_RW, "3:Wrong disc type!", false, KOR::TaskCancelled, "blank", 0},
+        {true, "1111", 2, 3, MEDIA_DVD_RW, "3:Wrong disc type!", false, E_FAIL, "blank", 0},
         {false, "1111", 2, 0, MEDIA_CD_R, kDiscAtOnceRaw, false, 0, "complete", 0},
         {false, "1110", 2, 0, MEDIA_CD_R, kDiscAtOncePQ, false, 0, "complete", 0},
         {false, "1100", 2, 0, MEDIA_CD_R, kTrackAtOnce, true, 0, "complete", 0},
@@ -205,7 +175,7 @@ TEST_F(BurnTask, TheWriteModeFollowsTheDiscTheDriveAndThePregap)
         EXPECT_EQ(c.closed, HasLine(pTask, kClosing));
         EXPECT_EQ(c.status, DiscStatus(0));
         if (c.audio && c.state == 0) {
-            const std::vector<CueTrack> tracks = ParseCue(testsupport::ReadFileBytes(DiscFile(0, "disc.cue")));
+            const std::vector<CueTrack> tracks = ParseCueSheet(testsupport::ReadFileBytes(DiscFile(0, "disc.cue")));
             ASSERT_EQ(static_cast<size_t>(c.tracks), tracks.size());
             if (c.tracks > 1) {
                 EXPECT_EQ(c.trackPregap, tracks[1].pregap);
@@ -251,7 +221,7 @@ TEST_F(BurnTask, CompilationsThatCannotBeWrittenAreRefusedBeforeTheDriveIsTouche
         }
         ASSERT_EQ(S_OK, manager.Start());
         ASSERT_EQ(S_OK, manager.WaitForCompletion(60000));
-        EXPECT_EQ(KOR::TaskCancelled, pTask->GetState());
+        EXPECT_EQ(E_FAIL, pTask->GetState());
         const std::vector<std::string> lines = Lines(pTask);
         ASSERT_EQ(2u, lines.size()) << ::testing::PrintToString(lines);
         EXPECT_EQ(c.line, lines[1]);
@@ -331,7 +301,7 @@ TEST_F(BurnTask, AMissingWriterIsNotReady)
     auto* pTask = new TaskBurnCreatedTree;
     pTask->m_nDeviceAddress = 0x01000700;  // no recorder there
     ASSERT_EQ(S_OK, m_manager.AddTask(pTask, 100, "", ""));
-    EXPECT_EQ(KOR::TaskCancelled, Run(pTask));
+    EXPECT_EQ(E_FAIL, Run(pTask));
     EXPECT_EQ(std::vector<std::string>{"3:Unit is not ready!"}, Lines(pTask));
 }
 

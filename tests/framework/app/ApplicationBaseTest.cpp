@@ -1,6 +1,7 @@
 // The application base after its start-up: what the start-up set, the
 // command line, the activation hand-over, the message filter and F5.
 #include "AppTestApp.h"
+#include "KorHandOverQueue.h"
 #include "KorRegistry.h"
 #include "KorSharedMem.h"
 #include "KorTrace.h"
@@ -277,6 +278,60 @@ TEST_F(ApplicationActivation, AnActivationWhileTheHandlerIsBusyIsNotTakenAsOne)
     EXPECT_TRUE(Filter(KorGetActivationMessage()));
     EXPECT_FALSE(s_nestedResult);
     EXPECT_EQ(1u, theApp.openedArguments.size());
+}
+
+// Second starts queue their argument and broadcast the activation with
+// KOR_ACTIVATION_QUEUED; each copy of a broadcast reaches the filter.
+class QueuedActivation : public ApplicationMessages
+{
+public:
+    bool HandOver(LPCSTR argument) { return secondStarts.Push(argument); }
+    BOOL Broadcast() { return Filter(KorGetActivationMessage(), KOR_ACTIVATION_QUEUED); }
+
+protected:
+    CKorHandOverQueue secondStarts{CKorHandOverQueue::NameOfProgram(theApp.m_strExePath)};
+};
+
+TEST_F(QueuedActivation, StartsCloseTogetherAreEachActedOnInTheirOrder)
+{
+    ASSERT_TRUE(HandOver("first.pls"));
+    EXPECT_TRUE(Broadcast());
+    ASSERT_TRUE(HandOver("second.pls"));
+    ASSERT_TRUE(HandOver("Close"));
+    // The copies of one broadcast: the first takes what is queued, the others find nothing.
+    for (int copy = 0; copy < 3; ++copy)
+        EXPECT_TRUE(Broadcast());
+    PumpPending();
+    EXPECT_EQ((std::vector<std::string>{"first.pls", "second.pls"}), theApp.openedArguments);
+    EXPECT_EQ(2, mainWnd.activated);
+    EXPECT_EQ(1, mainWnd.closes);
+}
+
+TEST_F(QueuedActivation, AHandOverWhileTheHandlerIsBusyIsActedOnAfterTheCurrentOne)
+{
+    static QueuedActivation* s_test = nullptr;
+    s_test = this;
+    theApp.onOpen = [](CAppTestApp& app) {
+        if (app.openedArguments.size() == 1 && s_test->HandOver("during.pls"))
+            s_test->Broadcast();
+    };
+    ASSERT_TRUE(HandOver("first.pls"));
+    EXPECT_TRUE(Broadcast());
+    EXPECT_EQ((std::vector<std::string>{"first.pls", "during.pls"}), theApp.openedArguments);
+}
+
+TEST_F(QueuedActivation, HandOversBeforeTheMainWindowWaitForIt)
+{
+    theApp.m_pMainWnd = nullptr;
+    ASSERT_TRUE(HandOver("first.pls"));
+    EXPECT_TRUE(Broadcast());
+    // A start whose broadcast came before any window of this instance.
+    ASSERT_TRUE(HandOver("second.pls"));
+    EXPECT_TRUE(theApp.openedArguments.empty());
+
+    theApp.m_pMainWnd = &mainWnd;
+    theApp.ActOnPendingActivations();
+    EXPECT_EQ((std::vector<std::string>{"first.pls", "second.pls"}), theApp.openedArguments);
 }
 
 TEST_F(ApplicationMessages, WithTheFilterOffEveryMessageIsDropped)

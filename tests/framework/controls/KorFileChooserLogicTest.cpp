@@ -37,6 +37,14 @@ TEST(KorFileFilterAccepts, WholeExtensionsOfThePatternsPass)
         {"*.mp3; *.wav ", "c.wav", true},
         {"*.*", "noext", true},
         {"*", "a.txt", true},
+        {".wav.mp3.wmv.wma.asf", "a.mp3", true},
+        {".wav.mp3.wmv.wma.asf", "b.WAV", true},
+        {".wav.mp3.wmv.wma.asf", "c.asf", true},
+        {".wav.mp3.wmv.wma.asf", "d.mp", false},
+        {".wav.mp3.wmv.wma.asf", "e.wm", false},
+        {".wav.mp3.wmv.wma.asf", "noext", false},
+        {".dvr-ms.asf.avi", "f.DVR-MS", true},
+        {".mpc.mp+.m4a", "g.mp+", true},
     };
     for (const FilterCase& c : cases)
         EXPECT_EQ(c.passes, KorFileFilterAccepts(c.filter, c.name)) << c.filter << " / " << c.name;

@@ -2,6 +2,7 @@
 // the first and ends; "close" ends the first. F5 in the running instance
 // makes the device lists rescan.
 #include "ChildProcess.h"
+#include "KorHandOverQueue.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,18 +56,16 @@ TEST(SingleInstance, LaterStartsHandOverTheirArgumentAndCloseEndsTheRunningInsta
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitUntil([] { return LogContains("Disc device scan 1 finished"); }, 20000));
 
-    // Activations less than a second apart count once: wait between starts.
+    // Starts one right after the other: each hand-over is acted on.
     ChildProcess second(DemoPath(), "\"C:\\Music\\some playlist.pls\"");
     EXPECT_EQ(kRefused, second.WaitForExit(10000));
     EXPECT_TRUE(WaitUntil([] { return LogContains("Argument handed over: C:\\Music\\some playlist.pls"); }, 10000));
-    Sleep(1100);
 
     // A file whose name contains "close" is a file like any other.
     ChildProcess third(DemoPath(), "enclosed.pls");
     EXPECT_EQ(kRefused, third.WaitForExit(10000));
     EXPECT_TRUE(WaitUntil([] { return LogContains("Argument handed over: enclosed.pls"); }, 10000));
     EXPECT_EQ(kNoExit, first.WaitForExit(0));
-    Sleep(1100);
 
     // F5 in the running instance: every observer hears that the devices changed,
     // and the disc device list scans again.
@@ -75,6 +74,65 @@ TEST(SingleInstance, LaterStartsHandOverTheirArgumentAndCloseEndsTheRunningInsta
     EXPECT_TRUE(WaitUntil([] { return LogContains("Disc device scan 2 finished"); }, 10000));
 
     ChildProcess closer(DemoPath(), "CLOSE");
+    EXPECT_EQ(kRefused, closer.WaitForExit(10000));
+    EXPECT_EQ(0u, first.WaitForExit(10000));
+}
+
+// The framework's message box: its text and its first button.
+const int kMessageBoxText = 50041;
+const int kMessageBoxFirstButton = 50035;
+
+BOOL CALLBACK FindMessageBoxProc(HWND hWnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hWnd) || GetDlgItem(hWnd, kMessageBoxText) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+HWND FindMessageBox()
+{
+    HWND hBox = nullptr;
+    EnumWindows(FindMessageBoxProc, reinterpret_cast<LPARAM>(&hBox));
+    return hBox;
+}
+
+TEST(SingleInstance, AStartThatFindsTheHandOverQueueFullSaysSoAndWhatWaitsIsKept)
+{
+    ASSERT_EQ(nullptr, DemoWindow()) << "another demo instance runs";
+    ChildProcess first(DemoPath(), "");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([] { return LogContains("Disc device scan 1 finished"); }, 20000));
+
+    // Starts whose broadcasts have not reached the running instance yet.
+    CKorHandOverQueue queue(CKorHandOverQueue::NameOfProgram(DemoPath()));
+    ASSERT_TRUE(queue.IsOpen());
+    for (int i = 0; i < CKorHandOverQueue::kCapacity; ++i)
+        ASSERT_TRUE(queue.Push("waiting" + CString(std::to_string(i).c_str()) + ".pls"));
+
+    ChildProcess refused(DemoPath(), "\"one too many.pls\"");
+    HWND hBox = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox()) != nullptr; }, 20000));
+    char text[512] = {};
+    GetDlgItemTextA(hBox, kMessageBoxText, text, sizeof(text));
+    EXPECT_NE(nullptr, strstr(text, "\"one too many.pls\"")) << text;
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(kMessageBoxFirstButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hBox, kMessageBoxFirstButton)));
+    EXPECT_EQ(kRefused, refused.WaitForExit(10000));
+
+    // Their broadcasts arrive: every waiting argument is acted on, in its order.
+    const UINT activation = RegisterWindowMessageA("frameworkdemo.exe_activation_message");
+    PostMessageA(HWND_BROADCAST, activation, 1, 0);
+    const std::string last = "Argument handed over: waiting" + std::to_string(CKorHandOverQueue::kCapacity - 1);
+    EXPECT_TRUE(WaitUntil([&] { return LogContains(last); }, 10000));
+    std::string::size_type at = 0;
+    for (int i = 0; i < CKorHandOverQueue::kCapacity; ++i) {
+        at = DemoLog().find("Argument handed over: waiting" + std::to_string(i) + ".pls", at);
+        EXPECT_NE(std::string::npos, at) << i;
+    }
+    EXPECT_FALSE(LogContains("one too many"));
+
+    ChildProcess closer(DemoPath(), "close");
     EXPECT_EQ(kRefused, closer.WaitForExit(10000));
     EXPECT_EQ(0u, first.WaitForExit(10000));
 }

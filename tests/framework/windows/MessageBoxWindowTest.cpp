@@ -1,6 +1,7 @@
 // The framework's message box on the screen, answered by the test: its
 // buttons, check box and remembered answer.
 #include "KorMessageBox.h"
+#include "MessageBoxDriver.h"
 #include "ScreenPicture.h"
 #include "WindowTestApp.h"
 #include "WindowTestIds.h"
@@ -11,44 +12,10 @@
 
 namespace {
 
-// Runs inside the box's modal loop once the box is up.
-std::function<void(HWND)> g_answer;
-
-BOOL CALLBACK TakeTheBox(HWND hWnd, LPARAM lParam)
+// Shows a box through the application and answers it.
+int AskAndAnswer(UINT nID, UINT nType, const std::function<void(HWND)>& answer)
 {
-    if (GetDlgItem(hWnd, IDC_KOR_MB_TEXT) != nullptr && IsWindowVisible(hWnd)) {
-        *reinterpret_cast<HWND*>(lParam) = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindBox()
-{
-    HWND hBox = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &TakeTheBox, reinterpret_cast<LPARAM>(&hBox));
-    return hBox;
-}
-
-void CALLBACK AnswerWhenShown(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND hBox = FindBox();
-    if (hBox == nullptr)
-        return;
-    KillTimer(nullptr, id);
-    // Let it paint before it is looked at.
-    PumpMessagesFor(800);
-    g_answer(hBox);
-}
-
-// Shows a box through the application and answers it with g_answer.
-int AskAndAnswer(UINT nID, UINT nType, std::function<void(HWND)> answer)
-{
-    g_answer = std::move(answer);
-    UINT_PTR timer = SetTimer(nullptr, 0, 100, &AnswerWhenShown);
-    int result = AfxMessageBox(nID, nType);
-    KillTimer(nullptr, timer);
-    return result;
+    return ShowAndAnswer([&] { return AfxMessageBox(nID, nType); }, &IsKorMessageBox, answer);
 }
 
 CString ButtonText(HWND hBox, int index)
@@ -68,11 +35,6 @@ int CountBlue(const testsupport::Canvas& shot, int left, int top, int right, int
             count += GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > GetGValue(c) + 20 ? 1 : 0;
         }
     return count;
-}
-
-void Click(HWND hBox, int nID)
-{
-    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, nID)));
 }
 
 TEST(MessageBoxWindow, AYesNoBoxWithTheAskBoxIsAnsweredAndTheAnswerRemembered)

@@ -3,10 +3,9 @@
 // disc.bin is compared with ffmpeg's own decode of the source to CD audio.
 #include "LibraryFixture.h"
 
+#include "support/CdAudioCheck.h"
 #include "support/NativeTool.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,27 +27,6 @@ const std::string kPicture = "-f lavfi -i testsrc=size=160x120:rate=25:d=1.5";
 int RunFfmpeg(const std::string& arguments, std::string& output)
 {
     return testsupport::RunNativeTool("ffmpeg -v error -nostdin -y " + arguments, output);
-}
-
-std::vector<int16_t> SamplesOf(const std::string& bytes)
-{
-    std::vector<int16_t> samples(bytes.size() / 2);
-    memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-// The RMS of the difference over the RMS of the reference, where the two overlap.
-double DifferenceRatio(const std::vector<int16_t>& track, const std::vector<int16_t>& reference)
-{
-    const size_t count = std::min(track.size(), reference.size());
-    double difference = 0;
-    double level = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const double d = static_cast<double>(track[i]) - reference[i];
-        difference += d * d;
-        level += static_cast<double>(reference[i]) * reference[i];
-    }
-    return level > 0 ? std::sqrt(difference / level) : INFINITY;
 }
 
 }  // namespace
@@ -112,7 +90,7 @@ TEST_F(DecodedTracks, ATrackIsTheSoundOfAnyFileThePageOffers)
         EXPECT_EQ((size + kSector - 1) / kSector * kSector, bin.size());
         const long long sectors = static_cast<long long>(bin.size() / kSector);
         EXPECT_NEAR(static_cast<double>((reference.size() + kSector - 1) / kSector), static_cast<double>(sectors), 1);
-        EXPECT_LT(DifferenceRatio(SamplesOf(bin.substr(0, size)), SamplesOf(reference)), 0.05);
+        EXPECT_LT(testsupport::PcmDifferenceRatio(bin.substr(0, size), reference), 0.05);
     }
 }
 

@@ -2,9 +2,28 @@
 
 #include "CutlaneDevices.h"
 
+#include <BCGToolBar.h>
 #include <Cutlane.h>
+#include <KorDriveList.h>
 
 #include <shlwapi.h>
+
+#include <vector>
+
+namespace {
+
+// The pixels of a rectangle of the frame's window, as the screen shows them.
+std::vector<COLORREF> PixelsOf(CWnd& frame, const CRect& rect)
+{
+    CWindowDC dc(&frame);
+    std::vector<COLORREF> pixels;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+}  // namespace
 
 void BurnPageTest::SetUp()
 {
@@ -58,6 +77,28 @@ void BurnPageTest::ChooseWriter(int row)
                       reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
 }
 
+int BurnPageTest::WriterRow(const BYTE address[4])
+{
+    CComboBox& combo = Combo(IDC_CD_BURN_DRIVE);
+    for (int row = 0; row < combo.GetCount(); ++row)
+        if (static_cast<DWORD>(combo.GetItemData(row)) == KorPackDeviceAddress(address))
+            return row;
+    return -1;
+}
+
+void BurnPageTest::PressToolbarButton(UINT command)
+{
+    auto* bar = dynamic_cast<CBCGToolBar*>(page->GetDlgItem(IDC_CD_BURN_TOOLBAR));
+    ASSERT_NE(nullptr, bar);
+    const int index = bar->CommandToIndex(command);
+    ASSERT_GE(index, 0);
+    CRect rect;
+    bar->GetItemRect(index, &rect);
+    const LPARAM centre = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    bar->SendMessage(WM_LBUTTONUP, 0, centre);
+}
+
 std::string BurnPageTest::SpeedLabels(CComboBox& combo)
 {
     std::string text;
@@ -93,4 +134,16 @@ void BurnPageTest::SelectRows(std::initializer_list<int> rows)
         list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     if (rows.size() > 0)
         list.SendMessage(LVM_SETSELECTIONMARK, 0, *rows.begin());
+}
+
+void BurnPageTest::ExpectDrawnAsAfresh(UINT id)
+{
+    Pump();
+    CRect rect, origin;
+    page->GetDlgItem(id)->GetWindowRect(&rect);
+    frame.GetWindowRect(&origin);
+    rect.OffsetRect(-origin.TopLeft());
+    const std::vector<COLORREF> shown = PixelsOf(frame, rect);
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_TRUE(shown == PixelsOf(frame, rect)) << "control " << id;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class BurnPageTestApp : public PageTestApp, public IDiscPageHost
@@ -35,12 +36,24 @@ public:
         switchedTo = nView;
         return S_OK;
     }
+    // The box is seen by onMessage before it is answered.
+    int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override
+    {
+        if (onMessage)
+            onMessage(lpszPrompt);
+        return PageTestApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
+    }
 
     bool discBusy = false;
     bool useBUP = true;
     int pregap = 2;
     int switchedTo = -1;
+    std::function<void(LPCSTR)> onMessage;
 };
+
+// The recorders' SCSI addresses.
+constexpr BYTE kCdRecorder[4] = {1, 0, 0, 0};
+constexpr BYTE kDvdRecorder[4] = {1, 0, 1, 0};
 
 class BurnPageTest : public testing::Test
 {
@@ -59,6 +72,12 @@ protected:
     void Click(UINT id) { page->GetDlgItem(id)->SendMessage(BM_CLICK); }
     void Command(UINT id) { page->SendMessage(WM_COMMAND, id); }
     void ChooseWriter(int row);
+    // The writer combo's row of the recorder at the address; -1 when none.
+    int WriterRow(const BYTE address[4]);
+    // A click on the toolbar's button of the command, as the mouse gives it.
+    void PressToolbarButton(UINT command);
+    // The control's place shows what a fresh paint of the whole page shows there.
+    void ExpectDrawnAsAfresh(UINT id);
     // The texts of the speed combo, blank-separated.
     std::string SpeedLabels(CComboBox& combo);
     // The file names of the compilation, blank-separated.

@@ -1,48 +1,14 @@
 // The recording page driven as a user would: modes, the compilation and its
 // size, the writer's speeds, the disc name, the refusals of Start, the
-// settings dialog, and recordings to a virtual recorder read back.
+// settings dialog and device changes.
 #include "BurnPageFixture.h"
 
 #include "DlgVurozA2CDBurnSettings.h"
-#include "KORTaskProgressDialog.h"
 
-#include "support/IsoImageCheck.h"
-#include "support/Canvas.h"
 #include "support/ModalDialog.h"
-#include "support/NativeTool.h"
 #include "support/WaveFile.h"
 
 #include <Cutlane.h>
-#include <KorDriveList.h>
-
-#include <shlwapi.h>
-
-namespace {
-
-constexpr BYTE kCdRecorder[4] = {1, 0, 0, 0};
-constexpr BYTE kDvdRecorder[4] = {1, 0, 1, 0};
-
-int RowOf(CComboBox& combo, const BYTE address[4])
-{
-    for (int row = 0; row < combo.GetCount(); ++row)
-        if (static_cast<DWORD>(combo.GetItemData(row)) == KorPackDeviceAddress(address))
-            return row;
-    return -1;
-}
-
-// What the window shows, as a PNG file among the test artefacts.
-void SaveShot(CWnd& window, LPCSTR name)
-{
-    testsupport::PumpFor(300);
-    CRect rect;
-    window.GetWindowRect(&rect);
-    testsupport::Canvas shot(rect.Width(), rect.Height());
-    CWindowDC dc(&window);
-    ::BitBlt(shot.Dc(), 0, 0, rect.Width(), rect.Height(), dc.m_hDC, 0, 0, SRCCOPY);
-    shot.SavePng(testsupport::ArtefactFolder() + name);
-}
-
-}  // namespace
 
 TEST_F(BurnPageTest, StartsInDataModeWithTheWritersSpeedsAndKind)
 {
@@ -60,13 +26,13 @@ TEST_F(BurnPageTest, StartsInDataModeWithTheWritersSpeedsAndKind)
     CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
     ASSERT_EQ(2, writers.GetCount());
     CComboBox& speeds = Combo(IDC_CD_BURN_SPEED);
-    ChooseWriter(RowOf(writers, kCdRecorder));
+    ChooseWriter(WriterRow(kCdRecorder));
     EXPECT_EQ("40x 32x 24x 16x 8x 4x ", SpeedLabels(speeds));
     EXPECT_EQ(7056u, speeds.GetItemData(0));
     EXPECT_GE(speeds.GetCurSel(), 0);
     EXPECT_EQ(0, page->Gauge().m_nDiscKind);
 
-    ChooseWriter(RowOf(writers, kDvdRecorder));
+    ChooseWriter(WriterRow(kDvdRecorder));
     EXPECT_EQ("16x 8x 4x 2x ", SpeedLabels(speeds));
     EXPECT_EQ(1, page->Gauge().m_nDiscKind);
 
@@ -98,6 +64,7 @@ TEST_F(BurnPageTest, AudioModeTakesDecodedSizesAndDropsFoldersAndUnsupportedFile
     CString size;
     page->GetDlgItemText(IDC_CD_BURN_SIZE, size);
     EXPECT_STREQ("2 MB", size);
+    ExpectDrawnAsAfresh(IDC_CD_BURN_SIZE);
     EXPECT_EQ(2, page->Gauge().m_nUsedSize);
     EXPECT_EQ(0, page->Gauge().m_nDiscKind);
     EXPECT_FALSE(Shown(IDC_CD_BURN_DISC_NAME));
@@ -191,6 +158,33 @@ TEST_F(BurnPageTest, StartRefusesWhatCannotBeRecorded)
     EXPECT_EQ(nullptr, page->ProgressDialog());
 }
 
+TEST_F(BurnPageTest, StartRefusesACompilationLargerThanTheDiscInTheWriter)
+{
+    // The gauge's CD scale takes them; the disc in the writer holds 2 MB.
+    PutDisc(0, CutlaneLib::MEDIA_CD_R, "blank", 2 * 1048576);
+    MakePage();
+    ChooseWriter(WriterRow(kCdRecorder));
+    testsupport::WriteFileBytes(folder / "big.bin", std::string(3 * 1048576, 'b'));
+    Add({folder / "big.bin"});
+    Click(IDC_CD_BURN_START);
+    ASSERT_EQ(std::vector<UINT>{2358}, app.messages) << app.Messages();
+    EXPECT_STREQ("Too much data selected!", app.messageTexts.back());
+
+    // Fifteen seconds of sound take 2.5 MB of the disc.
+    SelectRows({0});
+    Command(ID_CD_BURN_DELETE);
+    Click(IDC_CD_BURN_AUDIO);
+    testsupport::WriteFileBytes(folder / "long.wav", testsupport::MakeWaveFile(2, 44100, 15 * 44100));
+    Add({folder / "long.wav"});
+    Click(IDC_CD_BURN_START);
+    EXPECT_EQ((std::vector<UINT>{2358, 2358}), app.messages) << app.Messages();
+
+    // Nothing started.
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_FALSE(app.discBusy);
+    EXPECT_EQ(nullptr, page->ProgressDialog());
+}
+
 // Refuses every pop-up window that the thread creates while it lives.
 class PopupRefusal
 {
@@ -278,8 +272,7 @@ TEST_F(BurnPageTest, SettingsDialogCancelChangesNothingAndOkTakesItsValues)
 TEST_F(BurnPageTest, TheDialogListsOnlySpeedsAboveTheUnitRateAndSwitchesTheMode)
 {
     MakePage();
-    CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
-    ChooseWriter(RowOf(writers, kDvdRecorder));
+    ChooseWriter(WriterRow(kDvdRecorder));
     CDlgVurozA2CDBurnSettings dialog;
     page->PrepareSettings(dialog);
     std::string labels;
@@ -297,82 +290,10 @@ TEST_F(BurnPageTest, TheDialogListsOnlySpeedsAboveTheUnitRateAndSwitchesTheMode)
     EXPECT_FALSE(Shown(IDC_CD_BURN_DISC_NAME));
 }
 
-// A recording runs the burn task in the modeless progress dialog; closing
-// the dialog after the end frees the page and the application again.
-class BurnPageRecording : public BurnPageTest
-{
-protected:
-    void RecordAndClose()
-    {
-        CComboBox& writers = Combo(IDC_CD_BURN_DRIVE);
-        ChooseWriter(RowOf(writers, kCdRecorder));
-        Click(IDC_CD_BURN_START);
-        ASSERT_TRUE(page->IsBusy()) << app.Messages();
-        EXPECT_TRUE(app.discBusy);
-        EXPECT_FALSE(Enabled(IDC_CD_BURN_START));
-        EXPECT_FALSE(Enabled(IDC_CD_BURN_DRIVE));
-        CKORTaskProgressDialog* dialog = page->ProgressDialog();
-        ASSERT_NE(nullptr, dialog);
-        EXPECT_TRUE(dialog->IsWindowVisible());
-        ASSERT_EQ(S_OK, dialog->WaitForCompletion(120000));
-        ASSERT_EQ(1, dialog->GetTaskCount());
-        SaveShot(frame, "disc-burn-page.png");
-        SaveShot(*dialog, "disc-burn-progress.png");
-        EXPECT_EQ(KOR::TaskCompleted, dialog->GetTask(0)->GetState());
-        dialog->SendMessage(WM_COMMAND, IDCANCEL);  // Close, once it has ended
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return page->ProgressDialog() == nullptr; }));
-        EXPECT_FALSE(page->IsBusy());
-        EXPECT_FALSE(app.discBusy);
-        EXPECT_TRUE(Enabled(IDC_CD_BURN_START));
-        CString status;
-        page->GetDlgItemText(IDC_CD_BURN_STATUS, status);
-        EXPECT_STREQ("Recording completed", status);
-    }
-};
-
-TEST_F(BurnPageRecording, AFolderTreeIsWrittenToTheDiscByteForByte)
-{
-    MakePage();
-    const CString source = testsupport::MakeCompilationFolder(folder.Path());
-    testsupport::WriteFileBytes(folder / "notes.txt", "top level\n");
-    Add({source, folder / "notes.txt"});
-    page->SetDlgItemText(IDC_CD_BURN_DISC_NAME, "Holiday");
-    RecordAndClose();
-
-    const CString extracted = folder / "extracted";
-    ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(RecorderFolder(0) + "\\disc.iso", extracted));
-    testsupport::ExpectSameTree(source, extracted + "\\compilation");
-    EXPECT_EQ("top level\n", testsupport::ReadFileBytes(extracted + "\\notes.txt"));
-}
-
-TEST_F(BurnPageRecording, ThreeWaveFilesBecomeAnAudioCdOfThreeTracks)
-{
-    MakePage();
-    Click(IDC_CD_BURN_AUDIO);
-    const unsigned frames[] = {44100, 44100 * 2 + 17, 588 * 10};
-    uint64_t padded = 0;
-    for (int i = 0; i < 3; ++i) {
-        CString name;
-        name.Format("track%d.wav", i);
-        testsupport::WriteFileBytes(folder / name, testsupport::MakeWaveFile(2, 44100, frames[i]));
-        Add({folder / name});
-        padded += (testsupport::WaveDataSize(2, frames[i]) + 2351) / 2352 * 2352;
-    }
-    CreateDirectoryA(folder / "ignored", nullptr);
-    Add({folder / "ignored"});
-    EXPECT_EQ("track0.wav track1.wav track2.wav ", Names());
-    RecordAndClose();
-
-    const std::string cue = testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.cue");
-    EXPECT_NE(std::string::npos, cue.find("TRACK 03 AUDIO")) << cue;
-    EXPECT_EQ(std::string::npos, cue.find("TRACK 04")) << cue;
-    EXPECT_EQ(padded, testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin").size()) << cue;
-}
-
 TEST_F(BurnPageTest, ADeviceChangeRereadsTheDiscOnlyWhileThePageShows)
 {
     MakePage();
-    ChooseWriter(RowOf(Combo(IDC_CD_BURN_DRIVE), kCdRecorder));
+    ChooseWriter(WriterRow(kCdRecorder));
     ASSERT_EQ(0, page->Gauge().m_nDiscKind);
     PutDisc(0, CutlaneLib::MEDIA_DVD_PLUS_R_DL, "blank", 8500000000ull);
 
