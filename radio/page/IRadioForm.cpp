@@ -196,7 +196,11 @@ void CIRadioForm::OnInitialUpdate()
     if (m_Settings.m_nStartWithLastSettings)
         m_ListCtrl.SelectUrl(m_Settings.m_strSelectedURL);
 
-    m_pScheduledStation = m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
+    // The schedule's station is looked up in the whole list: the favourites
+    // view may hide it. A station no longer listed is no longer scheduled.
+    m_pScheduledStation = GetStationList() ? GetStationList()->FindByUrl(m_Schedule.m_strURL) : nullptr;
+    if (!m_pScheduledStation)
+        m_Schedule.m_strURL.Empty();
     ShowSchedule();
     m_FilterLabel.SetText(m_Filter.FilterDescription(), TRUE);
     SetPlayingStation(nullptr);
@@ -393,7 +397,7 @@ void CIRadioForm::OnDeleteStation()
                 return;
             m_History.erase(std::remove(m_History.begin(), m_History.end(), entry), m_History.end());
             if (m_pScheduledStation == entry)
-                m_pScheduledStation = nullptr;
+                UnscheduleStation();
             deleted = true;
         }
         row = m_ListCtrl.GetNextItem(deleted ? row - 1 : row, LVNI_SELECTED);
@@ -499,12 +503,19 @@ void CIRadioForm::OnChangeSchedule()
     if (dialog.DoModal() == IDOK) {
         ShowSchedule();
         // The station the dialog chose is taken, not kept: the schedule outlives the entries.
-        StationEntry* chosen = m_Schedule.m_pStation;
+        m_pScheduledStation = m_Schedule.m_pStation;
         m_Schedule.m_pStation = nullptr;
-        m_pScheduledStation = chosen ? chosen : m_ListCtrl.FindEntryByUrl(m_Schedule.m_strURL);
         m_StoppedScheduleStart = COleDateTime();
     }
     CheckSchedule();
+}
+
+void CIRadioForm::UnscheduleStation()
+{
+    m_pScheduledStation = nullptr;
+    m_Schedule.m_strURL.Empty();
+    m_Schedule.Save();
+    ShowSchedule();
 }
 
 void CIRadioForm::OnMore()

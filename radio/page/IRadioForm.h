@@ -227,6 +227,9 @@ private:
     void ShowSchedule();
     // Ends a running quick recording's count-down once it is over.
     void UpdateQuickRecordCountdown();
+    // The scheduled station was deleted: the schedule keeps no station (and
+    // records nothing) until the user chooses one.
+    void UnscheduleStation();
     void StartReconnectTimer(StationInfo* station, bool playing);
     void OnReconnectTimer(UINT_PTR nIDEvent);
     // The reconnect messages of a dropped station (lParam = the station).

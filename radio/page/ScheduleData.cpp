@@ -79,11 +79,14 @@ CString CScheduleData::GetDescription(const COleDateTime& now) const
             text.FormatMessage(LoadModuleString(IDS_SCHEDULE_QUICK), duration.GetString());
         }
         return text;
-    case ModeScheduler:
+    case ModeScheduler: {
+        CString source = m_nKind == KindCapture ? m_strDeviceName : m_strURL;
+        if (m_nKind == KindRadio && m_strURL.IsEmpty())
+            source = LoadModuleString(IDS_SCHEDULE_NO_STATION);
         text.FormatMessage(LoadModuleString(IDS_SCHEDULE_WINDOW), m_StartDateTime.Format().GetString(),
-                           m_EndDateTime.Format().GetString(),
-                           (m_nKind == KindCapture ? m_strDeviceName : m_strURL).GetString());
+                           m_EndDateTime.Format().GetString(), source.GetString());
         return text;
+    }
     default:
         return text;
     }

@@ -20,7 +20,8 @@ public:
 
     void Save();
     // "Off", "Recording for ...", "From ... to ... (...)."; a running quick
-    // recording's remaining time is counted from now.
+    // recording's remaining time is counted from now. A radio window
+    // without a station says "No station".
     CString GetDescription(const COleDateTime& now) const;
     // The quick recording's duration as a time of day (the date part zero).
     COleDateTime GetDurationAsTime() const;
@@ -28,6 +29,7 @@ public:
     LONG m_nKind;
     CString m_strSection;
     LONG m_nMode = ModeOff;
+    // The station's address; empty when the schedule has none (it records nothing).
     CString m_strURL;
     LONG m_nDevice = -1;
     CString m_strDeviceName;

@@ -82,7 +82,13 @@ void CScheduleDlg::FillStations()
         if (selection < 0 && entry->m_strFile == m_Schedule.m_strURL)
             selection = index;
     }
-    m_Combo.SetCurSel(selection < 0 ? 0 : selection);
+    // A schedule whose station is not listed shows that it has none, rather
+    // than a station the user never chose.
+    if (selection < 0) {
+        selection = m_Combo.InsertString(0, LoadModuleString(IDS_SCHEDULE_NO_STATION));
+        m_Combo.SetItemData(selection, 0);
+    }
+    m_Combo.SetCurSel(selection);
 }
 
 void CScheduleDlg::FillDevices()
@@ -146,12 +152,15 @@ void CScheduleDlg::OnOK()
     m_Schedule.m_StartDateTime = start;
     m_Schedule.m_EndDateTime = end;
     const int selection = m_Combo.GetCurSel();
-    if (selection >= 0 && m_pDeviceCombo != nullptr) {
-        m_Schedule.m_nDevice = static_cast<LONG>(m_pDeviceCombo->GetItemData(selection));
-        m_pDeviceCombo->GetLBText(selection, m_Schedule.m_strDeviceName);
-    } else if (selection >= 0) {
-        StationEntry* entry = reinterpret_cast<StationEntry*>(m_Combo.GetItemData(selection));
-        m_Schedule.m_strURL = entry->m_strFile;
+    if (m_pDeviceCombo != nullptr) {
+        if (selection >= 0) {
+            m_Schedule.m_nDevice = static_cast<LONG>(m_pDeviceCombo->GetItemData(selection));
+            m_pDeviceCombo->GetLBText(selection, m_Schedule.m_strDeviceName);
+        }
+    } else {
+        // "No station" (or an empty list) leaves the schedule without one.
+        auto* entry = selection >= 0 ? reinterpret_cast<StationEntry*>(m_Combo.GetItemData(selection)) : nullptr;
+        m_Schedule.m_strURL = entry ? entry->m_strFile : CString();
         m_Schedule.m_pStation = entry;
     }
     m_Schedule.m_QuickRecordDuration.SetDateTimeSpan(0, m_Duration.GetHour(), m_Duration.GetMinute(),

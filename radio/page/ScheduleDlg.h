@@ -1,7 +1,8 @@
 // The "Schedule" dialog (template 142) that edits a CScheduleData: the mode,
 // the quick recording's duration, the scheduler's start and end, and the
-// station (radio) or device (capture) it records. OK writes the schedule
-// back and saves it; Cancel leaves it as it was.
+// station (radio) or device (capture) it records. A radio schedule whose
+// station is not in the list shows "No station" and keeps none on OK. OK
+// writes the schedule back and saves it; Cancel leaves it as it was.
 #pragma once
 
 #include "RadioDialog.h"

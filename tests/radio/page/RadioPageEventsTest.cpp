@@ -32,24 +32,7 @@ void SetTitles(ContentInfo& record, LPCSTR artist, LPCSTR title)
 // Presses OK on the dialog that the thread shows next.
 void PressOkOnTheNextDialog()
 {
-    ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        HWND dialog = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) -> BOOL {
-                char name[16] = {};
-                GetClassNameA(window, name, sizeof(name));
-                if (strcmp(name, "#32770") != 0)
-                    return TRUE;
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&dialog));
-        if (dialog == nullptr)
-            return;
-        ::KillTimer(nullptr, timer);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    });
+    DriveTheNextDialog([](CDialog& dialog) { dialog.PostMessage(WM_COMMAND, IDOK); });
 }
 
 class RadioPageEventsTest : public RadioPageTest
@@ -399,7 +382,12 @@ TEST_F(RadioPageEventsTest, DeletingTheScheduledStationLeavesTheScheduleNoStaleS
     page->m_Schedule.m_nMode = CScheduleData::ModeScheduler;
     page->m_Schedule.m_StartDateTime = tomorrow;
     page->m_Schedule.m_EndDateTime = tomorrow + COleDateTimeSpan(0, 1, 0, 0);
-    PressOkOnTheNextDialog();
+    // The first station chosen, then OK.
+    DriveTheNextDialog([this](CDialog& dialog) {
+        CComboBox* stations = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_SCHEDULE_STATION));
+        stations->SetCurSel(stations->FindStringExact(-1, page->GetStationList()->GetAt(0)->m_strTitle));
+        dialog.PostMessage(WM_COMMAND, IDOK);
+    });
     page->SendMessage(WM_COMMAND, 1155);
     ASSERT_EQ(page->GetStationList()->GetAt(0), page->m_pScheduledStation);
 

@@ -23,9 +23,11 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RadioTestApp : public PageTestApp, public IRadioPageHost
@@ -56,6 +58,34 @@ public:
     std::vector<int> views;
     std::vector<std::string> openedFiles;
 };
+
+// Runs drive on the next dialog that the thread shows (a dialog a page runs
+// modally), from inside the dialog's own message loop.
+inline void DriveTheNextDialog(std::function<void(CDialog&)> drive)
+{
+    static std::function<void(CDialog&)> s_drive;
+    s_drive = std::move(drive);
+    ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM result) -> BOOL {
+                char name[16] = {};
+                GetClassNameA(window, name, sizeof(name));
+                if (strcmp(name, "#32770") != 0 || CWnd::FromHandlePermanent(window) == nullptr)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        auto* dialog = found ? dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(found)) : nullptr;
+        if (dialog == nullptr)
+            return;
+        ::KillTimer(nullptr, timer);
+        std::function<void(CDialog&)> run = std::move(s_drive);
+        run(*dialog);
+    });
+}
 
 inline void RemoveRadioDataFiles()
 {

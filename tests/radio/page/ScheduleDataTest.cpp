@@ -88,12 +88,14 @@ TEST_F(ScheduleData, DescribesEachMode)
         LONG running;
         int durationMinutes;
         CString expected;
+        LPCSTR url = "http://radio.example/";
     } cases[] = {
         {CScheduleData::KindRadio, CScheduleData::ModeOff, 0, 60, "Off"},
         {CScheduleData::KindRadio, CScheduleData::ModeQuickRecord, 0, 150, "Recording for 02:30:00 (hrs:min:sec)."},
         {CScheduleData::KindRadio, CScheduleData::ModeQuickRecord, 1, 60,
          "Recording for 01:00:00 (hrs:min:sec). Remaining: 00:45:00 (hrs:min:sec)"},
         {CScheduleData::KindRadio, CScheduleData::ModeScheduler, 0, 60, window + " (http://radio.example/)."},
+        {CScheduleData::KindRadio, CScheduleData::ModeScheduler, 0, 60, window + " (No station).", ""},
         {CScheduleData::KindCapture, CScheduleData::ModeScheduler, 0, 60, window + " (Line In)."},
         {CScheduleData::KindRadio, 3, 0, 60, ""},
     };
@@ -103,7 +105,7 @@ TEST_F(ScheduleData, DescribesEachMode)
         schedule.m_bQuickRecordRunning = c.running;
         schedule.m_QuickRecordStart = now - COleDateTimeSpan(0, 0, 15, 0);
         schedule.m_QuickRecordDuration.SetDateTimeSpan(0, c.durationMinutes / 60, c.durationMinutes % 60, 0);
-        schedule.m_strURL = "http://radio.example/";
+        schedule.m_strURL = c.url;
         schedule.m_strDeviceName = "Line In";
         schedule.m_StartDateTime = start;
         schedule.m_EndDateTime = end;

@@ -35,6 +35,11 @@ CComboBox& Combo(CDialog& dialog)
     return *static_cast<CComboBox*>(dialog.GetDlgItem(IDC_SCHEDULE_STATION));
 }
 
+void ChooseStation(CDialog& dialog, LPCSTR title)
+{
+    Combo(dialog).SetCurSel(Combo(dialog).FindStringExact(-1, title));
+}
+
 TEST_F(ScheduleDialog, WithoutAProfileTheEndIsAnHourAfterTheStart)
 {
     CScheduleDlg dialog(nullptr, m_schedule, &m_stations);
@@ -52,20 +57,24 @@ TEST_F(ScheduleDialog, WithoutAProfileTheEndIsAnHourAfterTheStart)
 
 TEST_F(ScheduleDialog, ShowsTheDurationAndTheScheduledStation)
 {
+    // An address that no station has names no station: the dialog says so.
     const struct
     {
         LPCSTR url;
-        int selection;
-    } cases[] = {{"http://radio.example/Two", 1}, {"http://radio.example/two", 0}, {"", 0}};
+        LPCSTR shown;
+    } cases[] = {{"http://radio.example/Two", "Two"}, {"http://radio.example/two", "No station"}, {"", "No station"}};
     for (const auto& c : cases) {
         m_schedule.m_QuickRecordDuration.SetDateTimeSpan(0, 2, 30, 0);
         m_schedule.m_strURL = c.url;
         CScheduleDlg dialog(nullptr, m_schedule, &m_stations);
         ASSERT_TRUE(dialog.Create(IDD_RADIO_SCHEDULE));
         EXPECT_EQ(CString("02:30:00"), ItemText(dialog, IDC_SCHEDULE_DURATION));
-        ASSERT_EQ(3, Combo(dialog).GetCount());
-        EXPECT_EQ(c.selection, Combo(dialog).GetCurSel()) << c.url;
-        EXPECT_EQ(m_stations.GetAt(2), reinterpret_cast<StationEntry*>(Combo(dialog).GetItemData(2)));
+        EXPECT_EQ(CString(c.shown), ItemText(dialog, IDC_SCHEDULE_STATION)) << c.url;
+        for (int i = 0; i < 3; ++i) {
+            const int row = Combo(dialog).FindStringExact(-1, m_stations.GetAt(i)->m_strTitle);
+            ASSERT_GE(row, 0) << i;
+            EXPECT_EQ(m_stations.GetAt(i), reinterpret_cast<StationEntry*>(Combo(dialog).GetItemData(row)));
+        }
         dialog.DestroyWindow();
     }
 }
@@ -97,7 +106,7 @@ TEST_F(ScheduleDialog, CancelLeavesTheScheduleAsItWas)
     CScheduleDlg dialog(nullptr, m_schedule, &m_stations);
     const INT_PTR result = RunModal(dialog, [](CDialog& d) {
         ClickButton(d, IDC_SCHEDULE_SCHEDULER);
-        Combo(d).SetCurSel(2);
+        ChooseStation(d, "Three");
         SetPickerTime(d, IDC_SCHEDULE_START_DATE, COleDateTime(2030, 1, 1, 0, 0, 0));
         d.SendMessage(WM_COMMAND, IDCANCEL);
     });
@@ -114,7 +123,7 @@ TEST_F(ScheduleDialog, OKStoresTheChoicesAndSavesThem)
     CScheduleDlg dialog(nullptr, m_schedule, &m_stations);
     const INT_PTR result = RunModal(dialog, [](CDialog& d) {
         ClickButton(d, IDC_SCHEDULE_SCHEDULER);
-        Combo(d).SetCurSel(1);
+        ChooseStation(d, "Two");
         SetPickerTime(d, IDC_SCHEDULE_START_DATE, COleDateTime(2026, 12, 24, 0, 0, 0));
         SetPickerTime(d, IDC_SCHEDULE_START_TIME, COleDateTime(2000, 1, 1, 18, 30, 0));
         SetPickerTime(d, IDC_SCHEDULE_END_DATE, COleDateTime(2026, 12, 25, 0, 0, 0));
