@@ -38,13 +38,14 @@ public:
     // Settings read again, the preview shown or hidden, the format row laid out.
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
-    // The source is scanned (a drive arrival, or a typed path complete).
+    // The source is scanned and a failure shown (a drive arrival, or a typed
+    // path committed).
     void OnSourceChanged();
-    // A typed source path is scanned once complete: on Enter, when the focus
-    // leaves the edit, after a pause in the typing or after browsing; never
-    // per keystroke.
+    // A typed source path is scanned once committed: on Enter, when the focus
+    // leaves the edit or after browsing; never per keystroke.
     void ScanTypedSource();
-    // The destination edit's change: an unwritable folder is refused.
+    // The destination is checked: an unwritable folder is refused and the
+    // folder browser opened again.
     void OnDestinationChanged();
     // A raw device-change message; a disc arrival rescans unless a disc is burnt or erased.
     void OnDeviceChangeMessage(WPARAM wParam, LPARAM lParam);
@@ -121,6 +122,12 @@ private:
     void SchedulePreview(int title, int chapter, int streamId);
     void OpenPreview();
     void OnRunTimer(UINT_PTR nIDEvent);
+    // True when the scan gave a disc; a silent scan shows no failure.
+    bool ScanSource(CConvertInfoListOld::Messages messages);
+    // A pause in the typing scans a path that exists, silently.
+    void ScanPausedSource();
+    // A typed destination is checked once committed, never per keystroke.
+    void CheckTypedDestination();
     // The typing pause's timer: true when it was that one.
     bool OnSourceTimer(UINT_PTR nIDEvent);
     // Sets an edit's text without taking it as the user's change.
@@ -177,6 +184,8 @@ private:
     bool m_settingText = false;
     // The source edit holds a typed path not scanned yet.
     bool m_sourceTyped = false;
+    // The destination edit holds a typed path not checked yet.
+    bool m_destinationTyped = false;
     int m_formatListWidth = 0;
     // The preview's selection and the title handed to the player (-1: none).
     int m_previewTitle = -1;

@@ -1,7 +1,6 @@
 // The source and the destination: scanning a disc or folder, a disc
 // inserted, an unwritable destination refused.
 #include "ConvertDvdForm2.h"
-#include "ConvertDvdForm2Timers.h"
 
 #include "ExtractPageHost.h"
 #include "ExtractPageResource.h"
@@ -20,92 +19,47 @@ const char kRegionMismatch[] = "DVD reading is not possible! The DVD drive regio
                                "regional code of the DVD medium.";
 // The folder that the file chooser remembers.
 const UINT kFileChooserNumber = 310;
-// A pause in the typing of a source path after which it is scanned.
-const UINT kSourceTypingPauseMs = 1500;
 
 }  // namespace
 
-void CConvertDvdForm2::OnSourceEditChange()
-{
-    if (m_settingText)
-        return;
-    m_sourceTyped = true;
-    SetTimer(kSourceTypingTimer, kSourceTypingPauseMs, nullptr);
-}
-
-void CConvertDvdForm2::ScanTypedSource()
-{
-    if (!m_sourceTyped)
-        return;
-    m_sourceTyped = false;
-    KillTimer(kSourceTypingTimer);
-    OnSourceChanged();
-}
-
-void CConvertDvdForm2::OnEnter()
-{
-    if (::GetFocus() == m_sourceEdit.GetSafeHwnd())
-        ScanTypedSource();
-}
-
-LRESULT CConvertDvdForm2::OnBrowsed(WPARAM wParam, LPARAM)
-{
-    if (reinterpret_cast<CKOREditFileOrFolder*>(wParam) == &m_sourceEdit)
-        ScanTypedSource();
-    return 0;
-}
-
-bool CConvertDvdForm2::OnSourceTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kSourceTypingTimer)
-        return false;
-    ScanTypedSource();
-    return true;
-}
-
-void CConvertDvdForm2::OnDestinationEditChange()
-{
-    if (!m_settingText)
-        OnDestinationChanged();
-}
-
-void CConvertDvdForm2::SetEditText(CEdit& edit, const CString& text)
-{
-    m_settingText = true;
-    edit.SetWindowText(KorFolderWithoutTrailingBackslash(text));
-    m_settingText = false;
-}
-
 void CConvertDvdForm2::OnSourceChanged()
 {
+    ScanSource(CConvertInfoListOld::Messages::Shown);
+}
+
+bool CConvertDvdForm2::ScanSource(CConvertInfoListOld::Messages messages)
+{
     if (IsRunning() || GetSafeHwnd() == nullptr)
-        return;
+        return false;
     UpdateData(TRUE);
     if (!m_initialised) {
         ChooseFiles();
-        return;
+        return false;
     }
     if (m_sourcePath.IsEmpty())
-        return;
-    const HRESULT hr = m_titles.ScanDisc(m_sourcePath);
-    if (SUCCEEDED(hr)) {
+        return false;
+    const HRESULT hr = m_titles.ScanDisc(m_sourcePath, messages);
+    const CConvertInfoOld* entry = m_titles.GetFirstEntry();
+    if (SUCCEEDED(hr) && entry != nullptr) {
         WriteSetting(kExtractSourceKey, m_sourcePath);
         m_readingPath = ExtractReadingPath(m_sourcePath);
         m_discName = ExtractDiscName(m_readingPath, m_systemDrives);
         RefreshTitleGrid();
         Invalidate();
-        const CConvertInfoOld* entry = m_titles.GetFirstEntry();
-        if (entry != nullptr)
-            m_player.OpenDisc(m_sourcePath, ExtractLongestTitle(entry->m_titles), -1, -1, -1);
-        return;
+        m_player.OpenDisc(m_sourcePath, ExtractLongestTitle(entry->m_titles), -1, -1, -1);
+        return true;
     }
-    // The list is empty after a failed scan: so is the grid.
+    // The list is empty after a failed scan: so is the grid. A scan that
+    // succeeded without a disc has told the user why.
     ClearTitleGrid();
     Invalidate();
+    if (SUCCEEDED(hr) || messages == CConvertInfoListOld::Messages::Silent)
+        return false;
     if (hr == E_ACCESSDENIED)
         AfxMessageBox(kRegionMismatch, MB_ICONERROR);
     else
         AfxMessageBox(IDS_EXTRACT_CANNOT_LOAD_DISC, MB_ICONERROR);
+    return false;
 }
 
 void CConvertDvdForm2::ChooseFiles()
@@ -132,6 +86,8 @@ void CConvertDvdForm2::OnDestinationChanged()
         m_destinationEdit.OnBrowse();
     }
     WriteSetting(kExtractDestinationKey, m_settings.destination);
+    // A folder chosen in the browser is checked as a typed one.
+    CheckTypedDestination();
 }
 
 void CConvertDvdForm2::OnDeviceChangeMessage(WPARAM wParam, LPARAM)

@@ -72,10 +72,12 @@ public:
     // The marker only; the entries are not archived.
     void Serialize(CArchive& ar) override;
 
-    // Replaces the content by at most one scanned entry; messages tell the
-    // user why a source cannot be read. E_ACCESSDENIED comes from a DVD of
-    // another region.
-    HRESULT ScanDisc(LPCSTR path);
+    // Whether the scan tells the user why a source cannot be read.
+    enum class Messages { Shown, Silent };
+
+    // Replaces the content by at most one scanned entry. E_ACCESSDENIED
+    // comes from a DVD of another region.
+    HRESULT ScanDisc(LPCSTR path, Messages messages = Messages::Shown);
     // One unscanned entry per path.
     void AddFileEntries(const CStringArray& paths);
     // Deletes every entry.

@@ -65,8 +65,12 @@ std::optional<CDDBDiscRecord> LookUpCddb(LPCSTR path)
 
 }  // namespace
 
-HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path)
+HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path, Messages messages)
 {
+    const auto tell = [messages](UINT text, UINT type) {
+        if (messages == Messages::Shown)
+            AfxMessageBox(text, type);
+    };
     RemoveAll();
     HRESULT hr = S_OK;
     CDSLibPlayerMediaDetector detector(&hr);
@@ -78,7 +82,7 @@ HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path)
         return TraceHResult(kSource, __LINE__, hr);
 
     if (m_protection.isProtected(path) == 1 && !m_protection.titleReaderPresent()) {
-        AfxMessageBox(IDS_CONVERT_DVD_PROTECTED);
+        tell(IDS_CONVERT_DVD_PROTECTED, MB_OK);
         return S_OK;
     }
 
@@ -88,7 +92,7 @@ HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path)
         hr = analyzer->Analyse(widePath, 0);
     if (FAILED(hr)) {
         TraceHResult(kSource, __LINE__, hr);
-        AfxMessageBox(IDS_EXTRACT_CANNOT_LOAD_DISC, MB_ICONERROR);
+        tell(IDS_EXTRACT_CANNOT_LOAD_DISC, MB_ICONERROR);
         return S_OK;
     }
 
@@ -98,7 +102,7 @@ HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path)
         return TraceHResult(kSource, __LINE__, hr);
     const bool audioCd = kind == DSLibSourceKindAudioCd;
     if (kind != DSLibSourceKindDvdVideo && !audioCd) {
-        AfxMessageBox(IDS_EXTRACT_CANNOT_LOAD_DISC, MB_ICONERROR);
+        tell(IDS_EXTRACT_CANNOT_LOAD_DISC, MB_ICONERROR);
         return TraceHResult(kSource, __LINE__, E_FAIL);
     }
 

@@ -77,18 +77,12 @@ HRESULT CDSLibBEAudioWriter::SetMetadata(CDSLibBEJobEntry* job)
     CAutoLock lock(m_lock);
     if (!m_writerFilter || !job)
         return E_POINTER;
-    CDSLibMediaComment comment = job->GetMediaComment();
-    LONG count = 0;
-    comment.GetCount(&count);
+    const std::vector<CDSLibMediaComment::Entry> entries = job->GetMediaComment().Entries();
     ComPtr<ITagWriter> tags;
-    if (count <= 0 || FAILED(m_writerFilter.As(IID_ITagWriter, tags)))
+    if (entries.empty() || FAILED(m_writerFilter.As(IID_ITagWriter, tags)))
         return S_FALSE;
-    for (LONG i = 0; i < count; ++i) {
-        char key[CDSLibMediaComment::kKeyBufferSize] = {};
-        char value[CDSLibMediaComment::kValueBufferSize] = {};
-        if (SUCCEEDED(comment.GetAt(key, i, value)))
-            tags->AddTag(key, value);
-    }
+    for (const CDSLibMediaComment::Entry& entry : entries)
+        tags->AddTag(entry.key.c_str(), entry.value.c_str());
     return S_OK;
 }
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Makes the small media files of the detection and source tests in folder $1:
-# one file per container and codec mix, and four DVD-Video folders: one with
+# one file per container and codec mix, and five DVD-Video folders: one with
 # two titles, two AC-3 audio languages and a declared subtitle stream, one
 # whose title has no sound, and one with two title sets of AC-3 and MP2 audio
-# and a subtitle picture; and one title of 16 s with AC-3 and MP2 audio.
+# and a subtitle picture; one title of 16 s with AC-3 and MP2 audio; and one
+# title of 20 s whose first chapter lasts 16 s.
 set -eu
 OUT=$1
 mkdir -p "$OUT"
@@ -139,6 +140,26 @@ XML
 rm -rf LongDVD
 VIDEO_FORMAT=PAL dvdauthor -x long.xml >dvdauthor.log 2>&1
 rm -f long.vob long.xml dvdauthor.log
+
+# DVD-Video of one title of 20 s in two chapters, the first of 16 s (above the
+# extraction's 15 s minimum): a still grey picture and MP2 audio (880 Hz).
+$FF -f lavfi -i color=c=gray:s=352x288:r=25:d=20 -f lavfi -i sine=frequency=880:duration=20 \
+    -c:v mpeg2video -b:v 100k -maxrate 1M -bufsize 224k -g 25 -c:a mp2 -b:a 96k -ar 48000 -f dvd chapters.vob
+cat > chapters.xml <<'XML'
+<dvdauthor dest="ChapterDVD">
+  <vmgm />
+  <titleset>
+    <titles>
+      <video format="pal" resolution="352x288" aspect="4:3" />
+      <audio lang="en" />
+      <pgc><vob file="chapters.vob" chapters="0,0:16" /></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+XML
+rm -rf ChapterDVD
+VIDEO_FORMAT=PAL dvdauthor -x chapters.xml >dvdauthor.log 2>&1
+rm -f chapters.vob chapters.xml dvdauthor.log
 
 # A video CD's stream: MPEG-1 system packs of one 2324-byte sector each, with padding.
 $FF -f lavfi -i testsrc=size=352x288:rate=25 -f lavfi -i sine -t 2 -target pal-vcd vcd.mpg

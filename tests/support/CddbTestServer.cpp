@@ -23,6 +23,18 @@ std::string IdText()
     return text;
 }
 
+// Lines of a record hold at most 256 characters: a longer field goes on in
+// a line of the same key.
+std::string LongTitleRecord()
+{
+    std::string record = CddbTestServer::Record(10, 0);
+    const std::string first = "TTITLE0=Track 1\r\n";
+    const std::string title = CddbTestServer::LongTitle();
+    record.replace(record.find(first), first.size(),
+                   "TTITLE0=" + title.substr(0, 200) + "\r\nTTITLE0=" + title.substr(200) + "\r\n");
+    return record;
+}
+
 }  // namespace
 
 CddbTestServer::CddbTestServer()
@@ -51,6 +63,14 @@ std::string CddbTestServer::Record(int tracks, size_t titleLength)
     for (int i = 0; i < tracks; ++i)
         text += "EXTT" + std::to_string(i) + "=\r\n";
     return text + "PLAYORDER=\r\n";
+}
+
+std::string CddbTestServer::LongTitle()
+{
+    std::string title;
+    for (int part = 1; title.size() < 300; ++part)
+        title += "Part " + std::to_string(part) + " of a Suite in Many Movements, ";
+    return title + "Finale";
 }
 
 HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
@@ -97,6 +117,9 @@ HttpResponse CddbTestServer::Answer(const HttpRequest& request) const
         return response;
     case Mode::Oversized:
         return Text(200, readHead + Record(LargeTracks, 700) + ".\r\n");
+    case Mode::LongTitle:
+        return query ? Text(200, "200 rock " + id + " Some Artist / Some Title\r\n")
+                     : Text(200, readHead + LongTitleRecord() + ".\r\n");
     case Mode::ClosedEarly:
         response = Text(200, readHead + Record(10, 0));
         response.sendContentLength = false;

@@ -27,6 +27,7 @@ public:
         Large,            // a record of LargeTracks tracks sent in small pieces
         Oversized,        // a record of more than 64 KB
         ClosedEarly,      // the record without the final ".", then the connection closes
+        LongTitle,        // as Exact, track 1 titled LongTitle() over two TTITLE0 lines
     };
 
     static constexpr const char* Path = "/~cddb/cddb.cgi";
@@ -42,6 +43,8 @@ public:
     // A valid xmcd record for DiscId with the given number of tracks, each
     // track title padded to titleLength characters.
     static std::string Record(int tracks, size_t titleLength);
+    // A track title of words, longer than a file name in a path can hold.
+    static std::string LongTitle();
 
 private:
     HttpResponse Answer(const HttpRequest& request) const;

@@ -97,6 +97,22 @@ double ProbeNumber(const std::map<std::string, std::string>& probe, const std::s
     return std::atof(found->second.c_str());
 }
 
+double DecodedSeconds(LPCSTR path)
+{
+    const double rate = ProbeNumber(ProbeFile(path), "audio.sample_rate");
+    // Mono 16-bit samples counted in bytes, after whatever the decoder complains of.
+    const std::string command = "ffmpeg -v error -nostdin -i " + NativePathArgument(path) +
+                                " -map 0:a:0 -ac 1 -f s16le - | wc -c";
+    std::string output;
+    if (!(rate > 0) || RunNativeTool(command, output) != 0)
+        return NAN;
+    std::istringstream lines(output);
+    std::string line;
+    if (!std::getline(lines, line) || line.find_first_not_of("0123456789 ") != std::string::npos)
+        return NAN;
+    return std::atof(line.c_str()) / 2 / rate;
+}
+
 std::vector<CString> FilesLike(const CString& folder, LPCSTR pattern)
 {
     std::vector<CString> files;

@@ -25,6 +25,10 @@ std::string ValueOf(const std::map<std::string, std::string>& probe, const std::
 // A value of the probe as a number (a fraction divided out); NaN when it has none.
 double ProbeNumber(const std::map<std::string, std::string>& probe, const std::string& key);
 
+// The seconds of sound that the native ffmpeg decodes from the file's first
+// audio stream at its own rate; NaN when it cannot decode the file whole.
+double DecodedSeconds(LPCSTR path);
+
 // The files of the folder that match the pattern, with their folder.
 std::vector<CString> FilesLike(const CString& folder, LPCSTR pattern);
 

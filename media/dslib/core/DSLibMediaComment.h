@@ -22,6 +22,12 @@ public:
     CDSLibMediaComment& operator=(const CDSLibMediaComment& other);
     virtual ~CDSLibMediaComment() = default;
 
+    struct Entry
+    {
+        std::string key;
+        std::string value;
+    };
+
     // Replaces the value of an existing key, else appends the entry.
     // E_POINTER for a null key or value.
     HRESULT SetComment(LPCSTR key, LPCSTR value);
@@ -30,16 +36,10 @@ public:
     // characters). E_FAIL for an index outside the entries.
     HRESULT GetAt(LPSTR key, LONG index, LPSTR value);
     HRESULT Clear();
-
-private:
-    struct Entry
-    {
-        std::string key;
-        std::string value;
-    };
-
+    // The entries whole, in order: what the writers put into files.
     std::vector<Entry> Entries() const;
 
+private:
     mutable CCritSec m_lock;
     std::vector<Entry> m_entries;
 };

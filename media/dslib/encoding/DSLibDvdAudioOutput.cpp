@@ -48,17 +48,10 @@ bool IsOutputFormat(REFGUID format)
            format == DSLIB_DVD_AUDIO_MP3;
 }
 
-HRESULT WriteTags(ITagWriter* tags, CDSLibMediaComment& comment)
+void WriteTags(ITagWriter* tags, const CDSLibMediaComment& comment)
 {
-    LONG count = 0;
-    comment.GetCount(&count);
-    for (LONG index = 0; index < count; ++index) {
-        char key[CDSLibMediaComment::kKeyBufferSize];
-        char value[CDSLibMediaComment::kValueBufferSize];
-        if (SUCCEEDED(comment.GetAt(key, index, value)))
-            tags->AddTag(key, value);
-    }
-    return S_OK;
+    for (const CDSLibMediaComment::Entry& entry : comment.Entries())
+        tags->AddTag(entry.key.c_str(), entry.value.c_str());
 }
 
 }  // namespace

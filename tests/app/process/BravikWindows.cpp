@@ -120,6 +120,18 @@ HWND TasksPane()
     return hPane;
 }
 
+// Tab goes round the page's controls and the pane. Each Tab is taken in
+// before the next: Tabs queued ahead of a busy window carry the focus past the pane.
+bool TabToPane(HWND hMain, HWND hPane)
+{
+    for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses) {
+        const HWND hBefore = FocusOfThreadOf(hMain);
+        PressKey(VK_TAB);
+        WaitUntil([&] { return FocusOfThreadOf(hMain) != hBefore; }, 2000);
+    }
+    return FocusOfThreadOf(hMain) == hPane;
+}
+
 }  // namespace
 
 CString BravikPath()
@@ -136,6 +148,12 @@ void SetBravikProfileString(LPCSTR section, LPCSTR entry, LPCSTR value)
 {
     const std::string key = std::string(kBravikProfileKey) + "\\" + section;
     RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), entry, REG_SZ, value, static_cast<DWORD>(strlen(value) + 1));
+}
+
+void SetBravikProfileNumber(LPCSTR section, LPCSTR entry, DWORD value)
+{
+    const std::string key = std::string(kBravikProfileKey) + "\\" + section;
+    RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), entry, REG_DWORD, &value, sizeof(value));
 }
 
 void RememberChooserFolder(UINT rememberNumber, LPCSTR folder)
@@ -187,10 +205,7 @@ bool OpenTaskFromPane(const std::string& header)
     HWND hPane = TasksPane();
     if (hMain == nullptr || hPane == nullptr || !BringToFront(hMain))
         return false;
-    // Tab goes round the page's controls and the pane.
-    for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
-        PressKey(VK_TAB);
-    if (FocusOfThreadOf(hMain) != hPane)
+    if (!TabToPane(hMain, hPane))
         return false;
     // From the first task down, opening each until the page shows.
     for (int i = 0; i < 16; ++i)
@@ -200,10 +215,7 @@ bool OpenTaskFromPane(const std::string& header)
         if (WaitUntil([&] { return ShownPage() == header; }, 2000))
             return true;
         // The page took the focus: back to the pane, where the frame stays on the task.
-        if (FocusOfThreadOf(hMain) != hPane) {
-            for (int presses = 0; presses < 80 && FocusOfThreadOf(hMain) != hPane; ++presses)
-                PressKey(VK_TAB);
-        }
+        TabToPane(hMain, hPane);
         PressKey(VK_DOWN);
     }
     return false;

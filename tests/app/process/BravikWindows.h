@@ -17,6 +17,8 @@ CString BravikPath();
 void ResetBravikProfile();
 // Sets a string value of the profile's section.
 void SetBravikProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+// Sets a number of the profile's section.
+void SetBravikProfileNumber(LPCSTR section, LPCSTR entry, DWORD value);
 // The folder that a file chooser with the remember number opens at.
 void RememberChooserFolder(UINT rememberNumber, LPCSTR folder);
 

@@ -34,12 +34,26 @@ CString ExtractPageTest::Media(LPCSTR name)
     return testsupport::BuildMediaPath(CString("containers\\") + name);
 }
 
+namespace {
+
+void EnterAndLeave(CWnd& page, UINT editId, const CString& path)
+{
+    CWnd* edit = page.GetDlgItem(static_cast<int>(editId));
+    edit->SetWindowText(path);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(editId, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit->m_hWnd));
+    testsupport::PumpPending();
+}
+
+}  // namespace
+
 void ExtractPageTest::ChooseSource(const CString& path)
 {
-    CWnd* edit = page->GetDlgItem(IDC_EXTRACT_SOURCE);
-    edit->SetWindowText(path);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXTRACT_SOURCE, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit->m_hWnd));
-    Pump();
+    EnterAndLeave(*page, IDC_EXTRACT_SOURCE, path);
+}
+
+void ExtractPageTest::ChooseDestination(const CString& path)
+{
+    EnterAndLeave(*page, IDC_EXTRACT_DESTINATION, path);
 }
 
 int ExtractPageTest::TitleCount()

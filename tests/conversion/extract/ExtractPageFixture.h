@@ -10,9 +10,12 @@
 #include "support/TempFolder.h"
 #include "support/ThreadPump.h"
 
+#include <KorSystemDialogs.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 class ExtractPageTestApp : public PageTestApp, public IExtractPageHost
 {
@@ -26,6 +29,19 @@ public:
 
     bool discBusy = false;
     bool convertBusy = false;
+};
+
+// Folder browsers asked are counted and cancelled.
+class CancellingDialogs : public IKorSystemDialogs
+{
+public:
+    bool BrowseForFolder(const KorFolderRequest& request, CString&) override
+    {
+        folderRequests.push_back(request);
+        return false;
+    }
+    bool GetFileName(const KorFileRequest&, CString&) override { return false; }
+    std::vector<KorFolderRequest> folderRequests;
 };
 
 class ExtractPageTest : public testing::Test
@@ -45,6 +61,8 @@ protected:
 
     // Typed into the source edit, then the focus leaves it: the page scans it.
     void ChooseSource(const CString& path);
+    // Typed into the destination edit, then the focus leaves it: the page checks it.
+    void ChooseDestination(const CString& path);
     // The title groups of the grid, and a title's chapter items.
     int TitleCount();
     CCheckBoxGroupCustom* Title(int index);

@@ -1,5 +1,6 @@
-// The page end to end: a CD image named from a loopback CDDB server, a DVD
-// title's two audio streams, unreadable sources and a stopped run.
+// The page end to end: a CD image named from a loopback CDDB server, a track
+// title too long for a file name, a DVD title's two audio streams, unreadable
+// sources and a stopped run.
 #include "ExtractPageFixture.h"
 
 #include "ConvertDVD/DvdGridItems.h"
@@ -15,7 +16,6 @@
 #include "support/MediaProbe.h"
 
 #include <KorAppHelpers.h>
-#include <KorSystemDialogs.h>
 
 #include <cmath>
 
@@ -91,6 +91,35 @@ TEST_F(ExtractPageTest, ACdNamedFromCddbGivesTwoTaggedMp3Files)
         EXPECT_EQ("Rock", ValueOf(probe, "format.tags.comment"));
     }
     EXPECT_TRUE(testsupport::FilesLike(album, "02-*").empty());
+}
+
+TEST_F(ExtractPageTest, ATrackTitleTooLongForAFileNameIsWholeInTheTag)
+{
+    testsupport::CddbTestServer cddb;
+    cddb.SetMode(testsupport::CddbTestServer::Mode::LongTitle);
+    CdFixture cd(folder / "cd", 16);
+    ASSERT_TRUE(cd.drive->IsMapped());
+    MakePage(cddb.Port());
+    app.WriteProfileInt("Settings", "RipperPathNaming", 0);
+    page->OnActivateView(TRUE, page, nullptr);
+    ChooseSource(cd.drive->Root());
+    ASSERT_EQ(1, TitleCount()) << Messages();
+    const std::string title = testsupport::CddbTestServer::LongTitle();
+    ASSERT_STREQ(title.c_str(), RowValue(Chapter(0, 0)));
+
+    Command(ID_DVDGRID_UNSELECT_ALL);
+    ClickChapter(0, 0, true);
+    ASSERT_TRUE(ConvertAndWait(120000)) << Messages();
+    EXPECT_STREQ(LoadModuleString(IDS_DVD_COMPLETED), app.messageTexts.back()) << Messages();
+
+    const std::vector<CString> outputs = testsupport::FilesLike(destination + "\\Some Artist\\Some Title", "01-*.mp3");
+    ASSERT_EQ(1u, outputs.size());
+    // The file name is cut to fit the path, the tag is not.
+    const CString name = outputs[0].Mid(outputs[0].ReverseFind('\\') + 1);
+    EXPECT_LT(name.GetLength(), static_cast<int>(title.size()));
+    const auto probe = ProbeFile(outputs[0]);
+    EXPECT_EQ("mp3", ValueOf(probe, "audio.codec_name"));
+    EXPECT_EQ(title, ValueOf(probe, "format.tags.title"));
 }
 
 TEST_F(ExtractPageTest, BothAudioStreamsOfADvdTitleAreExtracted)
@@ -287,27 +316,13 @@ TEST_F(ExtractPageTest, TheFormatListAndSliderKeepTheirRules)
     EXPECT_FALSE(formats.IsWindowVisible());
 }
 
-// Folder browsers asked are counted and cancelled.
-class CancellingDialogs : public IKorSystemDialogs
-{
-public:
-    bool BrowseForFolder(const KorFolderRequest& request, CString&) override
-    {
-        folderRequests.push_back(request);
-        return false;
-    }
-    bool GetFileName(const KorFileRequest&, CString&) override { return false; }
-    std::vector<KorFolderRequest> folderRequests;
-};
-
 TEST_F(ExtractPageTest, AnUnwritableDestinationIsRefusedAndTheBrowserReopened)
 {
     MakePage();
     CancellingDialogs dialogs;
     CKorSystemDialogsScope scope(dialogs);
     const CString before = destination;
-    page->GetDlgItem(IDC_EXTRACT_DESTINATION)->SetWindowText("");
-    Pump();
+    ChooseDestination("");
     ASSERT_EQ(1u, dialogs.folderRequests.size());
     EXPECT_EQ(0x51u, dialogs.folderRequests[0].nFlags);
     ASSERT_FALSE(app.messages.empty());

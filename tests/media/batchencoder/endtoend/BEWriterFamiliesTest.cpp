@@ -166,13 +166,17 @@ TEST_F(WriterFamilies, AnAudioFileCarriesTheJobsComment)
     CDSLibBEJobEntry job = MakeJob({100, nullptr, kLame}, *clip, destination, kClipSeconds);
     CDSLibMediaComment comment;
     comment.SetComment("ARTIST", "Someone");
-    comment.SetComment("TITLE", "Something");
+    // Longer than a tag value of the comment's buffers: the file has it whole.
+    std::string title = "Something";
+    while (title.size() < 300)
+        title += ", and something more";
+    comment.SetComment("TITLE", title.c_str());
     job.SetMediaComment(comment);
     const RunResult result = RunJobs(encoder, {&job});
     EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
     const auto probe = testsupport::ProbeFile(destination);
     EXPECT_EQ("Someone", testsupport::ValueOf(probe, "format.tags.artist"));
-    EXPECT_EQ("Something", testsupport::ValueOf(probe, "format.tags.title"));
+    EXPECT_EQ(title, testsupport::ValueOf(probe, "format.tags.title"));
 }
 
 TEST_F(WriterFamilies, ALongerFileIsSplitAtTheSplittingSize)
