@@ -132,6 +132,19 @@ bool TabToPane(HWND hMain, HWND hPane)
     return FocusOfThreadOf(hMain) == hPane;
 }
 
+// The window's program waits for input with none queued.
+bool ProgramIdle(HWND hWnd)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (hProcess == nullptr)
+        return false;
+    const bool idle = WaitForInputIdle(hProcess, 0) == 0;
+    CloseHandle(hProcess);
+    return idle;
+}
+
 }  // namespace
 
 CString BravikPath()
@@ -211,10 +224,16 @@ bool OpenTaskFromPane(const std::string& header)
     for (int i = 0; i < 16; ++i)
         PressKey(VK_UP);
     for (int task = 0; task < 16; ++task) {
-        // A page made on first use may take long on a busy machine: wait for the change.
+        // A page that is made first can take a while on a busy machine; a
+        // task of the page shown changes nothing, which the idle program tells.
         const std::string before = ShownPage();
         PressKey(VK_RETURN);
-        WaitUntil([&] { return ShownPage() != before || ShownPage() == header; }, 15000);
+        WaitUntil(
+            [&] {
+                const std::string shown = ShownPage();
+                return !shown.empty() && (shown != before || ProgramIdle(hMain));
+            },
+            15000);
         if (ShownPage() == header)
             return true;
         // The page took the focus: back to the pane, where the frame stays on the task.

@@ -23,13 +23,13 @@ void SendKey(WORD key, bool up)
     SendInput(1, &input, sizeof(input));
 }
 
+}  // namespace
+
 void MoveTo(POINT screen)
 {
     SetCursorPos(screen.x, screen.y);
     Settle(50);
 }
-
-}  // namespace
 
 bool BringToFront(HWND hWnd)
 {

@@ -10,6 +10,8 @@ namespace processtests {
 
 // Makes the window the foreground window and waits until it is.
 bool BringToFront(HWND hWnd);
+// Moves the mouse there and lets it rest a moment.
+void MoveTo(POINT screen);
 void ClickAt(POINT screen);
 void DoubleClickAt(POINT screen);
 // A click in the middle of the window.

@@ -1,0 +1,90 @@
+#include "ToolbarTips.h"
+
+#include "ChildProcess.h"
+#include "RemoteBlock.h"
+#include "UserInput.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace processtests {
+
+namespace {
+
+struct TipSearch
+{
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownTipProc(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<TipSearch*>(lParam);
+    char name[64] = {};
+    GetClassNameA(hWnd, name, sizeof(name));
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    if (processId != search->processId || _stricmp(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(hWnd))
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+// The toolbar's tool whose tip shows now: its rectangle on the screen and the tip's text.
+bool ShownTool(HWND hToolbar, RECT* pRect, std::string* pText)
+{
+    TipSearch search = {0, nullptr};
+    GetWindowThreadProcessId(hToolbar, &search.processId);
+    EnumWindows(FindShownTipProc, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr)
+        return false;
+    RemoteBlock block(search.found, sizeof(TOOLINFOA));
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof(tool);
+    if (!block.Valid() || !block.Write(0, &tool, sizeof(tool)) ||
+        !SendMessageA(search.found, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(block.At(0))) ||
+        !block.Read(0, &tool, sizeof(tool)) || tool.hwnd != hToolbar)
+        return false;
+    *pRect = tool.rect;
+    MapWindowPoints(hToolbar, nullptr, reinterpret_cast<POINT*>(pRect), 2);
+    // The tip's text lives in the tip control, which answers WM_GETTEXT;
+    // GetWindowText of another process's window reads only the caption.
+    char text[256] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(search.found, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        &copied);
+    *pText = text;
+    return true;
+}
+
+}  // namespace
+
+bool FindToolbarButtonsByTip(HWND hToolbar, const std::vector<std::string>& tips,
+                             std::map<std::string, POINT>* pButtons)
+{
+    RECT bar = {};
+    if (!GetWindowRect(hToolbar, &bar) || !BringToFront(GetAncestor(hToolbar, GA_ROOT)))
+        return false;
+    const LONG y = (bar.top + bar.bottom) / 2;
+    size_t found = 0;
+    for (LONG x = bar.left + 2; x < bar.right && found < tips.size();) {
+        const POINT at = {x, y};
+        MoveTo(at);
+        RECT tool = {};
+        std::string text;
+        if (!WaitUntil([&] { return ShownTool(hToolbar, &tool, &text) && PtInRect(&tool, at); }, 2000)) {
+            // A separator, or the gap between buttons.
+            x += 4;
+            continue;
+        }
+        if (std::find(tips.begin(), tips.end(), text) != tips.end() && pButtons->count(text) == 0) {
+            (*pButtons)[text] = {(tool.left + tool.right) / 2, y};
+            ++found;
+        }
+        x = tool.right + 1;
+    }
+    return found == tips.size();
+}
+
+}  // namespace processtests
