@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace processtests {
@@ -132,19 +134,6 @@ bool TabToPane(HWND hMain, HWND hPane)
     return FocusOfThreadOf(hMain) == hPane;
 }
 
-// The window's program waits for input with none queued.
-bool ProgramIdle(HWND hWnd)
-{
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hWnd, &processId);
-    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
-    if (hProcess == nullptr)
-        return false;
-    const bool idle = WaitForInputIdle(hProcess, 0) == 0;
-    CloseHandle(hProcess);
-    return idle;
-}
-
 }  // namespace
 
 CString BravikPath()
@@ -214,33 +203,25 @@ void CloseRunningInstance(ChildProcess& running)
 
 bool OpenTaskFromPane(const std::string& header)
 {
+    // The tasks as the pane shows them, top to bottom, named as their pages' headers.
+    static const char* const kTasks[] = {
+        "Convert",   "Extract Audio CD/DVD", "Capture Audio", "Internet Radio Recorder", "General", "View", "Update",
+        "Info About"};
+    const auto task = std::find(std::begin(kTasks), std::end(kTasks), header);
     HWND hMain = MainWindow();
     HWND hPane = TasksPane();
-    if (hMain == nullptr || hPane == nullptr || !BringToFront(hMain))
+    if (task == std::end(kTasks) || hMain == nullptr || hPane == nullptr || !BringToFront(hMain))
         return false;
     if (!TabToPane(hMain, hPane))
         return false;
-    // From the first task down, opening each until the page shows.
-    for (int i = 0; i < 16; ++i)
+    // Up to the first task, down to the one wanted: the pane has the focus, and keeps it.
+    for (size_t i = 0; i < std::size(kTasks); ++i)
         PressKey(VK_UP);
-    for (int task = 0; task < 16; ++task) {
-        // A page that is made first can take a while on a busy machine; a
-        // task of the page shown changes nothing, which the idle program tells.
-        const std::string before = ShownPage();
-        PressKey(VK_RETURN);
-        WaitUntil(
-            [&] {
-                const std::string shown = ShownPage();
-                return !shown.empty() && (shown != before || ProgramIdle(hMain));
-            },
-            15000);
-        if (ShownPage() == header)
-            return true;
-        // The page took the focus: back to the pane, where the frame stays on the task.
-        TabToPane(hMain, hPane);
+    for (auto i = std::begin(kTasks); i != task; ++i)
         PressKey(VK_DOWN);
-    }
-    return false;
+    PressKey(VK_RETURN);
+    // A page made on first use can take a while on a busy machine.
+    return WaitUntil([&] { return ShownPage() == header; }, 30000);
 }
 
 int CountPagesWithHeader(const std::string& header)

@@ -34,9 +34,11 @@ bool StartedToAPage(ChildProcess& bravik);
 // Closed by a second start with "close"; its main window is gone afterwards.
 void CloseRunningInstance(ChildProcess& running);
 
-// Opens the task from the task pane with the keyboard, as a user does: Tab
-// until the pane has the focus, the arrows to the task, Enter. True when the
-// page with the header shows.
+// Opens the task named as its page's header from the task pane with the
+// keyboard, as a user does after the start: Tab until the pane has the focus,
+// the arrows to the task, Enter. True when the page shows. Once a page has
+// the focus, Tab goes round its own controls only: a keyboard user does not
+// get back to the pane, so this is the first step of a test.
 bool OpenTaskFromPane(const std::string& header);
 
 // A visible top-level window of Bravik whose caption is the text.
