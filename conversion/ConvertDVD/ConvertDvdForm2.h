@@ -146,6 +146,8 @@ private:
     DvdAudioFormat ComputeAudioFormat() const;
     void StoreQuality(int level);
     void UpdateQualityText();
+    // The page paints over its children: they are drawn again on top, the preview's picture too.
+    void RepaintWithChildren();
     void ChooseFiles();
 
     ExtractPageSettings m_settings;

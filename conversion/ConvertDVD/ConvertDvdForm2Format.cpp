@@ -67,6 +67,10 @@ void CConvertDvdForm2::UpdateQualityText()
     m_qualityText.SetText(ExtractQualityText(SelectedFormatData(), m_qualitySlider.GetPos(),
                                              static_cast<int>(format.sampleRate), static_cast<int>(format.bitrate),
                                              format.vbr));
-    // The page paints over its children: they are drawn again on top, the preview's picture too.
+    RepaintWithChildren();
+}
+
+void CConvertDvdForm2::RepaintWithChildren()
+{
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -45,14 +45,14 @@ bool CConvertDvdForm2::ScanSource(CConvertInfoListOld::Messages messages)
         m_readingPath = ExtractReadingPath(m_sourcePath);
         m_discName = ExtractDiscName(m_readingPath, m_systemDrives);
         RefreshTitleGrid();
-        Invalidate();
+        RepaintWithChildren();
         m_player.OpenDisc(m_sourcePath, ExtractLongestTitle(entry->m_titles), -1, -1, -1);
         return true;
     }
     // The list is empty after a failed scan: so is the grid. A scan that
     // succeeded without a disc has told the user why.
     ClearTitleGrid();
-    Invalidate();
+    RepaintWithChildren();
     if (SUCCEEDED(hr) || messages == CConvertInfoListOld::Messages::Silent)
         return false;
     if (hr == E_ACCESSDENIED)
