@@ -131,6 +131,8 @@ VOID CALLBACK ReadWhenShown(HWND, UINT, UINT_PTR id, DWORD)
     if (hDlg == nullptr || g_pShown == nullptr)
         return;
     KillTimer(nullptr, id);
+    // The list fills after the dialog shows, late on a busy machine; the folders here are never empty.
+    PumpUntil([&] { return ListView_GetItemCount(GetDlgItem(hDlg, IDC_KOR_BFF_SHELL_LIST)) > 0; }, 10000);
     PumpFor(300);
     *g_pShown = ReadFileChooser(hDlg);
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
