@@ -31,17 +31,18 @@ function(bravik_links_library target library result)
     set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
-# A library over our MFC layer compiles the headers that nearly all of its
-# sources include once, beforehand.
+# The headers that nearly all sources over our MFC layer include are compiled
+# once, by the MFC layer, and every library over it reuses that one file (each
+# of them is 150 MB).
 function(bravik_precompile_program_headers name)
     if(name STREQUAL platform_afx)
-        set(over_afx TRUE)
-    else()
-        bravik_links_library(${name} platform_afx over_afx)
-    endif()
-    if(over_afx)
         target_precompile_headers(${name} PRIVATE <afxwin.h> <afxcmn.h> <objbase.h> <shlwapi.h>
             <algorithm> <functional> <map> <memory> <string> <vector>)
+        return()
+    endif()
+    bravik_links_library(${name} platform_afx over_afx)
+    if(over_afx)
+        target_precompile_headers(${name} REUSE_FROM platform_afx)
     endif()
 endfunction()
 
