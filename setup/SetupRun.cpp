@@ -6,6 +6,7 @@
 #include "InstallPlan.h"
 #include "LanguageDialog.h"
 #include "Messages.h"
+#include "PackageDigest.h"
 #include "PackageDownload.h"
 #include "PackageTrust.h"
 #include "SetupIds.h"
@@ -241,6 +242,8 @@ bool SetupRun::PrepareLocalPackage()
         return Fail(carried);
     }
     if (carried == 0) {
+        if (!IsCarriedPackageWhole(bytes))
+            return false;
         DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
         if (error != 0) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, (m_tempFolder + m_packageName).c_str());
@@ -263,6 +266,25 @@ bool SetupRun::PrepareLocalPackage()
         return Fail(ERROR_FILE_NOT_FOUND);
     }
     return true;
+}
+
+// The carried package must have the digest the build made of it: the engine
+// may crash on a damaged one.
+bool SetupRun::IsCarriedPackageWhole(const std::string& bytes)
+{
+    std::string digest;
+    if (ReadSetupResource(nullptr, kPackageDigestResource, digest) != 0) {
+        ShowMissingResource(Owner(), kPackageDigestResource);
+        return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+    }
+    DWORD checked = CheckDigest(bytes, digest);
+    if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
+        DebugOut("[Error] The package %s does not have the digest %s\n", m_packageName.c_str(), digest.c_str());
+        ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packageName.c_str());
+    } else if (checked != 0) {
+        ShowError(Owner(), IDS_INTERNAL_ERROR);
+    }
+    return checked == 0 || Fail(checked);
 }
 
 // Steps 19 to 21: msi.dll, the log, the UI level.

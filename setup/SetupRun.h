@@ -31,6 +31,7 @@ private:
     bool CheckEngine();
     bool PreparePackage();
     bool PrepareLocalPackage();
+    bool IsCarriedPackageWhole(const std::string& bytes);
     bool LoadEngine();
     void ApplyPatch();
     void InstallPackage();
