@@ -257,8 +257,10 @@ bool SetupRun::PrepareLocalPackage()
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(beside.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= kMaxPackagePath) {
+        // Read before the message box, which clears it.
+        DWORD error = length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
         ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, beside.c_str());
-        return Fail(length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+        return Fail(error ? error : ERROR_BAD_PATHNAME);
     }
     m_packagePath.assign(full, length);
     if (!FileExists(m_packagePath)) {

@@ -491,6 +491,20 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
                   box.text);
         EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), missing.Wait());
     }
+    {
+        // A name the system cannot make a path of.
+        std::string longName = (m_folder / "long-name.exe").GetString();
+        ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), longName,
+                                             {setuptest::Text("DATABASE", std::wstring(300, L'n') + L".msi"),
+                                              setuptest::Text("MINIMUM_MSI", L"301"),
+                                              setuptest::Text("ProductVersion", L"1.0.0")}));
+        StartedProgram tooLong(longName, "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, tooLong.Id());
+        EXPECT_EQ("The path '" + std::string(m_folder.Path().GetString()) + "\\" + std::string(300, 'n') +
+                      ".msi' is invalid.",
+                  box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE), tooLong.Wait());
+    }
     ASSERT_TRUE(CopyFileA(BinFile("setup-test-1.msi").c_str(), (m_folder / "setup-test.msi").GetString(), FALSE));
     StartedProgram beside(bare, "/qn");
     EXPECT_EQ(0u, beside.Wait());
