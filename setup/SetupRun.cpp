@@ -300,7 +300,8 @@ bool SetupRun::LoadEngine()
     std::string logPath = m_tempFolder + "install.log";
     std::string logging;
     DWORD logMode = 0;
-    if (ReadSetupResource(nullptr, "LOGGING", logging) == 0) {
+    m_loggingStatus = ReadSetupResource(nullptr, "LOGGING", logging);
+    if (m_loggingStatus == 0) {
         if (logging == "verbose")
             logMode = INSTALLLOGMODE_VERBOSE;
         else if (logging == "error")
@@ -402,7 +403,9 @@ bool SetupRun::AskReinstall()
     DebugAlways("[Info] Product version " + m_productVersion + "\n");
     std::string question = ReinstallQuestion(LoadSetupString(IDS_REINSTALL_QUESTION), installed, m_productVersion);
     if (MessageBoxA(nullptr, question.c_str(), "Attention", MB_OKCANCEL) == IDCANCEL) {
-        m_status = ERROR_INSTALL_USEREXIT;
+        // The status of the LOGGING read when it failed; a cancel never ends
+        // with 0.
+        m_status = m_loggingStatus != 0 ? m_loggingStatus : ERROR_INSTALL_USEREXIT;
         return false;
     }
     return true;

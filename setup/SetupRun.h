@@ -49,6 +49,7 @@ private:
     std::string m_commandLine;
     DWORD m_status = 0;
     DWORD m_languagesStatus = 0;
+    DWORD m_loggingStatus = 0;
     std::string m_tempFolder;
     std::string m_setupPath;
     std::string m_caption;

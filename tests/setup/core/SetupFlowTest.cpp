@@ -339,7 +339,16 @@ TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
         StartedProgram second(MakeSetup(1), "/qn");
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_ALREADY_RUNNING), second.Wait());
 
+        // Without LOGGING the cancel ends with the status of its read.
         PostMessageA(question.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), declined.Wait());
+        EXPECT_EQ("1.0.0", InstalledVersion());
+    }
+    {
+        StartedProgram declined(
+            MakeSetup(2, {setuptest::Text("OPERATION", L"INSTALLUPD"), setuptest::Text("LOGGING", L"error")}), "/qn");
+        setuptest::SeenBox question = setuptest::AnswerMessageBox("Attention", IDCANCEL, 30000, declined.Id());
+        ASSERT_TRUE(question.found);
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), declined.Wait());
         EXPECT_EQ("1.0.0", InstalledVersion());
     }
