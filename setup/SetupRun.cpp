@@ -267,6 +267,7 @@ bool SetupRun::PrepareLocalPackage()
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_NOT_FOUND, m_packagePath.c_str());
         return Fail(ERROR_FILE_NOT_FOUND);
     }
+    m_packageBeside = true;
     return true;
 }
 
@@ -347,6 +348,13 @@ void SetupRun::ApplyPatch()
 // Step 23.
 void SetupRun::InstallPackage()
 {
+    // No digest covers a package beside setup; one the engine cannot read as a
+    // database may crash it in the install.
+    if (m_packageBeside && ProductCodeOfPackage().empty()) {
+        ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packagePath.c_str());
+        m_status = ERROR_INSTALL_PACKAGE_INVALID;
+        return;
+    }
     if (m_reinstall && !AskReinstall())
         return;
 

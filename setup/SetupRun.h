@@ -65,6 +65,7 @@ private:
     std::string m_packageName;
     bool m_isPatch = false;
     bool m_reinstall = false;
+    bool m_packageBeside = false;
     std::string m_productVersion;
     std::string m_adminImage;
     int m_minimumMsi = 0;

@@ -514,6 +514,19 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
                   box.text);
         EXPECT_EQ(static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE), tooLong.Wait());
     }
+    {
+        // One that the engine cannot open as a database.
+        std::string damaged = DamagedPackages(testsupport::ReadFileBytes(BinFile("setup-test-1.msi").c_str()))[0]
+                                  .second;
+        ASSERT_TRUE(testsupport::WriteFileBytes((m_folder / "setup-test.msi").GetString(), damaged));
+        StartedProgram refused(bare, "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, refused.Id());
+        EXPECT_EQ("The package '" + std::string(m_folder.Path().GetString()) +
+                      "\\setup-test.msi' is damaged and cannot be installed.",
+                  box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_PACKAGE_INVALID), refused.Wait());
+        EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+    }
     ASSERT_TRUE(CopyFileA(BinFile("setup-test-1.msi").c_str(), (m_folder / "setup-test.msi").GetString(), FALSE));
     StartedProgram beside(bare, "/qn");
     EXPECT_EQ(0u, beside.Wait());
