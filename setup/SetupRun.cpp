@@ -6,6 +6,7 @@
 #include "InstallPlan.h"
 #include "LanguageDialog.h"
 #include "Messages.h"
+#include "PackageDigest.h"
 #include "PackageDownload.h"
 #include "PackageTrust.h"
 #include "SetupIds.h"
@@ -241,6 +242,8 @@ bool SetupRun::PrepareLocalPackage()
         return Fail(carried);
     }
     if (carried == 0) {
+        if (!IsCarriedPackageWhole(bytes))
+            return false;
         DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
         if (error != 0) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, (m_tempFolder + m_packageName).c_str());
@@ -254,15 +257,37 @@ bool SetupRun::PrepareLocalPackage()
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(beside.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= kMaxPackagePath) {
+        // Read before the message box, which clears it.
+        DWORD error = length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
         ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, beside.c_str());
-        return Fail(length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+        return Fail(error ? error : ERROR_BAD_PATHNAME);
     }
     m_packagePath.assign(full, length);
     if (!FileExists(m_packagePath)) {
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_NOT_FOUND, m_packagePath.c_str());
         return Fail(ERROR_FILE_NOT_FOUND);
     }
+    m_packageBeside = true;
     return true;
+}
+
+// The carried package must have the digest the build made of it: the engine
+// may crash on a damaged one.
+bool SetupRun::IsCarriedPackageWhole(const std::string& bytes)
+{
+    std::string digest;
+    if (ReadSetupResource(nullptr, kPackageDigestResource, digest) != 0) {
+        ShowMissingResource(Owner(), kPackageDigestResource);
+        return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
+    }
+    DWORD checked = CheckDigest(bytes, digest);
+    if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
+        DebugOut("[Error] The package %s does not have the digest %s\n", m_packageName.c_str(), digest.c_str());
+        ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packageName.c_str());
+    } else if (checked != 0) {
+        ShowError(Owner(), IDS_INTERNAL_ERROR);
+    }
+    return checked == 0 || Fail(checked);
 }
 
 // Steps 19 to 21: msi.dll, the log, the UI level.
@@ -276,7 +301,8 @@ bool SetupRun::LoadEngine()
     std::string logPath = m_tempFolder + "install.log";
     std::string logging;
     DWORD logMode = 0;
-    if (ReadSetupResource(nullptr, "LOGGING", logging) == 0) {
+    m_loggingStatus = ReadSetupResource(nullptr, "LOGGING", logging);
+    if (m_loggingStatus == 0) {
         if (logging == "verbose")
             logMode = INSTALLLOGMODE_VERBOSE;
         else if (logging == "error")
@@ -322,6 +348,13 @@ void SetupRun::ApplyPatch()
 // Step 23.
 void SetupRun::InstallPackage()
 {
+    // No digest covers a package beside setup; one the engine cannot read as a
+    // database may crash it in the install.
+    if (m_packageBeside && ProductCodeOfPackage().empty()) {
+        ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packagePath.c_str());
+        m_status = ERROR_INSTALL_PACKAGE_INVALID;
+        return;
+    }
     if (m_reinstall && !AskReinstall())
         return;
 
@@ -378,7 +411,9 @@ bool SetupRun::AskReinstall()
     DebugAlways("[Info] Product version " + m_productVersion + "\n");
     std::string question = ReinstallQuestion(LoadSetupString(IDS_REINSTALL_QUESTION), installed, m_productVersion);
     if (MessageBoxA(nullptr, question.c_str(), "Attention", MB_OKCANCEL) == IDCANCEL) {
-        m_status = ERROR_INSTALL_USEREXIT;
+        // The status of the LOGGING read when it failed; a cancel never ends
+        // with 0.
+        m_status = m_loggingStatus != 0 ? m_loggingStatus : ERROR_INSTALL_USEREXIT;
         return false;
     }
     return true;

@@ -31,6 +31,7 @@ private:
     bool CheckEngine();
     bool PreparePackage();
     bool PrepareLocalPackage();
+    bool IsCarriedPackageWhole(const std::string& bytes);
     bool LoadEngine();
     void ApplyPatch();
     void InstallPackage();
@@ -48,6 +49,7 @@ private:
     std::string m_commandLine;
     DWORD m_status = 0;
     DWORD m_languagesStatus = 0;
+    DWORD m_loggingStatus = 0;
     std::string m_tempFolder;
     std::string m_setupPath;
     std::string m_caption;
@@ -63,6 +65,7 @@ private:
     std::string m_packageName;
     bool m_isPatch = false;
     bool m_reinstall = false;
+    bool m_packageBeside = false;
     std::string m_productVersion;
     std::string m_adminImage;
     int m_minimumMsi = 0;

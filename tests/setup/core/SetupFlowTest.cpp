@@ -5,6 +5,8 @@
 #include "MessageBoxWatch.h"
 #include "SetupImage.h"
 #include "SetupRuns.h"
+#include "SetupTestDigest1.h"
+#include "SetupTestDigest2.h"
 
 #include <msi.h>
 
@@ -68,6 +70,7 @@ protected:
             BinFile(version == 1 ? "setup-test-1.msi" : "setup-test-2.msi").c_str());
         std::vector<setuptest::ResourceEdit> all = {
             setuptest::Bytes("BINARY", package),
+            setuptest::Text("BINARY_SHA256", version == 1 ? SETUP_TEST_1_SHA256 : SETUP_TEST_2_SHA256),
             setuptest::Text("DATABASE", L"setup-test.msi"),
             setuptest::Text("MINIMUM_MSI", L"301"),
             setuptest::Text("LANGUAGES", L"1033"),
@@ -336,7 +339,16 @@ TEST_F(SetupFlow, ReinstallQuestionBetweenVersionsAndOneSetupAtATime)
         StartedProgram second(MakeSetup(1), "/qn");
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_ALREADY_RUNNING), second.Wait());
 
+        // Without LOGGING the cancel ends with the status of its read.
         PostMessageA(question.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), declined.Wait());
+        EXPECT_EQ("1.0.0", InstalledVersion());
+    }
+    {
+        StartedProgram declined(
+            MakeSetup(2, {setuptest::Text("OPERATION", L"INSTALLUPD"), setuptest::Text("LOGGING", L"error")}), "/qn");
+        setuptest::SeenBox question = setuptest::AnswerMessageBox("Attention", IDCANCEL, 30000, declined.Id());
+        ASSERT_TRUE(question.found);
         EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), declined.Wait());
         EXPECT_EQ("1.0.0", InstalledVersion());
     }
@@ -397,7 +409,8 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
          "The path 'setup-test.msi' is invalid."},
         // The engine's failure, with its number where the engine has no text
         // (Wine answers 1627 for a file that is no package).
-        {{setuptest::Bytes("BINARY", "not a package")},
+        {{setuptest::Bytes("BINARY", "not a package"),
+          setuptest::Text("BINARY_SHA256", L"e948b2079b482fd6391d51c959f1ecfe54b266caf42ca42f70b726fc5e270043")},
          "/qn",
          {},
          ERROR_FUNCTION_FAILED,
@@ -410,6 +423,53 @@ TEST_F(SetupFlow, FailuresToldWithTheirExitCodes)
         EXPECT_EQ(c.message, box.text.substr(0, c.message.size())) << c.arguments;
         EXPECT_EQ(c.exitCode, setup.Wait()) << c.arguments;
     }
+    EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+}
+
+// The test package damaged as a copy or a download damages it.
+std::vector<std::pair<const char*, std::string>> DamagedPackages(const std::string& whole)
+{
+    std::string overwritten = whole;
+    overwritten.replace(whole.size() / 2 - 2048, 4096, 4096, '\x5a');
+    std::string flippedMiddle = whole;
+    flippedMiddle[whole.size() / 2] ^= 0x10;
+    std::string flippedLast = whole;
+    flippedLast.back() ^= 0x01;
+    return {
+        {"4 KB overwritten in the middle", overwritten},
+        {"cut by the last byte", whole.substr(0, whole.size() - 1)},
+        {"a bit flipped in the middle", flippedMiddle},
+        {"a bit flipped in the last byte", flippedLast},
+        {"doubled", whole + whole},
+    };
+}
+
+TEST_F(SetupFlow, DamagedCarriedPackageRefusedWithoutATemporaryFolderLeft)
+{
+    std::string whole = testsupport::ReadFileBytes(BinFile("setup-test-1.msi").c_str());
+    ASSERT_LT(8192u, whole.size());
+    std::vector<std::string> before = SetupFolders();
+    for (const auto& damaged : DamagedPackages(whole)) {
+        SCOPED_TRACE(damaged.first);
+        StartedProgram setup(MakeSetup(1, {setuptest::Bytes("BINARY", damaged.second)}), "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, setup.Id());
+        EXPECT_EQ("The package 'setup-test.msi' is damaged and cannot be installed.", box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_PACKAGE_INVALID), setup.Wait());
+        EXPECT_EQ(before, SetupFolders());
+        EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
+    }
+
+    // A carried package without its digest cannot be checked.
+    std::string undigested = (m_folder / "undigested.exe").GetString();
+    ASSERT_TRUE(setuptest::MakeSetupCopy(
+        BinFile("setup_bare.exe"), undigested,
+        {setuptest::Bytes("BINARY", whole), setuptest::Text("DATABASE", L"setup-test.msi"),
+         setuptest::Text("MINIMUM_MSI", L"301"), setuptest::Text("ProductVersion", L"1.0.0")}));
+    StartedProgram setup(undigested, "/qn");
+    setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, setup.Id());
+    EXPECT_EQ("The required resource 'BINARY_SHA256' is missing.", box.text);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), setup.Wait());
+    EXPECT_EQ(before, SetupFolders());
     EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
 }
 
@@ -439,6 +499,33 @@ TEST_F(SetupFlow, PackageBesideSetupOrNone)
                       "\\setup-test.msi'.",
                   box.text);
         EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), missing.Wait());
+    }
+    {
+        // A name the system cannot make a path of.
+        std::string longName = (m_folder / "long-name.exe").GetString();
+        ASSERT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), longName,
+                                             {setuptest::Text("DATABASE", std::wstring(300, L'n') + L".msi"),
+                                              setuptest::Text("MINIMUM_MSI", L"301"),
+                                              setuptest::Text("ProductVersion", L"1.0.0")}));
+        StartedProgram tooLong(longName, "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, tooLong.Id());
+        EXPECT_EQ("The path '" + std::string(m_folder.Path().GetString()) + "\\" + std::string(300, 'n') +
+                      ".msi' is invalid.",
+                  box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE), tooLong.Wait());
+    }
+    {
+        // One that the engine cannot open as a database.
+        std::string damaged = DamagedPackages(testsupport::ReadFileBytes(BinFile("setup-test-1.msi").c_str()))[0]
+                                  .second;
+        ASSERT_TRUE(testsupport::WriteFileBytes((m_folder / "setup-test.msi").GetString(), damaged));
+        StartedProgram refused(bare, "/qn");
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 20000, refused.Id());
+        EXPECT_EQ("The package '" + std::string(m_folder.Path().GetString()) +
+                      "\\setup-test.msi' is damaged and cannot be installed.",
+                  box.text);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_PACKAGE_INVALID), refused.Wait());
+        EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
     }
     ASSERT_TRUE(CopyFileA(BinFile("setup-test-1.msi").c_str(), (m_folder / "setup-test.msi").GetString(), FALSE));
     StartedProgram beside(bare, "/qn");
