@@ -1,8 +1,9 @@
 // Files whose headers promise sound that their bytes cannot hold, opened and
 // saved as the control does: refused with the format error, the open
 // document kept and the file left as it was; real files of long silence
-// still open.
+// still open. Sound of such a rate is not converted either.
 #include "EditorDocument.h"
+#include "PcmConversion.h"
 
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
@@ -129,6 +130,28 @@ TEST_F(EditorHostileFiles, AWaveSaveLargerThanAWaveFileHoldsIsRefusedBeforeConve
     EXPECT_FALSE(testsupport::FileExistsAt(m_folder / "out.wav.part"));
     EXPECT_EQ(m_ends, 0);
     EXPECT_EQ(m_document.Session().Frames(), 12000000u);
+}
+
+TEST(EditorClipConversion, RatesUnderTheLowestAreRefused)
+{
+    const struct
+    {
+        DWORD from;
+        DWORD to;
+        HRESULT result;
+    } cases[] = {
+        {1, 8000, E_INVALIDARG},
+        {8000, 999, E_INVALIDARG},
+        {1000, 8000, S_OK},
+    };
+    for (const auto& test : cases) {
+        PcmClip source;
+        source.sampleRate = test.from;
+        source.channels = 1;
+        source.samples.assign(1000, 100);
+        PcmClip converted;
+        EXPECT_EQ(ConvertClip(source, test.to, 1, converted), test.result) << test.from << " to " << test.to;
+    }
 }
 
 }  // namespace
