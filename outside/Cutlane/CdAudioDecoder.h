@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FfmpegDeleter.h"
+#include "Pcm16FrameConverter.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,6 @@
 #include <vector>
 
 struct AVFormatContext;
-struct AVFrame;
 
 namespace cutlane {
 
@@ -26,21 +26,20 @@ public:
     Step Next(std::vector<uint8_t>& pcm);
 
 private:
+    static constexpr int kCdRate = 44100;
+    static constexpr int kCdChannels = 2;
+
     bool OpenCodec();
-    // Every frame the decoder has ready, converted into pcm.
-    bool Receive(std::vector<uint8_t>& pcm);
-    bool Convert(const AVFrame* frame, std::vector<uint8_t>& pcm);
-    bool MakeResampler(const AVFrame& frame);
+    // Every frame the decoder has ready, converted into m_samples.
+    bool Receive();
 
     std::unique_ptr<AVFormatContext, FfmpegInputCloser> m_format;
     std::unique_ptr<AVCodecContext, FfmpegDeleter> m_codec;
     std::unique_ptr<AVPacket, FfmpegDeleter> m_packet;
     std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
-    std::unique_ptr<SwrContext, FfmpegDeleter> m_resampler;
+    CPcm16FrameConverter m_converter{kCdRate, kCdChannels};
+    std::vector<int16_t> m_samples;
     int m_stream = -1;
-    int m_sampleFormat = -1;
-    int m_sampleRate = 0;
-    int m_channels = 0;
     bool m_ended = false;
 };
 

@@ -1,13 +1,13 @@
 #include "AudioFileReader.h"
 
 #include "FfmpegDeleter.h"
+#include "Pcm16FrameConverter.h"
 #include "UniqueHandle.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
 }
 
 #include <algorithm>
@@ -28,10 +28,17 @@ std::string Utf8Of(const std::wstring& text)
     return utf8;
 }
 
+// Sound decoded beyond this many frames for each byte of the file is refused
+// as damage. Real encoders stay far below it even on digital silence (FFmpeg's
+// FLAC about 290 frames a byte, its Vorbis about 390); a damaged or forged
+// header makes a few bytes decode into minutes.
+constexpr ULONGLONG kMaxFramesPerFileByte = 1024;
+
 class CDecoder
 {
 public:
-    HRESULT Open(const AVCodecParameters& parameters, PcmClip& clip)
+    // The decoded length is bounded by what a file of fileBytes can hold.
+    HRESULT Open(const AVCodecParameters& parameters, ULONGLONG fileBytes, PcmClip& clip)
     {
         const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
         if (!codec)
@@ -40,11 +47,13 @@ public:
         if (!m_context || avcodec_parameters_to_context(m_context.get(), &parameters) < 0 ||
             avcodec_open2(m_context.get(), codec, nullptr) < 0)
             return E_INVALIDARG;
-        if (m_context->sample_rate <= 0 || m_context->ch_layout.nb_channels <= 0)
+        if (m_context->sample_rate < static_cast<int>(kMinSampleRate) || m_context->ch_layout.nb_channels <= 0)
             return E_INVALIDARG;
         clip.sampleRate = static_cast<DWORD>(m_context->sample_rate);
         clip.channels = static_cast<WORD>(std::min(m_context->ch_layout.nb_channels, 2));
         clip.samples.clear();
+        m_converter = std::make_unique<CPcm16FrameConverter>(m_context->sample_rate, clip.channels);
+        m_maxFrames = fileBytes * kMaxFramesPerFileByte;
         m_frame.reset(av_frame_alloc());
         return m_frame ? S_OK : E_OUTOFMEMORY;
     }
@@ -57,8 +66,10 @@ public:
             return E_FAIL;
         for (;;) {
             const int received = avcodec_receive_frame(m_context.get(), m_frame.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            if (received == AVERROR(EAGAIN))
                 return S_OK;
+            if (received == AVERROR_EOF)
+                return m_converter->Drain(clip.samples) ? Bounded(clip) : E_FAIL;
             if (received < 0)
                 return E_FAIL;
             const HRESULT hr = Convert(*m_frame, clip);
@@ -71,54 +82,28 @@ public:
 private:
     HRESULT Convert(const AVFrame& frame, PcmClip& clip)
     {
-        if (!m_resampler || frame.format != m_format || frame.sample_rate != m_rate) {
-            AVChannelLayout out{};
-            av_channel_layout_default(&out, clip.channels);
-            AVChannelLayout in{};
-            if (av_channel_layout_copy(&in, &frame.ch_layout) < 0)
-                return E_FAIL;
-            SwrContext* raw = nullptr;
-            const int made = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, static_cast<int>(clip.sampleRate), &in,
-                                                 static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
-                                                 nullptr);
-            av_channel_layout_uninit(&in);
-            if (made < 0)
-                return E_FAIL;
-            m_resampler.reset(raw);
-            if (swr_init(m_resampler.get()) < 0)
-                return E_FAIL;
-            m_format = frame.format;
-            m_rate = frame.sample_rate;
-        }
-        const int capacity = swr_get_out_samples(m_resampler.get(), frame.nb_samples);
-        if (capacity < 0)
-            return E_FAIL;
-        const size_t at = clip.samples.size();
-        clip.samples.resize(at + static_cast<size_t>(capacity) * clip.channels);
-        auto* out = reinterpret_cast<uint8_t*>(clip.samples.data() + at);
-        const int done = swr_convert(m_resampler.get(), &out, capacity,
-                                     const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
-        if (done < 0)
-            return E_FAIL;
-        clip.samples.resize(at + static_cast<size_t>(done) * clip.channels);
-        return S_OK;
+        if (frame.sample_rate < static_cast<int>(kMinSampleRate))
+            return E_INVALIDARG;
+        return m_converter->Convert(frame, clip.samples) ? Bounded(clip) : E_FAIL;
     }
+
+    HRESULT Bounded(const PcmClip& clip) const { return clip.Frames() > m_maxFrames ? E_INVALIDARG : S_OK; }
 
     std::unique_ptr<AVCodecContext, FfmpegDeleter> m_context;
     std::unique_ptr<AVFrame, FfmpegDeleter> m_frame;
-    std::unique_ptr<SwrContext, FfmpegDeleter> m_resampler;
-    int m_format = -1;
-    int m_rate = 0;
+    std::unique_ptr<CPcm16FrameConverter> m_converter;
+    ULONGLONG m_maxFrames = 0;
 };
 
-// S_OK for a file that exists and is no folder.
-HRESULT CheckReadable(const std::wstring& path)
+// S_OK for a file that exists and is no folder, with its size.
+HRESULT CheckReadable(const std::wstring& path, ULONGLONG& size)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         return HRESULT_FROM_WIN32(GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return S_OK;
 }
 
@@ -147,7 +132,8 @@ int FirstAudioStream(const AVFormatContext& format)
 
 HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress)
 {
-    if (const HRESULT hr = CheckReadable(path); FAILED(hr))
+    ULONGLONG fileBytes = 0;
+    if (const HRESULT hr = CheckReadable(path, fileBytes); FAILED(hr))
         return hr;
 
     AVFormatContext* raw = nullptr;
@@ -162,7 +148,7 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
 
     PcmClip decoded;
     CDecoder decoder;
-    HRESULT hr = decoder.Open(*format->streams[index]->codecpar, decoded);
+    HRESULT hr = decoder.Open(*format->streams[index]->codecpar, fileBytes, decoded);
     if (FAILED(hr))
         return hr;
     std::unique_ptr<AVPacket, FfmpegDeleter> packet(av_packet_alloc());
@@ -192,16 +178,14 @@ HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCal
 HRESULT ReadHeaderlessAudioFile(const std::wstring& path, const HeaderlessFormat& format, PcmClip& clip,
                                 const ProgressCallback& progress)
 {
-    if (const HRESULT hr = CheckReadable(path); FAILED(hr))
+    ULONGLONG fileBytes = 0;
+    if (const HRESULT hr = CheckReadable(path, fileBytes); FAILED(hr))
         return hr;
     const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return HRESULT_FROM_WIN32(GetLastError());
     const UniqueKernelHandle file(opened);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(opened, &size))
-        return HRESULT_FROM_WIN32(GetLastError());
 
     std::unique_ptr<AVCodecParameters, FfmpegDeleter> parameters(avcodec_parameters_alloc());
     if (!parameters)
@@ -213,14 +197,14 @@ HRESULT ReadHeaderlessAudioFile(const std::wstring& path, const HeaderlessFormat
     parameters->bits_per_coded_sample = format.bitsPerCode;
     PcmClip decoded;
     CDecoder decoder;
-    HRESULT hr = decoder.Open(*parameters, decoded);
+    HRESULT hr = decoder.Open(*parameters, fileBytes, decoded);
     if (FAILED(hr))
         return hr;
 
     std::unique_ptr<AVPacket, FfmpegDeleter> packet(av_packet_alloc());
     if (!packet)
         return E_OUTOFMEMORY;
-    LONGLONG done = 0;
+    ULONGLONG done = 0;
     int reported = -1;
     for (;;) {
         if (av_new_packet(packet.get(), static_cast<int>(kHeaderlessPacketBytes)) < 0)
@@ -236,7 +220,7 @@ HRESULT ReadHeaderlessAudioFile(const std::wstring& path, const HeaderlessFormat
         if (FAILED(hr))
             return hr;
         done += read;
-        const int percent = static_cast<int>(done * 100 / std::max<LONGLONG>(size.QuadPart, 1));
+        const int percent = static_cast<int>(done * 100 / std::max<ULONGLONG>(fileBytes, 1));
         if (progress && percent != reported && percent < 100)
             progress(reported = percent);
     }

@@ -1,7 +1,9 @@
 // Reads the first audio stream of a file (WAV, MP3, MP2, Ogg Vorbis, WMA, the
 // sound of AVI ... as far as the linked FFmpeg knows the container and codec)
-// into 16-bit PCM of the stream's own rate; more than two channels are mixed
-// down to stereo. Files without a header are read in a format given to them.
+// into 16-bit PCM of the stream's own rate and of the channels its first
+// frame has: later frames with other channels (files joined) are converted
+// into them, more than two channels are mixed down to stereo. Files without a
+// header are read in a format given to them.
 #pragma once
 
 #include "PcmClip.h"
@@ -12,8 +14,9 @@
 // The percent read so far, now and then.
 using ProgressCallback = std::function<void(int percent)>;
 
-// E_INVALIDARG when the file holds no audio that can be decoded; the
-// Windows error when it cannot be opened.
+// E_INVALIDARG when the file holds no audio that can be decoded, sound under
+// kMinSampleRate, or far more sound than its bytes can code (a damaged or
+// forged header); the Windows error when it cannot be opened.
 HRESULT ReadAudioFile(const std::wstring& path, PcmClip& clip, const ProgressCallback& progress);
 
 // How the bytes of a file without a header code its sound.

@@ -8,6 +8,8 @@ namespace {
 
 // G.72x and VOX files are telephone sound: 8 kHz mono.
 constexpr DWORD kTelephoneRate = 8000;
+// The most sound data that a WAV file's 32-bit sizes can count.
+constexpr ULONGLONG kMaxWaveDataBytes = 0xFFFFFFFFull - 36;
 
 HRESULT WriteHeaderless(CPartFile& file, const PcmClip& clip, const HeaderlessFormat& format,
                         const ProgressCallback& progress)
@@ -88,10 +90,16 @@ bool HeaderlessFormatOf(AudioFileKind kind, DWORD rawRate, WORD rawChannels, Hea
     return false;
 }
 
+bool AudioFileHolds(AudioFileKind kind, ULONGLONG frames, WORD channels)
+{
+    return kind != AudioFileKind::Wave || (channels && frames <= kMaxWaveDataBytes / (2ull * channels));
+}
+
 HRESULT WriteAudioFile(const std::wstring& path, const PcmClip& clip, AudioFileKind kind,
                        const ProgressCallback& progress)
 {
-    if (clip.channels < 1 || clip.channels > 2 || !clip.sampleRate)
+    if (clip.channels < 1 || clip.channels > 2 || !clip.sampleRate ||
+        !AudioFileHolds(kind, clip.Frames(), clip.channels))
         return E_INVALIDARG;
     HeaderlessFormat headerless;
     const bool isHeaderless = HeaderlessFormatOf(kind, clip.sampleRate, clip.channels, headerless);

@@ -19,6 +19,10 @@ bool AudioFileKindOf(const std::wstring& path, AudioFileKind& kind);
 // RAW 16-bit PCM of rawRate and rawChannels. False for a kind with a header.
 bool HeaderlessFormatOf(AudioFileKind kind, DWORD rawRate, WORD rawChannels, HeaderlessFormat& format);
 
+// Whether a file of the kind can hold this much sound (a WAV file's data
+// stays within its 32-bit sizes).
+bool AudioFileHolds(AudioFileKind kind, ULONGLONG frames, WORD channels);
+
 // E_INVALIDARG for sound that the kind cannot take (a headerless kind takes
 // only its format's rate and channels); else the codec's or the file's failure.
 HRESULT WriteAudioFile(const std::wstring& path, const PcmClip& clip, AudioFileKind kind,

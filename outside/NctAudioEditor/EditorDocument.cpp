@@ -11,7 +11,8 @@ constexpr WORD kRawChannels = 2;
 
 bool ValidFormat(long sampleRate, long channels)
 {
-    return sampleRate >= 1000 && sampleRate <= kMaxSampleRate && (channels == 1 || channels == 2);
+    return sampleRate >= static_cast<long>(kMinSampleRate) && sampleRate <= kMaxSampleRate &&
+           (channels == 1 || channels == 2);
 }
 
 // The kind of a file type that names one.
@@ -117,11 +118,20 @@ HRESULT CEditorDocument::Save(const std::wstring& path, bool selectedOnly, long 
         return hr;
     const bool whole = !selectedOnly || m_session.Selection().Empty();
     PcmClip clip = whole ? m_session.Clip() : m_session.SelectedClip();
+    DWORD sampleRate = clip.sampleRate;
+    WORD channels = clip.channels;
     HeaderlessFormat headerless;
-    if (HeaderlessFormatFor(kind, headerless))
-        hr = ConvertClip(clip, headerless.sampleRate, headerless.channels, clip);
-    else if (fileType == Wav && m_pcmRate)
-        hr = ConvertClip(clip, m_pcmRate, m_pcmChannels, clip);
+    if (HeaderlessFormatFor(kind, headerless)) {
+        sampleRate = headerless.sampleRate;
+        channels = headerless.channels;
+    } else if (fileType == Wav && m_pcmRate) {
+        sampleRate = m_pcmRate;
+        channels = m_pcmChannels;
+    }
+    // Refused before anything is converted or written.
+    if (!AudioFileHolds(kind, ConvertedFrames(clip, sampleRate), channels))
+        return Fail(FormatNotSupported, E_INVALIDARG);
+    hr = ConvertClip(clip, sampleRate, channels, clip);
     if (FAILED(hr))
         return Fail(FormatNotSupported, hr);
     hr = WriteAudioFile(path, clip, kind, m_reports.blockOperation);

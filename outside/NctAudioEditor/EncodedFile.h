@@ -25,6 +25,7 @@ HRESULT ForEachBlock(const PcmClip& clip, const ProgressCallback& progress, Enco
     return S_OK;
 }
 
+// Sound that AudioFileHolds for its kind.
 HRESULT WriteWaveFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteMp3File(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);
 HRESULT WriteOggFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress);

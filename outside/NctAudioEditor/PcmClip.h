@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+// The lowest rate that the editor takes: a header with less is damaged.
+constexpr DWORD kMinSampleRate = 1000;
+
 struct PcmClip
 {
     DWORD sampleRate = 44100;

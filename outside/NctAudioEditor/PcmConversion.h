@@ -4,4 +4,8 @@
 
 #include "PcmClip.h"
 
+// E_INVALIDARG for a rate under kMinSampleRate or no channels.
 HRESULT ConvertClip(const PcmClip& source, DWORD sampleRate, WORD channels, PcmClip& converted);
+
+// How many frames the source's sound lasts at another rate.
+ULONGLONG ConvertedFrames(const PcmClip& source, DWORD sampleRate);

@@ -7,8 +7,6 @@
 HRESULT WriteWaveFile(CPartFile& file, const PcmClip& clip, const ProgressCallback& progress)
 {
     const unsigned long long dataBytes = clip.samples.size() * sizeof(int16_t);
-    if (dataBytes > 0xFFFFFFFFull - 36)
-        return E_INVALIDARG;
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = clip.channels;

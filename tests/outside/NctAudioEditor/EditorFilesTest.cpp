@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,82 @@ TEST(EditorFileKinds, ByExtensionInAnyCase)
         if (test.known) {
             EXPECT_EQ(kind, test.kind) << CStringA(test.path).GetString();
         }
+    }
+}
+
+// An MP3 file of the machine's LAME, without tags or an Info frame, so that
+// two of them joined are one stream of plain frames.
+CString MakeMp3(const TempFolder& folder, LPCSTR name, const std::string& source)
+{
+    const CString path = folder / name;
+    std::string output;
+    const int code = testsupport::RunNativeTool("ffmpeg -v error -nostdin -y -f lavfi -i \"" + source +
+                                                    "\" -c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0 " +
+                                                    testsupport::NativePathArgument(path),
+                                                output);
+    EXPECT_EQ(code, 0) << output;
+    return path;
+}
+
+// A part's sound in another channel count: mono into both channels, stereo
+// mixed to the mean of its two.
+std::vector<int16_t> InChannels(const PcmClip& part, WORD channels)
+{
+    if (part.channels == channels)
+        return part.samples;
+    std::vector<int16_t> samples;
+    for (size_t frame = 0; frame < part.Frames(); ++frame) {
+        if (channels == 2) {
+            samples.insert(samples.end(), 2, part.samples[frame]);
+        } else {
+            samples.push_back(static_cast<int16_t>((part.samples[2 * frame] + part.samples[2 * frame + 1]) / 2));
+        }
+    }
+    return samples;
+}
+
+TEST(EditorJoinedFiles, MonoAndStereoMp3FilesJoinedReadEachPartInTheFirstPartsChannels)
+{
+    TempFolder folder;
+    PcmClip mono, stereo;
+    ASSERT_EQ(ReadAudioFile(Wide(MakeMp3(folder, "mono.mp3", "sine=f=440:r=44100:d=1")), mono, nullptr), S_OK);
+    ASSERT_EQ(ReadAudioFile(
+                  Wide(MakeMp3(folder, "stereo.mp3", "aevalsrc=0.5*sin(2*PI*660*t)|0.25*sin(2*PI*330*t):s=44100:d=1")),
+                  stereo, nullptr),
+              S_OK);
+    ASSERT_EQ(mono.channels, 1);
+    ASSERT_EQ(stereo.channels, 2);
+    const std::string monoBytes = testsupport::ReadFileBytes(folder / "mono.mp3");
+    const std::string stereoBytes = testsupport::ReadFileBytes(folder / "stereo.mp3");
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const PcmClip& first;
+        const PcmClip& second;
+    } cases[] = {
+        {"mono-stereo.mp3", monoBytes + stereoBytes, mono, stereo},
+        {"stereo-mono.mp3", stereoBytes + monoBytes, stereo, mono},
+    };
+    // The second part's first frame overlaps the first part's last one.
+    constexpr size_t kOverlapFrames = 1152;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(testsupport::WriteFileBytes(folder / test.name, test.bytes));
+        PcmClip joined;
+        ASSERT_EQ(ReadAudioFile(Wide(folder / test.name), joined, nullptr), S_OK);
+        ASSERT_EQ(joined.channels, test.first.channels);
+        ASSERT_EQ(joined.Frames(), test.first.Frames() + test.second.Frames());
+
+        const std::vector<int16_t> first = InChannels(test.first, joined.channels);
+        const std::vector<int16_t> second = InChannels(test.second, joined.channels);
+        size_t differing = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            differing += std::abs(joined.samples[i] - first[i]) > 1;
+        for (size_t i = kOverlapFrames * joined.channels; i < second.size(); ++i)
+            differing += std::abs(joined.samples[first.size() + i] - second[i]) > 1;
+        EXPECT_EQ(differing, 0u);
     }
 }
 
