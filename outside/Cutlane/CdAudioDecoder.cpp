@@ -17,6 +17,9 @@ namespace {
 constexpr int kCdRate = 44100;
 constexpr int kCdChannels = 2;
 constexpr size_t kCdFrameBytes = 4;
+// The lowest rate of any sound a track is made from; a lower one only
+// multiplies a few bytes into hours of CD audio.
+constexpr int kLowestRate = 4000;
 
 }  // namespace
 
@@ -45,7 +48,8 @@ bool CdAudioDecoder::OpenCodec()
         return false;
     m_codec.reset(avcodec_alloc_context3(codec));
     return m_codec && avcodec_parameters_to_context(m_codec.get(), parameters) >= 0 &&
-           avcodec_open2(m_codec.get(), codec, nullptr) >= 0 && m_codec->ch_layout.nb_channels > 0;
+           avcodec_open2(m_codec.get(), codec, nullptr) >= 0 && m_codec->ch_layout.nb_channels > 0 &&
+           m_codec->sample_rate >= kLowestRate;
 }
 
 CdAudioDecoder::Step CdAudioDecoder::Next(std::vector<uint8_t>& pcm)
@@ -126,7 +130,7 @@ bool CdAudioDecoder::Convert(const AVFrame* frame, std::vector<uint8_t>& pcm)
 {
     if (frame != nullptr && (!m_resampler || frame->format != m_sampleFormat || frame->sample_rate != m_sampleRate ||
                              frame->ch_layout.nb_channels != m_channels)) {
-        if (frame->sample_rate <= 0 || !MakeResampler(*frame))
+        if (frame->sample_rate < kLowestRate || !MakeResampler(*frame))
             return false;
     }
     const int samples = frame != nullptr ? frame->nb_samples : 0;
