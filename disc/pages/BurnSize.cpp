@@ -13,7 +13,8 @@ uint64_t FolderSize(const CString& folder)
         return 0;
     do {
         const CString name = data.cFileName;
-        if (name == "." || name == "..")
+        // Junctions and links are left out, as the disc leaves them out: one may lead back up the tree.
+        if (name == "." || name == ".." || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             total += FolderSize(folder + "\\" + name);

@@ -4,7 +4,6 @@
 #include "BurnStartCheck.h"
 #include "BurnWriterSpeeds.h"
 #include "CDBurnFormResource.h"
-#include "CutlaneBurnerGrabber.h"
 #include "CutlaneTasks.h"
 #include "DiscNameFilter.h"
 #include "DiscPageHost.h"
@@ -255,10 +254,9 @@ void CCDBurnForm::UpdateTotalSize()
     CWaitCursor wait;
     uint64_t total = 0;
     if (IsAudioMode()) {
-        Cutlane::BurnerGrabber sizer(nullptr);
         for (int row = 0; row < m_compilation.Count(); ++row) {
             const CString path = m_compilation.PathAt(row);
-            const uint64_t size = sizer.GetWAVSize(path);
+            const uint64_t size = m_audioSizes.SizeOf(path);
             if (size == 0) {
                 AfxMessageBox(LoadModuleString(IDS_CD_BURN_UNSUPPORTED) + " (" + path + ")");
                 m_compilation.RemovePath(path);

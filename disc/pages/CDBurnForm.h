@@ -18,6 +18,7 @@
 #include <KorMediaLevelCtrl.h>
 #include <XListCtrl.h>
 
+#include "BurnAudioSizes.h"
 #include "BurnCompilation.h"
 #include "CutlaneFileTree.h"
 #include "NCTWriterEvents.h"
@@ -56,6 +57,7 @@ public:
     static BOOL FilterDroppedFile(LPVOID pContext, LPCSTR lpszPath);
 
     const BurnCompilation& Compilation() const { return m_compilation; }
+    BurnAudioSizes& AudioSizes() { return m_audioSizes; }
     CXListCtrl& List() { return m_list; }
     CKorMediaLevelCtrl& Gauge() { return m_gauge; }
     uint64_t TotalSize() const { return m_nTotalSize; }
@@ -111,6 +113,7 @@ private:
     void SetDiscBusy(bool bBusy);
 
     BurnCompilation m_compilation;
+    BurnAudioSizes m_audioSizes;
     uint64_t m_nTotalSize = 0;
     bool m_bBusy = false;
     bool m_bUpdating = false;

@@ -12,6 +12,14 @@ extern "C" {
 
 namespace cutlane {
 
+namespace {
+
+// The lowest rate of any sound a track is made from; a lower one only
+// multiplies a few bytes into hours of CD audio.
+constexpr int kLowestRate = 4000;
+
+}  // namespace
+
 bool CdAudioDecoder::Open(const std::string& path)
 {
     av_log_set_level(AV_LOG_QUIET);
@@ -81,7 +89,7 @@ bool CdAudioDecoder::Receive()
             continue;
         if (received < 0)
             return false;
-        const bool converted = m_converter.Convert(*m_frame, m_samples);
+        const bool converted = m_frame->sample_rate >= kLowestRate && m_converter.Convert(*m_frame, m_samples);
         av_frame_unref(m_frame.get());
         if (!converted)
             return false;

@@ -1,6 +1,7 @@
 // The sound of a file that FFmpeg reads (WAV of any format, MP3, WMA, the
 // sound track of a WMV or ASF video ...) decoded to CD audio: 44.1 kHz,
-// 16 bits, two channels. A mono sound goes to both channels at its level.
+// 16 bits, two channels. A mono sound goes to both channels at its level;
+// sound below 4 kHz is refused.
 #pragma once
 
 #include "FfmpegDeleter.h"

@@ -61,7 +61,9 @@ int32_t OnDisc(CUTLANE_DRIVE_PREFIX, Work work)
 {
     return OnDrive(drive, errorText, errorSize, systemError, cdb, [&work](Drive& d, CallErrors& errors) -> int32_t {
         const auto disc = ReadDisc(d.recorder);
-        return disc ? work(d, *disc, errors) : errors.NoMedium();
+        if (!disc)
+            return errors.NoMedium();
+        return disc->fault ? errors.Fail(EN_INVALID_RESPONSE, disc->fault) : work(d, *disc, errors);
     });
 }
 

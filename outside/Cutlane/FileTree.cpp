@@ -71,7 +71,8 @@ uint32_t FileTree::AddFolderContents(uint32_t folder, const std::string& source,
     uint32_t result = folder;
     do {
         const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
+        // Junctions and links are left out: one may lead back up the tree.
+        if (name == L"." || name == L".." || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             continue;
         // Read through the short path when the name has no form in the code page.
         std::wstring wide = pattern + L"\\" + name;

@@ -32,8 +32,8 @@ public:
 
     static constexpr uint32_t kRoot = 1;
 
-    // Adds source (a file, or a folder with everything in it; empty: an
-    // empty folder) as name under parent. Returns the new node, or 0 with
+    // Adds source (a file, or a folder with everything in it but junctions
+    // and links; empty: an empty folder) as name under parent. Returns the new node, or 0 with
     // the system's error in *error.
     uint32_t Add(uint32_t parent, const std::string& source, const std::wstring& name, unsigned long* error);
 

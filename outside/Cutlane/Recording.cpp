@@ -19,12 +19,14 @@ constexpr uint32_t kChunk = 256 * 1024;
 constexpr uint32_t kAudioSector = 2352;
 constexpr size_t kMaxTracks = 99;
 
-// The disc a write may go to: present and with the wanted status.
+// The disc a write may go to: present and readable.
 int32_t CheckDisc(Drive& drive, CallErrors& errors, DiscState& disc)
 {
     const auto found = ReadDisc(drive.recorder);
     if (!found)
         return errors.NoMedium();
+    if (found->fault)
+        return errors.Fail(EN_INVALID_RESPONSE, found->fault);
     disc = *found;
     return EN_SUCCESS;
 }
@@ -185,11 +187,11 @@ int32_t WriteAudio(Drive& drive, const std::vector<AudioSource>& tracks, bool tr
     uint64_t sectors = RecordedBytes(drive.recorder) / kAudioSector;
     uint64_t total = 0;
     for (const AudioSource& track : tracks) {
-        uint64_t size = 0;
-        if (!TrackAudioSize(track.path, size))
-            return errors.Fail(EN_INVALID_INPUT_PARAMETER, "A track holds no sound that can be decoded");
-        sectors += (size + kAudioSector - 1) / kAudioSector + track.pregapFrames;
-        total += size;
+        const TrackAudioSize size = MeasureTrackAudio(track.path);
+        if (size.en != EN_SUCCESS)
+            return errors.Fail(size.en, size.refusal);
+        sectors += (size.bytes + kAudioSector - 1) / kAudioSector + track.pregapFrames;
+        total += size.bytes;
     }
     if (sectors * IsoImage::kSector > disc.capacity)
         return errors.Fail(EN_FILE_TOO_BIG, "The disc has no room for the tracks");

@@ -10,22 +10,28 @@ constexpr uint32_t kWaveChunk = 256 * 1024;
 
 }  // namespace
 
-bool TrackAudioSize(const std::string& path, uint64_t& size)
+TrackAudioSize MeasureTrackAudio(const std::string& path)
 {
+    TrackAudioSize size;
     WaveTrack wave;
     if (OpenWaveTrack(path, wave)) {
-        size = wave.dataSize;
-        return true;
+        size.bytes = wave.dataSize;
+    } else {
+        CdAudioDecoder decoder;
+        if (!decoder.Open(path))
+            return {0, CutlaneLib::EN_INVALID_INPUT_PARAMETER, "No sound that can be decoded"};
+        std::vector<uint8_t> pcm;
+        CdAudioDecoder::Step step = CdAudioDecoder::Step::Data;
+        while (step == CdAudioDecoder::Step::Data && size.bytes <= kLongestTrackBytes) {
+            step = decoder.Next(pcm);
+            size.bytes += pcm.size();
+        }
+        if (step == CdAudioDecoder::Step::Failed || (step == CdAudioDecoder::Step::End && size.bytes == 0))
+            return {0, CutlaneLib::EN_INVALID_INPUT_PARAMETER, "No sound that can be decoded"};
     }
-    CdAudioDecoder decoder;
-    if (!decoder.Open(path))
-        return false;
-    size = 0;
-    std::vector<uint8_t> pcm;
-    CdAudioDecoder::Step step;
-    while ((step = decoder.Next(pcm)) == CdAudioDecoder::Step::Data)
-        size += pcm.size();
-    return step == CdAudioDecoder::Step::End && size > 0;
+    if (size.bytes > kLongestTrackBytes)
+        return {0, CutlaneLib::EN_FILE_TOO_BIG, "The sound is longer than a CD track can be"};
+    return size;
 }
 
 bool TrackAudioReader::Open(const std::string& path)

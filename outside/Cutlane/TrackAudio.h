@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CdAudioDecoder.h"
+#include "Cutlane.h"
 #include "RecorderFiles.h"
 #include "WaveTrack.h"
 
@@ -13,8 +14,18 @@
 
 namespace cutlane {
 
-// The bytes of CD audio in the file; false when it cannot be read or holds no sound.
-bool TrackAudioSize(const std::string& path, uint64_t& size);
+// The longest track: a CD's addresses end at 99:59:74.
+constexpr uint64_t kLongestTrackBytes = 100ull * 60 * 75 * 2352;
+
+struct TrackAudioSize
+{
+    uint64_t bytes = 0;
+    int32_t en = CutlaneLib::EN_SUCCESS;  // or why the file cannot be a track
+    const char* refusal = nullptr;        // the error text of a refusal
+};
+
+// The bytes of CD audio in the file; decoding stops once the sound is longer than any track.
+TrackAudioSize MeasureTrackAudio(const std::string& path);
 
 class TrackAudioReader
 {

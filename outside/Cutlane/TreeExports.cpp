@@ -73,12 +73,10 @@ int32_t CUTLANE_CALL Cutlane_GetWAVSize(const char* path, char* errorText, int32
     if (size == nullptr || path == nullptr)
         return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No file or no size");
     *size = 0;
-    uint64_t bytes = 0;
-    if (!TrackAudioSize(path, bytes))
-        return errors.Fail(EN_INVALID_INPUT_PARAMETER, "No sound that can be decoded");
-    if (bytes > UINT32_MAX)
-        return errors.Fail(EN_FILE_TOO_BIG, "The sound is longer than any disc");
-    *size = static_cast<uint32_t>(bytes);
+    const TrackAudioSize track = MeasureTrackAudio(path);
+    if (track.en != EN_SUCCESS)
+        return errors.Fail(track.en, track.refusal);
+    *size = static_cast<uint32_t>(track.bytes);
     errors.SetSystemError(1);
     return EN_SUCCESS;
 }

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <charconv>
+#include <cstring>
+
 namespace cutlane {
 
 namespace {
@@ -27,6 +30,17 @@ uint64_t FileSize(const std::string& path)
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
         return 0;
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Whole bytes that some disc holds.
+std::optional<uint64_t> ParseCapacity(const char* text)
+{
+    const char* end = text + strlen(text);
+    uint64_t bytes = 0;
+    const auto [at, error] = std::from_chars(text, end, bytes);
+    if (error != std::errc() || at != end || bytes > kLargestDiscBytes)
+        return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -82,8 +96,11 @@ std::optional<DiscState> ReadDisc(const Recorder& recorder)
             disc.status = status;
     }
     disc.erasable = GetPrivateProfileIntA("Disc", "Erasable", 0, ini.c_str()) != 0;
-    GetPrivateProfileStringA("Disc", "Capacity", "737280000", text, sizeof(text), ini.c_str());
-    disc.capacity = _strtoui64(text, nullptr, 10);
+    const DWORD length = GetPrivateProfileStringA("Disc", "Capacity", "737280000", text, sizeof(text), ini.c_str());
+    if (const auto capacity = length + 1 < sizeof(text) ? ParseCapacity(text) : std::nullopt)
+        disc.capacity = *capacity;
+    else
+        disc.fault = "The disc reports a capacity that no disc holds";
     return disc;
 }
 

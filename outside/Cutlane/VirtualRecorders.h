@@ -31,8 +31,12 @@ struct DiscState
     int mediaType = 0;
     uint8_t status = 0;  // CutlaneLib::DiscStatus
     bool erasable = false;
-    uint64_t capacity = 0;
+    uint64_t capacity = 0;        // 0 when the disc cannot be read
+    const char* fault = nullptr;  // why the disc cannot be read
 };
+
+// The largest disc made: a four-layer BD-R XL of 62500864 blocks.
+constexpr uint64_t kLargestDiscBytes = 62500864ull * 2048;
 
 std::optional<DiscState> ReadDisc(const Recorder& recorder);
 // [Drive] of "disc.ini": Vendor, Product and Revision replace the drive's

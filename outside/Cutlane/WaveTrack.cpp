@@ -2,10 +2,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace cutlane {
+
+namespace {
+
+constexpr uint64_t kFrameBytes = 4;
+
+}  // namespace
 
 bool OpenWaveTrack(const std::string& path, WaveTrack& track)
 {
@@ -36,9 +43,13 @@ bool OpenWaveTrack(const std::string& path, WaveTrack& track)
                 memcpy(&bits, fmt + 14, 2);
                 format = tag == WAVE_FORMAT_PCM && channels == 2 && rate == 44100 && bits == 16;
             } else if (memcmp(chunk, "data", 4) == 0) {
+                LARGE_INTEGER length;
+                if (!GetFileSizeEx(file, &length))
+                    break;
+                const uint64_t held = static_cast<uint64_t>(length.QuadPart) - position;
                 track.path = path;
                 track.dataOffset = position;
-                track.dataSize = size;
+                track.dataSize = static_cast<uint32_t>(std::min<uint64_t>(size, held) / kFrameBytes * kFrameBytes);
                 found = true;
                 break;
             }

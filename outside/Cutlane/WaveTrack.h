@@ -13,7 +13,8 @@ struct WaveTrack
     uint32_t dataSize = 0;
 };
 
-// false when the file cannot be read or holds another kind of sound.
+// false when the file cannot be read or holds another kind of sound. The
+// data size is what the file holds of the declared size, in whole frames.
 bool OpenWaveTrack(const std::string& path, WaveTrack& track);
 
 // "mm:ss:ff" of a count of 75ths of a second.

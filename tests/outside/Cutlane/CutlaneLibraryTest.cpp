@@ -4,11 +4,13 @@
 #include "LibraryFixture.h"
 
 #include "support/IsoImageCheck.h"
+#include "support/NativeLink.h"
 #include "support/NativeTool.h"
 #include "support/WaveFile.h"
 #include "support/WideText.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -138,6 +140,42 @@ TEST_F(CutlaneLibrary, TheTreeIsWalkedAsAdded)
     EXPECT_STREQ("compilation", name);
     EXPECT_STREQ("\\compilation", discPath);
     EXPECT_EQ(EN_SUCCESS, Ordinal<CloseFn>(ORD_CLOSE)(&tree));
+}
+
+TEST_F(CutlaneLibrary, JunctionsAndLinksInAFolderAreLeftOutOfTheTree)
+{
+    const CString source = m_folder / "looped";
+    CreateDirectoryA(source, nullptr);
+    CreateDirectoryA(source + "\\b", nullptr);
+    CreateDirectoryA(m_folder / "elsewhere", nullptr);
+    ASSERT_TRUE(testsupport::WriteFileBytes(source + "\\one.txt", "one"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(source + "\\b\\two.txt", "two"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(m_folder / "elsewhere\\three.txt", "three"));
+    const testsupport::NativeLink loop(source + "\\b\\up", "..");
+    const testsupport::NativeLink away(source + "\\away", "../elsewhere");
+    ASSERT_TRUE(loop.Made() && away.Made());
+
+    uint32_t tree = 0;
+    ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
+                                                                 &m_systemError, Collect, this, 1, 0, 0, 1));
+    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, source, "looped", 2, nullptr))
+        << m_errorText;
+    EXPECT_EQ(3, Ordinal<TreeGetDepthFn>(ORD_TREE_GET_DEPTH)(tree));
+    std::vector<std::string> items;
+    std::function<void(uint32_t)> walk = [&](uint32_t parent) {
+        for (uint32_t node = Ordinal<TreeGetFirstChildFn>(ORD_TREE_GET_FIRST_CHILD)(tree, parent); node != 0;
+             node = Ordinal<TreeGetNextFn>(ORD_TREE_GET_NEXT)(tree, parent, node)) {
+            char path[MAX_PATH], name[MAX_PATH], discPath[MAX_PATH];
+            ASSERT_EQ(EN_SUCCESS, Ordinal<TreeGetItemInfoFn>(ORD_TREE_GET_ITEM_INFO)(tree, node, path, name, discPath));
+            items.push_back(discPath);
+            walk(node);
+        }
+    };
+    walk(Ordinal<TreeGetRootFn>(ORD_TREE_GET_ROOT)(tree));
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ((std::vector<std::string>{"\\looped", "\\looped\\b", "\\looped\\b\\two.txt", "\\looped\\one.txt"}),
+              items);
+    Ordinal<CloseFn>(ORD_CLOSE)(&tree);
 }
 
 TEST_F(CutlaneLibrary, ADataDiscIsAnIsoImageWithTheTreesNamesAndBytes)

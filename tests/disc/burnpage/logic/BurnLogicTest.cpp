@@ -7,6 +7,7 @@
 #include "BurnStartCheck.h"
 #include "DiscNameFilter.h"
 
+#include "support/NativeLink.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,22 @@ TEST(BurnSize, FoldersCountEveryFileBelowThem)
     EXPECT_EQ(1234u, DataSizeOfPath(folder / "a"));
     EXPECT_EQ(234u, DataSizeOfPath(folder / "a\\b\\two.bin"));
     EXPECT_EQ(0u, DataSizeOfPath(folder / "gone"));
+}
+
+TEST(BurnSize, JunctionsAndLinksBelowAFolderAreNotFollowed)
+{
+    testsupport::TempFolder folder;
+    CreateDirectoryA(folder / "a", nullptr);
+    CreateDirectoryA(folder / "a\\b", nullptr);
+    CreateDirectoryA(folder / "elsewhere", nullptr);
+    testsupport::WriteFileBytes(folder / "a\\one.bin", std::string(1000, 'x'));
+    testsupport::WriteFileBytes(folder / "a\\b\\two.bin", std::string(234, 'y'));
+    testsupport::WriteFileBytes(folder / "elsewhere\\three.bin", std::string(5000, 'z'));
+    const testsupport::NativeLink loop(folder / "a\\b\\up", "..");
+    const testsupport::NativeLink away(folder / "a\\away", "../elsewhere");
+    ASSERT_TRUE(loop.Made() && away.Made());
+    ASSERT_NE(0u, GetFileAttributesA(folder / "a\\b\\up") & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(1234u, DataSizeOfPath(folder / "a"));
 }
 
 TEST(Compilation, RowsAreDeletedMovedAndFoldersLeaveForAudio)

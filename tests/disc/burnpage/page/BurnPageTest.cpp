@@ -10,6 +10,11 @@
 
 #include <Cutlane.h>
 
+#include <shlwapi.h>
+
+#include <map>
+#include <string>
+
 TEST_F(BurnPageTest, StartsInDataModeWithTheWritersSpeedsAndKind)
 {
     MakePage();
@@ -88,6 +93,41 @@ TEST_F(BurnPageTest, AudioModeTakesDecodedSizesAndDropsFoldersAndUnsupportedFile
     Click(IDC_CD_BURN_DATA);
     EXPECT_TRUE(CCDBurnForm::FilterDroppedFile(nullptr, "README"));
     EXPECT_TRUE(Shown(IDC_CD_BURN_DISC_NAME));
+}
+
+TEST_F(BurnPageTest, EachAudioFileIsDecodedOnceWhateverChangesTheCompilation)
+{
+    MakePage();
+    std::map<std::string, int> decoded;
+    page->AudioSizes() = BurnAudioSizes([&decoded](LPCSTR path) {
+        ++decoded[PathFindFileNameA(path)];
+        return MeasureBurnAudio(path);
+    });
+    const unsigned frames = 2352 * 100 / 4;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        testsupport::WriteFileBytes(folder / name, testsupport::MakeWaveFile(2, 44100, frames));
+    Click(IDC_CD_BURN_AUDIO);
+    Add({folder / "a.wav", folder / "b.wav"});
+    Add({folder / "c.wav", folder / "a.wav"});
+    SelectRows({0});
+    Command(ID_CD_BURN_DELETE);
+    Click(IDC_CD_BURN_DATA);
+    Click(IDC_CD_BURN_AUDIO);
+    CDlgVurozA2CDBurnSettings settings;
+    page->PrepareSettings(settings);
+    page->ApplySettings(
+        RunModal(settings, [](CDialog& dialog) { dialog.GetDlgItem(IDC_CD_BURN_SETTINGS_OK)->SendMessage(BM_CLICK); }),
+        settings);
+    EXPECT_EQ("b.wav c.wav a.wav ", Names());
+    EXPECT_EQ((std::map<std::string, int>{{"a.wav", 1}, {"b.wav", 1}, {"c.wav", 1}}), decoded);
+    EXPECT_EQ(3u * 2048 * 100, page->TotalSize());
+
+    // A file that changed on disk is decoded again.
+    testsupport::WriteFileBytes(folder / "b.wav", testsupport::MakeWaveFile(2, 44100, 2 * frames));
+    Click(IDC_CD_BURN_DATA);
+    Click(IDC_CD_BURN_AUDIO);
+    EXPECT_EQ((std::map<std::string, int>{{"a.wav", 1}, {"b.wav", 2}, {"c.wav", 1}}), decoded);
+    EXPECT_EQ(4u * 2048 * 100, page->TotalSize());
 }
 
 TEST_F(BurnPageTest, RowsAreDeletedAndMovedFromTheToolbarAndTheKeys)
