@@ -17,11 +17,13 @@ int SchemeLength(const CString& address)
     return 0;
 }
 
+// Control characters, blanks, quotes and angle brackets: none stands in an
+// address (a blank or a bracket is the rest of a line or of markup).
 bool HoldsForbiddenCharacter(const CString& address)
 {
     for (int i = 0; i < address.GetLength(); ++i) {
         const auto c = static_cast<unsigned char>(address[i]);
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\'')
+        if (c <= 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>')
             return true;
     }
     return false;

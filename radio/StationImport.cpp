@@ -145,8 +145,10 @@ int CStationList::ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** 
     return result.added;
 }
 
-void CStationList::ImportStation(const StationFields& fields, BOOL updateAttributes, ImportResult& result)
+void CStationList::ImportStation(StationFields fields, BOOL updateAttributes, ImportResult& result)
 {
+    // Blanks around the address are the playlist's layout, not the address's.
+    fields.m_strFile.Trim(" ");
     if (!IsStationAddress(fields.m_strFile)) {
         KorTrace(KORTRACE_ALL, "Import refused '%s'\n", static_cast<LPCSTR>(fields.m_strFile));
         if (result.refused != nullptr)

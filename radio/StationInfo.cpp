@@ -4,6 +4,7 @@
 
 #include "ContentInfo.h"
 #include "DSLibHttpRadio2.h"
+#include "KorTrace.h"
 #include "RadioBandwidth.h"
 #include "RadioProfileKeys.h"
 #include "StationEntry.h"
@@ -13,6 +14,8 @@
 #include <memory>
 
 namespace {
+
+const DWORD kRadioTrace = 32;
 
 // The check-in address of the online station database when the profile names none.
 const char kDefaultUploadUrl[] = "http://radio.pellworth-media.com/php/checkin.php?playlist=";
@@ -103,9 +106,15 @@ int StationInfo::CheckInStation(bool failed)
         const bool done = http && http->QueryInfoStatusCode(status) && status >= 200 && status < 300;
         answer->Close();
         session.Close();
-        if (!done)
+        if (!done) {
+            KorTrace(kRadioTrace, "CheckInStation('%s') failed (status %lu)\n", (LPCSTR)m_strUrl, status);
             return 0;
-    } catch (CInternetException* e) {
+        }
+    } catch (CException* e) {
+        // Not only the network: a file: address throws file errors.
+        char reason[256] = "";
+        e->GetErrorMessage(reason, sizeof(reason));
+        KorTrace(kRadioTrace, "CheckInStation('%s') failed: %s\n", (LPCSTR)m_strUrl, reason);
         e->Delete();
         return 0;
     }

@@ -83,7 +83,8 @@ public:
     // back the station's share of the bandwidth account.
     void ReleaseDriver();
     // Reports the station to the online station database once: 1 when that
-    // was done now. The upload address comes from the profile.
+    // was done now, 0 on every failure (traced). The upload address comes
+    // from the profile.
     int CheckInStation(bool failed);
 
     // The properties dialog's edit of a running station: the title and

@@ -62,8 +62,9 @@ public:
     // http or ftp address, and answers how many were new. PLS stations get
     // favorites as their favourite bits. *found receives the last station of
     // the playlist that was already listed and is still there when the
-    // import ends, or null. Only station addresses (IsStationAddress) are
-    // taken; the others go to *refused when given.
+    // import ends, or null. Addresses lose the blanks around them; only
+    // station addresses (IsStationAddress) are taken, the others go to
+    // *refused when given.
     int ImportPlaylist(LPCSTR source, DWORD favorites, StationEntry** found, std::vector<CString>* refused = nullptr);
 
     // Writes the stations as they are when it starts to the station file.
@@ -109,7 +110,7 @@ private:
     // still cannot be.
     bool ReadFileAgain();
 
-    void ImportStation(const StationFields& fields, BOOL updateAttributes, ImportResult& result);
+    void ImportStation(StationFields fields, BOOL updateAttributes, ImportResult& result);
     void ImportPlsFile(LPCSTR path, DWORD favorites, BOOL updateAttributes, ImportResult& result);
     void ImportM3uFile(LPCSTR path, ImportResult& result);
     void ImportAsxFile(LPCSTR path, ImportResult& result);

@@ -40,8 +40,14 @@ BOOL* OptionFields(StationSearchOptions& options, int index)
 
 CDlgSearchStation::CDlgSearchStation(CStationListCtrl* pList) : CKORResizeableDialog(IDD, pList), m_pList(pList)
 {
-    if (Create(IDD, pList))
-        ShowWindow(SW_SHOW);
+}
+
+BOOL CDlgSearchStation::Open()
+{
+    if (!Create(IDD, m_pList))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 void CDlgSearchStation::DoDataExchange(CDataExchange* pDX)
@@ -154,6 +160,5 @@ void CDlgSearchStation::OnCancel()
 
 void CDlgSearchStation::PostNcDestroy()
 {
-    m_pList->SearchDialogClosed();
-    delete this;
+    m_pList->SearchDialogClosed(this);
 }

@@ -17,8 +17,12 @@ class CDlgSearchStation : public CKORResizeableDialog
     DECLARE_DYNAMIC(CDlgSearchStation)
 public:
     enum { IDD = 149, IDC_TEXT = 1235, IDC_LIST_ALL = 1278 };
-    // Creates and shows the window at once; deletes itself when it is gone.
+    // The list owns the dialog and deletes it once it hears that the
+    // window is gone.
     explicit CDlgSearchStation(CStationListCtrl* pList);
+
+    // Creates the window over the list and shows it.
+    BOOL Open();
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

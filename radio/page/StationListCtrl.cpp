@@ -1,5 +1,6 @@
 #include "StationListCtrl.h"
 
+#include "DlgSearchStation.h"
 #include "RadioPageHost.h"
 #include "StationPropertyDlg.h"
 #include "StationUrlKey.h"
@@ -75,6 +76,7 @@ BEGIN_MESSAGE_MAP(CStationListCtrl, CXListCtrl)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CStationListCtrl::OnCustomDraw)
     ON_WM_CONTEXTMENU()
     ON_WM_DROPFILES()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CStationListCtrl::CStationListCtrl()
@@ -83,7 +85,16 @@ CStationListCtrl::CStationListCtrl()
     m_crSelectedBack = host ? host->GetSelectionColour() : 0xCDCDCD;
 }
 
-CStationListCtrl::~CStationListCtrl() = default;
+CStationListCtrl::~CStationListCtrl()
+{
+    CloseSearchDialog();
+}
+
+void CStationListCtrl::OnDestroy()
+{
+    CloseSearchDialog();
+    CXListCtrl::OnDestroy();
+}
 
 void CStationListCtrl::Init(LPCSTR path, DWORD filter)
 {

@@ -63,8 +63,8 @@ public:
     void OpenSearchDialog();
     // F3: restores the search dialog, when there is one, and finds the next match.
     void FindNextInSearchDialog();
-    // Called by the dialog when its window is gone.
-    void SearchDialogClosed() { m_pSearchDlg = nullptr; }
+    // Called by the dialog when its window is gone: the list deletes it.
+    void SearchDialogClosed(CDlgSearchStation* dialog);
 
     CStationList* GetStationList() const { return m_pStationList.get(); }
 
@@ -79,6 +79,7 @@ protected:
     afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
     bool GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const override;
@@ -94,6 +95,8 @@ private:
     HRESULT SelectRow(int row);
     // The favourite names into the menu's first submenu (commands 100, 101, ...).
     void AddFavoriteItems(HMENU popup);
+    // Destroys the search dialog's window, which hands the dialog back.
+    void CloseSearchDialog();
 
     CCriticalSection m_cs;
     COLORREF m_crSelectedText = 0x202020;
@@ -104,8 +107,9 @@ private:
     unsigned m_nFills = 0;
     // While Sort runs by address: each listed station's address taken apart.
     std::unordered_map<const StationEntry*, StationUrlKey> m_UrlKeys;
-    // Modeless; deletes itself when its window is gone.
-    CDlgSearchStation* m_pSearchDlg = nullptr;
+    // Modeless; the list deletes it when its window is gone and closes it
+    // when the list goes.
+    std::unique_ptr<CDlgSearchStation> m_pSearchDlg;
 };
 
 // How two rows compare, by column (the list's sort); exposed for tests.

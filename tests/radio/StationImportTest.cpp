@@ -227,6 +227,12 @@ TEST(StationAddressRules, HttpMmsAndFtpAddressesWithAHostAndNoControlCharactersO
         {"http://host/a\x7f", false},
         {"http://host/\"quoted\"", false},
         {"http://host/it's", false},
+        {"http://host/my station", false},
+        {"http://my host/live", false},
+        {"http://host/a<b", false},
+        {"http://host/a>b", false},
+        {"http://<host>/live", false},
+        {" http://host/live", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.taken, IsStationAddress(c.address)) << c.address;
@@ -251,6 +257,43 @@ TEST_F(StationImportTest, OnlyStationAddressesAreAddedAndTheOthersReported)
               m_list.ImportPlaylist(Playlist("list.asx", "<REF HREF=\"file://C:/a.wma\">\r\n"), 0, nullptr, &refused));
     EXPECT_EQ(std::vector<CString>{"file://C:/a.wma"}, refused);
     EXPECT_EQ((std::vector<std::string>{"http://good/live", "http://a/1", "http://c/3"}), Urls(m_list));
+}
+
+TEST_F(StationImportTest, AddressesWithBlanksOrAngleBracketsAreRefusedAndBlanksAroundAreTrimmed)
+{
+    struct Case
+    {
+        const char* address;
+        const char* added;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"http://host/live", "http://host/live"},
+        {"  http://host/live", "http://host/live"},
+        {"http://host/live  ", "http://host/live"},
+        {"http://host/my station", nullptr},
+        {"http://my host/live", nullptr},
+        {"http://host/<live>", nullptr},
+        {"http://host/a<b", nullptr},
+        {"http://host/a>b", nullptr},
+        {"http://<host>/live", nullptr},
+    };
+    int lists = 0;
+    for (const Case& c : cases) {
+        for (const std::string& playlist :
+             {"[playlist]\nnumberofentries=1\nFile1=" + std::string(c.address) + "\n",
+              "<ASX>\n<ENTRY><REF HREF=\"" + std::string(c.address) + "\"/></ENTRY>\n</ASX>\n"}) {
+            // A station file of its own: a list writes its stations when it goes.
+            CStationList list(m_folder / (std::to_string(++lists) + ".pls").c_str());
+            std::vector<CString> refused;
+            const char* name = playlist[0] == '[' ? "case.pls" : "case.asx";
+            EXPECT_EQ(c.added ? 1 : 0, list.ImportPlaylist(Playlist(name, playlist), 0, nullptr, &refused))
+                << name << ": " << c.address;
+            EXPECT_EQ(c.added ? std::vector<std::string>{c.added} : std::vector<std::string>{}, Urls(list))
+                << name << ": " << c.address;
+            EXPECT_EQ(c.added ? std::vector<CString>{} : std::vector<CString>{c.address}, refused)
+                << name << ": " << c.address;
+        }
+    }
 }
 
 class RemoteImportTest : public StationImportTest

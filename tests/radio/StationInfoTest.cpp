@@ -184,6 +184,36 @@ TEST_F(StationInfoTest, ChecksInOnceWithTheWholePlaylistAsOneValue)
     EXPECT_NE(std::string::npos, Unescape(server.Requests()[2].Query()).find("\nBitrate1=0\n"));
 }
 
+TEST_F(StationInfoTest, EveryFailedCheckInAnswersZeroAndALaterOneIsSent)
+{
+    testsupport::HttpTestServer server;
+    server.SetRoute("/php/checkin.php", 500, "");
+    CString refused;
+    refused.Format("http://127.0.0.1:%u/php/checkin.php?playlist=", testsupport::UnusedLoopbackPort());
+    const CString cases[] = {
+        "file:///C:/windows/win.ini?playlist=",
+        "file:///C:/no/such/folder/checkin.php?playlist=",
+        refused,
+        server.Url("/php/checkin.php?playlist="),
+        "http://",
+        "not an address",
+        "http://[127.0.0.1/php/checkin.php?playlist=",
+    };
+    for (const CString& upload : cases) {
+        SCOPED_TRACE(upload.GetString());
+        m_app.WriteProfileString("OnlineDB", "UploadURL", upload);
+        StationInfo& station = MakeStation("Station");
+        int result = -1;
+        EXPECT_NO_THROW(result = station.CheckInStation(false));
+        EXPECT_EQ(0, result);
+
+        m_app.WriteProfileString("OnlineDB", "UploadURL", server.Url("/php/good.php?playlist="));
+        server.SetRoute("/php/good.php", 200, "OK");
+        EXPECT_EQ(1, station.CheckInStation(false));
+        server.SetRoute("/php/good.php", 404, "");
+    }
+}
+
 TEST_F(StationInfoTest, RecordsAndPlaysAStationAndStopsEachOnItsOwn)
 {
     testsupport::IcyStreamServer server;

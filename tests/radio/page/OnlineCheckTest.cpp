@@ -4,6 +4,7 @@
 #include "RadioTestFiles.h"
 #include "RadioTestProfile.h"
 #include "support/HttpTestServer.h"
+#include "support/IcyStreamServer.h"
 #include "support/TempFolder.h"
 
 #include <StationEntry.h>
@@ -159,4 +160,32 @@ TEST_F(OnlineCheckPageTest, AStepImportsTheCheckedOutStationAndAFailedOneKeepsTh
     EXPECT_EQ(2, m_form.GetStationList()->GetCount());
     EXPECT_NE(nullptr, m_form.GetStationList()->FindByUrl("http://127.0.0.1:9/mine"));
     EXPECT_EQ(m_temporaryBefore, TemporaryFiles());
+}
+
+TEST_F(OnlineCheckPageTest, AFailedCheckInLetsTheCheckGoOn)
+{
+    m_server.SetRoute("/php/failing.php", 500, "");
+    CString refused;
+    refused.Format("http://127.0.0.1:%u/php/checkin.php?playlist=", testsupport::UnusedLoopbackPort());
+    const CString uploads[] = {
+        "file:///C:/no/such/folder/checkin.php?playlist=",
+        refused,
+        m_server.Url("/php/failing.php?playlist="),
+        "not an address",
+    };
+    m_form.m_bOnlineCheck = 1;
+    for (const CString& upload : uploads) {
+        SCOPED_TRACE(upload.GetString());
+        m_app.WriteProfileString("OnlineDB", "UploadURL", upload);
+        StationEntry first(StationFields::ForAddress("http://127.0.0.1:9/s"));
+        StationInfo connected(first);
+        EXPECT_NO_THROW(m_form.OnlineCheckConnected(&connected));
+        StationEntry second(StationFields::ForAddress("http://127.0.0.1:9/t"));
+        StationInfo stopped(second);
+        EXPECT_NO_THROW(m_form.OnlineCheckStopped(&stopped));
+        EXPECT_EQ(2, TakeNextStepMessages());
+    }
+    // The check goes on: the next step checks out and imports.
+    m_form.OnlineStationCheck();
+    EXPECT_NE(nullptr, m_form.GetStationList()->FindByUrl("http://127.0.0.1:9/checked"));
 }

@@ -1,14 +1,19 @@
+#include "DlgSearchStation.h"
 #include "IRadioForm.h"
 #include "StationListCtrl.h"
 #include "StationSearch.h"
 #include "WindowPlacementProfile.h"
 
 #include "RadioTestProfile.h"
+#include "WatchedDelete.h"
 #include "support/TempFolder.h"
+#include "support/ThreadPump.h"
 
 #include <StationList.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -297,4 +302,133 @@ TEST_F(SearchDialogTest, ListAllMarksTheStationsAndShowsTheResults)
     EXPECT_EQ(kSearchResultsBit, list.GetAt(0)->m_dwFavorites & kSearchResultsBit);
     EXPECT_EQ(0u, list.GetAt(1)->m_dwFavorites & kSearchResultsBit);
     EXPECT_EQ(std::vector<WPARAM>{kSearchResultsBit}, m_page.FavoriteMessages());
+}
+
+namespace {
+
+// A page and its list of its own, so that a test may let either go.
+struct SearchPageAndList
+{
+    SearchPageAndList() : page(std::make_unique<CSearchPage>()), list(std::make_unique<CStationListCtrl>())
+    {
+        list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 580, 280), page.get(), 1098);
+    }
+
+    std::unique_ptr<CSearchPage> page;
+    std::unique_ptr<CStationListCtrl> list;
+};
+
+HWND SearchDialogWindow()
+{
+    return ::FindWindowA(nullptr, "Find a Station");
+}
+
+void ClickButton(HWND dialog, int id)
+{
+    ::SendMessageA(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+// Refuses the search text's edit while a dialog is made, and tells which
+// dialog that was.
+class RefuseSearchEdit
+{
+public:
+    RefuseSearchEdit() { s_hook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId()); }
+    ~RefuseSearchEdit() { ::UnhookWindowsHookEx(s_hook); }
+    RefuseSearchEdit(const RefuseSearchEdit&) = delete;
+    RefuseSearchEdit& operator=(const RefuseSearchEdit&) = delete;
+
+    static CWnd* s_dialog;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTA& cs = *reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+            if ((cs.style & WS_CHILD) && cs.hMenu == reinterpret_cast<HMENU>(CDlgSearchStation::IDC_TEXT)) {
+                s_dialog = CWnd::FromHandlePermanent(cs.hwndParent);
+                testsupport::WatchDeletes(dynamic_cast<const void*>(s_dialog));
+                return 1;
+            }
+        }
+        return ::CallNextHookEx(s_hook, code, wParam, lParam);
+    }
+
+    static HHOOK s_hook;
+};
+
+CWnd* RefuseSearchEdit::s_dialog = nullptr;
+HHOOK RefuseSearchEdit::s_hook = nullptr;
+
+}  // namespace
+
+TEST_F(RadioProfileTest, EveryWayOfClosingTheSearchDialogDeletesItOnce)
+{
+    struct Case
+    {
+        const char* way;
+        std::function<void(SearchPageAndList&, HWND dialog)> close;
+        bool listStays;
+    };
+    const Case cases[] = {
+        {"Cancel", [](SearchPageAndList&, HWND dialog) { ClickButton(dialog, IDCANCEL); }, true},
+        {"close box", [](SearchPageAndList&, HWND dialog) { ::SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         true},
+        {"Find, then Cancel",
+         [](SearchPageAndList&, HWND dialog) {
+             ClickButton(dialog, IDOK);
+             EXPECT_TRUE(::IsWindow(dialog));
+             EXPECT_EQ(0, testsupport::WatchedDeletes());
+             ClickButton(dialog, IDCANCEL);
+         },
+         true},
+        {"List all results, then Cancel",
+         [](SearchPageAndList&, HWND dialog) {
+             ClickButton(dialog, CDlgSearchStation::IDC_LIST_ALL);
+             EXPECT_TRUE(::IsWindow(dialog));
+             EXPECT_EQ(0, testsupport::WatchedDeletes());
+             ClickButton(dialog, IDCANCEL);
+         },
+         true},
+        {"the list's window closing", [](SearchPageAndList& s, HWND) { s.list->DestroyWindow(); }, false},
+        {"the list going", [](SearchPageAndList& s, HWND) { s.list.reset(); }, false},
+        {"the page going", [](SearchPageAndList& s, HWND) { s.page->DestroyWindow(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        SearchPageAndList s;
+        s.list->OpenSearchDialog();
+        const HWND dialog = SearchDialogWindow();
+        ASSERT_NE(nullptr, dialog);
+        testsupport::WatchDeletes(dynamic_cast<const void*>(CWnd::FromHandlePermanent(dialog)));
+        c.close(s, dialog);
+        // The close box's Cancel comes as a posted message.
+        EXPECT_TRUE(testsupport::PumpUntil([dialog] { return !::IsWindow(dialog); }, 5000));
+        EXPECT_EQ(1, testsupport::WatchedDeletes());
+        if (c.listStays) {
+            s.list->OpenSearchDialog();
+            EXPECT_NE(nullptr, SearchDialogWindow());
+            ClickButton(SearchDialogWindow(), IDCANCEL);
+        }
+        testsupport::WatchDeletes(nullptr);
+    }
+}
+
+TEST_F(RadioProfileTest, ASearchDialogThatFailsToOpenIsDeletedOnceAndTheNextOpenWorks)
+{
+    SearchPageAndList s;
+    {
+        RefuseSearchEdit refuse;
+        s.list->OpenSearchDialog();
+    }
+    ASSERT_NE(nullptr, RefuseSearchEdit::s_dialog);
+    EXPECT_EQ(nullptr, SearchDialogWindow());
+    EXPECT_EQ(1, testsupport::WatchedDeletes());
+    testsupport::WatchDeletes(nullptr);
+
+    s.list->OpenSearchDialog();
+    const HWND dialog = SearchDialogWindow();
+    ASSERT_NE(nullptr, dialog);
+    ClickButton(dialog, IDCANCEL);
+    EXPECT_FALSE(::IsWindow(dialog));
 }
