@@ -42,13 +42,12 @@ private:
 };
 
 // The CDDB record of the disc in the path's drive, when the server has one.
-std::optional<CDDBDiscRecord> LookUpCddb(LPCSTR path)
+std::optional<CDDBDiscRecord> LookUpCddb(LPCSTR path, CDiscTableOfContents& toc)
 {
     const CString text(path);
     if (text.GetLength() < 2 || text[1] != ':')
         return std::nullopt;
     const CString drive = text.Left(2);
-    CDiscTableOfContents toc;
     CCDDB cddb(&toc);
     DWORD discId = 0;
     std::vector<CCDDBTrackPosition> positions;
@@ -112,7 +111,10 @@ HRESULT CConvertInfoListOld::ScanDisc(LPCSTR path, Messages messages)
         const SocketLayer sockets;
         if (!sockets.Started())
             return S_OK;
-        record = LookUpCddb(path);
+        CDiscTableOfContents toc;
+        record = LookUpCddb(path, toc);
+        if (toc.TrackFilesRefused())
+            tell(IDS_EXTRACT_INVALID_TRACK_TABLE, MB_ICONWARNING);
     }
     ComPtr<IPlayerDVDInfo> disc;
     hr = detector.QueryInterface(IID_IPlayerDVDInfo, disc.PutVoid());

@@ -46,13 +46,14 @@ CCDDBTrackPosition Position(unsigned long long frames)
 
 }  // namespace
 
-bool ReadCdaTableOfContents(const CString& folder, std::vector<CCDDBTrackPosition>& positions)
+CdaTable ReadCdaTableOfContents(const CString& folder, std::vector<CCDDBTrackPosition>& positions)
 {
     positions.clear();
     CString base = folder;
     if (!base.IsEmpty() && base.Right(1) != "\\")
         base += "\\";
     std::vector<CCDDBTrackPosition> read;
+    unsigned long long previousStart = 0;
     unsigned long long end = 0;
     for (int number = 1; number <= kMaxTracks; ++number) {
         CString name;
@@ -62,22 +63,29 @@ bool ReadCdaTableOfContents(const CString& folder, std::vector<CCDDBTrackPositio
             break;
         const unsigned long long start = kLeadIn + track.startSector;
         end = start + track.sectors;
-        if (track.sectors == 0 || end > kLastFrame)
-            return false;
+        // Starts out of order would give the disc id of no disc.
+        if (track.sectors == 0 || end > kLastFrame || (!read.empty() && start <= previousStart))
+            return CdaTable::Refused;
+        previousStart = start;
         read.push_back(Position(start));
     }
     if (read.empty())
-        return false;
+        return CdaTable::Missing;
     read.push_back(Position(end));
     positions = std::move(read);
-    return true;
+    return CdaTable::Read;
 }
 
 bool CDiscTableOfContents::ReadToc(const char* drive, std::vector<CCDDBTrackPosition>& positions, DWORD& error)
 {
+    m_refused = false;
     if (m_mci.ReadToc(drive, positions, error))
         return true;
-    if (!drive || !ReadCdaTableOfContents(CString(drive), positions))
+    if (!drive)
+        return false;
+    const CdaTable table = ReadCdaTableOfContents(CString(drive), positions);
+    m_refused = table == CdaTable::Refused;
+    if (table != CdaTable::Read)
         return false;
     error = 0;
     return true;

@@ -121,6 +121,9 @@ bool BuildOutputPath(LPCSTR destination, LPCSTR name, CString& path)
     const DWORD rootLength = GetFullPathNameA(folder + "\\", MAX_PATH, root, nullptr);
     if (fullLength == 0 || fullLength >= MAX_PATH || rootLength == 0 || rootLength >= MAX_PATH)
         return false;
+    // The path is handed on as written, so it must fit as well as its full form.
+    if (candidate.GetLength() >= MAX_PATH)
+        return false;
     CString inside = root;
     if (inside.Right(1) != "\\")
         inside += "\\";

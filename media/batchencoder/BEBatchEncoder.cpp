@@ -261,19 +261,27 @@ HRESULT CDSLibBatchEncoder::Stop()
         MSG message;
         PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    state = BE_STATE_ENDED;
+    // A run started meanwhile by another thread keeps its state.
+    Lock hold(lock);
+    if (!IsThreadRunning())
+        state = BE_STATE_ENDED;
     return S_OK;
 }
 
 HRESULT CDSLibBatchEncoder::OnThreadStart()
 {
-    state = BE_STATE_RUNNING;
+    {
+        Lock hold(lock);
+        state = BE_STATE_RUNNING;
+    }
     const auto call = started.Get();
     const HRESULT hr = call.function ? call.function(S_OK, call.user) : S_FALSE;
     // Refused: the worker ends without Run and OnThreadEnd, and the encoder
     // takes jobs again.
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        Lock hold(lock);
         state = BE_STATE_ENDED;
+    }
     return hr;
 }
 

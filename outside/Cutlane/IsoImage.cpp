@@ -99,6 +99,16 @@ std::string Ucs2Be(const std::wstring& text)
     return bytes;
 }
 
+// The first length characters of text, less a high surrogate whose low half
+// would be cut off.
+std::wstring CutBeforeHalfPair(const std::wstring& text, size_t length)
+{
+    std::wstring cut = text.substr(0, length);
+    if (cut.size() < text.size() && !cut.empty() && IS_HIGH_SURROGATE(cut.back()))
+        cut.pop_back();
+    return cut;
+}
+
 // Up to 64 characters with the extension kept (unless it leaves no room for
 // the name); attempt > 0 puts its number before the extension.
 std::wstring JolietName(const TreeItem& item, int attempt)
@@ -111,7 +121,7 @@ std::wstring JolietName(const TreeItem& item, int attempt)
         base = item.name;
         extension.clear();
     }
-    return base.substr(0, kJolietNameLength - extension.size() - number.size()) + number + extension;
+    return CutBeforeHalfPair(base, kJolietNameLength - extension.size() - number.size()) + number + extension;
 }
 
 // Readers compare Joliet names without case.

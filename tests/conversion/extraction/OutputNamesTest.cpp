@@ -96,6 +96,14 @@ TEST(DvdOutputNames, NamesOfARunAreMadeUnique)
 TEST(DvdOutputNames, ThePathStaysInTheDestination)
 {
     const CString longName(std::string(300, 'x').c_str());
+    // Written longer than a path, short in its full form.
+    CString detour;
+    for (int i = 0; i < 60; ++i)
+        detour += "a\\..\\";
+    detour += "b";
+    // Short as written, longer than a path in its full form in the test's
+    // folder.
+    const CString relativeName(std::string(250, 'f').c_str());
     struct Case
     {
         LPCSTR destination;
@@ -111,6 +119,8 @@ TEST(DvdOutputNames, ThePathStaysInTheDestination)
         {"C:\\out", "a\\..\\..\\x", nullptr},
         {"C:\\out", "..\\outside\\x", nullptr},
         {"C:\\out", longName, nullptr},
+        {"C:\\out", detour, nullptr},
+        {".", relativeName, nullptr},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.destination << " + " << test.name);

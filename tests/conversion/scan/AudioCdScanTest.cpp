@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include "ConvertDVD/ConvertInfoOld.h"
+#include "ConvertDVD/ExtractScanResource.h"
 
 #include <DSLibSourceKind.h>
 
@@ -99,4 +100,23 @@ TEST_F(AudioCdScan, ACdFolderOffADriveRootIsListedWithoutCddb)
     ASSERT_EQ(1u, entry.m_titles.size());
     EXPECT_EQ(kTrackSectors.size(), entry.m_titles[0].chapters.size());
     EXPECT_TRUE(server.Requests().empty()) << "the drive of the folder holds no track files";
+}
+
+TEST_F(AudioCdScan, TrackFilesOutOfOrderAreRefusedWithoutAQuery)
+{
+    // Track 3 starts inside track 1.
+    ASSERT_TRUE(testsupport::WriteFileBytes(disc / "Track03.cda", testsupport::MakeCdaFile(3, 100, 300)));
+    testsupport::MappedDrive drive(disc.Path());
+    ASSERT_TRUE(drive.IsMapped());
+    ASSERT_EQ(S_OK, list.ScanDisc(drive.Root()));
+    EXPECT_TRUE(server.Requests().empty()) << server.Requests()[0].Query();
+    ASSERT_EQ(1u, app.messages.size());
+    EXPECT_EQ(static_cast<UINT>(IDS_EXTRACT_INVALID_TRACK_TABLE), app.messages[0].id);
+    EXPECT_EQ(CString("The table of contents of this disc is not valid, so its track names cannot be looked up. The "
+                      "disc is listed without them."),
+              app.messages[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), app.messages[0].type & MB_ICONMASK);
+    ASSERT_EQ(1, list.m_entries.GetCount());
+    EXPECT_EQ(0, list.GetFirstEntry()->m_bHasCddb);
+    EXPECT_EQ(1u, list.GetFirstEntry()->m_titles.size()) << "the disc is still listed";
 }

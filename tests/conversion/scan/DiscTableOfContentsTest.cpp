@@ -60,7 +60,7 @@ TEST(CdaTableOfContents, KnownDiscsGiveTheirPublishedIds)
         TempFolder folder;
         WriteTracks(folder, c.starts, c.leadOut);
         std::vector<CCDDBTrackPosition> positions;
-        ASSERT_TRUE(ReadCdaTableOfContents(folder.Path(), positions));
+        ASSERT_EQ(CdaTable::Read, ReadCdaTableOfContents(folder.Path(), positions));
         ASSERT_EQ(c.starts.size() + 1, positions.size());
         EXPECT_EQ(c.id, CCDDB::ComputeDiscId(positions));
     }
@@ -71,7 +71,7 @@ TEST(CdaTableOfContents, StartsCountTheLeadInAndTheLeadOutFollowsTheLastTrack)
     TempFolder folder;
     testsupport::WriteCdImage(folder.Path(), {150, 225, 100});
     std::vector<CCDDBTrackPosition> positions;
-    ASSERT_TRUE(ReadCdaTableOfContents(folder.Path() + CString("\\"), positions));
+    ASSERT_EQ(CdaTable::Read, ReadCdaTableOfContents(folder.Path() + CString("\\"), positions));
     EXPECT_EQ("0:2:0 0:4:0 0:7:0 0:8:25 ", Text(positions));
 }
 
@@ -81,15 +81,21 @@ TEST(CdaTableOfContents, FoldersWithoutAUsableDisc)
     {
         const char* name;
         std::vector<std::pair<std::string, std::string>> files;
+        CdaTable result;
     } cases[] = {
-        {"no track files", {}},
-        {"not a track file", {{"Track01.cda", std::string(44, 'x')}}},
-        {"a track file cut short", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75).substr(0, 40)}}},
-        {"a track of no length", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 0)}}},
+        {"no track files", {}, CdaTable::Missing},
+        {"not a track file", {{"Track01.cda", std::string(44, 'x')}}, CdaTable::Missing},
+        {"a track file cut short",
+         {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75).substr(0, 40)}},
+         CdaTable::Missing},
+        {"a track of no length", {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 0)}}, CdaTable::Refused},
         {"a track beyond 99:59:74",
          {{"Track01.cda", testsupport::MakeCdaFile(1, 0, 75)},
-          {"Track02.cda", testsupport::MakeCdaFile(2, 449000, 850)}}},
-        {"a track of 4 G sectors", {{"Track01.cda", testsupport::MakeCdaFile(1, 0xFFFFFF00u, 0xFFFFFFFFu)}}},
+          {"Track02.cda", testsupport::MakeCdaFile(2, 449000, 850)}},
+         CdaTable::Refused},
+        {"a track of 4 G sectors",
+         {{"Track01.cda", testsupport::MakeCdaFile(1, 0xFFFFFF00u, 0xFFFFFFFFu)}},
+         CdaTable::Refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +103,44 @@ TEST(CdaTableOfContents, FoldersWithoutAUsableDisc)
         for (const auto& [name, bytes] : c.files)
             ASSERT_TRUE(testsupport::WriteFileBytes(folder / name.c_str(), bytes));
         std::vector<CCDDBTrackPosition> positions(1);
-        EXPECT_FALSE(ReadCdaTableOfContents(folder.Path(), positions));
+        EXPECT_EQ(c.result, ReadCdaTableOfContents(folder.Path(), positions));
         EXPECT_TRUE(positions.empty());
+    }
+}
+
+TEST(CdaTableOfContents, TrackStartsMustAscend)
+{
+    struct Track
+    {
+        unsigned start;
+        unsigned sectors;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Track> tracks;
+        CdaTable result;
+    } cases[] = {
+        {"ascending", {{0, 150}, {150, 225}, {375, 300}}, CdaTable::Read},
+        {"ascending with a gap", {{0, 150}, {1000, 75}}, CdaTable::Read},
+        {"equal starts", {{0, 150}, {150, 225}, {150, 300}}, CdaTable::Refused},
+        {"descending", {{1000, 150}, {150, 225}, {0, 75}}, CdaTable::Refused},
+        {"the last track before the first", {{3000, 150}, {3150, 75}, {10, 75}}, CdaTable::Refused},
+        {"a negative length", {{0, 150}, {150, 0xFFFFFF00u}}, CdaTable::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        for (size_t i = 0; i < c.tracks.size(); ++i) {
+            char name[16];
+            std::snprintf(name, sizeof(name), "Track%02u.cda", static_cast<unsigned>(i + 1));
+            ASSERT_TRUE(testsupport::WriteFileBytes(
+                folder / name,
+                testsupport::MakeCdaFile(static_cast<unsigned>(i + 1), c.tracks[i].start, c.tracks[i].sectors)));
+        }
+        std::vector<CCDDBTrackPosition> positions(1);
+        EXPECT_EQ(c.result, ReadCdaTableOfContents(folder.Path(), positions));
+        EXPECT_EQ(c.result == CdaTable::Read ? c.tracks.size() + 1 : 0u, positions.size());
     }
 }
 
@@ -108,7 +150,7 @@ TEST(CdaTableOfContents, TracksEndAtTheFirstMissingNumber)
     WriteTracks(folder, {150, 300, 450}, 600);
     ASSERT_TRUE(DeleteFileA(folder / "Track02.cda"));
     std::vector<CCDDBTrackPosition> positions;
-    ASSERT_TRUE(ReadCdaTableOfContents(folder.Path(), positions));
+    ASSERT_EQ(CdaTable::Read, ReadCdaTableOfContents(folder.Path(), positions));
     EXPECT_EQ("0:2:0 0:4:0 ", Text(positions));
 }
 

@@ -235,6 +235,98 @@ TEST_F(BatchEncoderRun, TheJobListIsClosedFromStartOnBeforeTheWorkerRuns)
     EXPECT_EQ(S_OK, encoder.AddJob(late)) << "the next run takes jobs again";
 }
 
+TEST_F(BatchEncoderRun, CallsFromSeveralThreadsLeaveAConsistentState)
+{
+    // The runs as the worker tells them, and states it saw that its run
+    // should not have.
+    struct Runs
+    {
+        CDSLibBatchEncoder* encoder;
+        std::atomic<int> started{0};
+        std::atomic<int> finished{0};
+        std::atomic<int> wrongStates{0};
+    } runs{&encoder};
+    encoder.SetStartedCallback(
+        [](HRESULT, LONG_PTR user) {
+            auto* runs = reinterpret_cast<Runs*>(user);
+            if (runs->encoder->GetState() != BE_STATE_RUNNING)
+                ++runs->wrongStates;
+            ++runs->started;
+            return S_OK;
+        },
+        reinterpret_cast<LONG_PTR>(&runs));
+    encoder.SetFinishedCallback(
+        [](HRESULT, LONG_PTR user) {
+            auto* runs = reinterpret_cast<Runs*>(user);
+            if (runs->encoder->GetState() != BE_STATE_ENDED)
+                ++runs->wrongStates;
+            ++runs->finished;
+            return S_OK;
+        },
+        reinterpret_cast<LONG_PTR>(&runs));
+
+    std::atomic<int> acceptedStarts{0};
+    std::atomic<int> changedDuringARun{0};
+    std::atomic<int> stopFailures{0};
+    // A change of the job list accepted while one run lasted from before the
+    // call to after it.
+    const auto change = [&](const std::function<HRESULT()>& call) {
+        const int startedBefore = runs.started;
+        const int finishedBefore = runs.finished;
+        const HRESULT hr = call();
+        if (hr == S_OK && startedBefore > finishedBefore && runs.started == startedBefore &&
+            runs.finished == finishedBefore)
+            ++changedDuringARun;
+    };
+    // AddJob copies the job under the encoder's lock.
+    CDSLibBEJobEntry shared = MakeJob(0, "C:\\out\\a.avi", kSecond);
+    const auto caller = [&](int first) {
+        for (int step = first; step < first + 200; ++step) {
+            switch (step % 4) {
+            case 0:
+                change([&] { return encoder.AddJob(shared); });
+                break;
+            case 1:
+                if (encoder.Start() == S_OK)
+                    ++acceptedStarts;
+                break;
+            case 2:
+                if (FAILED(encoder.Stop()))
+                    ++stopFailures;
+                break;
+            default:
+                change([&] { return encoder.RemoveAllJobs(); });
+                break;
+            }
+        }
+    };
+    std::vector<std::thread> callers;
+    for (int first = 0; first < 4; ++first)
+        callers.emplace_back(caller, first);
+    for (std::thread& thread : callers)
+        thread.join();
+    for (int wait = 0; wait < 2000 && encoder.IsThreadRunning(); ++wait)
+        Sleep(10);
+    ASSERT_FALSE(encoder.IsThreadRunning());
+
+    EXPECT_GT(acceptedStarts.load(), 0);
+    EXPECT_EQ(acceptedStarts.load(), runs.started.load());
+    EXPECT_EQ(acceptedStarts.load(), runs.finished.load());
+    EXPECT_EQ(0, runs.wrongStates.load());
+    EXPECT_EQ(0, changedDuringARun.load());
+    EXPECT_EQ(0, stopFailures.load());
+    EXPECT_EQ(BE_STATE_ENDED, encoder.GetState());
+
+    // The encoder takes the next run as if nothing had happened.
+    ASSERT_EQ(S_OK, encoder.RemoveAllJobs());
+    CDSLibBEJobEntry job = MakeJob(0, "C:\\out\\last.avi", kSecond);
+    ASSERT_EQ(S_OK, encoder.AddJob(job));
+    RunToEnd();
+    EXPECT_EQ(acceptedStarts.load() + 1, runs.finished.load());
+    EXPECT_EQ(1, encoder.GetFinishedJobCount());
+    EXPECT_EQ(BE_STATE_ENDED, encoder.GetState());
+}
+
 TEST_F(BatchEncoderRun, AContainerWithoutWriterIsReportedAndTheNextJobRuns)
 {
     CDSLibBEJobEntry mpeg = MakeJob(2, "C:\\out\\a.mpg", kSecond);

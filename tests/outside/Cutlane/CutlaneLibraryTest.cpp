@@ -1,6 +1,7 @@
 // The library as the program calls it: the scan, a data disc written from a
 // file tree and read back with xorriso, an audio CD as cue/bin, erasing,
 // aborting from another thread, and the EN codes of refused writes.
+#include "JolietFolder.h"
 #include "LibraryFixture.h"
 
 #include "support/IsoImageCheck.h"
@@ -259,6 +260,53 @@ TEST_F(CutlaneLibrary, NamesBeyondTheJolietLengthKeepTheirExtensionAndStayApart)
         CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
         EXPECT_EQ(0, std::count(uppercase.begin(), uppercase.end(), upper)) << i;
         uppercase.push_back(upper);
+    }
+}
+
+TEST_F(CutlaneLibrary, AJolietNameIsCutBeforeACharacterOutsideThePlane)
+{
+    // U+1F3B5, two code units.
+    const std::wstring note = L"\U0001F3B5";
+    const struct
+    {
+        const char* what;
+        std::wstring name;
+        std::wstring written;
+    } cases[] = {
+        {"plane only", std::wstring(70, L'b'), std::wstring(64, L'b')},
+        {"a pair at 63-64", std::wstring(62, L'p') + note + L"tail", std::wstring(62, L'p') + note},
+        {"a pair straddling 64", std::wstring(63, L's') + note + L"tail", std::wstring(63, L's')},
+        {"a pair straddling the extension's cut", std::wstring(59, L'e') + note + L"tail.mp3",
+         std::wstring(59, L'e') + L".mp3"},
+        {"a combining mark at 64", std::wstring(62, L'k') + L"e\u0301tail", std::wstring(62, L'k') + L"e\u0301"},
+        {"a combining mark at 65", std::wstring(63, L'm') + L"e\u0301tail", std::wstring(63, L'm') + L"e"},
+    };
+    const std::wstring folder = Wide(m_folder / "cut");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(WriteWideFile(folder + L"\\" + cases[i].name, std::to_string(i))) << cases[i].what;
+
+    uint32_t tree = 0;
+    ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
+                                                                 &m_systemError, Collect, this, 1, 0, 0, 1));
+    ASSERT_EQ(EN_SUCCESS,
+              TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "cut", "cut", 2, nullptr));
+    ASSERT_EQ(EN_SUCCESS,
+              TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Cut", "Cutlane", "Bravik"));
+    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
+    uint32_t drive = OpenDrive(0);
+    ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
+        << m_errorText;
+    CloseDrive(drive);
+    Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+
+    const std::vector<JolietEntry> entries = ReadJolietFolder(
+        testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.iso"), L"cut");
+    ASSERT_EQ(std::size(cases), entries.size());
+    for (const JolietEntry& entry : entries) {
+        const size_t index = static_cast<size_t>(std::stoi(entry.contents));
+        ASSERT_LT(index, std::size(cases));
+        EXPECT_TRUE(cases[index].written == entry.name) << cases[index].what;
     }
 }
 
