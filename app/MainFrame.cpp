@@ -236,7 +236,7 @@ void CMainFrame::ShowTrayMenu()
 void CMainFrame::OnClose()
 {
     CTonwharfApp* pApp = TonwharfGetApp();
-    if (pApp->m_bDiscBusy || pApp->m_bConvertBusy) {
+    if (pApp->m_bDiscBusy || pApp->m_ConvertBusy.IsBusy()) {
         AfxMessageBox(LoadModuleString(IDS_FINISH_PROCESS_FIRST), MB_OK, IDS_FINISH_PROCESS_FIRST);
         return;
     }
