@@ -299,7 +299,7 @@ TEST_F(ConvertPageTest, ConvertWritesEachSourceInTheChosenFormat)
     Click(*page, IDC_CONVERT_AUDIO_WAV);
     Choose(*page, IDC_CONVERT_AUDIO_FREQUENCY, 22050);
     Click(*page, IDC_CONVERT_AUDIO_START);
-    EXPECT_FALSE(app.busy);
+    EXPECT_FALSE(app.busy.IsBusy());
     EXPECT_EQ(AUDIO_CONVERT_ROW_CONVERTED, page->List().GetItemImage(0, 0)) << app.Messages();
     const std::string output = testsupport::ReadFileBytes(folder / "ramp.wav");
     ASSERT_GT(output.size(), 44u);
