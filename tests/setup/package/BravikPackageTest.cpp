@@ -9,6 +9,7 @@
 
 #include "MessageBoxWatch.h"
 #include "NctAudio.h"
+#include "PackageDigest.h"
 #include "PackageVersion.h"
 #include "SetupImage.h"
 #include "SetupResource.h"
@@ -370,9 +371,13 @@ TEST_F(BravikPackage, SetupAloneInstallsTheProgramALaterVersionReplacesItAndTheU
     ASSERT_TRUE(testsupport::WriteFileBytes(later.c_str(), package));
     std::string laterVersion = setuptest::MakeLaterVersion(later);
     ASSERT_NE("", laterVersion);
+    const std::string laterPackage = testsupport::ReadFileBytes(later.c_str());
+    std::string laterDigest;
+    ASSERT_EQ(0u, Sha256Hex(laterPackage, laterDigest));
     {
         StartedProgram setup(
-            SetupCopy({setuptest::Bytes("BINARY", testsupport::ReadFileBytes(later.c_str())),
+            SetupCopy({setuptest::Bytes("BINARY", laterPackage),
+                       setuptest::Text(kPackageDigestResource, std::wstring(laterDigest.begin(), laterDigest.end())),
                        setuptest::Text("ProductVersion", std::wstring(laterVersion.begin(), laterVersion.end()))}),
             "/qn");
         ASSERT_EQ(0u, setup.Wait(kInstallWaitMs));
@@ -407,33 +412,24 @@ TEST_F(BravikPackage, DamagedPackageEndsSetupWithAFailureAndNoTemporaryFolderLef
     std::string cut = package.substr(0, package.size() / 2);
     std::string spoilt = package;
     spoilt.replace(spoilt.size() / 2, 4000000, 4000000, '\xFF');
+    // Both differ from the digest setup carries: refused before the engine sees them.
     struct Case
     {
         const char* damage;
         const std::string& bytes;
-        const char* message;  // null: the engine's failure, which setup does not tell
-        DWORD exitCode;       // 0: any failure
     } cases[] = {
-        // The engine cannot open it: setup tells the engine's error.
-        {"the first half", cut, "An error occured installing the package.", 0},
-        // The tables are whole, the files they name are not.
-        {"spoilt files", spoilt, nullptr, ERROR_INSTALL_FAILURE},
+        {"the first half", cut},
+        {"spoilt files", spoilt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         std::vector<std::string> before = setuptest::SetupFolders();
         StartedProgram setup(SetupCopy({setuptest::Bytes("BINARY", c.bytes)}), "/qn");
-        if (c.message) {
-            setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
-            EXPECT_TRUE(box.found);
-            EXPECT_EQ(0u, box.text.find(c.message)) << box.text;
-        }
-        DWORD code = setup.Wait(kInstallWaitMs);
-        EXPECT_NE(0xFFFFFFFFu, code);
-        if (c.exitCode)
-            EXPECT_EQ(c.exitCode, code);
-        else
-            EXPECT_NE(0u, code);
+        setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
+        EXPECT_TRUE(box.found);
+        EXPECT_EQ(0u, box.text.find("The package '")) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find("' is damaged and cannot be installed.")) << box.text;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_PACKAGE_INVALID), setup.Wait(kInstallWaitMs));
         EXPECT_TRUE(InstalledProducts().empty());
         EXPECT_EQ(before, setuptest::SetupFolders());
     }
