@@ -1,9 +1,12 @@
 #include "AboutDialogRun.h"
 
+#include <KORWinAppBase.h>
 #include <KorAboutDialog.h>
-#include <KorCurrentDialogScope.h>
 
 void RunAboutDialog(CKorAboutDialog& dialog)
 {
-    KorDoModalAsCurrent(dialog);
+    CKORWinAppBase* pApp = KorGetApp();
+    pApp->m_pProgressDlg = &dialog;
+    dialog.DoModal();
+    pApp->m_pProgressDlg = nullptr;
 }

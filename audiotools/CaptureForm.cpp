@@ -7,6 +7,7 @@
 #include "CaptureFile.h"
 #include "CaptureFormResource.h"
 #include "CaptureFormatTable.h"
+#include "ConvertBusyScope.h"
 #include "NCTHelper.h"
 #include "NctComError.h"
 
@@ -335,8 +336,7 @@ bool CCaptureForm::ConfirmOverwrite()
 {
     // A close that the question's or the browser's message loop dispatches
     // would destroy the page under them.
-    IAudioToolsHost* host = AudioToolsGetHost();
-    const CKorBusyClaim busy(host != nullptr ? &host->ConvertBusyClaims() : nullptr);
+    const ConvertBusyScope<IAudioToolsHost> busy(AudioToolsGetHost());
     if (AfxMessageBox(IDS_CAPTURE_OVERWRITE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     // The page may have been closed while the question was open.

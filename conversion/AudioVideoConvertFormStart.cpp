@@ -4,6 +4,7 @@
 
 #include "ConversionJobBuilder.h"
 #include "ConversionResource.h"
+#include "ConvertBusyScope.h"
 #include "ConvertPageHost.h"
 #include "DSGTask.h"
 #include "DSGTaskProgressDlg.h"
@@ -96,8 +97,7 @@ HRESULT CAudioVideoConvertForm::StartConversion()
         return 1;
     }
 
-    IConvertPageHost* host = ConvertGetPageHost();
-    const CKorBusyClaim busy(host != nullptr ? &host->ConvertBusyClaims() : nullptr);
+    const ConvertBusyScope<IConvertPageHost> busy(ConvertGetPageHost());
     CDSGTaskProgressDlg dialog(GetParent());
     dialog.SetIconInsteadOfHeader(true);
     dialog.SetTargetFolder(m_destinationFolder);

@@ -100,7 +100,8 @@ public:
         if (!writable)
             m_bRestrictedUser = TRUE;
     }
-    CKorCurrentDialogs& CurrentDialogs() override { return m_CurrentDialogs; }
+    CWnd* GetProgressDialog() const override { return m_pProgressDlg; }
+    void SetProgressDialog(CWnd* pDialog) override { m_pProgressDlg = pDialog; }
 
     CKORDeviceChangeHandler m_DeviceChangeHandler;
     Cutlane::CutlaneTaskManager m_FindDevicesManager;
@@ -121,8 +122,7 @@ public:
     UINT m_nAppTitleId = 0xE000;
     BOOL m_bExternalTraceSink = FALSE;
     CString m_strExePath;
-    // The window that is minimised and restored with the main window.
-    CKorCurrentDialogs m_CurrentDialogs;
+    CWnd* m_pProgressDlg = nullptr;
     UINT m_nRegCompanyId = 0;
     UINT m_nRegProductId = 0;
     UINT m_nAlreadyRunningMsgId = 0;

@@ -1,15 +1,17 @@
 #include "KorCurrentDialogScope.h"
 
-CKorCurrentDialogScope::CKorCurrentDialogScope(CWnd* pDialog) : m_pApp(KorGetAppContext()), m_pDialog(pDialog)
+CKorCurrentDialogScope::CKorCurrentDialogScope(CWnd* pDialog) : m_pApp(KorGetAppContext())
 {
-    if (m_pApp != nullptr)
-        m_pApp->CurrentDialogs().Name(m_pDialog);
+    if (m_pApp == nullptr)
+        return;
+    m_pPrevious = m_pApp->GetProgressDialog();
+    m_pApp->SetProgressDialog(pDialog);
 }
 
 CKorCurrentDialogScope::~CKorCurrentDialogScope()
 {
     if (m_pApp != nullptr)
-        m_pApp->CurrentDialogs().Forget(m_pDialog);
+        m_pApp->SetProgressDialog(m_pPrevious);
 }
 
 INT_PTR KorDoModalAsCurrent(CDialog& dialog)

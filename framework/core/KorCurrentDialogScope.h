@@ -1,7 +1,6 @@
 // Names a dialog as the application's current dialog, the window that is
 // minimised and restored together with the main window, for the life of the
-// scope. Scopes may end in any order: the dialog named last by a scope that
-// still lasts is current.
+// scope; the dialog named before is named again at its end.
 #pragma once
 
 #include "KorAppContext.h"
@@ -16,7 +15,7 @@ public:
 
 private:
     IKorAppContext* m_pApp;
-    CWnd* m_pDialog;
+    CWnd* m_pPrevious = nullptr;
 };
 
 // DoModal with the dialog as the current dialog while it runs.

@@ -12,9 +12,10 @@ public:
     CString GetAppDataName() const override { return CString(); }
     bool IsRestrictedUser() const override { return false; }
     void OnMachineKeyProbed(bool) override {}
-    CKorCurrentDialogs& CurrentDialogs() override { return currentDialogs; }
+    CWnd* GetProgressDialog() const override { return currentDialog; }
+    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
 
-    CKorCurrentDialogs currentDialogs;
+    CWnd* currentDialog = nullptr;
 };
 
 }  // namespace testsupport

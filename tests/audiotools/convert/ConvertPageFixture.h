@@ -21,11 +21,12 @@ public:
 
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
-    CKorBusyClaims& ConvertBusyClaims() override { return busy; }
+    bool IsConvertBusy() const override { return busy; }
+    void SetConvertBusy(bool value) override { busy = value; }
     COLORREF GetControlBackColour() const override { return RGB(255, 255, 255); }
     void ShowTaskPaneBottomPicture(UINT) override {}
 
-    CKorBusyClaims busy;
+    bool busy = false;
 };
 
 class ConvertPageTest : public testing::Test

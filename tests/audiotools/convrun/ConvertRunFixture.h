@@ -24,13 +24,14 @@ public:
 
     bool HasAcmMp3Codec() const override { return acmMp3Codec; }
     bool HasLameEncoder() const override { return lameEncoder; }
-    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
+    bool IsConvertBusy() const override { return convertBusy; }
+    void SetConvertBusy(bool busy) override { convertBusy = busy; }
     COLORREF GetControlBackColour() const override { return RGB(255, 255, 255); }
     void ShowTaskPaneBottomPicture(UINT) override {}
 
     bool acmMp3Codec = false;
     bool lameEncoder = true;
-    CKorBusyClaims convertBusy;
+    bool convertBusy = false;
 };
 
 extern ConvertRunTestApp theApp;

@@ -16,11 +16,10 @@ public:
 
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
-    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
+    bool IsConvertBusy() const override { return false; }
+    void SetConvertBusy(bool) override {}
     COLORREF GetControlBackColour() const override { return 0xF0F0F0; }
     void ShowTaskPaneBottomPicture(UINT) override {}
-
-    CKorBusyClaims convertBusy;
 };
 
 extern EditTestApp theApp;

@@ -23,12 +23,12 @@ public:
     ExtractPageTestApp() : PageTestApp("Bravik Extract Page Test") {}
 
     bool IsDiscBusy() const override { return discBusy; }
-    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
+    void SetConvertBusy(bool busy) override { convertBusy = busy; }
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
 
     bool discBusy = false;
-    CKorBusyClaims convertBusy;
+    bool convertBusy = false;
 };
 
 // Folder browsers asked are counted and cancelled.

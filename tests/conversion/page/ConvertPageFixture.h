@@ -25,9 +25,10 @@ public:
     ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
 
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
-    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
+    bool IsConvertBusy() const override { return convertBusy; }
+    void SetConvertBusy(bool busy) override { convertBusy = busy; }
 
-    CKorBusyClaims convertBusy;
+    bool convertBusy = false;
 
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;
