@@ -34,20 +34,6 @@ int RunFfmpeg(const std::string& arguments, std::string& output)
 class DecodedTracks : public LibraryFixture
 {
 protected:
-    // CD audio of a sound file from the track table, on a fresh blank CD-R.
-    int32_t Record(const CString& path)
-    {
-        PutDisc(0, MEDIA_CD_R, "blank", false, 737280000);
-        auto table = std::make_unique<AudioTrackTable>();
-        table->count = 1;
-        strcpy(table->entries[0].path, path);
-        uint32_t drive = OpenDrive(0);
-        const int32_t en = DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive,
-                                      table.get(), 0, 0, 0, 0, 1, 5);
-        CloseDrive(drive);
-        return en;
-    }
-
     int32_t SizeOf(const CString& path, uint32_t& size)
     {
         return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError, &size);
@@ -85,7 +71,7 @@ TEST_F(DecodedTracks, ATrackIsTheSoundOfAnyFileThePageOffers)
 
         uint32_t size = 0;
         ASSERT_EQ(EN_SUCCESS, SizeOf(path, size)) << m_errorText;
-        ASSERT_EQ(EN_SUCCESS, Record(path)) << m_errorText;
+        ASSERT_EQ(EN_SUCCESS, RecordAudioCd(path)) << m_errorText;
         const std::string bin = testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin");
         EXPECT_EQ((size + kSector - 1) / kSector * kSector, bin.size());
         const long long sectors = static_cast<long long>(bin.size() / kSector);
@@ -102,6 +88,6 @@ TEST_F(DecodedTracks, AFileWithoutSoundIsRefused)
     uint32_t size = 1;
     EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, SizeOf(path, size));
     EXPECT_EQ(0u, size);
-    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, Record(path));
+    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, RecordAudioCd(path));
     EXPECT_FALSE(testsupport::FileExistsAt(RecorderFolder(0) + "\\disc.bin"));
 }

@@ -1,5 +1,8 @@
 #include "LibraryFixture.h"
 
+#include <cstring>
+#include <memory>
+
 using namespace CutlaneLib;
 
 void LibraryFixture::SetUp()
@@ -63,4 +66,18 @@ void CUTLANE_CALL LibraryFixture::Collect(int32_t code, void* user, void* p1, vo
         event.done = *static_cast<const long long*>(p2);
     }
     self->m_events.push_back(event);
+}
+
+int32_t LibraryFixture::RecordAudioCd(const CString& path)
+{
+    PutDisc(0, MEDIA_CD_R, "blank", false, 737280000);
+    DeleteFileA(RecorderFolder(0) + "\\disc.bin");
+    auto table = std::make_unique<AudioTrackTable>();
+    table->count = 1;
+    strcpy(table->entries[0].path, path);
+    uint32_t drive = OpenDrive(0);
+    const int32_t en = DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive, table.get(),
+                                  0, 0, 0, 0, 1, 5);
+    CloseDrive(drive);
+    return en;
 }

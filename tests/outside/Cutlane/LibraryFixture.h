@@ -33,6 +33,9 @@ protected:
     // Opens recorder index (address 1, 0, index, 0) with the events going to m_events.
     uint32_t OpenDrive(int index);
     void CloseDrive(uint32_t& drive);
+    // The file as the one track of an audio CD on a fresh blank CD-R in
+    // recorder 0: the library's answer.
+    int32_t RecordAudioCd(const CString& path);
 
     struct Event
     {

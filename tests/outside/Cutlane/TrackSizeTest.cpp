@@ -56,21 +56,6 @@ protected:
     {
         return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError, &size);
     }
-
-    // The file as the one track of an audio CD on a fresh blank CD-R.
-    int32_t Record(const CString& path)
-    {
-        PutDisc(0, MEDIA_CD_R, "blank", false, 737280000);
-        DeleteFileA(RecorderFolder(0) + "\\disc.bin");
-        auto table = std::make_unique<AudioTrackTable>();
-        table->count = 1;
-        strcpy(table->entries[0].path, path);
-        uint32_t drive = OpenDrive(0);
-        const int32_t en = DRIVE_CALL(Ordinal<WriteAudioDiscAtOnceFn>(ORD_WRITE_AUDIO_DISC_AT_ONCE_PQ), drive,
-                                      table.get(), 0, 0, 0, 0, 1, 5);
-        CloseDrive(drive);
-        return en;
-    }
 };
 
 TEST_F(TrackSize, ATracksSizeIsTheSoundTheFileHoldsAndAFileThatCannotBeATrackIsRefused)
@@ -102,7 +87,7 @@ TEST_F(TrackSize, ATracksSizeIsTheSoundTheFileHoldsAndAFileThatCannotBeATrackIsR
         uint32_t size = 1;
         EXPECT_EQ(c.en, SizeOf(path, size)) << m_errorText;
         EXPECT_NEAR(c.size, size, c.tolerance);
-        EXPECT_EQ(c.en, Record(path)) << m_errorText;
+        EXPECT_EQ(c.en, RecordAudioCd(path)) << m_errorText;
         const CString bin = RecorderFolder(0) + "\\disc.bin";
         if (c.en == EN_SUCCESS) {
             EXPECT_EQ((size + 2351) / 2352 * 2352, testsupport::ReadFileBytes(bin).size());
@@ -130,7 +115,7 @@ TEST_F(TrackSize, CdAudioLongerThanACdCanAddressIsRefused)
     EXPECT_EQ(EN_FILE_TOO_BIG, SizeOf(path, size));
     EXPECT_EQ(0u, size);
     EXPECT_STREQ("The sound is longer than a CD track can be", m_errorText);
-    EXPECT_EQ(EN_FILE_TOO_BIG, Record(path));
+    EXPECT_EQ(EN_FILE_TOO_BIG, RecordAudioCd(path));
     EXPECT_FALSE(testsupport::FileExistsAt(RecorderFolder(0) + "\\disc.bin"));
     DeleteFileA(path);
 }
