@@ -109,6 +109,25 @@ protected:
         EXPECT_EQ(total, progress.back().done);
     }
 
+    // The folder name of m_folder, as the one folder of a data disc with the
+    // volume name given, written to the blank disc of recorder 0 (disc.iso).
+    void WriteFolderAsDataDisc(const char* name, const char* volume)
+    {
+        uint32_t tree = 0;
+        ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
+                                                                     &m_systemError, Collect, this, 1, 0, 0, 1));
+        ASSERT_EQ(EN_SUCCESS,
+                  TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / name, name, 2, nullptr));
+        ASSERT_EQ(EN_SUCCESS,
+                  TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, volume, "Cutlane", "Bravik"));
+        ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
+        uint32_t drive = OpenDrive(0);
+        ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
+            << m_errorText;
+        CloseDrive(drive);
+        Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+    }
+
     // Transfer events count blocks of 2048 bytes, one beside each progress event.
     void ExpectTransferBlocksOf(long long bytes) const
     {
@@ -219,19 +238,7 @@ TEST_F(CutlaneLibrary, NamesBeyondTheJolietLengthKeepTheirExtensionAndStayApart)
     for (size_t i = 0; i < std::size(names); ++i)
         ASSERT_TRUE(WriteWideFile(folder + L"\\" + names[i], std::to_string(i)));
 
-    uint32_t tree = 0;
-    ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
-                                                                 &m_systemError, Collect, this, 1, 0, 0, 1));
-    ASSERT_EQ(EN_SUCCESS,
-              TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "long", "long", 2, nullptr));
-    ASSERT_EQ(EN_SUCCESS,
-              TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Long", "Cutlane", "Bravik"));
-    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
-    uint32_t drive = OpenDrive(0);
-    ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
-        << m_errorText;
-    CloseDrive(drive);
-    Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+    ASSERT_NO_FATAL_FAILURE(WriteFolderAsDataDisc("long", "Long"));
     const CString extracted = m_folder / "extracted";
     ASSERT_NO_FATAL_FAILURE(testsupport::ExtractIsoImage(RecorderFolder(0) + "\\disc.iso", extracted));
 
@@ -286,19 +293,7 @@ TEST_F(CutlaneLibrary, AJolietNameIsCutBeforeACharacterOutsideThePlane)
     for (size_t i = 0; i < std::size(cases); ++i)
         ASSERT_TRUE(WriteWideFile(folder + L"\\" + cases[i].name, std::to_string(i))) << cases[i].what;
 
-    uint32_t tree = 0;
-    ASSERT_EQ(EN_SUCCESS, Ordinal<TreeCreateFn>(ORD_TREE_CREATE)(&tree, m_errorText, sizeof(m_errorText),
-                                                                 &m_systemError, Collect, this, 1, 0, 0, 1));
-    ASSERT_EQ(EN_SUCCESS,
-              TREE_CALL(Ordinal<TreeAddItemFn>(ORD_TREE_ADD_ITEM), tree, m_folder / "cut", "cut", 2, nullptr));
-    ASSERT_EQ(EN_SUCCESS,
-              TREE_CALL(Ordinal<TreeSetVolumeFn>(ORD_TREE_SET_VOLUME), tree, 0, 2, 1, "Cut", "Cutlane", "Bravik"));
-    ASSERT_EQ(EN_SUCCESS, TREE_CALL(Ordinal<TreePrepareImageFn>(ORD_TREE_PREPARE_IMAGE), tree));
-    uint32_t drive = OpenDrive(0);
-    ASSERT_EQ(EN_SUCCESS, DRIVE_CALL(Ordinal<WriteTreeFn>(ORD_WRITE_TRACK_AT_ONCE), drive, tree, 1, 0, 0, 1, 5))
-        << m_errorText;
-    CloseDrive(drive);
-    Ordinal<CloseFn>(ORD_CLOSE)(&tree);
+    ASSERT_NO_FATAL_FAILURE(WriteFolderAsDataDisc("cut", "Cut"));
 
     const std::vector<JolietEntry> entries = ReadJolietFolder(
         testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.iso"), L"cut");
