@@ -2,6 +2,7 @@
 
 #include "AppProfileKeys.h"
 #include "MainFrameRules.h"
+#include "ModalWindows.h"
 #include "PaneTabCycle.h"
 #include "TasksPaneView.h"
 #include "TonwharfApp.h"
@@ -236,8 +237,14 @@ void CMainFrame::ShowTrayMenu()
 void CMainFrame::OnClose()
 {
     CTonwharfApp* pApp = TonwharfGetApp();
-    if (pApp->m_bDiscBusy || pApp->m_bConvertBusy) {
+    if (pApp->m_bDiscBusy || pApp->m_ConvertBusy.IsBusy()) {
         AfxMessageBox(LoadModuleString(IDS_FINISH_PROCESS_FIRST), MB_OK, IDS_FINISH_PROCESS_FIRST);
+        return;
+    }
+    // A modal window's loop dispatched the close: the code after the window
+    // still uses its page. The close waits until the program is idle again.
+    if (IsModalWindowOpen()) {
+        m_bCloseDeferred = true;
         return;
     }
     if (!m_strQuitQuestion.IsEmpty() &&
@@ -247,6 +254,14 @@ void CMainFrame::OnClose()
     if (g_pRadioForm != nullptr)
         g_pRadioForm->StopPlayback();
     CBCGFrameWnd::OnClose();
+}
+
+void CMainFrame::ActOnDeferredClose()
+{
+    if (!m_bCloseDeferred || IsModalWindowOpen())
+        return;
+    m_bCloseDeferred = false;
+    PostMessage(WM_CLOSE);
 }
 
 LRESULT CMainFrame::OnFinishStart(WPARAM, LPARAM)

@@ -1,6 +1,6 @@
 // Bravik's main window: a splitter with the task pane on the left and the
 // current page on the right, the notification-area icon's clicks and menu,
-// and a close that waits for disc and conversion work.
+// and a close that waits for disc and conversion work and for modal windows.
 #pragma once
 
 #include <BCGFrameWnd.h>
@@ -37,6 +37,10 @@ public:
     // Tab also moves between the page and the task pane.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // A close that came while a modal window was open, once none is (the
+    // application calls it when idle).
+    void ActOnDeferredClose();
+
 protected:
     // The splitter, the task pane with every offered page, and the start view.
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -65,4 +69,5 @@ private:
     void ToggleRadioRecording();
 
     bool m_bTrayIconAdded = false;
+    bool m_bCloseDeferred = false;
 };

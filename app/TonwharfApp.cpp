@@ -199,6 +199,8 @@ void CTonwharfApp::WarnWithoutMp3Encoder()
 
 BOOL CTonwharfApp::OnIdle(LONG lCount)
 {
+    if (m_pMainWnd != nullptr && m_pMainFrame != nullptr)
+        m_pMainFrame->ActOnDeferredClose();
     if (g_pRadioForm != nullptr && g_pRadioForm->GetStationList() != nullptr &&
         g_pRadioForm->GetStationList()->IsDirty())
         g_pRadioForm->GetStationList()->Save();

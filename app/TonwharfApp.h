@@ -77,8 +77,7 @@ public:
     bool HasAcmMp3Codec() const override { return m_bAcmMp3Codec; }
     bool HasLameEncoder() const override { return m_bLameEncoder; }
     // What the audio tool pages ask of the application.
-    bool IsConvertBusy() const override { return m_bConvertBusy; }
-    void SetConvertBusy(bool busy) override { m_bConvertBusy = busy; }
+    CKorBusyClaims& ConvertBusyClaims() override { return m_ConvertBusy; }
     COLORREF GetControlBackColour() const override { return m_clrControlBack; }
     void ShowTaskPaneBottomPicture(UINT nBitmapId) override;
     // What the disc pages ask of the application.
@@ -93,7 +92,8 @@ public:
     int m_bUpdateCheck = 0;
     int m_bHideUpdates = 0;
     bool m_bDiscBusy = false;
-    bool m_bConvertBusy = false;
+    // A conversion, extraction or question of a page runs: the close is refused.
+    CKorBusyClaims m_ConvertBusy;
     int m_nRadioState = RADIO_IDLE;
     AcmCodecDriver m_AcmCodec;
     bool m_bAcmMp3Codec = false;

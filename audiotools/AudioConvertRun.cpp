@@ -136,28 +136,34 @@ CString DestinationOf(const AudioConvertEntry& entry, const AudioConvertRequest&
     return destination;
 }
 
-// The run's busy state for its whole length, in the application and the view.
+CKorBusyClaims* HostClaims()
+{
+    IAudioToolsHost* pHost = AudioToolsGetHost();
+    return pHost != nullptr ? &pHost->ConvertBusyClaims() : nullptr;
+}
+
+// The run's busy state for its whole length: its own, the application's
+// claim and the view's.
 class RunningScope
 {
 public:
-    explicit RunningScope(IAudioConvertRunView& view) : m_view(view), m_pHost(AudioToolsGetHost())
+    RunningScope(IAudioConvertRunView& view, bool& bRunning) : m_view(view), m_bRunning(bRunning), m_claim(HostClaims())
     {
-        if (m_pHost != nullptr)
-            m_pHost->SetConvertBusy(true);
+        m_bRunning = true;
         m_view.SetRunning(true);
     }
     ~RunningScope()
     {
         m_view.SetRunning(false);
-        if (m_pHost != nullptr)
-            m_pHost->SetConvertBusy(false);
+        m_bRunning = false;
     }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
 
 private:
     IAudioConvertRunView& m_view;
-    IAudioToolsHost* m_pHost;
+    bool& m_bRunning;
+    const CKorBusyClaim m_claim;
 };
 
 }  // namespace
@@ -172,12 +178,6 @@ CAudioConvertRun::CAudioConvertRun(IAudioConvertRunView& view, IAudioFile2* pSou
                                    IAudioTransform2* pTransform)
     : m_view(view), m_pSource(pSource), m_pDestination(pDestination), m_pTransform(pTransform)
 {
-}
-
-bool CAudioConvertRun::IsRunning() const
-{
-    const IAudioToolsHost* pHost = AudioToolsGetHost();
-    return pHost != nullptr && pHost->IsConvertBusy();
 }
 
 bool CAudioConvertRun::SetUpFormat(const AudioConvertRequest& request)
@@ -254,7 +254,7 @@ void CAudioConvertRun::OnConvert(const AudioConvertRequest& request, std::vector
         m_view.SetRowImage(static_cast<int>(row), AUDIO_CONVERT_ROW_WAITING);
     m_bCancel = false;
     {
-        RunningScope running(m_view);
+        RunningScope running(m_view, m_bRunning);
         for (size_t row = 0; row < entries.size() && !m_bCancel; ++row)
             ConvertEntry(static_cast<int>(row), entries[row], request);
     }

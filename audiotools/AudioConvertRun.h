@@ -83,7 +83,7 @@ public:
     // S_OK after a complete copy or a cancel during it; E_FAIL when source or
     // destination cannot be used or a cancel came first; a COM error's HRESULT.
     HRESULT ConvertFile(const AudioConvertEntry& entry, const CString& destination);
-    bool IsRunning() const;
+    bool IsRunning() const { return m_bRunning; }
     void Cancel() { m_bCancel = true; }
 
 private:
@@ -97,6 +97,8 @@ private:
     IAudioFile2* m_pSource;
     IAudioFile2* m_pDestination;
     IAudioTransform2* m_pTransform;
+    // This run converts; other pages' runs do not count.
+    bool m_bRunning = false;
     bool m_bCancel = false;
     bool m_bReverb = false;
     // The missing-encoder message is shown once in a run.

@@ -7,7 +7,6 @@
 #include "CaptureFile.h"
 #include "CaptureFormResource.h"
 #include "CaptureFormatTable.h"
-#include "ConvertBusyScope.h"
 #include "NCTHelper.h"
 #include "NctComError.h"
 
@@ -336,7 +335,8 @@ bool CCaptureForm::ConfirmOverwrite()
 {
     // A close that the question's or the browser's message loop dispatches
     // would destroy the page under them.
-    const ConvertBusyScope<IAudioToolsHost> busy(AudioToolsGetHost());
+    IAudioToolsHost* host = AudioToolsGetHost();
+    const CKorBusyClaim busy(host != nullptr ? &host->ConvertBusyClaims() : nullptr);
     if (AfxMessageBox(IDS_CAPTURE_OVERWRITE, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     // The page may have been closed while the question was open.

@@ -4,7 +4,6 @@
 
 #include "ConversionJobBuilder.h"
 #include "ConversionResource.h"
-#include "ConvertBusyScope.h"
 #include "ConvertPageHost.h"
 #include "DSGTask.h"
 #include "DSGTaskProgressDlg.h"
@@ -97,7 +96,8 @@ HRESULT CAudioVideoConvertForm::StartConversion()
         return 1;
     }
 
-    const ConvertBusyScope<IConvertPageHost> busy(ConvertGetPageHost());
+    IConvertPageHost* host = ConvertGetPageHost();
+    const CKorBusyClaim busy(host != nullptr ? &host->ConvertBusyClaims() : nullptr);
     CDSGTaskProgressDlg dialog(GetParent());
     dialog.SetIconInsteadOfHeader(true);
     dialog.SetTargetFolder(m_destinationFolder);

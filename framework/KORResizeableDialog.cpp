@@ -57,9 +57,9 @@ void CKORResizeableDialog::OnSysCommand(UINT nID, LPARAM lParam)
         return;
     }
     CKORWinAppBase* pApp = KorGetApp();
-    if (command == SC_MINIMIZE && pApp != nullptr && pApp->m_pProgressDlg != nullptr &&
-        ::IsWindow(pApp->m_pProgressDlg->GetSafeHwnd())) {
-        pApp->m_pProgressDlg->ShowWindow(SW_MINIMIZE);
+    CWnd* pCurrentDialog = pApp != nullptr ? pApp->m_CurrentDialogs.Current() : nullptr;
+    if (command == SC_MINIMIZE && pCurrentDialog != nullptr && ::IsWindow(pCurrentDialog->GetSafeHwnd())) {
+        pCurrentDialog->ShowWindow(SW_MINIMIZE);
         if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->ShowWindow(SW_MINIMIZE);
         return;

@@ -100,8 +100,7 @@ public:
         if (!writable)
             m_bRestrictedUser = TRUE;
     }
-    CWnd* GetProgressDialog() const override { return m_pProgressDlg; }
-    void SetProgressDialog(CWnd* pDialog) override { m_pProgressDlg = pDialog; }
+    CKorCurrentDialogs& CurrentDialogs() override { return m_CurrentDialogs; }
 
     CKORDeviceChangeHandler m_DeviceChangeHandler;
     Cutlane::CutlaneTaskManager m_FindDevicesManager;
@@ -122,7 +121,8 @@ public:
     UINT m_nAppTitleId = 0xE000;
     BOOL m_bExternalTraceSink = FALSE;
     CString m_strExePath;
-    CWnd* m_pProgressDlg = nullptr;
+    // The window that is minimised and restored with the main window.
+    CKorCurrentDialogs m_CurrentDialogs;
     UINT m_nRegCompanyId = 0;
     UINT m_nRegProductId = 0;
     UINT m_nAlreadyRunningMsgId = 0;

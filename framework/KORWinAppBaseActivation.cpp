@@ -31,11 +31,12 @@ BOOL CKORWinAppBase::PreTranslateMessage(MSG* pMsg)
     if (HandleActivationMessage(pMsg->message, pMsg->wParam))
         return TRUE;
 
-    if (m_pProgressDlg != nullptr && pMsg->message == WM_SYSCOMMAND && (pMsg->wParam & 0xFFF0) == SC_RESTORE) {
+    CWnd* pCurrentDialog = m_CurrentDialogs.Current();
+    if (pCurrentDialog != nullptr && pMsg->message == WM_SYSCOMMAND && (pMsg->wParam & 0xFFF0) == SC_RESTORE) {
         if (m_pMainWnd != nullptr)
             m_pMainWnd->ShowWindow(SW_RESTORE);
-        if (::IsWindow(m_pProgressDlg->m_hWnd))
-            m_pProgressDlg->ShowWindow(SW_RESTORE);
+        if (::IsWindow(pCurrentDialog->m_hWnd))
+            pCurrentDialog->ShowWindow(SW_RESTORE);
     } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5 && m_bFindDevices &&
                m_DeviceChangeHandler.m_hWnd != nullptr) {
         m_DeviceChangeHandler.PostMessage(WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);

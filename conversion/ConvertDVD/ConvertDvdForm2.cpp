@@ -60,8 +60,6 @@ CConvertDvdForm2::CConvertDvdForm2()
 
 CConvertDvdForm2::~CConvertDvdForm2()
 {
-    // Nothing of the page runs on once it is gone.
-    SetBusy(false);
     if (auto* app = dynamic_cast<CKORWinAppBase*>(AfxGetApp()))
         app->m_DeviceChangeHandler.RemoveObserver(&m_deviceObserver);
 }

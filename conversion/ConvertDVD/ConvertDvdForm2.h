@@ -11,6 +11,7 @@
 #include <KORSkinButton.h>
 #include <KORSliderCtrl.h>
 #include <KORTextProgressCtrl.h>
+#include <KorBusyClaims.h>
 #include <KorDeviceChangeObserver.h>
 
 #include "ConvertDvdTitleGrid.h"
@@ -23,6 +24,7 @@
 #include "ExtractPageSettings.h"
 
 #include <memory>
+#include <optional>
 
 // Posted by the extraction run's view to the page: wParam the run's event code.
 #define WM_EXTRACT_RUN_EVENT (WM_USER + 111)
@@ -158,6 +160,8 @@ private:
     CDSLibDvdAudioEncoder m_converter;
     // Declared after the converter: it ends a run before the converter goes.
     std::unique_ptr<CDvdExtractionRun> m_run;
+    // The page's claim on the application while its run goes or its run's box shows.
+    std::optional<CKorBusyClaim> m_busy;
 
     CKORSkinButton m_convertButton;
     CDSGMediaPlayer m_player;

@@ -77,8 +77,11 @@ int CConvertDvdForm2::ShowMessage(LPCSTR text, UINT type)
 
 void CConvertDvdForm2::SetBusy(bool busy)
 {
-    if (IExtractPageHost* host = ExtractGetPageHost())
-        host->SetConvertBusy(busy);
+    IExtractPageHost* host = ExtractGetPageHost();
+    if (!busy || host == nullptr)
+        m_busy.reset();
+    else if (!m_busy)
+        m_busy.emplace(&host->ConvertBusyClaims());
 }
 
 void CConvertDvdForm2::OpenLog(LPCSTR path)

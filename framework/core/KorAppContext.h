@@ -3,6 +3,8 @@
 // framework's application object answers; programs without one get null.
 #pragma once
 
+#include "KorCurrentDialogs.h"
+
 #include <afxwin.h>
 
 class IKorAppContext
@@ -15,8 +17,8 @@ public:
     virtual bool IsRestrictedUser() const = 0;
     // The result of the write test under the local-machine product key.
     virtual void OnMachineKeyProbed(bool writable) = 0;
-    virtual CWnd* GetProgressDialog() const = 0;
-    virtual void SetProgressDialog(CWnd* pDialog) = 0;
+    // The window that comes forward with the main window.
+    virtual CKorCurrentDialogs& CurrentDialogs() = 0;
 
 protected:
     ~IKorAppContext() = default;

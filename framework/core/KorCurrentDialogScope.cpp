@@ -1,17 +1,15 @@
 #include "KorCurrentDialogScope.h"
 
-CKorCurrentDialogScope::CKorCurrentDialogScope(CWnd* pDialog) : m_pApp(KorGetAppContext())
+CKorCurrentDialogScope::CKorCurrentDialogScope(CWnd* pDialog) : m_pApp(KorGetAppContext()), m_pDialog(pDialog)
 {
-    if (m_pApp == nullptr)
-        return;
-    m_pPrevious = m_pApp->GetProgressDialog();
-    m_pApp->SetProgressDialog(pDialog);
+    if (m_pApp != nullptr)
+        m_pApp->CurrentDialogs().Name(m_pDialog);
 }
 
 CKorCurrentDialogScope::~CKorCurrentDialogScope()
 {
     if (m_pApp != nullptr)
-        m_pApp->SetProgressDialog(m_pPrevious);
+        m_pApp->CurrentDialogs().Forget(m_pDialog);
 }
 
 INT_PTR KorDoModalAsCurrent(CDialog& dialog)

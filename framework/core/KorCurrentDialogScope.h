@@ -1,6 +1,7 @@
 // Names a dialog as the application's current dialog, the window that is
 // minimised and restored together with the main window, for the life of the
-// scope; the dialog named before is named again at its end.
+// scope. Scopes may end in any order: the dialog named last by a scope that
+// still lasts is current.
 #pragma once
 
 #include "KorAppContext.h"
@@ -15,7 +16,7 @@ public:
 
 private:
     IKorAppContext* m_pApp;
-    CWnd* m_pPrevious = nullptr;
+    CWnd* m_pDialog;
 };
 
 // DoModal with the dialog as the current dialog while it runs.

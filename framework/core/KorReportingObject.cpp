@@ -1,11 +1,12 @@
 #include "KorReportingObject.h"
 
-#include "KorAppContext.h"
+#include "KorCurrentDialogScope.h"
 #include "KorAppHelpers.h"
 #include "KorTimeText.h"
 
 #include <algorithm>
 #include <commdlg.h>
+#include <optional>
 #include <stdio.h>
 
 namespace KOR {
@@ -105,13 +106,16 @@ void ReportingObject::BroadcastStepEnded()
 
 namespace {
 
-// While the save dialog is open it is the application's current progress
-// dialog, so that restoring the main window restores it too.
-UINT_PTR CALLBACK SaveDialogHook(HWND hDlg, UINT message, WPARAM, LPARAM)
+// While the save dialog is open it is the application's current dialog, so
+// that restoring the main window restores it too: its window is known once
+// it is made, and named by the scope that the dialog's data carries.
+UINT_PTR CALLBACK SaveDialogHook(HWND hDlg, UINT message, WPARAM, LPARAM lParam)
 {
-    IKorAppContext* pApp = KorGetAppContext();
-    if (message == WM_INITDIALOG && pApp != nullptr)
-        pApp->SetProgressDialog(CWnd::FromHandle(::GetParent(hDlg)));
+    if (message == WM_INITDIALOG) {
+        const auto* ofn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
+        auto* current = reinterpret_cast<std::optional<CKorCurrentDialogScope>*>(ofn->lCustData);
+        current->emplace(CWnd::FromHandle(::GetParent(hDlg)));
+    }
     return 0;
 }
 
@@ -132,12 +136,9 @@ CString AskForLogPath()
     ofn.Flags = OFN_READONLY | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_EXPLORER |
                 OFN_ENABLEHOOK;
     ofn.lpfnHook = SaveDialogHook;
-
-    IKorAppContext* pApp = KorGetAppContext();
-    CWnd* pPrevious = pApp != nullptr ? pApp->GetProgressDialog() : nullptr;
-    BOOL chosen = GetSaveFileNameA(&ofn);
-    if (pApp != nullptr)
-        pApp->SetProgressDialog(pPrevious);
+    std::optional<CKorCurrentDialogScope> current;
+    ofn.lCustData = reinterpret_cast<LPARAM>(&current);
+    const BOOL chosen = GetSaveFileNameA(&ofn);
     return chosen ? CString(path) : CString();
 }
 

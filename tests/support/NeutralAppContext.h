@@ -12,10 +12,9 @@ public:
     CString GetAppDataName() const override { return CString(); }
     bool IsRestrictedUser() const override { return false; }
     void OnMachineKeyProbed(bool) override {}
-    CWnd* GetProgressDialog() const override { return currentDialog; }
-    void SetProgressDialog(CWnd* pDialog) override { currentDialog = pDialog; }
+    CKorCurrentDialogs& CurrentDialogs() override { return currentDialogs; }
 
-    CWnd* currentDialog = nullptr;
+    CKorCurrentDialogs currentDialogs;
 };
 
 }  // namespace testsupport

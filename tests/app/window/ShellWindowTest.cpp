@@ -3,6 +3,7 @@
 // edge cases, a playlist handed to the radio page, and a close that is
 // refused while work runs.
 #include <BCGCBProInc.h>
+#include <ConvertDVD/ExtractPageHost.h>
 #include <ConvertPageHost.h>
 #include <IRadioForm.h>
 #include <KorMessagePump.h>
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,14 +195,33 @@ TEST(ShellWindow, ClosingIsRefusedWhileADiscOrAConversionRuns)
     HWND hMain = theApp.m_pMainFrame->m_hWnd;
     for (int busy = 0; busy < 2; ++busy) {
         theApp.m_bDiscBusy = busy == 0;
-        theApp.m_bConvertBusy = busy == 1;
+        const CKorBusyClaim conversion(busy == 1 ? &theApp.m_ConvertBusy : nullptr);
         MessageBoxAnswerer answerer;
         SendMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_EQ("Please finish the current process first!", answerer.Text());
         EXPECT_TRUE(IsWindow(hMain));
     }
     theApp.m_bDiscBusy = false;
-    theApp.m_bConvertBusy = false;
+}
+
+// A conversion's and an extraction's runs that overlap and end in either
+// order: the close is refused until the last of them has ended.
+TEST(ShellWindow, ClosingIsRefusedUntilTheLastOfTwoOverlappingRunsHasEnded)
+{
+    HWND hMain = theApp.m_pMainFrame->m_hWnd;
+    for (const bool conversionEndsFirst : {true, false}) {
+        std::optional<CKorBusyClaim> conversion(std::in_place, &ConvertGetPageHost()->ConvertBusyClaims());
+        std::optional<CKorBusyClaim> extraction(std::in_place, &ExtractGetPageHost()->ConvertBusyClaims());
+        (conversionEndsFirst ? conversion : extraction).reset();
+        {
+            MessageBoxAnswerer answerer;
+            SendMessageA(hMain, WM_CLOSE, 0, 0);
+            EXPECT_EQ("Please finish the current process first!", answerer.Text()) << conversionEndsFirst;
+            EXPECT_TRUE(IsWindow(hMain));
+        }
+        (conversionEndsFirst ? extraction : conversion).reset();
+        EXPECT_FALSE(theApp.m_ConvertBusy.IsBusy()) << conversionEndsFirst;
+    }
 }
 
 namespace {
@@ -255,7 +276,7 @@ TEST(ShellWindow, APagesMetadataDialogIsMinimisedAndRestoredWithTheMainWindow)
     EXPECT_TRUE(g_sight.dialogMinimised);
     EXPECT_TRUE(g_sight.mainRestored);
     EXPECT_TRUE(g_sight.dialogRestored);
-    EXPECT_EQ(nullptr, theApp.m_pProgressDlg);
+    EXPECT_EQ(nullptr, theApp.m_CurrentDialogs.Current());
 }
 
 // A nested message loop (a wait that serves messages) dispatches a second
@@ -445,10 +466,11 @@ TEST(ShellWindow, TheAudioToolsSwapTheBottomPictureAndItKeepsItsSize)
     host->ShowTaskPaneBottomPicture(IDB_TASKPANE_BOTTOM);
     EXPECT_EQ(resting, BottomPicturePixel());
 
-    host->SetConvertBusy(true);
-    EXPECT_TRUE(theApp.m_bConvertBusy);
-    host->SetConvertBusy(false);
-    EXPECT_FALSE(host->IsConvertBusy());
+    {
+        const CKorBusyClaim run(&host->ConvertBusyClaims());
+        EXPECT_TRUE(theApp.m_ConvertBusy.IsBusy());
+    }
+    EXPECT_FALSE(theApp.m_ConvertBusy.IsBusy());
 }
 
 namespace {

@@ -23,19 +23,18 @@ public:
 
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
-    bool IsConvertBusy() const override { return busy; }
-    void SetConvertBusy(bool value) override { busy = value; }
+    CKorBusyClaims& ConvertBusyClaims() override { return busy; }
     COLORREF GetControlBackColour() const override { return 0xF0F0F0; }
     void ShowTaskPaneBottomPicture(UINT nBitmapId) override { pictures.push_back(nBitmapId); }
     int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt) override
     {
-        busyAtMessages.push_back(busy);
+        busyAtMessages.push_back(busy.IsBusy());
         return PageTestApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
     }
 
     std::vector<UINT> pictures;
-    // The busy flag that the main window's close checks, and its value at each message box.
-    bool busy = false;
+    // The claims that the main window's close checks, and whether one lasted at each message box.
+    CKorBusyClaims busy;
     std::vector<bool> busyAtMessages;
 };
 

@@ -18,20 +18,20 @@ namespace {
 class CancellingDialogs : public IKorSystemDialogs
 {
 public:
-    explicit CancellingDialogs(const bool* busy = nullptr) : m_busy(busy) {}
+    explicit CancellingDialogs(const CKorBusyClaims* busy = nullptr) : m_busy(busy) {}
     bool BrowseForFolder(const KorFolderRequest&, CString&) override { return false; }
     bool GetFileName(const KorFileRequest&, CString&) override
     {
         ++fileRequests;
         if (m_busy != nullptr)
-            busyAtFileRequests.push_back(*m_busy);
+            busyAtFileRequests.push_back(m_busy->IsBusy());
         return false;
     }
     int fileRequests = 0;
     std::vector<bool> busyAtFileRequests;
 
 private:
-    const bool* m_busy;
+    const CKorBusyClaims* m_busy;
 };
 
 // A page that stays after its window has gone, as while its frame is destroyed.
@@ -185,7 +185,7 @@ TEST_F(CapturePageTest, TheOverwriteQuestionAndItsBrowserHoldTheBusyFlagThatRefu
     page->OnStart();
     EXPECT_EQ(app.busyAtMessages, std::vector<bool>{true}) << app.Messages();
     EXPECT_EQ(dialogs.busyAtFileRequests, std::vector<bool>{true});
-    EXPECT_FALSE(app.busy);
+    EXPECT_FALSE(app.busy.IsBusy());
 }
 
 TEST_F(CapturePageTest, APageWhoseWindowHasGoneStartsNothing)

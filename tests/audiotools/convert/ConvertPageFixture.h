@@ -21,12 +21,11 @@ public:
 
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
-    bool IsConvertBusy() const override { return busy; }
-    void SetConvertBusy(bool value) override { busy = value; }
+    CKorBusyClaims& ConvertBusyClaims() override { return busy; }
     COLORREF GetControlBackColour() const override { return RGB(255, 255, 255); }
     void ShowTaskPaneBottomPicture(UINT) override {}
 
-    bool busy = false;
+    CKorBusyClaims busy;
 };
 
 class ConvertPageTest : public testing::Test

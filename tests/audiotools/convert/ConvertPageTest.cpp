@@ -9,6 +9,9 @@
 #include <KorFileListBlock.h>
 #include <afxole.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 CString LabelText(CWnd& parent)
@@ -16,6 +19,17 @@ CString LabelText(CWnd& parent)
     CString text;
     parent.GetDlgItemText(IDC_CONVERT_AUDIO_CHANNELS_LABEL, text);
     return text;
+}
+
+// Runs once from the first turn of a message loop, such as the one that a run lets through.
+std::function<void()> g_atNextTurn;
+
+VOID CALLBACK RunAtNextTurn(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    KillTimer(nullptr, idEvent);
+    if (g_atNextTurn)
+        g_atNextTurn();
+    g_atNextTurn = nullptr;
 }
 
 }  // namespace
@@ -250,15 +264,24 @@ TEST_F(ConvertPageTest, CancelInTheDialogChangesNothing)
 TEST_F(ConvertPageTest, WhileARunWorksTheListKeepsItsEntries)
 {
     MakePage();
-    AddFiles({"a.wav", "b.wav"});
-    app.busy = true;
-    for (UINT command :
-         {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN, ID_CONVERT_AUDIO_MOVE_UP_2}) {
-        SelectRows({0});
-        Command(command);
-        EXPECT_EQ("a.wav b.wav ", Paths()) << command;
-    }
-    app.busy = false;
+    // A source of a few seconds: the run lets messages through between its blocks.
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "a.wav", testsupport::MakeWaveFile(2, 44100, 3 * 44100)));
+    page->AddFile(folder / "a.wav");
+    AddFiles({"b.wav"});
+    Click(*page, IDC_CONVERT_AUDIO_WAV);
+    std::vector<std::string> pathsDuringTheRun;
+    g_atNextTurn = [&] {
+        for (UINT command : {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN,
+                             ID_CONVERT_AUDIO_MOVE_UP_2}) {
+            SelectRows({0});
+            Command(command);
+            pathsDuringTheRun.push_back(Paths());
+        }
+    };
+    SetTimer(nullptr, 0, 0, RunAtNextTurn);
+    Click(*page, IDC_CONVERT_AUDIO_START);
+    EXPECT_EQ(std::vector<std::string>(4, "a.wav b.wav "), pathsDuringTheRun);
+    EXPECT_EQ(AUDIO_CONVERT_ROW_CONVERTED, page->List().GetItemImage(0, 0)) << app.Messages();
     SelectRows({0});
     Command(ID_CONVERT_AUDIO_DELETE);
     EXPECT_EQ("b.wav ", Paths());
@@ -276,7 +299,7 @@ TEST_F(ConvertPageTest, ConvertWritesEachSourceInTheChosenFormat)
     Click(*page, IDC_CONVERT_AUDIO_WAV);
     Choose(*page, IDC_CONVERT_AUDIO_FREQUENCY, 22050);
     Click(*page, IDC_CONVERT_AUDIO_START);
-    EXPECT_FALSE(app.busy);
+    EXPECT_FALSE(app.busy.IsBusy());
     EXPECT_EQ(AUDIO_CONVERT_ROW_CONVERTED, page->List().GetItemImage(0, 0)) << app.Messages();
     const std::string output = testsupport::ReadFileBytes(folder / "ramp.wav");
     ASSERT_GT(output.size(), 44u);

@@ -43,7 +43,7 @@ TEST_F(ConvertRunTest, CommandsThatEndBeforeTheRunConvertNothing)
         EXPECT_TRUE(runView.running.empty());
         EXPECT_TRUE(runView.rowImages.empty());
         EXPECT_TRUE(runView.percents.empty());
-        EXPECT_FALSE(theApp.convertBusy);
+        EXPECT_FALSE(theApp.convertBusy.IsBusy());
         EXPECT_FALSE(testsupport::FolderExistsAt(request.destinationFolder));
     }
 }

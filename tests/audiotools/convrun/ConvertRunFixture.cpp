@@ -24,7 +24,6 @@ void ConvertRunTest::SetUp()
 {
     theApp.acmMp3Codec = false;
     theApp.lameEncoder = true;
-    theApp.convertBusy = false;
     ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_AudioFile2, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&source)));
     ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_AudioFile2, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&destination)));
     ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_AudioTransform2, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&transform)));

@@ -24,14 +24,13 @@ public:
 
     bool HasAcmMp3Codec() const override { return acmMp3Codec; }
     bool HasLameEncoder() const override { return lameEncoder; }
-    bool IsConvertBusy() const override { return convertBusy; }
-    void SetConvertBusy(bool busy) override { convertBusy = busy; }
+    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
     COLORREF GetControlBackColour() const override { return RGB(255, 255, 255); }
     void ShowTaskPaneBottomPicture(UINT) override {}
 
     bool acmMp3Codec = false;
     bool lameEncoder = true;
-    bool convertBusy = false;
+    CKorBusyClaims convertBusy;
 };
 
 extern ConvertRunTestApp theApp;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using testsupport::FileExistsAt;
 using testsupport::ReadFileBytes;
@@ -102,7 +103,7 @@ TEST_F(ConvertRunTest, ConvertsEveryEntryAndDeletesOnlySourcesWhoseOutputReadsBa
         EXPECT_EQ((std::map<int, int>{{0, 1}, {1, 1}}), runView.rowImages);
         EXPECT_EQ((std::vector<int>{0, 1}), runView.currentRows);
         EXPECT_EQ((std::vector<bool>{true, false}), runView.running);
-        EXPECT_FALSE(theApp.convertBusy);
+        EXPECT_FALSE(theApp.convertBusy.IsBusy());
         EXPECT_FALSE(run.IsRunning());
         EXPECT_TRUE(runView.messages.empty());
         ASSERT_FALSE(runView.texts.empty());
@@ -262,7 +263,7 @@ TEST_F(ConvertRunTest, StopDuringTheSecondOfThreeEndsTheRunAndAsksAboutThePartia
         EXPECT_EQ(2000u, runView.messages[0].id);
         EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), runView.messages[0].type);
         EXPECT_EQ((std::vector<bool>{true, false}), runView.running);
-        EXPECT_FALSE(theApp.convertBusy);
+        EXPECT_FALSE(theApp.convertBusy.IsBusy());
         EXPECT_TRUE(FileExistsAt(request.destinationFolder + "\\one.wav"));
         EXPECT_EQ(answer == IDNO, FileExistsAt(request.destinationFolder + "\\two.wav"));
         // The copy stopped after the block during which Stop was pressed.
@@ -273,6 +274,37 @@ TEST_F(ConvertRunTest, StopDuringTheSecondOfThreeEndsTheRunAndAsksAboutThePartia
         EXPECT_FALSE(FileExistsAt(entries[0].path));
         EXPECT_TRUE(FileExistsAt(entries[1].path));
         EXPECT_TRUE(FileExistsAt(entries[2].path));
+    }
+}
+
+// Another page's run that holds its claim when this run starts and ends
+// during it or after it: this run converts all the same, the application
+// stays claimed while either run lasts and is free once both have ended.
+TEST_F(ConvertRunTest, AnotherPagesRunNeitherStopsThisOneNorLosesItsClaim)
+{
+    for (const bool otherEndsFirst : {true, false}) {
+        SCOPED_TRACE(otherEndsFirst);
+        std::vector<AudioConvertEntry> entries{
+            EntryOf(MakeWave(otherEndsFirst ? "ends-first.wav" : "ends-last.wav", 2, 44100, 2.0))};
+        const AudioConvertRequest request = RequestFor(AUDIO_CONVERT_WAV);
+        RecordingRunView runView;
+        CAudioConvertRun run(runView, source.Get(), destination.Get(), transform.Get());
+        std::optional<CKorBusyClaim> other(std::in_place, &theApp.convertBusy);
+        std::vector<bool> busyAtPumps;
+        runView.onPump = [&] {
+            if (otherEndsFirst)
+                other.reset();
+            busyAtPumps.push_back(theApp.convertBusy.IsBusy());
+        };
+
+        run.OnConvert(request, entries);
+
+        EXPECT_EQ((std::map<int, int>{{0, 1}}), runView.rowImages);
+        ASSERT_FALSE(busyAtPumps.empty());
+        EXPECT_EQ(std::vector<bool>(busyAtPumps.size(), true), busyAtPumps);
+        EXPECT_EQ(!otherEndsFirst, theApp.convertBusy.IsBusy());
+        other.reset();
+        EXPECT_FALSE(theApp.convertBusy.IsBusy());
     }
 }
 

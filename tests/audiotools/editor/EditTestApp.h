@@ -16,10 +16,11 @@ public:
 
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
-    bool IsConvertBusy() const override { return false; }
-    void SetConvertBusy(bool) override {}
+    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
     COLORREF GetControlBackColour() const override { return 0xF0F0F0; }
     void ShowTaskPaneBottomPicture(UINT) override {}
+
+    CKorBusyClaims convertBusy;
 };
 
 extern EditTestApp theApp;

@@ -23,12 +23,12 @@ public:
     ExtractPageTestApp() : PageTestApp("Bravik Extract Page Test") {}
 
     bool IsDiscBusy() const override { return discBusy; }
-    void SetConvertBusy(bool busy) override { convertBusy = busy; }
+    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
     bool HasAcmMp3Codec() const override { return false; }
     bool HasLameEncoder() const override { return true; }
 
     bool discBusy = false;
-    bool convertBusy = false;
+    CKorBusyClaims convertBusy;
 };
 
 // Folder browsers asked are counted and cancelled.

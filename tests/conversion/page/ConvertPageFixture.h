@@ -25,10 +25,9 @@ public:
     ConvertPageTestApp() : PageTestApp("Bravik Convert Page Test") {}
 
     bool EditMetaInformation(CWnd* pParent, CString& artist, CString& title, CString& comment) override;
-    bool IsConvertBusy() const override { return convertBusy; }
-    void SetConvertBusy(bool busy) override { convertBusy = busy; }
+    CKorBusyClaims& ConvertBusyClaims() override { return convertBusy; }
 
-    bool convertBusy = false;
+    CKorBusyClaims convertBusy;
 
     // The metadata requests: the texts shown; OK with the texts below when set.
     std::vector<CString> metaShown;

@@ -174,13 +174,13 @@ TEST_F(ConvertPageTest, TheApplicationKnowsAConversionRunsWhileItsDialogIsOpen)
     page->SetDlgItemText(IDC_CONVERT_DESTINATION, folder / "out");
     std::vector<bool> busyWhileOpen, currentWhileOpen;
     ASSERT_TRUE(StartAndDrive([&](CDSGTaskProgressDlg& dialog) {
-        busyWhileOpen.push_back(app.convertBusy);
-        currentWhileOpen.push_back(app.currentDialog == &dialog);
+        busyWhileOpen.push_back(app.convertBusy.IsBusy());
+        currentWhileOpen.push_back(app.currentDialogs.Current() == &dialog);
         CloseWhenEnded(dialog);
     }));
     ASSERT_FALSE(busyWhileOpen.empty());
     EXPECT_EQ(std::vector<bool>(busyWhileOpen.size(), true), busyWhileOpen);
     EXPECT_EQ(std::vector<bool>(currentWhileOpen.size(), true), currentWhileOpen);
-    EXPECT_FALSE(app.convertBusy);
-    EXPECT_EQ(nullptr, app.currentDialog);
+    EXPECT_FALSE(app.convertBusy.IsBusy());
+    EXPECT_EQ(nullptr, app.currentDialogs.Current());
 }

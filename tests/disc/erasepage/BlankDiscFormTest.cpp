@@ -12,9 +12,12 @@
 
 #include <Cutlane.h>
 #include <KorAppHelpers.h>
+#include <KorCurrentDialogScope.h>
 #include <KorDriveList.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -109,7 +112,7 @@ protected:
     {
         CKORTaskProgressDialog* dialog = page->GetProgressDialog();
         ASSERT_NE(nullptr, dialog);
-        EXPECT_EQ(dialog, app.currentDialog);
+        EXPECT_EQ(dialog, app.currentDialogs.Current());
         ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->GetEndState() == endState; }, 30000)) << app.Messages();
         if (picture != nullptr) {
             testsupport::PumpFor(300);
@@ -124,7 +127,7 @@ protected:
         }
         dialog->SendMessage(WM_COMMAND, IDCANCEL);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetProgressDialog() == nullptr; }));
-        EXPECT_EQ(nullptr, app.currentDialog);
+        EXPECT_EQ(nullptr, app.currentDialogs.Current());
     }
     void ExpectIdle()
     {
@@ -177,6 +180,36 @@ TEST_F(ErasePage, AQuickEraseBlanksTheWrittenDiscInTheProgressDialogAndEjectsIt)
     EXPECT_STREQ("Erasing Completed", Text(IDC_BLANK_STATUS));
     ExpectIdle();
     EXPECT_TRUE(app.messages.empty()) << app.Messages();
+}
+
+// Another dialog named current while the erase's dialog is open, the two
+// ended in either order: the one that lasts is current, and once both have
+// ended none is (the erase's dialog is deleted by then).
+TEST_F(ErasePage, TheEraseDialogAndADialogOpenedMeanwhileEndInEitherOrder)
+{
+    for (const bool eraseEndsFirst : {true, false}) {
+        PutWrittenDisc();
+        MakePage();
+        Click(IDC_BLANK_ERASE);
+        CKORTaskProgressDialog* erase = page->GetProgressDialog();
+        ASSERT_NE(nullptr, erase);
+        std::optional<CKorCurrentDialogScope> other(std::in_place, &frame);
+        EXPECT_EQ(&frame, app.currentDialogs.Current()) << eraseEndsFirst;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return erase->GetEndState() == DISC_PROGRESS_COMPLETED; }, 30000))
+            << app.Messages();
+        if (!eraseEndsFirst) {
+            other.reset();
+            EXPECT_EQ(erase, app.currentDialogs.Current());
+        }
+        erase->SendMessage(WM_COMMAND, IDCANCEL);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return page->GetProgressDialog() == nullptr; }));
+        if (eraseEndsFirst) {
+            EXPECT_EQ(&frame, app.currentDialogs.Current());
+            other.reset();
+        }
+        EXPECT_EQ(nullptr, app.currentDialogs.Current()) << eraseEndsFirst;
+        page->DestroyWindow();
+    }
 }
 
 TEST_F(ErasePage, AFullEraseIsConfirmedFirst)

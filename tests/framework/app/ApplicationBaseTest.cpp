@@ -377,11 +377,11 @@ TEST_F(ApplicationMessages, RestoringTheMainWindowRestoresTheProgressDialog)
     CWnd progress;
     ASSERT_TRUE(
         progress.CreateEx(0, nullptr, "progress", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
-    theApp.m_pProgressDlg = &progress;
+    theApp.m_CurrentDialogs.Name(&progress);
     mainWnd.ShowWindow(SW_MINIMIZE);
     progress.ShowWindow(SW_MINIMIZE);
     Filter(WM_SYSCOMMAND, SC_RESTORE);
-    theApp.m_pProgressDlg = nullptr;
+    theApp.m_CurrentDialogs.Forget(&progress);
     EXPECT_FALSE(mainWnd.IsIconic());
     EXPECT_FALSE(progress.IsIconic());
 }
