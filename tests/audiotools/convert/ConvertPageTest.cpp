@@ -9,9 +9,6 @@
 #include <KorFileListBlock.h>
 #include <afxole.h>
 
-#include <functional>
-#include <optional>
-
 namespace {
 
 CString LabelText(CWnd& parent)
@@ -19,17 +16,6 @@ CString LabelText(CWnd& parent)
     CString text;
     parent.GetDlgItemText(IDC_CONVERT_AUDIO_CHANNELS_LABEL, text);
     return text;
-}
-
-// Runs once from the first turn of a message loop, such as the one that a run lets through.
-std::function<void()> g_atNextTurn;
-
-VOID CALLBACK RunAtNextTurn(HWND, UINT, UINT_PTR idEvent, DWORD)
-{
-    KillTimer(nullptr, idEvent);
-    if (g_atNextTurn)
-        g_atNextTurn();
-    g_atNextTurn = nullptr;
 }
 
 }  // namespace
@@ -264,23 +250,21 @@ TEST_F(ConvertPageTest, CancelInTheDialogChangesNothing)
 TEST_F(ConvertPageTest, WhileARunWorksTheListKeepsItsEntries)
 {
     MakePage();
-    // A source of a few seconds: the run lets messages through between its blocks.
-    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "a.wav", testsupport::MakeWaveFile(2, 44100, 3 * 44100)));
+    // A source of several blocks: the run lets one message through after each.
+    ASSERT_TRUE(testsupport::WriteFileBytes(folder / "a.wav", testsupport::MakeWaveFile(2, 44100, 8 * 44100)));
     page->AddFile(folder / "a.wav");
     AddFiles({"b.wav"});
     Click(*page, IDC_CONVERT_AUDIO_WAV);
-    std::vector<std::string> pathsDuringTheRun;
-    g_atNextTurn = [&] {
-        for (UINT command : {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN,
-                             ID_CONVERT_AUDIO_MOVE_UP_2}) {
-            SelectRows({0});
-            Command(command);
-            pathsDuringTheRun.push_back(Paths());
-        }
-    };
-    SetTimer(nullptr, 0, 0, RunAtNextTurn);
+    SelectRows({0});
+    // Queued before Start, so the run's own message loop delivers them.
+    for (UINT command :
+         {ID_CONVERT_AUDIO_DELETE, ID_CONVERT_AUDIO_DELETE_2, ID_CONVERT_AUDIO_MOVE_DOWN, ID_CONVERT_AUDIO_MOVE_UP_2})
+        page->PostMessage(WM_COMMAND, command);
     Click(*page, IDC_CONVERT_AUDIO_START);
-    EXPECT_EQ(std::vector<std::string>(4, "a.wav b.wav "), pathsDuringTheRun);
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, page->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
+        << "the run ended before it took the commands";
+    EXPECT_EQ("a.wav b.wav ", Paths());
     EXPECT_EQ(AUDIO_CONVERT_ROW_CONVERTED, page->List().GetItemImage(0, 0)) << app.Messages();
     SelectRows({0});
     Command(ID_CONVERT_AUDIO_DELETE);
