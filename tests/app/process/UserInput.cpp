@@ -63,8 +63,18 @@ void DoubleClickAt(POINT screen)
 
 void ClickWindow(HWND hWnd)
 {
+    // A page may still place its controls a moment after it shows: click
+    // where the window has stayed for a while.
     RECT rect = {};
     GetWindowRect(hWnd, &rect);
+    int stillLooks = 0;
+    for (int look = 0; look < 50 && stillLooks < 5; ++look) {
+        Sleep(100);
+        RECT now = {};
+        GetWindowRect(hWnd, &now);
+        stillLooks = EqualRect(&now, &rect) ? stillLooks + 1 : 0;
+        rect = now;
+    }
     ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 

@@ -14,7 +14,7 @@ bool BringToFront(HWND hWnd);
 void MoveTo(POINT screen);
 void ClickAt(POINT screen);
 void DoubleClickAt(POINT screen);
-// A click in the middle of the window.
+// A click in the middle of the window, once it holds still.
 void ClickWindow(HWND hWnd);
 void PressKey(WORD key);
 // The key with Ctrl, Shift or Alt held.
