@@ -1,0 +1,63 @@
+// Jobs whose source or profile lacks a stream that the container has room
+// for: the file holds the streams there are, or the job fails in words.
+#include "support/MediaProbe.h"
+#include "support/TempFolder.h"
+
+#include "EndToEndJobs.h"
+
+#include <gtest/gtest.h>
+
+using namespace betest;
+
+namespace {
+
+constexpr double kSoundSeconds = 2.0;
+constexpr double kToleranceSeconds = 0.1;
+
+struct SoundOnlySource
+{
+    const char* name;
+    const char* source;
+    const char* codecOptions;  // the picture left out
+    JobChoice choice;
+    const char* destination;  // as the job names it
+    const char* written;      // as the writer writes it
+    const char* audioCodec;
+};
+
+}  // namespace
+
+TEST(MissingStreams, ASourceWithoutPictureGivesAFileOfItsSound)
+{
+    const char* const kQvm2 = "CDSLibBECmVideoSettingQVM2";
+    const char* const kWmv = "CDSLibBECmVideoSettingWMV";
+    const char* const kLame = "CDSLibBECmAudioSettingsLameEncoder";
+    const char* const kWma = "CDSLibBECmAudioSettingsWMAEncoder";
+    const SoundOnlySource cases[] = {
+        {"MP3 into AVI", "tone.mp3", "-vn -c:a libmp3lame -b:a 128k", {0, kQvm2, kLame}, "mp3.avi", "mp3.avi", "mp3"},
+        {"WAV into AVI", "tone.wav", "-vn -c:a pcm_s16le", {0, kQvm2, kLame}, "wav.avi", "wav.avi", "mp3"},
+        {"M4A into WMV", "tone.m4a", "-vn -c:a aac -b:a 128k", {1, kWmv, kWma}, "m4a.avi", "m4a.wmv", "wmav2"},
+        {"MP3 into WMV",
+         "tone.mp3",
+         "-vn -c:a libmp3lame -b:a 128k",
+         {1, kWmv, kWma},
+         "mp3wm.avi",
+         "mp3wm.wmv",
+         "wmav2"},
+    };
+    testsupport::TempFolder folder;
+    for (const SoundOnlySource& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CString source = testsupport::MakeClip(folder.Path(), row.source, kSoundSeconds, row.codecOptions);
+        CDSLibBatchEncoder encoder;
+        CDSLibBEJobEntry job = MakeJob(row.choice, source, folder / row.destination, kSoundSeconds);
+        const RunResult result = RunJobs(encoder, {&job});
+        EXPECT_EQ(S_OK, result.finished);
+        EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
+
+        const auto probe = testsupport::ProbeFile(folder / row.written);
+        EXPECT_EQ("", testsupport::ValueOf(probe, "video.codec_name"));
+        EXPECT_EQ(row.audioCodec, testsupport::ValueOf(probe, "audio.codec_name"));
+        EXPECT_NEAR(kSoundSeconds, testsupport::DecodedSeconds(folder / row.written), kToleranceSeconds);
+    }
+}
