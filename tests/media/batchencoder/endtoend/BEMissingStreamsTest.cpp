@@ -5,6 +5,8 @@
 
 #include "EndToEndJobs.h"
 
+#include "BEProfilesManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace betest;
@@ -60,4 +62,47 @@ TEST(MissingStreams, ASourceWithoutPictureGivesAFileOfItsSound)
         EXPECT_EQ(row.audioCodec, testsupport::ValueOf(probe, "audio.codec_name"));
         EXPECT_NEAR(kSoundSeconds, testsupport::DecodedSeconds(folder / row.written), kToleranceSeconds);
     }
+}
+
+TEST(MissingStreams, AProfileWithoutSoundWritesThePictureAlone)
+{
+    // The built-in 3GPP "QCIF" profile has no audio encoder; the conversion
+    // page still gives its jobs the sound stream of every source.
+    HRESULT hr = E_FAIL;
+    CDSLibBEProfilesManager threeGpp(&hr, 2, 1);
+    ASSERT_EQ(S_OK, hr);
+    auto* qcif = dynamic_cast<CDSLibBEProfile*>(threeGpp.m_vProfiles.GetItem(0));
+    ASSERT_NE(nullptr, qcif);
+    ASSERT_EQ("QCIF", qcif->sName);
+
+    testsupport::TempFolder folder;
+    const CString clip = testsupport::MakeClip(folder.Path(), "clip.avi", kSoundSeconds, kRawClipOptions);
+    CDSLibBEJobEntry job;
+    job.SetFileName(folder / "qcif.avi");
+    job.SetFormatSettings(&qcif->m_CmFile);
+    CDSLibBEOneFileSource item;
+    item.sFileName = static_cast<LPCSTR>(clip);
+    CDSLibBESourceSegment segment;
+    segment.rtStart = 0;
+    segment.rtStop = static_cast<LONGLONG>(kSoundSeconds * 10000000.0);
+    item.AddSegment(segment);
+    job.AddSource(item);
+    auto* held = static_cast<CDSLibBECmFileFormatSettings*>(job.GetFormatSettings());
+    CDSLibBEDestStream video;
+    video.SetStreamSettings(&held->m_CmVideo);
+    job.AddVideoStream(video);
+    CDSLibBEDestStream audio;
+    audio.SetStreamSettings(&held->m_CmAudio);
+    job.AddAudioStream(audio);
+
+    CDSLibBatchEncoder encoder;
+    const RunResult result = RunJobs(encoder, {&job});
+    EXPECT_EQ(S_OK, result.finished);
+    EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
+    const auto probe = testsupport::ProbeFile(folder / "qcif.3gp");
+    EXPECT_EQ("mpeg4", testsupport::ValueOf(probe, "video.codec_name"));
+    EXPECT_EQ("128", testsupport::ValueOf(probe, "video.width"));
+    EXPECT_EQ("96", testsupport::ValueOf(probe, "video.height"));
+    EXPECT_EQ("", testsupport::ValueOf(probe, "audio.codec_name"));
+    EXPECT_NEAR(kSoundSeconds, testsupport::ProbeNumber(probe, "format.duration"), kToleranceSeconds);
 }
