@@ -7,6 +7,10 @@
 
 #include "EndToEndJobs.h"
 
+#include "BECmAudioEncoderSettings.h"
+#include "BECmAudioSettings.h"
+#include "BEDestStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,9 +21,8 @@ using namespace betest;
 namespace {
 
 constexpr double kSourceSeconds = 10.0;
-constexpr double kMp3FrameSeconds = 1152.0 / 44100.0;
-// The encoder's delay and the padding of its last frame.
-constexpr double kEncoderSeconds = 2 * kMp3FrameSeconds;
+// LAME's own delay and the decoder's, before the first sample of the source.
+constexpr double kEncoderDelaySamples = 576 + 529;
 
 uint32_t Le32(const std::string& bytes, size_t at)
 {
@@ -82,34 +85,56 @@ SoundHeader ReadSoundHeader(LPCSTR path)
     return header;
 }
 
+struct Mp3Sound
+{
+    const char* name;
+    long sampleRate;
+    uint32_t frameSamples;  // MPEG-1 1152, MPEG-2 576
+};
+
 }  // namespace
 
 TEST(AviSoundHeader, Mp3SoundLastsAsLongAsItsSourceByItsHeader)
 {
+    const Mp3Sound sounds[] = {
+        {"MPEG-1 at 44.1 kHz", 44100, 1152},
+        {"MPEG-2 at 22.05 kHz", 22050, 576},
+    };
     testsupport::TempFolder folder;
     const CString clip = testsupport::MakeClip(folder.Path(), "ten.avi", kSourceSeconds, kRawClipOptions);
-    CDSLibBatchEncoder encoder;
-    const CString destination = folder / "mp3sound.avi";
-    CDSLibBEJobEntry job = MakeJob({0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder"}, clip,
-                                   destination, kSourceSeconds);
-    const RunResult result = RunJobs(encoder, {&job});
-    EXPECT_EQ(S_OK, result.finished);
-    EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
+    for (const Mp3Sound& sound : sounds) {
+        SCOPED_TRACE(sound.name);
+        const CString destination = folder / (std::to_string(sound.sampleRate) + ".avi").c_str();
+        CDSLibBEJobEntry job = MakeJob({0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder"}, clip,
+                                       destination, kSourceSeconds);
+        auto* audio = dynamic_cast<CDSLibBECmAudioSettings*>(job.GetAudioStream(0)->ocStreamSettings.GetHeldObject());
+        ASSERT_NE(nullptr, audio);
+        auto* lame = dynamic_cast<CDSLibBECmAudioSettingsLameEncoder*>(audio->GetItem(audio->GetChoice()));
+        ASSERT_NE(nullptr, lame);
+        lame->vSampletrate.SetValues(sound.sampleRate, {sound.sampleRate, CDSCDSLibBECmLongVector::kNoValue});
+        CDSLibBatchEncoder encoder;
+        const RunResult result = RunJobs(encoder, {&job});
+        EXPECT_EQ(S_OK, result.finished);
+        EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
 
-    const SoundHeader header = ReadSoundHeader(destination);
-    ASSERT_TRUE(header.found);
-    ASSERT_GT(header.rate, 0u);
-    // One chunk a frame: each counts the frame's samples at the sample rate.
-    EXPECT_EQ(0u, header.sampleSize);
-    EXPECT_EQ(1152u, header.blockAlign);
-    const double headerSeconds = static_cast<double>(header.length) * header.scale / header.rate;
-    EXPECT_NEAR(kSourceSeconds, headerSeconds, kEncoderSeconds)
-        << header.length << " x " << header.scale << " / " << header.rate;
-    EXPECT_NEAR(headerSeconds, testsupport::DecodedSeconds(destination), kMp3FrameSeconds);
-    // A full decode of the sound finds nothing to complain of.
-    std::string messages;
-    EXPECT_EQ(0, testsupport::RunNativeTool("ffmpeg -v warning -nostdin -i " +
-                                                testsupport::NativePathArgument(destination) + " -map 0:a:0 -f null -",
-                                            messages));
-    EXPECT_EQ("", messages.substr(0, 400));
+        const SoundHeader header = ReadSoundHeader(destination);
+        ASSERT_TRUE(header.found);
+        ASSERT_GT(header.rate, 0u);
+        // One chunk a frame: each counts the frame's samples at the sample rate.
+        EXPECT_EQ(0u, header.sampleSize);
+        EXPECT_EQ(sound.frameSamples, header.blockAlign);
+        const double frameSeconds = static_cast<double>(sound.frameSamples) / sound.sampleRate;
+        const double headerSeconds = static_cast<double>(header.length) * header.scale / header.rate;
+        // Longer by the encoder's delay and the padding of its last frame at most.
+        EXPECT_NEAR(kSourceSeconds, headerSeconds, kEncoderDelaySamples / sound.sampleRate + frameSeconds)
+            << header.length << " x " << header.scale << " / " << header.rate;
+        EXPECT_NEAR(headerSeconds, testsupport::DecodedSeconds(destination), frameSeconds);
+        // A full decode of the sound finds nothing to complain of.
+        std::string messages;
+        EXPECT_EQ(0,
+                  testsupport::RunNativeTool("ffmpeg -v warning -nostdin -i " +
+                                                 testsupport::NativePathArgument(destination) + " -map 0:a:0 -f null -",
+                                             messages));
+        EXPECT_EQ("", messages.substr(0, 400));
+    }
 }
