@@ -35,17 +35,16 @@ TEST(MissingStreams, ASourceWithoutPictureGivesAFileOfItsSound)
     const char* const kWmv = "CDSLibBECmVideoSettingWMV";
     const char* const kLame = "CDSLibBECmAudioSettingsLameEncoder";
     const char* const kWma = "CDSLibBECmAudioSettingsWMAEncoder";
+    const char* const kAdpcm = "CDSLibBECmAudioSettingsIMAADPCMEncoder";
+    const char* const kMp3 = "-vn -c:a libmp3lame -b:a 128k";
+    const char* const kWav = "-vn -c:a pcm_s16le";
+    const char* const kM4a = "-vn -c:a aac -b:a 128k";
     const SoundOnlySource cases[] = {
-        {"MP3 into AVI", "tone.mp3", "-vn -c:a libmp3lame -b:a 128k", {0, kQvm2, kLame}, "mp3.avi", "mp3.avi", "mp3"},
-        {"WAV into AVI", "tone.wav", "-vn -c:a pcm_s16le", {0, kQvm2, kLame}, "wav.avi", "wav.avi", "mp3"},
-        {"M4A into WMV", "tone.m4a", "-vn -c:a aac -b:a 128k", {1, kWmv, kWma}, "m4a.avi", "m4a.wmv", "wmav2"},
-        {"MP3 into WMV",
-         "tone.mp3",
-         "-vn -c:a libmp3lame -b:a 128k",
-         {1, kWmv, kWma},
-         "mp3wm.avi",
-         "mp3wm.wmv",
-         "wmav2"},
+        {"MP3 into AVI", "tone.mp3", kMp3, {0, kQvm2, kLame}, "mp3.avi", "mp3.avi", "mp3"},
+        {"WAV into AVI", "tone.wav", kWav, {0, kQvm2, kLame}, "wav.avi", "wav.avi", "mp3"},
+        {"M4A into WMV", "tone.m4a", kM4a, {1, kWmv, kWma}, "m4a.avi", "m4a.wmv", "wmav2"},
+        {"MP3 into WMV", "tone.mp3", kMp3, {1, kWmv, kWma}, "wm.avi", "wm.wmv", "wmav2"},
+        {"WAV into ASF", "tone.wav", kWav, {9, kQvm2, kAdpcm}, "asf.avi", "asf.asf", "adpcm_ima_wav"},
     };
     testsupport::TempFolder folder;
     for (const SoundOnlySource& row : cases) {
