@@ -110,9 +110,13 @@ HRESULT CDSLibBEBaseWriter::AddStream(CPSDOM* stream)
     if (BEIsClass(settings, "CDSLibBECmVideoSettings"))
         return MakeStream<BEWriterVideoStream, CDSLibBEBaseVideoStream, CDSLibBECmVideoSettings>(m_graph, settings,
                                                                                                  m_videoStreams);
-    if (BEIsClass(settings, "CDSLibBECmAudioSettings"))
+    if (BEIsClass(settings, "CDSLibBECmAudioSettings")) {
+        auto* audio = dynamic_cast<CDSLibBECmAudioSettings*>(settings);
+        if (audio && !audio->bDirectStream.GetValue() && !audio->GetItem(audio->GetChoice()))
+            return S_FALSE;
         return MakeStream<BEWriterAudioStream, CDSLibBEBaseAudioStream, CDSLibBECmAudioSettings>(m_graph, settings,
                                                                                                  m_audioStreams);
+    }
     return E_FAIL;
 }
 

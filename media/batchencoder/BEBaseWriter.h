@@ -46,7 +46,8 @@ public:
     virtual void Cleanup() {}
     // A video or audio stream object for a destination stream
     // ("CDSLibBEDestStream") with video or audio settings: S_OK; S_FALSE
-    // (nothing added) for one without settings.
+    // (nothing added) for one without settings, or with audio settings that
+    // choose no encoder and no direct copy (a profile without sound).
     virtual HRESULT AddStream(CPSDOM* stream);
     // Keeps a copy of the job's CDSLibBECmFileFormatSettings; E_INVALIDARG
     // for another class or a copy without container.

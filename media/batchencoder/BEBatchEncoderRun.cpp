@@ -126,7 +126,7 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
             return E_FAIL;
         hr = source->SetSegment(segment->rtStart, segment->rtStop);
         if (FAILED(hr))
-            return hr;
+            return fail(kBEConnectFailed, hr);
         DiscardEvents();
         hr = control->Run();
         if (FAILED(hr)) {

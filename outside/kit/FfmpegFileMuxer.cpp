@@ -48,8 +48,12 @@ CFfmpegFileMuxer::CFfmpegFileMuxer(LPCWSTR name, IUnknown* outer, REFCLSID clsid
     : CFileSinkFilter(name, outer, clsid, pinNames), m_pinRuns(pinNames.size())
 {
     m_outputTypes.resize(pinNames.size());
-    // The source's positions, asked through input pin 0.
-    m_seeking = std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), Input(0));
+    // The source's positions, asked through the first connected input: the
+    // video's, else the first sound's.
+    std::vector<CBasePin*> inputs;
+    for (size_t pin = 0; pin < pinNames.size(); ++pin)
+        inputs.push_back(&Input(static_cast<int>(pin)));
+    m_seeking = std::make_unique<CFilterSeekingPassThrough>(*GetOwner(), std::move(inputs));
 }
 
 CFfmpegFileMuxer::~CFfmpegFileMuxer()

@@ -2,7 +2,8 @@
 // with a libavformat muxer (IFileSinkFilter2 gives the name). Each connected
 // input becomes a stream of the file, in pin order. It counts as a renderer:
 // EC_COMPLETE comes once every connected input has reached its end. Its
-// IMediaSeeking answers with the source's positions upstream of pin 0.
+// IMediaSeeking answers with the source's positions upstream of the first
+// connected input.
 //
 // The file lives as name + ".part" while it is written. A run that ends with
 // the end of its streams keeps it open, so that the next run (the next

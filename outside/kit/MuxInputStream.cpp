@@ -2,6 +2,7 @@
 
 #include "FfmpegAudioTypes.h"
 #include "FfmpegVideoTypes.h"
+#include "Mp3Frames.h"
 #include "StandInTypes.h"
 
 #include <dvdmedia.h>
@@ -129,7 +130,8 @@ public:
         av_channel_layout_uninit(&parameters.ch_layout);
         av_channel_layout_default(&parameters.ch_layout, m_wave.nChannels);
         parameters.bit_rate = static_cast<int64_t>(m_wave.nAvgBytesPerSec) * 8;
-        parameters.block_align = m_wave.nBlockAlign;
+        // MP3 frames vary in size: no block alignment holds, and AVI counts the stream in frames.
+        parameters.block_align = m_codec == AV_CODEC_ID_MP3 ? 0 : m_wave.nBlockAlign;
         parameters.bits_per_coded_sample = m_wave.wBitsPerSample;
         if (m_codec == AV_CODEC_ID_ADPCM_IMA_WAV && m_wave.nBlockAlign > 0 && m_wave.nChannels > 0)
             parameters.frame_size = (m_wave.nBlockAlign - 4 * m_wave.nChannels) * 8 / (4 * m_wave.nChannels) + 1;
@@ -147,22 +149,56 @@ public:
         const long size = sample->GetActualDataLength();
         if (size <= 0)
             return S_OK;
-        PacketPtr packet(av_packet_alloc());
-        if (!packet || av_new_packet(packet.get(), static_cast<int>(size)) < 0)
-            return E_OUTOFMEMORY;
-        std::memcpy(packet->data, data, static_cast<size_t>(size));
+        if (m_codec == AV_CODEC_ID_MP3)
+            return Mp3Packets(data, size, start, packets);
         const AVRational timeBase = TimeBase();
-        packet->pts = packet->dts = av_rescale_q(start, kUnits, timeBase);
-        packet->duration = stop > start ? av_rescale_q(stop - start, kUnits, timeBase) : DefaultDuration(size);
-        if (!m_video || sample->IsSyncPoint() == S_OK)
-            packet->flags |= AV_PKT_FLAG_KEY;
-        packets.push_back(std::move(packet));
-        return S_OK;
+        const int64_t duration = stop > start ? av_rescale_q(stop - start, kUnits, timeBase) : DefaultDuration(size);
+        return AddPacket(data, size, av_rescale_q(start, kUnits, timeBase), duration,
+                         !m_video || sample->IsSyncPoint() == S_OK, packets);
     }
 
     bool IsVideo() const override { return m_video; }
 
 private:
+    HRESULT AddPacket(const BYTE* data, long size, int64_t time, int64_t duration, bool key,
+                      std::vector<PacketPtr>& packets) const
+    {
+        PacketPtr packet(av_packet_alloc());
+        if (!packet || av_new_packet(packet.get(), static_cast<int>(size)) < 0)
+            return E_OUTOFMEMORY;
+        std::memcpy(packet->data, data, static_cast<size_t>(size));
+        packet->pts = packet->dts = time;
+        packet->duration = duration;
+        if (key)
+            packet->flags |= AV_PKT_FLAG_KEY;
+        packets.push_back(std::move(packet));
+        return S_OK;
+    }
+
+    // One packet a frame, each timed by the samples before it; an encoder's
+    // tag frames hold no sound and stay out. Bytes that are no whole frame go
+    // out as they are.
+    HRESULT Mp3Packets(const BYTE* data, long size, REFERENCE_TIME start, std::vector<PacketPtr>& packets) const
+    {
+        const AVRational timeBase = TimeBase();
+        int64_t time = av_rescale_q(start, kUnits, timeBase);
+        long at = 0;
+        Mp3FrameHeader header;
+        while (at + 4 <= size && ReadMp3FrameHeader(data + at, header) &&
+               at + static_cast<long>(header.bytes) <= size) {
+            if (!IsMp3TagFrame(data + at, header)) {
+                const int64_t duration = av_rescale_q(header.samples, {1, static_cast<int>(header.sampleRate)},
+                                                      timeBase);
+                const HRESULT hr = AddPacket(data + at, static_cast<long>(header.bytes), time, duration, true, packets);
+                if (FAILED(hr))
+                    return hr;
+                time += duration;
+            }
+            at += static_cast<long>(header.bytes);
+        }
+        return at < size ? AddPacket(data + at, size - at, time, DefaultDuration(size - at), true, packets) : S_OK;
+    }
+
     AVRational TimeBase() const
     {
         AVRational timeBase = kUnits;

@@ -40,7 +40,7 @@ public:
     virtual bool IsVideo() const = 0;
 };
 
-// The stream of a type that MuxCodecOf knows, copied sample by sample; with
-// keepTag the video FOURCC of the type goes into the file (audio always gets
-// the container's own tag of its codec).
+// The stream of a type that MuxCodecOf knows, copied sample by sample (MP3
+// frame by frame); with keepTag the video FOURCC of the type goes into the
+// file (audio always gets the container's own tag of its codec).
 HRESULT MakePassThroughStream(const AM_MEDIA_TYPE& type, bool keepTag, std::unique_ptr<CMuxInputStream>& stream);

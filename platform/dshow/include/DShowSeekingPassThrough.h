@@ -6,6 +6,8 @@
 #include "DShowComPtr.h"
 #include "DShowPins.h"
 
+#include <vector>
+
 class CSeekingPassThrough : public IMediaSeeking
 {
 public:
@@ -31,7 +33,9 @@ public:
 
 protected:
     // The filter's input pin, whose peer is asked.
-    explicit CSeekingPassThrough(CBasePin& input) : m_input(input) {}
+    explicit CSeekingPassThrough(CBasePin& input) : m_inputs{&input} {}
+    // The filter's input pins, of which the first connected one's peer is asked.
+    explicit CSeekingPassThrough(std::vector<CBasePin*> inputs) : m_inputs(std::move(inputs)) {}
 
 private:
     // Calls the upstream pin's IMediaSeeking; VFW_E_NOT_CONNECTED without an
@@ -39,7 +43,7 @@ private:
     template <class Call>
     HRESULT Pass(Call call);
 
-    CBasePin& m_input;
+    std::vector<CBasePin*> m_inputs;
 };
 
 // A filter's own IMediaSeeking over one of its input pins, for sinks whose
@@ -48,6 +52,10 @@ class CFilterSeekingPassThrough : public CSeekingPassThrough
 {
 public:
     CFilterSeekingPassThrough(IUnknown& filter, CBasePin& input) : CSeekingPassThrough(input), m_filter(filter) {}
+    CFilterSeekingPassThrough(IUnknown& filter, std::vector<CBasePin*> inputs)
+        : CSeekingPassThrough(std::move(inputs)), m_filter(filter)
+    {
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {

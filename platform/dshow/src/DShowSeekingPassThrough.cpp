@@ -3,7 +3,10 @@
 template <class Call>
 HRESULT CSeekingPassThrough::Pass(Call call)
 {
-    IPin* peer = m_input.Peer();
+    IPin* peer = nullptr;
+    for (CBasePin* input : m_inputs)
+        if ((peer = input->Peer()) != nullptr)
+            break;
     if (!peer)
         return VFW_E_NOT_CONNECTED;
     ComPtr<IMediaSeeking> seeking;

@@ -183,12 +183,14 @@ TEST_F(BatchEncoderRun, AFailedPassSkipsTheLaterPassesAndLeavesTheFileUnfinished
         HRESULT buildPass;
         const char* message;
         HRESULT hr;
+        HRESULT setSegment = S_OK;
     };
     const Case cases[] = {
         {"user abort", {EC_USERABORT}, S_OK, kBEConversionAborted, E_ABORT},
         {"three error aborts", {EC_ERRORABORT, EC_ERRORABORT, EC_ERRORABORT}, S_OK, kBEConversionAborted, E_FAIL},
         {"an error abort and silence", {EC_ERRORABORT}, S_OK, kBEConversionAborted, E_FAIL},
         {"a pass that cannot connect", {}, VFW_E_CANNOT_CONNECT, kBEConnectFailed, VFW_E_CANNOT_CONNECT},
+        {"a segment the graph cannot seek to", {}, S_OK, kBEConnectFailed, E_NOTIMPL, E_NOTIMPL},
     };
     for (const Case& test : cases) {
         Script caseScript;
@@ -197,6 +199,7 @@ TEST_F(BatchEncoderRun, AFailedPassSkipsTheLaterPassesAndLeavesTheFileUnfinished
         caseObserver.Attach(caseEncoder);
         caseEncoder.SetProgressInterval(1);
         caseScript.buildPassResults.push_back(test.buildPass);
+        caseScript.segmentResults.push_back(test.setSegment);
         if (!test.events.empty())
             caseScript.segmentEvents.push_back(test.events);
         CDSLibBEJobEntry first = MakeJob(0, "C:\\out\\a.avi", kSecond, true);

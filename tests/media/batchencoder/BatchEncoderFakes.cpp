@@ -135,9 +135,14 @@ HRESULT FakeSource::SetPass(long pass)
     return S_OK;
 }
 
-HRESULT FakeSource::SetSegment(REFERENCE_TIME start, REFERENCE_TIME stop)
+HRESULT FakeSource::SetSegment(REFERENCE_TIME, REFERENCE_TIME)
 {
-    return S_OK;
+    std::lock_guard<std::mutex> hold(m_script.lock);
+    if (m_script.segmentResults.empty())
+        return S_OK;
+    const HRESULT hr = m_script.segmentResults.front();
+    m_script.segmentResults.pop_front();
+    return hr;
 }
 
 HRESULT FakeSource::Connect()

@@ -20,6 +20,8 @@ struct Script
     std::deque<std::vector<long>> segmentEvents;
     // BuildPass's answers, in order; none left: S_OK.
     std::deque<HRESULT> buildPassResults;
+    // The source's SetSegment answers, in order; none left: S_OK.
+    std::deque<HRESULT> segmentResults;
     HRESULT openResult = S_OK;
     // AddStream's answer for audio streams.
     HRESULT audioStreamResult = S_OK;

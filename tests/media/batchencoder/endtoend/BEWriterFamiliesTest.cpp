@@ -76,6 +76,7 @@ TEST_F(WriterFamilies, EachFamilyWritesAFileThatPlays)
         {"3GPP, MPEG-4 and AMR", {5, kQvm2, kAmr}, "phone.avi", "phone.3gp", "mpeg4", "amr_nb", 8000, 1},
         {"PSP, MPEG-4 and AAC", {7, kQvm2, kAac}, "psp.avi", "psp.MP4", "mpeg4", "aac", 44100, 2},
         {"WMV and WMA", {1, kWmv, kWma}, "wm.avi", "wm.wmv", "wmv2", "wmav2", 44100, 2},
+        {"ASF, MPEG-4 and MP3", {9, kQvm2, kLame}, "asfmp3.avi", "asfmp3.asf", "mpeg4", "mp3", 44100, 2, false},
         {"ASF, MPEG-4 and IMA ADPCM",
          {9, kQvm2, kAdpcm},
          "asf.avi",

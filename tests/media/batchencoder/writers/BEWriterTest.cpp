@@ -104,6 +104,13 @@ TEST_F(Writers, AddStreamMakesAStreamObjectPerKindOfSettings)
     AudioStream(audio);
     CDSLibBECmFileFormatSettings notAStream;
     ASSERT_EQ(S_OK, odd.SetStreamSettings(&notAStream));
+    // A profile without sound: audio settings that choose no encoder, with
+    // and without a direct copy.
+    CDSLibBEDestStream noEncoder, directCopy;
+    CDSLibBECmAudioSettings silent, copied;
+    ASSERT_TRUE(SUCCEEDED(copied.bDirectStream.SetValue(true)));
+    ASSERT_EQ(S_OK, noEncoder.SetStreamSettings(&silent));
+    ASSERT_EQ(S_OK, directCopy.SetStreamSettings(&copied));
     const struct
     {
         const char* what;
@@ -115,8 +122,10 @@ TEST_F(Writers, AddStreamMakesAStreamObjectPerKindOfSettings)
         {"not a destination stream", &notAStream, E_INVALIDARG, 0, 0},
         {"a stream without settings", &empty, S_FALSE, 0, 0},
         {"settings of another class", &odd, E_FAIL, 0, 0},
+        {"audio settings without an encoder", &noEncoder, S_FALSE, 0, 0},
         {"video settings", &video, S_OK, 1, 0},
         {"audio settings", &audio, S_OK, 1, 1},
+        {"a direct sound copy without an encoder", &directCopy, S_OK, 1, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.hr, writer.AddStream(c.stream)) << c.what;

@@ -24,6 +24,22 @@ bool ReadMp3FrameHeader(const BYTE* p, Mp3FrameHeader& header)
     header.sampleRate = kSampleRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
     header.samples = mpeg1 ? 1152 : 576;
     header.bytes = (mpeg1 ? 144 : 72) * kbps * 1000 / header.sampleRate + ((p[2] >> 1) & 1);
+    const bool mono = (p[3] >> 6) == 3;
+    header.sideInfoBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    return true;
+}
+
+bool IsMp3TagFrame(const BYTE* frame, const Mp3FrameHeader& header)
+{
+    const DWORD tag = 4 + header.sideInfoBytes;
+    if (header.bytes < tag + 4)
+        return false;
+    const std::string name(reinterpret_cast<const char*>(frame + tag), 4);
+    if (name == "Xing" || name == "Info")
+        return true;
+    for (DWORD at = 4; at < header.bytes; ++at)
+        if (frame[at] != 0)
+            return false;
     return true;
 }
 
