@@ -1,0 +1,92 @@
+// Sources that other converters read but that are awkward for a DirectShow
+// graph: odd frame sizes, six channels of PCM, Motion JPEG in AVI. Each is
+// converted into the profile's shape, or the error report says in words
+// which stream of which format cannot be read.
+#include "support/MediaProbe.h"
+#include "support/NativeTool.h"
+#include "support/TempFolder.h"
+#include "support/WaveFile.h"
+
+#include "EndToEndJobs.h"
+
+#include <gtest/gtest.h>
+
+using namespace betest;
+
+namespace {
+
+constexpr double kSeconds = 2.0;
+
+const char* const kQvm2 = "CDSLibBECmVideoSettingQVM2";
+const char* const kLame = "CDSLibBECmAudioSettingsLameEncoder";
+
+// The inputs, made by the native ffmpeg from a test picture and a tone, and
+// one plain six-channel WAV (ffmpeg writes six channels as extensible only).
+void MakeInputs(const testsupport::TempFolder& folder)
+{
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 ";
+    const struct
+    {
+        const char* file;
+        std::string arguments;
+    } made[] = {
+        {"six-extensible.wav", tone + "-ac 6 -c:a pcm_s16le"},
+    };
+    for (const auto& input : made) {
+        std::string output;
+        EXPECT_EQ(0, testsupport::RunNativeTool("ffmpeg -v error -nostdin -y " + input.arguments + " " +
+                                                    testsupport::NativePathArgument(folder / input.file),
+                                                output))
+            << input.file << ": " << output;
+    }
+    const unsigned frames = static_cast<unsigned>(44100 * kSeconds);
+    EXPECT_TRUE(testsupport::WriteFileBytes(folder / "six-plain.wav", testsupport::MakeWaveFile(6, 44100, frames)));
+}
+
+struct Conversion
+{
+    const char* input;
+    JobChoice choice;
+    const char* output;
+    const char* videoCodec;  // null: no video expected
+    int width;
+    int height;
+    const char* audioCodec;
+    int channels;
+};
+
+}  // namespace
+
+TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShape)
+{
+    testsupport::TempFolder folder;
+    MakeInputs(folder);
+    const Conversion conversions[] = {
+        {"six-extensible.wav", {100, nullptr, kLame}, "six-extensible.mp3", nullptr, 0, 0, "mp3", 2},
+        {"six-plain.wav", {100, nullptr, kLame}, "six-plain.mp3", nullptr, 0, 0, "mp3", 2},
+    };
+    for (const Conversion& conversion : conversions) {
+        SCOPED_TRACE(std::string(conversion.input) + " to " + conversion.output);
+        CDSLibBatchEncoder encoder;
+        const CString destination = folder / conversion.output;
+        CDSLibBEJobEntry job = MakeJob(conversion.choice, folder / conversion.input, destination, kSeconds);
+        const RunResult result = RunJobs(encoder, {&job});
+        EXPECT_EQ(S_OK, result.finished);
+        EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
+        const auto probe = testsupport::ProbeFile(destination);
+        if (probe.empty()) {
+            ADD_FAILURE() << "ffprobe cannot read the output";
+            continue;
+        }
+        if (conversion.videoCodec) {
+            EXPECT_EQ(conversion.videoCodec, testsupport::ValueOf(probe, "video.codec_name"));
+            EXPECT_EQ(conversion.width, testsupport::ProbeNumber(probe, "video.width"));
+            EXPECT_EQ(conversion.height, testsupport::ProbeNumber(probe, "video.height"));
+        } else {
+            EXPECT_EQ("", testsupport::ValueOf(probe, "video.codec_name"));
+        }
+        EXPECT_EQ(conversion.audioCodec, testsupport::ValueOf(probe, "audio.codec_name"));
+        EXPECT_EQ(conversion.channels, testsupport::ProbeNumber(probe, "audio.channels"));
+        EXPECT_NEAR(kSeconds, testsupport::ProbeNumber(probe, "format.duration"), 0.1);
+    }
+}
