@@ -18,19 +18,26 @@ namespace {
 constexpr double kSeconds = 2.0;
 
 const char* const kQvm2 = "CDSLibBECmVideoSettingQVM2";
+const char* const kAvc = "QVM2x2PropertyAVCProfile";
 const char* const kLame = "CDSLibBECmAudioSettingsLameEncoder";
+const char* const kAac = "CDSLibBECmAudioSettingsAACEncoder";
 
 // The inputs, made by the native ffmpeg from a test picture and a tone, and
 // one plain six-channel WAV (ffmpeg writes six channels as extensible only).
 void MakeInputs(const testsupport::TempFolder& folder)
 {
-    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 ";
+    const std::string tone = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 -ac 2 ";
+    auto picture = [](const char* size) {
+        return std::string("-f lavfi -i testsrc=size=") + size + ":rate=25:duration=2 ";
+    };
     const struct
     {
         const char* file;
         std::string arguments;
     } made[] = {
         {"six-extensible.wav", tone + "-ac 6 -c:a pcm_s16le"},
+        {"odd-height.avi", picture("718x401") + tone + kRawClipOptions},
+        {"odd-sides.avi", picture("719x405") + tone + kRawClipOptions},
     };
     for (const auto& input : made) {
         std::string output;
@@ -53,17 +60,22 @@ struct Conversion
     int height;
     const char* audioCodec;
     int channels;
+    // The start of the error report's text when the source cannot be converted.
+    const char* refusal = nullptr;
 };
 
 }  // namespace
 
-TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShape)
+TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefusedInWords)
 {
     testsupport::TempFolder folder;
     MakeInputs(folder);
     const Conversion conversions[] = {
         {"six-extensible.wav", {100, nullptr, kLame}, "six-extensible.mp3", nullptr, 0, 0, "mp3", 2},
         {"six-plain.wav", {100, nullptr, kLame}, "six-plain.mp3", nullptr, 0, 0, "mp3", 2},
+        {"odd-height.avi", {0, kQvm2, kLame, 320, 240}, "to-odd-height.avi", "mpeg4", 320, 240, "mp3", 2},
+        {"odd-sides.avi", {4, kAvc, kAac, 480, 360}, "to-odd-sides.mp4", "h264", 480, 360, "aac", 2},
+        {"odd-height.avi", {0, kQvm2, kLame, 0, 0}, "to-odd-kept.avi", "mpeg4", 718, 402, "mp3", 2},
     };
     for (const Conversion& conversion : conversions) {
         SCOPED_TRACE(std::string(conversion.input) + " to " + conversion.output);
@@ -72,6 +84,12 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShape)
         CDSLibBEJobEntry job = MakeJob(conversion.choice, folder / conversion.input, destination, kSeconds);
         const RunResult result = RunJobs(encoder, {&job});
         EXPECT_EQ(S_OK, result.finished);
+        if (conversion.refusal) {
+            ASSERT_EQ(1u, result.errors.size());
+            EXPECT_EQ(0u, std::string(result.errors[0].errorText).find(conversion.refusal)) << result.ErrorText();
+            EXPECT_FALSE(testsupport::FileExistsAt(destination));
+            continue;
+        }
         EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
         const auto probe = testsupport::ProbeFile(destination);
         if (probe.empty()) {
