@@ -38,6 +38,7 @@ void MakeInputs(const testsupport::TempFolder& folder)
         {"six-extensible.wav", tone + "-ac 6 -c:a pcm_s16le"},
         {"odd-height.avi", picture("718x401") + tone + kRawClipOptions},
         {"odd-sides.avi", picture("719x405") + tone + kRawClipOptions},
+        {"mjpeg.avi", picture("320x240") + tone + "-c:v mjpeg -c:a pcm_s16le"},
     };
     for (const auto& input : made) {
         std::string output;
@@ -76,6 +77,7 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240}, "to-odd-height.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {4, kAvc, kAac, 480, 360}, "to-odd-sides.mp4", "h264", 480, 360, "aac", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 0, 0}, "to-odd-kept.avi", "mpeg4", 718, 402, "mp3", 2},
+        {"mjpeg.avi", {0, kQvm2, kLame}, "to-mjpeg.avi", nullptr, 0, 0, nullptr, 0, "The video stream (Motion JPEG"},
     };
     for (const Conversion& conversion : conversions) {
         SCOPED_TRACE(std::string(conversion.input) + " to " + conversion.output);
