@@ -21,6 +21,8 @@ const char* const kQvm2 = "CDSLibBECmVideoSettingQVM2";
 const char* const kAvc = "QVM2x2PropertyAVCProfile";
 const char* const kLame = "CDSLibBECmAudioSettingsLameEncoder";
 const char* const kAac = "CDSLibBECmAudioSettingsAACEncoder";
+const char* const kMjpeg = "CDSLibBECmVideoSettingMJPEG";
+const char* const kPcm = "CDSLibBECmAudioSettingsPCMEncoder";
 
 // The inputs, made by the native ffmpeg from a test picture and a tone, and
 // one plain six-channel WAV (ffmpeg writes six channels as extensible only).
@@ -77,6 +79,8 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240}, "to-odd-height.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {4, kAvc, kAac, 480, 360}, "to-odd-sides.mp4", "h264", 480, 360, "aac", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 0, 0}, "to-odd-kept.avi", "mpeg4", 718, 402, "mp3", 2},
+        {"odd-height.avi", {0, kQvm2, kLame, 320, 240, true}, "to-odd-twopass.avi", "mpeg4", 320, 240, "mp3", 2},
+        {"odd-sides.avi", {0, kMjpeg, kPcm, 320, 240}, "to-odd-mjpeg.avi", "mjpeg", 320, 240, "pcm_s16le", 2},
         {"mjpeg.avi", {0, kQvm2, kLame}, "to-mjpeg.avi", nullptr, 0, 0, nullptr, 0, "The video stream (Motion JPEG"},
     };
     for (const Conversion& conversion : conversions) {
@@ -102,6 +106,7 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
             EXPECT_EQ(conversion.videoCodec, testsupport::ValueOf(probe, "video.codec_name"));
             EXPECT_EQ(conversion.width, testsupport::ProbeNumber(probe, "video.width"));
             EXPECT_EQ(conversion.height, testsupport::ProbeNumber(probe, "video.height"));
+            EXPECT_EQ(kSeconds * 25, testsupport::ProbeNumber(probe, "video.nb_frames"));
         } else {
             EXPECT_EQ("", testsupport::ValueOf(probe, "video.codec_name"));
         }
