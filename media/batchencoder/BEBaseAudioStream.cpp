@@ -61,13 +61,12 @@ HRESULT WithWaveFormat(const AM_MEDIA_TYPE& type, const WAVEFORMATEX& format, CM
     return result.SetFormat(FORMAT_WaveFormatEx, &format, sizeof format);
 }
 
-// 8- to 16-bit PCM in an extensible format block (more than two channels).
+// PCM in an extensible format block (more than two channels, or more than 16 bits).
 bool IsExtensiblePcm(const AM_MEDIA_TYPE& type, const WAVEFORMATEX& format)
 {
     if (format.wFormatTag != WAVE_FORMAT_EXTENSIBLE || type.cbFormat < sizeof(WAVEFORMATEXTENSIBLE))
         return false;
-    const auto* extensible = reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(type.pbFormat);
-    return extensible->SubFormat == MEDIASUBTYPE_PCM && format.wBitsPerSample >= 8 && format.wBitsPerSample <= 16;
+    return reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(type.pbFormat)->SubFormat == MEDIASUBTYPE_PCM;
 }
 
 }  // namespace
@@ -220,7 +219,7 @@ HRESULT CDSLibBEBaseAudioStream::BuildChain(IPin* source, const AM_MEDIA_TYPE& t
     CMediaType sourceType;
     HRESULT hr = S_OK;
     if (IsExtensiblePcm(type, sourceFormat)) {
-        // Taken as it is: the transformer mixes its channels down.
+        // Taken as it is: the transformer mixes its channels down and converts its sample width.
         hr = sourceType.Set(type);
     } else {
         // Anything else but 8- to 16-bit PCM is asked for as 16-bit PCM.

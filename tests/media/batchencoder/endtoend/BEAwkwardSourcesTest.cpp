@@ -38,6 +38,7 @@ void MakeInputs(const testsupport::TempFolder& folder)
         std::string arguments;
     } made[] = {
         {"six-extensible.wav", tone + "-ac 6 -c:a pcm_s16le"},
+        {"six-24.wav", tone + "-ac 6 -c:a pcm_s24le"},
         {"odd-height.avi", picture("718x401") + tone + kRawClipOptions},
         {"odd-sides.avi", picture("719x405") + tone + kRawClipOptions},
         {"mjpeg.avi", picture("320x240") + tone + "-c:v mjpeg -c:a pcm_s16le"},
@@ -75,6 +76,7 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
     MakeInputs(folder);
     const Conversion conversions[] = {
         {"six-extensible.wav", {100, nullptr, kLame}, "six-extensible.mp3", nullptr, 0, 0, "mp3", 2},
+        {"six-24.wav", {100, nullptr, kLame}, "six-24.mp3", nullptr, 0, 0, "mp3", 2},
         {"six-plain.wav", {100, nullptr, kLame}, "six-plain.mp3", nullptr, 0, 0, "mp3", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240}, "to-odd-height.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {4, kAvc, kAac, 480, 360}, "to-odd-sides.mp4", "h264", 480, 360, "aac", 2},
