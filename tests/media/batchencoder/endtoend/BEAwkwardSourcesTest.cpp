@@ -42,6 +42,7 @@ void MakeInputs(const testsupport::TempFolder& folder)
         {"odd-height.avi", picture("718x401") + tone + kRawClipOptions},
         {"odd-sides.avi", picture("719x405") + tone + kRawClipOptions},
         {"mjpeg.avi", picture("320x240") + tone + "-c:v mjpeg -c:a pcm_s16le"},
+        {"flac.avi", picture("320x240") + tone + kRawClipOptions + " -c:a flac"},
     };
     for (const auto& input : made) {
         std::string output;
@@ -84,6 +85,7 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240, true}, "to-odd-twopass.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {0, kMjpeg, kPcm, 320, 240}, "to-odd-mjpeg.avi", "mjpeg", 320, 240, "pcm_s16le", 2},
         {"mjpeg.avi", {0, kQvm2, kLame}, "to-mjpeg.avi", nullptr, 0, 0, nullptr, 0, "The video stream (Motion JPEG"},
+        {"flac.avi", {0, kQvm2, kLame}, "to-flac.avi", nullptr, 0, 0, nullptr, 0, "The audio stream (FLAC, 0xF1AC)"},
     };
     for (const Conversion& conversion : conversions) {
         SCOPED_TRACE(std::string(conversion.input) + " to " + conversion.output);
