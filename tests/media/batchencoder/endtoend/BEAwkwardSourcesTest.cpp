@@ -41,6 +41,7 @@ void MakeInputs(const testsupport::TempFolder& folder)
         {"six-24.wav", tone + "-ac 6 -c:a pcm_s24le"},
         {"odd-height.avi", picture("718x401") + tone + kRawClipOptions},
         {"odd-sides.avi", picture("719x405") + tone + kRawClipOptions},
+        {"odd-h264.mp4", picture("718x401") + tone + "-c:v libx264 -pix_fmt yuv444p -c:a aac"},
         {"mjpeg.avi", picture("320x240") + tone + "-c:v mjpeg -c:a pcm_s16le"},
         {"flac.avi", picture("320x240") + tone + kRawClipOptions + " -c:a flac"},
     };
@@ -81,6 +82,7 @@ TEST(BatchEncoderAwkwardSources, EachSourceIsConvertedIntoTheProfilesShapeOrRefu
         {"six-plain.wav", {100, nullptr, kLame}, "six-plain.mp3", nullptr, 0, 0, "mp3", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240}, "to-odd-height.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {4, kAvc, kAac, 480, 360}, "to-odd-sides.mp4", "h264", 480, 360, "aac", 2},
+        {"odd-h264.mp4", {0, kQvm2, kLame, 320, 240}, "to-odd-h264.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 0, 0}, "to-odd-kept.avi", "mpeg4", 718, 402, "mp3", 2},
         {"odd-height.avi", {0, kQvm2, kLame, 320, 240, true}, "to-odd-twopass.avi", "mpeg4", 320, 240, "mp3", 2},
         {"odd-sides.avi", {0, kMjpeg, kPcm, 320, 240}, "to-odd-mjpeg.avi", "mjpeg", 320, 240, "pcm_s16le", 2},
