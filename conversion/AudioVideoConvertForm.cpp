@@ -51,7 +51,7 @@ const struct
 {
     LPCSTR text;
     DWORD size;
-} kScreenSizes[] = {{"320 x 240", 0xF00140}, {"480 x 360", 0x1681E0}, {"640 x 480", 0x1E00280}};
+} kScreenSizes[] = {{"320 x 240", 0xF00140}, {"480 x 360", 0x16801E0}, {"640 x 480", 0x1E00280}};
 const struct
 {
     UINT text;

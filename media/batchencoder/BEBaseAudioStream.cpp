@@ -12,6 +12,8 @@
 #include "ILameWrapperConfig.h"
 #include "IVorbisEncoderSettings.h"
 
+#include <mmreg.h>
+
 namespace {
 
 typedef std::lock_guard<std::recursive_mutex> Lock;
@@ -57,6 +59,14 @@ HRESULT WithWaveFormat(const AM_MEDIA_TYPE& type, const WAVEFORMATEX& format, CM
     result.bTemporalCompression = FALSE;
     result.lSampleSize = format.nBlockAlign;
     return result.SetFormat(FORMAT_WaveFormatEx, &format, sizeof format);
+}
+
+// PCM in an extensible format block (more than two channels, or more than 16 bits).
+bool IsExtensiblePcm(const AM_MEDIA_TYPE& type, const WAVEFORMATEX& format)
+{
+    if (format.wFormatTag != WAVE_FORMAT_EXTENSIBLE || type.cbFormat < sizeof(WAVEFORMATEXTENSIBLE))
+        return false;
+    return reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(type.pbFormat)->SubFormat == MEDIASUBTYPE_PCM;
 }
 
 }  // namespace
@@ -206,14 +216,20 @@ HRESULT CDSLibBEBaseAudioStream::BuildChain(IPin* source, const AM_MEDIA_TYPE& t
     WAVEFORMATEX sourceFormat;
     if (!type.pbFormat || type.cbFormat == 0 || !CopyFormatPrefix(type, FORMAT_WaveFormatEx, sourceFormat))
         return E_INVALIDARG;
-    // Anything but 8- to 16-bit PCM is asked for as 16-bit PCM.
-    if (sourceFormat.wFormatTag != WAVE_FORMAT_PCM || sourceFormat.wBitsPerSample < 8 ||
-        sourceFormat.wBitsPerSample > 16)
-        sourceFormat = BEPcm16Format(sourceFormat.nChannels, sourceFormat.nSamplesPerSec);
-    else
-        sourceFormat.cbSize = 0;
     CMediaType sourceType;
-    HRESULT hr = WithWaveFormat(type, sourceFormat, sourceType);
+    HRESULT hr = S_OK;
+    if (IsExtensiblePcm(type, sourceFormat)) {
+        // Taken as it is: the transformer mixes its channels down and converts its sample width.
+        hr = sourceType.Set(type);
+    } else {
+        // Anything else but 8- to 16-bit PCM is asked for as 16-bit PCM.
+        if (sourceFormat.wFormatTag != WAVE_FORMAT_PCM || sourceFormat.wBitsPerSample < 8 ||
+            sourceFormat.wBitsPerSample > 16)
+            sourceFormat = BEPcm16Format(sourceFormat.nChannels, sourceFormat.nSamplesPerSec);
+        else
+            sourceFormat.cbSize = 0;
+        hr = WithWaveFormat(type, sourceFormat, sourceType);
+    }
     if (FAILED(hr))
         return hr;
 

@@ -53,6 +53,9 @@ public:
     virtual HRESULT Connect() = 0;
     // Either output may be null.
     virtual HRESULT GetAspectRatio(LONGLONG* x, LONGLONG* y);
+    // After a failed Open: which stream could not be read and why, in
+    // words; empty when the source cannot tell.
+    const std::string& GetUnreadableStream() const { return m_unreadableStream; }
 
 protected:
     // S_OK (and the entry's own-stream flag) for the first entry with the
@@ -90,6 +93,7 @@ protected:
     long m_passState = 0;
     long m_aspectY = -1;
     long m_aspectX = -1;
+    std::string m_unreadableStream;
 
 private:
     std::vector<ComPtr<IBaseFilter>> m_graphBeforeBuild;

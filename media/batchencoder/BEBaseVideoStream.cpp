@@ -7,6 +7,7 @@
 #include "BEQvm2OptionBlock.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
+#include "DSLibStreamInfo.h"
 #include "OutsideFilterClsids.h"
 
 namespace {
@@ -75,6 +76,7 @@ void CDSLibBEBaseVideoStream::ReleaseChain()
     RemoveFromGraph(m_intermediate);
     RemoveFromGraph(m_frameRateCorrector);
     RemoveFromGraph(m_resizer);
+    m_frontResizerUnsized = false;
     m_settings.reset();
     m_chosen = nullptr;
     m_codec = Codec::None;
@@ -138,6 +140,15 @@ HRESULT CDSLibBEBaseVideoStream::ConnectInput(IPin* source, const AM_MEDIA_TYPE*
     hr = DSLibGetInputPin(m_encoder.Get(), 0, input.Put());
     if (FAILED(hr))
         return hr;
+    DSLibVideoHeader header;
+    if (DSLibGetPinVideoHeader(source, &header) == S_OK && (header.bitmap.biWidth % 2 || header.bitmap.biHeight % 2)) {
+        ComPtr<IPin> resized;
+        hr = InsertFrontResizer(source, resized);
+        if (FAILED(hr))
+            return hr;
+        source = resized.Get();
+        type = nullptr;
+    }
     IGraphBuilder* graph = m_graph->GraphBuilder();
     hr = type ? graph->ConnectDirect(source, input.Get(), type) : E_FAIL;
     if (FAILED(hr))

@@ -76,6 +76,12 @@ private:
     HRESULT AddFrameRateCorrector(bool change, double rate);
     HRESULT AddResizer(CDSLibBECmFileFormatSettings* format, int width, int height);
     HRESULT RunStages(CDSLibBECmFileFormatSettings* format, int width, int height);
+    // Encoders take even picture sides only: an odd-sized source goes
+    // through the resizer first, at even sides until the pass asks its size.
+    HRESULT InsertFrontResizer(IPin* source, ComPtr<IPin>& output);
+    HRESULT SizeFrontResizer(CDSLibBECmFileFormatSettings* format, int width, int height);
+    // The resizer's mode, enhancement and output size as the settings ask.
+    HRESULT SetUpResizer(CDSLibBECmFileFormatSettings* format, int width, int height);
     // The type a stage takes from the upstream pin.
     HRESULT ChooseStageInput(IPin* upstream, CMediaType& chosen);
     // Connects a stage's output to the encoder, or makes it the stream's input pin.
@@ -104,6 +110,7 @@ private:
     ComPtr<IBaseFilter> m_intermediate;
     ComPtr<IBaseFilter> m_frameRateCorrector;
     ComPtr<IBaseFilter> m_resizer;
+    bool m_frontResizerUnsized = false;
     // The option block of the first pass, for the second.
     std::unique_ptr<Qvm2EncoderOptions> m_savedBlock;
     ComPtr<IPin> m_inputPin;

@@ -55,7 +55,11 @@ HRESULT PictureOf(IPin* pin, BEPictureSize& picture)
 
 HRESULT CDSLibBEBaseVideoStream::RunStages(CDSLibBECmFileFormatSettings* format, int width, int height)
 {
-    HRESULT hr = AddFrameRateCorrector(format->bChangeFrameRate.value, format->dFrameRate.value);
+    // Sized while its output still goes straight to the encoder.
+    HRESULT hr = SizeFrontResizer(format, width, height);
+    if (FAILED(hr))
+        return hr;
+    hr = AddFrameRateCorrector(format->bChangeFrameRate.value, format->dFrameRate.value);
     if (FAILED(hr))
         return hr;
     return AddResizer(format, width, height);
@@ -128,11 +132,6 @@ HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format
 {
     if (m_resizer)
         return S_FALSE;
-    long enhancement = SelectedOr(format->eImageEnhanceMode, 1);
-    const long mode = SelectedOr(format->eResizeMode, 1);
-    if (mode == 2)
-        enhancement = 1;
-
     IGraphBuilder* graph = m_graph->GraphBuilder();
     ComPtr<IPin> encoderInput;
     ComPtr<IPin> upstream(m_inputPin);
@@ -174,9 +173,21 @@ HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format
         hr = DSLibGetInputPin(m_resizer.Get(), 0, input.Put());
     if (SUCCEEDED(hr))
         hr = graph->ConnectDirect(upstream.Get(), input.Get(), &chosen);
-    ComPtr<IVideoResizer> control;
     if (SUCCEEDED(hr))
-        hr = m_resizer->QueryInterface(IID_IVideoResizer, control.PutVoid());
+        hr = SetUpResizer(format, width, height);
+    if (FAILED(hr))
+        return hr;
+    return ConnectStageOutput(m_resizer.Get(), encoderInput.Get());
+}
+
+HRESULT CDSLibBEBaseVideoStream::SetUpResizer(CDSLibBECmFileFormatSettings* format, int width, int height)
+{
+    long enhancement = SelectedOr(format->eImageEnhanceMode, 1);
+    const long mode = SelectedOr(format->eResizeMode, 1);
+    if (mode == 2)
+        enhancement = 1;
+    ComPtr<IVideoResizer> control;
+    HRESULT hr = m_resizer->QueryInterface(IID_IVideoResizer, control.PutVoid());
     if (SUCCEEDED(hr))
         hr = control->SetEnhancementMode(enhancement);
     if (SUCCEEDED(hr))
@@ -185,9 +196,59 @@ HRESULT CDSLibBEBaseVideoStream::AddResizer(CDSLibBECmFileFormatSettings* format
         hr = control->SetResizeMode(mode);
     if (SUCCEEDED(hr))
         hr = control->EnableResize(TRUE);
+    return hr;
+}
+
+HRESULT CDSLibBEBaseVideoStream::InsertFrontResizer(IPin* source, ComPtr<IPin>& output)
+{
+    HRESULT hr = m_graph->AddFilterByClsid(CLSID_PwVideoResizer, m_resizer.Put(), L"Video Resizer");
     if (FAILED(hr))
         return hr;
-    return ConnectStageOutput(m_resizer.Get(), encoderInput.Get());
+    CMediaType chosen;
+    hr = ChooseStageInput(source, chosen);
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetInputPin(m_resizer.Get(), 0, input.Put());
+    if (SUCCEEDED(hr))
+        hr = m_graph->GraphBuilder()->ConnectDirect(source, input.Get(), &chosen);
+    // The resizer rounds the picture's sides up to even ones.
+    DSLibVideoHeader header;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetPinVideoHeader(input.Get(), &header);
+    ComPtr<IVideoResizer> control;
+    if (SUCCEEDED(hr))
+        hr = m_resizer->QueryInterface(IID_IVideoResizer, control.PutVoid());
+    if (SUCCEEDED(hr))
+        hr = control->SetOutputSize(header.bitmap.biWidth, std::labs(header.bitmap.biHeight));
+    if (SUCCEEDED(hr))
+        hr = control->EnableResize(TRUE);
+    if (SUCCEEDED(hr))
+        hr = DSLibGetOutputPin(m_resizer.Get(), 0, output.Put());
+    if (FAILED(hr)) {
+        RemoveFromGraph(m_resizer);
+        return hr;
+    }
+    m_frontResizerUnsized = true;
+    return S_OK;
+}
+
+HRESULT CDSLibBEBaseVideoStream::SizeFrontResizer(CDSLibBECmFileFormatSettings* format, int width, int height)
+{
+    if (!m_frontResizerUnsized || width < 1 || height < 1)
+        return S_OK;
+    m_frontResizerUnsized = false;
+    HRESULT hr = SetUpResizer(format, width, height);
+    ComPtr<IPin> output, peer;
+    if (SUCCEEDED(hr))
+        hr = DSLibGetOutputPin(m_resizer.Get(), 0, output.Put());
+    if (SUCCEEDED(hr))
+        hr = output->ConnectedTo(peer.Put());
+    if (FAILED(hr))
+        return hr;
+    IGraphBuilder* graph = m_graph->GraphBuilder();
+    graph->Disconnect(peer.Get());
+    graph->Disconnect(output.Get());
+    return graph->Connect(output.Get(), peer.Get());
 }
 
 HRESULT CDSLibBEBaseVideoStream::ChooseStageInput(IPin* upstream, CMediaType& chosen)

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // The batch encoder's state.
@@ -115,12 +116,14 @@ private:
     // BEBatchEncoderParts.cpp
     HRESULT CreateWriter(CDSLibBEJobEntry* job);
     // Creates or reuses the source object for the item and connects it.
-    HRESULT CreateSource(CDSLibBEOneFileSource* item, long pass);
+    // A source that cannot be opened may say in unreadable which stream it could not read.
+    HRESULT CreateSource(CDSLibBEOneFileSource* item, long pass, std::string& unreadable);
 
     // BEBatchEncoderReports.cpp
     // With segmentDone the segment counts as encoded to its end.
     HRESULT ReportProgress(long jobIndex, long sourceIndex, long segmentIndex, long pass, bool segmentDone = false);
-    HRESULT ReportError(CDSLibBEJobEntry* job, LPCSTR message, HRESULT hr);
+    // The error text is the detail when one is given, else the DirectShow text of hr.
+    HRESULT ReportError(CDSLibBEJobEntry* job, LPCSTR message, HRESULT hr, const std::string& detail = {});
 
     CDSLibGraph graph;
     std::recursive_mutex lock;

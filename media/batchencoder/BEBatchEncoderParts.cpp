@@ -77,7 +77,7 @@ HRESULT CDSLibBatchEncoder::CreateWriter(CDSLibBEJobEntry* job)
     return S_OK;
 }
 
-HRESULT CDSLibBatchEncoder::CreateSource(CDSLibBEOneFileSource* item, long pass)
+HRESULT CDSLibBatchEncoder::CreateSource(CDSLibBEOneFileSource* item, long pass, std::string& unreadable)
 {
     if (item->IsDvdVr())
         return E_NOTIMPL;
@@ -99,8 +99,10 @@ HRESULT CDSLibBatchEncoder::CreateSource(CDSLibBEOneFileSource* item, long pass)
             hr = next->SetTitle(item->GetTitle(), item->GetChapter());
         if (SUCCEEDED(hr))
             hr = next->Open(item->sFileName.c_str(), streamSelection, item->IsAudioCD() ? item->GetChapter() : 0);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
+            unreadable = next->GetUnreadableStream();
             return hr;
+        }
         source = std::move(next);
     }
     hr = source->Connect();

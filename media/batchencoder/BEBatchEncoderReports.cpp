@@ -112,13 +112,16 @@ HRESULT CDSLibBatchEncoder::ReportProgress(long jobIndex, long sourceIndex, long
     return call.function(progress, call.user);
 }
 
-HRESULT CDSLibBatchEncoder::ReportError(CDSLibBEJobEntry* job, LPCSTR message, HRESULT hr)
+HRESULT CDSLibBatchEncoder::ReportError(CDSLibBEJobEntry* job, LPCSTR message, HRESULT hr, const std::string& detail)
 {
     if (SUCCEEDED(hr))
         return S_OK;
     BEErrorInfo info = {};
     info.hr = hr;
-    AMGetErrorTextA(hr, info.errorText, sizeof(info.errorText) - 1);
+    if (detail.empty())
+        AMGetErrorTextA(hr, info.errorText, sizeof(info.errorText) - 1);
+    else
+        CopyCut(info.errorText, detail.c_str());
     if (message)
         CopyCut(info.message, message);
     if (job && job->GetFileName())

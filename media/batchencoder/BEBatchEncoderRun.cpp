@@ -95,18 +95,19 @@ HRESULT CDSLibBatchEncoder::EncodeSource(long jobIndex, BEJobHolder& holder, lon
     CDSLibBEJobEntry* job = holder.GetJob();
     CDSLibBEOneFileSource* item = job->GetSource(sourceIndex);
     const long pass = holder.GetPass();
-    auto fail = [&](LPCSTR message, HRESULT hr) {
+    auto fail = [&](LPCSTR message, HRESULT hr, const std::string& detail = {}) {
         *passFailed = true;
-        if (FAILED(ReportError(job, message, hr)))
+        if (FAILED(ReportError(job, message, hr, detail)))
             cancel = true;
         return S_OK;
     };
 
     // A source that cannot be read whole fails the job like a pass that
     // cannot connect; the report's error text tells why.
-    HRESULT hr = CreateSource(item, pass);
+    std::string unreadable;
+    HRESULT hr = CreateSource(item, pass, unreadable);
     if (FAILED(hr))
-        return fail(kBEConnectFailed, hr);
+        return fail(kBEConnectFailed, hr, unreadable);
     LONGLONG x = -1, y = -1;
     source->GetAspectRatio(&x, &y);
     writer->SetAspectRatio(x, y);

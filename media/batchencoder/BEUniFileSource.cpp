@@ -1,4 +1,5 @@
 #include "BEBaseSource.h"
+#include "BEUnreadableStream.h"
 
 #include "DShowMediaType.h"
 #include "DSLibDecoderSelection.h"
@@ -86,6 +87,7 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
     if (m_passState == 2)
         return S_FALSE;
     Reset();
+    m_unreadableStream.clear();
     HRESULT hr = CDSLibBEBaseSource::Open(path, selection, track);
     if (FAILED(hr))
         return hr;
@@ -108,6 +110,8 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
         m_opened = true;
         return S_OK;
     }
+    // Told when the system's parser cannot read the file either.
+    const std::string unreadable = BEDescribeUnreadableStream(m_splitter.Get(), BEReadAviStreams(path));
     // The streams of the file as the family's splitter found them.
     int familyStreams = 0, inputs = 0;
     if (m_splitter)
@@ -121,6 +125,7 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
     if (FAILED(hr)) {
         // A failed open leaves nothing of itself in the graph.
         Reset();
+        m_unreadableStream = unreadable;
         return VFW_E_CANNOT_LOAD_SOURCE_FILTER;
     }
     // A file with a stream missing is not converted as if it were whole: the
@@ -129,6 +134,7 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
     DSLibCountPinsByDirection(m_splitter.Get(), &inputs, &genericStreams);
     if (HasUnreadableStream(m_splitter.Get()) || (streamLeft && genericStreams < familyStreams)) {
         Reset();
+        m_unreadableStream = unreadable;
         return VFW_E_UNSUPPORTED_STREAM;
     }
     m_opened = true;

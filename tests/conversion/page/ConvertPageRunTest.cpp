@@ -11,6 +11,7 @@
 #include <KORFileTool.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -96,6 +97,46 @@ TEST_F(ConvertPageTest, StartConvertsATwoSecondClipAtMediumQualityTo320x240)
         EXPECT_NEAR(2.0, testsupport::ProbeNumber(probe, "format.duration"), 0.25) << c.codec;
 
         frame.DestroyWindow();
+    }
+}
+
+TEST_F(ConvertPageTest, EachScreenSizeChoiceConvertsToThatFrameSize)
+{
+    const struct
+    {
+        const char* text;
+        const char* width;
+        const char* height;
+    } sizes[] = {
+        {"320 x 240", "320", "240"},
+        {"480 x 360", "480", "360"},
+        {"640 x 480", "640", "480"},
+    };
+    MakePage();
+    const CString clip = testsupport::MakeClip(folder.Path(), "clip.mp4", 1.0, "-c:v mpeg4 -c:a aac");
+    AddFiles({clip});
+    auto* screenSize = static_cast<CComboBox*>(page->GetDlgItem(IDC_CONVERT_SCREEN_SIZE));
+    ASSERT_EQ(static_cast<int>(std::size(sizes)), screenSize->GetCount());
+    for (int index = 0; index < screenSize->GetCount(); ++index) {
+        const auto& size = sizes[index];
+        SCOPED_TRACE(size.text);
+        CString text;
+        screenSize->GetLBText(index, text);
+        EXPECT_EQ(CString(size.text), text);
+        screenSize->SetCurSel(index);
+        app.messages.clear();
+        boxes.clear();
+        const CString out = folder / (CString("out-") + size.width);
+        page->SetDlgItemText(IDC_CONVERT_DESTINATION, out);
+        ASSERT_TRUE(StartAndDrive(CloseWhenEnded));
+        EXPECT_TRUE(app.messages.empty());
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].GetString());
+
+        const auto probe = testsupport::ProbeFile(out + "\\clip.mp4");
+        ASSERT_FALSE(probe.empty()) << "no file from " << size.text;
+        EXPECT_EQ(size.width, testsupport::ValueOf(probe, "video.width"));
+        EXPECT_EQ(size.height, testsupport::ValueOf(probe, "video.height"));
+        EXPECT_NEAR(1.0, testsupport::ProbeNumber(probe, "format.duration"), 0.25);
     }
 }
 
