@@ -250,6 +250,13 @@ bool FFmpegDemux::Seek(LONGLONG time)
         return false;
     if (time <= 0 && m_atStart)
         return true;
+    // The start is the first byte: a search by time can land past the first picture.
+    if (time <= 0 && av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        m_atStart = true;
+        m_skipUntil = m_skipFromStart;
+        m_framed.clear();
+        return true;
+    }
     const LONGLONG landing = std::max<LONGLONG>(time - kSeekMargin, 0);
     const int64_t target = m_startTime + av_rescale_q(landing, kUnits, AV_TIME_BASE_Q);
     if (av_seek_frame(m_format, -1, target, AVSEEK_FLAG_BACKWARD) < 0 &&

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace betest {
@@ -37,6 +40,37 @@ GreyPicture DecodeFrame(LPCSTR path, int index)
         return {};
     picture.pixels.assign(bytes.begin() + start, bytes.begin() + start + size);
     return picture;
+}
+
+std::vector<double> FrameBrightness(LPCSTR path)
+{
+    const CString frames = CString(path) + ".frames.raw";
+    RunTool("ffmpeg -v error -nostdin -y -i " + testsupport::NativePathArgument(path) +
+            " -map 0:v:0 -vsync passthrough -vf scale=8:8 -pix_fmt gray -f rawvideo " +
+            testsupport::NativePathArgument(frames));
+    const std::string bytes = testsupport::ReadFileBytes(frames);
+    DeleteFileA(frames);
+    const size_t frameBytes = 64;
+    std::vector<double> means;
+    for (size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+        double sum = 0;
+        for (size_t index = at; index < at + frameBytes; ++index)
+            sum += static_cast<unsigned char>(bytes[index]);
+        means.push_back(sum / frameBytes);
+    }
+    return means;
+}
+
+double FirstFrameTime(LPCSTR path)
+{
+    std::string output;
+    const int code = testsupport::RunNativeTool("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
+                                                "-read_intervals %+#1 -of csv=p=0 " +
+                                                    testsupport::NativePathArgument(path),
+                                                output);
+    if (code != 0 || output.empty() || !(std::isdigit(static_cast<unsigned char>(output[0]))))
+        return NAN;
+    return std::atof(output.c_str());
 }
 
 Extent BrightExtent(const GreyPicture& picture, int threshold)

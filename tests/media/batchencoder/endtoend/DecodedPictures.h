@@ -33,6 +33,14 @@ struct Extent
 // The bounding box of the pixels brighter than the threshold.
 Extent BrightExtent(const GreyPicture& picture, int threshold);
 
+// The mean brightness (0 to 255) of each frame of the file's first video
+// stream, in the order decoded; empty when the native ffmpeg cannot decode it.
+std::vector<double> FrameBrightness(LPCSTR path);
+
+// The presentation time in seconds of the first frame of the file's first
+// video stream; NaN when ffprobe tells none.
+double FirstFrameTime(LPCSTR path);
+
 // Runs a shell command line with the native tools; fails the test when it fails.
 void RunTool(const std::string& commandLine);
 
