@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -169,6 +170,27 @@ bool FFmpegDemux::PictureSize(int streamId, LONG& width, LONG& height) const
             height = codec->height;
             return true;
         }
+    }
+    return false;
+}
+
+bool FFmpegDemux::DisplayAspect(int streamId, LONG& x, LONG& y) const
+{
+    for (unsigned index = 0; index < m_format->nb_streams; ++index) {
+        const AVStream* stream = m_format->streams[index];
+        if (IdOf(stream) != streamId)
+            continue;
+        const AVCodecParameters* codec = stream->codecpar;
+        const AVRational pixel = stream->sample_aspect_ratio.num > 0 ? stream->sample_aspect_ratio
+                                                                     : codec->sample_aspect_ratio;
+        if (pixel.num <= 0 || pixel.den <= 0 || pixel.num == pixel.den || codec->width <= 0 || codec->height <= 0)
+            return false;
+        int reducedX = 0, reducedY = 0;
+        av_reduce(&reducedX, &reducedY, static_cast<int64_t>(codec->width) * pixel.num,
+                  static_cast<int64_t>(codec->height) * pixel.den, INT_MAX);
+        x = reducedX;
+        y = reducedY;
+        return true;
     }
     return false;
 }

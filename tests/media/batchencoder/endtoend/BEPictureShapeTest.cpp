@@ -1,7 +1,7 @@
 // Sources whose pixels are not square (a 16:9 and a 4:3 DVD title, an MPEG
-// file of 720 x 576 pictures at 16:9) converted into 4:3 and 16:9 frames:
-// a drawn square stays square, and the picture has bars where its shape
-// differs from the frame's.
+// and an H.264 MP4 file of 720 x 576 pictures at 16:9) converted into 4:3
+// and 16:9 frames: a drawn square stays square, and the picture has bars
+// where its shape differs from the frame's.
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
@@ -49,10 +49,14 @@ TEST(PictureShape, AnamorphicSourcesKeepTheirShapeInEachFrame)
     RunTool("ffmpeg -v error -nostdin -y " + BoxPicture(180) + tone +
             " -c:v mpeg2video -b:v 4M -g 15 -aspect 16:9 -c:a mp2 -ar 48000 -f dvd " +
             testsupport::NativePathArgument(folder / "wide.mpg"));
+    RunTool("ffmpeg -v error -nostdin -y " + BoxPicture(180) + tone +
+            " -c:v libx264 -pix_fmt yuv420p -aspect 16:9 -c:a aac " +
+            testsupport::NativePathArgument(folder / "wide.mp4"));
     const Source sources[] = {
         {"16:9 DVD title", MakeDvd(folder.Path(), "WIDE", BoxPicture(180) + tone, "16:9"), true, 16.0 / 9},
         {"4:3 DVD title", MakeDvd(folder.Path(), "PAL", BoxPicture(240) + tone, "4:3"), true, 4.0 / 3},
         {"MPEG file at 64:45 pixels", folder / "wide.mpg", false, 16.0 / 9},
+        {"H.264 MP4 file at 64:45 pixels", folder / "wide.mp4", false, 16.0 / 9},
     };
     const Target targets[] = {
         {"4:3 MPEG-4 AVI",
