@@ -1,10 +1,11 @@
 // Sources whose pixels are not square (a 16:9 and a 4:3 DVD title, an MPEG
 // and an H.264 MP4 file of 720 x 576 pictures at 16:9) converted into 4:3
-// and 16:9 frames: a drawn square stays square, and the picture has bars
-// where its shape differs from the frame's.
+// and 16:9 frames, also at another frame rate: a drawn square stays square,
+// and the picture has bars where its shape differs from the frame's.
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
+#include "BECmFormatSettings.h"
 #include "DSLibSourceKind.h"
 #include "DecodedPictures.h"
 #include "EndToEndJobs.h"
@@ -38,6 +39,7 @@ struct Target
     const char* name;
     JobChoice choice;
     const char* destination;
+    double frameRate = 0;  // 0: the source's
 };
 
 }  // namespace
@@ -69,6 +71,10 @@ TEST(PictureShape, AnamorphicSourcesKeepTheirShapeInEachFrame)
         {"16:9 H.264 MP4",
          {4, "QVM2x2PropertyAVCProfile", "CDSLibBECmAudioSettingsAACEncoder", 320, 180},
          "out169.mp4"},
+        {"4:3 MPEG-4 AVI at 15 frames a second",
+         {0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder", 320, 240},
+         "out43rate.avi",
+         15.0},
     };
     for (const Source& source : sources)
         for (const Target& target : targets) {
@@ -78,6 +84,11 @@ TEST(PictureShape, AnamorphicSourcesKeepTheirShapeInEachFrame)
             CDSLibBEJobEntry job = MakeJob(target.choice, source.path, destination, kSeconds);
             if (source.dvd)
                 job.GetSource(0)->SetFileType(DSLibSourceKindDvdVideo);
+            if (target.frameRate > 0) {
+                auto* settings = static_cast<CDSLibBECmFileFormatSettings*>(job.GetFormatSettings());
+                settings->bChangeFrameRate.value = true;
+                settings->dFrameRate.value = target.frameRate;
+            }
             CDSLibBatchEncoder encoder;
             const RunResult result = RunJobs(encoder, {&job});
             ASSERT_TRUE(result.errors.empty()) << result.ErrorText();
