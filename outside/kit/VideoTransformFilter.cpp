@@ -21,8 +21,10 @@ HRESULT CVideoTransformFilter::GetOutputType(const AM_MEDIA_TYPE& input, int pos
     const HRESULT hr = OutputFormatOf(in, out);
     if (FAILED(hr))
         return hr;
-    // Pictures with an aspect ratio are offered with it first, then without.
-    const bool withAspect = out.aspectX > 0 && out.aspectY > 0;
+    // Pictures whose pixels are not square are offered with their aspect ratio first, then without.
+    const bool withAspect = out.aspectX > 0 && out.aspectY > 0 &&
+                            static_cast<LONGLONG>(out.aspectX) * out.height !=
+                                static_cast<LONGLONG>(out.aspectY) * out.width;
     if (position > (withAspect ? 1 : 0))
         return VFW_S_NO_MORE_ITEMS;
     VideoFrameFormat packed = PackedVideoFrameFormat(out.subtype, out.width, out.height, out.frameTime);
