@@ -2,16 +2,17 @@
 // source whose frames grow brighter frame by frame (a DVD title, an MPEG
 // file, an uncompressed AVI) comes out with as many frames, the first at 0,
 // each brighter than the one before it.
+#include "support/DecodedPictures.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
 #include "DSLibSourceKind.h"
-#include "DecodedPictures.h"
 #include "EndToEndJobs.h"
 
 #include <gtest/gtest.h>
 
 using namespace betest;
+using namespace testsupport;
 
 namespace {
 

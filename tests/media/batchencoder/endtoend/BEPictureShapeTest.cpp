@@ -2,17 +2,18 @@
 // and an H.264 MP4 file of 720 x 576 pictures at 16:9) converted into 4:3
 // and 16:9 frames, also at another frame rate: a drawn square stays square,
 // and the picture has bars where its shape differs from the frame's.
+#include "support/DecodedPictures.h"
 #include "support/NativeTool.h"
 #include "support/TempFolder.h"
 
 #include "BECmFormatSettings.h"
 #include "DSLibSourceKind.h"
-#include "DecodedPictures.h"
 #include "EndToEndJobs.h"
 
 #include <gtest/gtest.h>
 
 using namespace betest;
+using namespace testsupport;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace betest {
+namespace testsupport {
 
 // A grey picture (luma 0 to 255) of a decoded frame.
 struct GreyPicture
@@ -49,4 +49,4 @@ void RunTool(const std::string& commandLine);
 // "16:9"), the picture 720 x 576 and with MP2 sound.
 CString MakeDvd(const CString& folder, LPCSTR name, const std::string& input, LPCSTR aspect);
 
-}  // namespace betest
+}  // namespace testsupport

@@ -1,7 +1,7 @@
 #include "DecodedPictures.h"
 
-#include "support/NativeTool.h"
-#include "support/TempFolder.h"
+#include "NativeTool.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,20 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace betest {
+namespace testsupport {
 
 void RunTool(const std::string& commandLine)
 {
     std::string output;
-    EXPECT_EQ(0, testsupport::RunNativeTool(commandLine, output)) << commandLine << "\n" << output;
+    EXPECT_EQ(0, RunNativeTool(commandLine, output)) << commandLine << "\n" << output;
 }
 
 GreyPicture DecodeFrame(LPCSTR path, int index)
 {
     const CString frame = CString(path) + ".frame.pgm";
-    RunTool("ffmpeg -v error -nostdin -y -i " + testsupport::NativePathArgument(path) +
-            " -map 0:v:0 -vf 'select=eq(n\\," + std::to_string(index) + ")' -frames:v 1 -pix_fmt gray " +
-            testsupport::NativePathArgument(frame));
-    const std::string bytes = testsupport::ReadFileBytes(frame);
+    RunTool("ffmpeg -v error -nostdin -y -i " + NativePathArgument(path) + " -map 0:v:0 -vf 'select=eq(n\\," +
+            std::to_string(index) + ")' -frames:v 1 -pix_fmt gray " + NativePathArgument(frame));
+    const std::string bytes = ReadFileBytes(frame);
     DeleteFileA(frame);
     GreyPicture picture;
     std::istringstream header(bytes);
@@ -45,10 +44,9 @@ GreyPicture DecodeFrame(LPCSTR path, int index)
 std::vector<double> FrameBrightness(LPCSTR path)
 {
     const CString frames = CString(path) + ".frames.raw";
-    RunTool("ffmpeg -v error -nostdin -y -i " + testsupport::NativePathArgument(path) +
-            " -map 0:v:0 -vsync passthrough -vf scale=8:8 -pix_fmt gray -f rawvideo " +
-            testsupport::NativePathArgument(frames));
-    const std::string bytes = testsupport::ReadFileBytes(frames);
+    RunTool("ffmpeg -v error -nostdin -y -i " + NativePathArgument(path) +
+            " -map 0:v:0 -vsync passthrough -vf scale=8:8 -pix_fmt gray -f rawvideo " + NativePathArgument(frames));
+    const std::string bytes = ReadFileBytes(frames);
     DeleteFileA(frames);
     const size_t frameBytes = 64;
     std::vector<double> means;
@@ -64,10 +62,10 @@ std::vector<double> FrameBrightness(LPCSTR path)
 double FirstFrameTime(LPCSTR path)
 {
     std::string output;
-    const int code = testsupport::RunNativeTool("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
-                                                "-read_intervals %+#1 -of csv=p=0 " +
-                                                    testsupport::NativePathArgument(path),
-                                                output);
+    const int code = RunNativeTool("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
+                                   "-read_intervals %+#1 -of csv=p=0 " +
+                                       NativePathArgument(path),
+                                   output);
     if (code != 0 || output.empty() || !(std::isdigit(static_cast<unsigned char>(output[0]))))
         return NAN;
     return std::atof(output.c_str());
@@ -94,16 +92,16 @@ CString MakeDvd(const CString& folder, LPCSTR name, const std::string& input, LP
     const CString xml = dvd + ".xml";
     RunTool("ffmpeg -v error -nostdin -y " + input +
             " -c:v mpeg2video -b:v 4M -maxrate 8M -bufsize 1835k -g 15 -aspect " + aspect +
-            " -c:a mp2 -b:a 128k -ar 48000 -f dvd " + testsupport::NativePathArgument(vob));
-    const std::string author = std::string("<dvdauthor dest=\"") + testsupport::UnixPathOf(dvd) +
+            " -c:a mp2 -b:a 128k -ar 48000 -f dvd " + NativePathArgument(vob));
+    const std::string author = std::string("<dvdauthor dest=\"") + UnixPathOf(dvd) +
                                "\"><vmgm /><titleset><titles><video format=\"pal\" resolution=\"720x576\" aspect=\"" +
-                               aspect + "\" /><audio lang=\"en\" /><pgc><vob file=\"" + testsupport::UnixPathOf(vob) +
+                               aspect + "\" /><audio lang=\"en\" /><pgc><vob file=\"" + UnixPathOf(vob) +
                                "\" /></pgc></titles></titleset></dvdauthor>";
-    EXPECT_TRUE(testsupport::WriteFileBytes(xml, author));
-    RunTool("VIDEO_FORMAT=PAL dvdauthor -x " + testsupport::NativePathArgument(xml) + " >/dev/null 2>&1");
+    EXPECT_TRUE(WriteFileBytes(xml, author));
+    RunTool("VIDEO_FORMAT=PAL dvdauthor -x " + NativePathArgument(xml) + " >/dev/null 2>&1");
     DeleteFileA(vob);
     DeleteFileA(xml);
     return dvd;
 }
 
-}  // namespace betest
+}  // namespace testsupport
