@@ -73,6 +73,7 @@ protected:
         if (m_width > 0) {
             output.width = m_width;
             output.height = m_height;
+            output.aspectX = output.aspectY = 0;
         }
         return S_OK;
     }

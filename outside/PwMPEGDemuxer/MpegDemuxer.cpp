@@ -28,6 +28,8 @@ struct SequenceHeader
     LONG height = 0;
     REFERENCE_TIME frameTime = 0;
     DWORD bitRate = 0;
+    // MPEG-2's display aspect ratio code: 1 square pixels, 2 4:3, 3 16:9, 4 2.21:1.
+    int aspectCode = 0;
     bool mpeg2 = false;
     std::vector<BYTE> bytes;
 };
@@ -49,6 +51,7 @@ bool ParseSequenceHeader(const std::vector<BYTE>& data, SequenceHeader& header)
     const BYTE* p = data.data() + at;
     header.width = (p[4] << 4) | (p[5] >> 4);
     header.height = ((p[5] & 0x0F) << 8) | p[6];
+    header.aspectCode = p[7] >> 4;
     const int rateCode = p[7] & 0x0F;
     if (rateCode > 0 && rateCode < 9)
         header.frameTime = static_cast<REFERENCE_TIME>(kUnitsPerSecond / kFrameRates[rateCode]);
@@ -67,6 +70,19 @@ bool ParseSequenceHeader(const std::vector<BYTE>& data, SequenceHeader& header)
     return true;
 }
 
+// An MPEG-2 picture's display aspect ratio; the picture's size for square pixels and unknown codes.
+void PictureAspectOf(const SequenceHeader& header, DWORD& x, DWORD& y)
+{
+    static const DWORD kRatios[][2] = {{4, 3}, {16, 9}, {221, 100}};
+    if (header.aspectCode >= 2 && header.aspectCode <= 4) {
+        x = kRatios[header.aspectCode - 2][0];
+        y = kRatios[header.aspectCode - 2][1];
+    } else {
+        x = static_cast<DWORD>(header.width);
+        y = static_cast<DWORD>(header.height);
+    }
+}
+
 CMediaType VideoType(const SequenceHeader& header)
 {
     CMediaType type;
@@ -83,8 +99,7 @@ CMediaType VideoType(const SequenceHeader& header)
         info->hdr.rcSource = info->hdr.rcTarget = picture;
         info->hdr.dwBitRate = header.bitRate;
         info->hdr.AvgTimePerFrame = header.frameTime;
-        info->hdr.dwPictAspectRatioX = 4;
-        info->hdr.dwPictAspectRatioY = 3;
+        PictureAspectOf(header, info->hdr.dwPictAspectRatioX, info->hdr.dwPictAspectRatioY);
         info->hdr.bmiHeader = bitmap;
         info->cbSequenceHeader = static_cast<DWORD>(header.bytes.size());
         std::memcpy(block.data() + offsetof(MPEG2VIDEOINFO, dwSequenceHeader), header.bytes.data(),

@@ -114,8 +114,10 @@ protected:
         CAutoLock lock(m_lock);
         output = input;
         if (m_enabled && m_width > 0) {
+            // The picture is scaled into the frame in its shape: square pixels.
             output.width = m_width;
             output.height = m_height;
+            output.aspectX = output.aspectY = 0;
         }
         return S_OK;
     }

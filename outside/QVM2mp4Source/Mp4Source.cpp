@@ -144,8 +144,11 @@ bool StreamOf(const Track& track, const FFmpegDemux* demux, StandInStream& strea
         }
         const REFERENCE_TIME frameTime = track.samples ? stream.duration / static_cast<LONGLONG>(track.samples) : 0;
         const std::vector<BYTE> config = demux ? demux->CodecConfig(track.id) : std::vector<BYTE>();
+        LONG aspectX = 0, aspectY = 0;
+        if (demux)
+            demux->DisplayAspect(track.id, aspectX, aspectY);
         if (track.codec == BoxType("avc1") || track.codec == BoxType("avc3"))
-            stream.type = MakeAvcType(track.width, track.height, frameTime, config);
+            stream.type = MakeAvcType(track.width, track.height, frameTime, config, aspectX, aspectY);
         else
             stream.type = MakeVideoInfoType(BaseSubtype(compression), track.width, track.height, compression, frameTime,
                                             config);

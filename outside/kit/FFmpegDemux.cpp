@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -173,6 +174,27 @@ bool FFmpegDemux::PictureSize(int streamId, LONG& width, LONG& height) const
     return false;
 }
 
+bool FFmpegDemux::DisplayAspect(int streamId, LONG& x, LONG& y) const
+{
+    for (unsigned index = 0; index < m_format->nb_streams; ++index) {
+        const AVStream* stream = m_format->streams[index];
+        if (IdOf(stream) != streamId)
+            continue;
+        const AVCodecParameters* codec = stream->codecpar;
+        const AVRational pixel = stream->sample_aspect_ratio.num > 0 ? stream->sample_aspect_ratio
+                                                                     : codec->sample_aspect_ratio;
+        if (pixel.num <= 0 || pixel.den <= 0 || pixel.num == pixel.den || codec->width <= 0 || codec->height <= 0)
+            return false;
+        int reducedX = 0, reducedY = 0;
+        av_reduce(&reducedX, &reducedY, static_cast<int64_t>(codec->width) * pixel.num,
+                  static_cast<int64_t>(codec->height) * pixel.den, INT_MAX);
+        x = reducedX;
+        y = reducedY;
+        return true;
+    }
+    return false;
+}
+
 int FFmpegDemux::FirstStreamId(StreamKind kind) const
 {
     for (unsigned index = 0; index < m_format->nb_streams; ++index)
@@ -250,6 +272,13 @@ bool FFmpegDemux::Seek(LONGLONG time)
         return false;
     if (time <= 0 && m_atStart)
         return true;
+    // The start is the first byte: a search by time can land past the first picture.
+    if (time <= 0 && av_seek_frame(m_format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        m_atStart = true;
+        m_skipUntil = m_skipFromStart;
+        m_framed.clear();
+        return true;
+    }
     const LONGLONG landing = std::max<LONGLONG>(time - kSeekMargin, 0);
     const int64_t target = m_startTime + av_rescale_q(landing, kUnits, AV_TIME_BASE_Q);
     if (av_seek_frame(m_format, -1, target, AVSEEK_FLAG_BACKWARD) < 0 &&

@@ -59,6 +59,9 @@ public:
     std::vector<BYTE> CodecConfig(int streamId) const;
     // The picture size of a video stream as libavformat found it; false when unknown.
     bool PictureSize(int streamId, LONG& width, LONG& height) const;
+    // The display aspect ratio of a video stream whose pixels libavformat
+    // found not square, reduced; false when they are square or unknown.
+    bool DisplayAspect(int streamId, LONG& x, LONG& y) const;
     // The id of the first stream of a kind; -1 when there is none.
     int FirstStreamId(StreamKind kind) const;
     // Reads packets only of these streams; the others are skipped.

@@ -47,10 +47,19 @@ HRESULT CFfmpegVideoDecoder::GetOutputType(const AM_MEDIA_TYPE& input, int posit
     const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
     // YUY2 pairs pixels: an odd width has RGB32 only.
     const bool yuy2 = picture.width % 2 == 0;
-    if (position < 0 || position > (yuy2 ? 1 : 0))
+    const int subtypes = yuy2 ? 2 : 1;
+    // Pictures whose pixels are not square come first with their aspect ratio.
+    const bool anamorphic = picture.aspectX > 0 && picture.aspectY > 0 &&
+                            static_cast<LONGLONG>(picture.aspectX) * picture.height !=
+                                static_cast<LONGLONG>(picture.aspectY) * picture.width;
+    const int aspectTypes = anamorphic ? subtypes : 0;
+    if (position < 0 || position >= aspectTypes + subtypes)
         return VFW_S_NO_MORE_ITEMS;
-    const GUID& subtype = yuy2 && position == 0 ? MEDIASUBTYPE_YUY2 : MEDIASUBTYPE_RGB32;
-    output = MakePictureType(subtype, picture.width, picture.height, picture.frameTime);
+    const bool withAspect = position < aspectTypes;
+    const int index = withAspect ? position : position - aspectTypes;
+    const GUID& subtype = yuy2 && index == 0 ? MEDIASUBTYPE_YUY2 : MEDIASUBTYPE_RGB32;
+    output = MakePictureType(subtype, picture.width, picture.height, picture.frameTime,
+                             withAspect ? picture.aspectX : 0, withAspect ? picture.aspectY : 0);
     return S_OK;
 }
 

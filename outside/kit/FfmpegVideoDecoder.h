@@ -2,6 +2,8 @@
 // whose codec the decoder's kind names, the output offers YUY2 (for an even
 // width) and RGB32 pictures of the size that the input's format block tells
 // (320 x 240 when it tells none); pictures of another size are scaled to it.
+// When the format block tells a picture aspect ratio other than the size's,
+// the same pictures are offered first in VIDEOINFOHEADER2 with that ratio.
 // Each picture is timed by the start of the sample it began in, reordered
 // with it by the codec, else from the picture before it; pictures that end
 // before the segment starts are decoded but not delivered. A sample whose

@@ -59,6 +59,14 @@ void TakePicture(const BITMAPINFOHEADER& bitmap, const RECT& source, REFERENCE_T
     setup.frameTime = frameTime > 0 ? frameTime : 0;
 }
 
+void TakeAspect(const VIDEOINFOHEADER2& info, VideoStreamSetup& setup)
+{
+    if (info.dwPictAspectRatioX < 1 || info.dwPictAspectRatioY < 1)
+        return;
+    setup.aspectX = static_cast<LONG>(info.dwPictAspectRatioX);
+    setup.aspectY = static_cast<LONG>(info.dwPictAspectRatioY);
+}
+
 }  // namespace
 
 VideoStreamSetup VideoStreamSetupOf(const AM_MEDIA_TYPE& type, AVCodecID codec)
@@ -70,6 +78,7 @@ VideoStreamSetup VideoStreamSetupOf(const AM_MEDIA_TYPE& type, AVCodecID codec)
         setup.extradata = BlockBytes(type, sizeof(VIDEOINFOHEADER));
     } else if (const auto* info2 = FormatBlockAs<VIDEOINFOHEADER2>(type, FORMAT_VideoInfo2)) {
         TakePicture(info2->bmiHeader, info2->rcSource, info2->AvgTimePerFrame, setup);
+        TakeAspect(*info2, setup);
         setup.extradata = BlockBytes(type, sizeof(VIDEOINFOHEADER2));
     } else if (const auto* mpeg1 = FormatBlockAs<VIDEOINFOHEADER>(type, FORMAT_MPEGVideo)) {
         TakePicture(mpeg1->bmiHeader, mpeg1->rcSource, mpeg1->AvgTimePerFrame, setup);
@@ -78,6 +87,7 @@ VideoStreamSetup VideoStreamSetupOf(const AM_MEDIA_TYPE& type, AVCodecID codec)
                                          reinterpret_cast<const MPEG1VIDEOINFO*>(type.pbFormat)->cbSequenceHeader);
     } else if (const auto* mpeg2 = FormatBlockAs<VIDEOINFOHEADER2>(type, FORMAT_MPEG2Video)) {
         TakePicture(mpeg2->bmiHeader, mpeg2->rcSource, mpeg2->AvgTimePerFrame, setup);
+        TakeAspect(*mpeg2, setup);
         if (type.cbFormat >= offsetof(MPEG2VIDEOINFO, dwSequenceHeader)) {
             const auto* info = reinterpret_cast<const MPEG2VIDEOINFO*>(type.pbFormat);
             setup.extradata = BlockBytes(type, offsetof(MPEG2VIDEOINFO, dwSequenceHeader), info->cbSequenceHeader);

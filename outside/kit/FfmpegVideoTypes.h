@@ -27,6 +27,9 @@ struct VideoStreamSetup
     LONG width = 0;
     LONG height = 0;
     REFERENCE_TIME frameTime = 0;
+    // The picture aspect ratio of a VIDEOINFOHEADER2 or MPEG2VIDEOINFO; 0 where it tells none.
+    LONG aspectX = 0;
+    LONG aspectY = 0;
 };
 
 VideoStreamSetup VideoStreamSetupOf(const AM_MEDIA_TYPE& type, AVCodecID codec);

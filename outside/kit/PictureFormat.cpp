@@ -33,24 +33,36 @@ bool TakeLayout(REFGUID subtype, const BITMAPINFOHEADER& bitmap, const RECT& sou
 
 }  // namespace
 
-CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime)
+CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime, LONG aspectX,
+                           LONG aspectY)
 {
-    VIDEOINFOHEADER info = {};
-    info.AvgTimePerFrame = frameTime;
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(BytesPerPixel(subtype) * 8);
-    info.bmiHeader.biCompression = subtype == MEDIASUBTYPE_RGB32 ? BI_RGB : subtype.Data1;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(((width * BytesPerPixel(subtype) + 3) & ~3) * height);
+    BITMAPINFOHEADER bitmap = {};
+    bitmap.biSize = sizeof(BITMAPINFOHEADER);
+    bitmap.biWidth = width;
+    bitmap.biHeight = height;
+    bitmap.biPlanes = 1;
+    bitmap.biBitCount = static_cast<WORD>(BytesPerPixel(subtype) * 8);
+    bitmap.biCompression = subtype == MEDIASUBTYPE_RGB32 ? BI_RGB : subtype.Data1;
+    bitmap.biSizeImage = static_cast<DWORD>(((width * BytesPerPixel(subtype) + 3) & ~3) * height);
     CMediaType type;
     type.majortype = MEDIATYPE_Video;
     type.subtype = subtype;
     type.bFixedSizeSamples = TRUE;
     type.bTemporalCompression = FALSE;
-    type.lSampleSize = info.bmiHeader.biSizeImage;
-    type.SetFormat(FORMAT_VideoInfo, &info, sizeof(info));
+    type.lSampleSize = bitmap.biSizeImage;
+    if (aspectX > 0 && aspectY > 0) {
+        VIDEOINFOHEADER2 info = {};
+        info.AvgTimePerFrame = frameTime;
+        info.dwPictAspectRatioX = static_cast<DWORD>(aspectX);
+        info.dwPictAspectRatioY = static_cast<DWORD>(aspectY);
+        info.bmiHeader = bitmap;
+        type.SetFormat(FORMAT_VideoInfo2, &info, sizeof(info));
+    } else {
+        VIDEOINFOHEADER info = {};
+        info.AvgTimePerFrame = frameTime;
+        info.bmiHeader = bitmap;
+        type.SetFormat(FORMAT_VideoInfo, &info, sizeof(info));
+    }
     return type;
 }
 

@@ -22,7 +22,10 @@ struct PictureLayout
     LONG Bytes() const { return stride * height; }
 };
 
-CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime);
+// A VIDEOINFOHEADER type; a VIDEOINFOHEADER2 one that carries the picture
+// aspect ratio when aspectX and aspectY are given.
+CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime, LONG aspectX = 0,
+                           LONG aspectY = 0);
 // The layout of a YUY2 or RGB32 type with a VIDEOINFOHEADER or
 // VIDEOINFOHEADER2 (the rows as wide as the bitmap header says, the picture
 // as wide as the source rectangle when it has one); false for another type.

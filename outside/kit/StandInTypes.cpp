@@ -90,7 +90,8 @@ bool AvcParameterSets(const std::vector<BYTE>& avcC, std::vector<BYTE>& sets)
 
 }  // namespace
 
-CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const std::vector<BYTE>& avcC)
+CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const std::vector<BYTE>& avcC, LONG aspectX,
+                       LONG aspectY)
 {
     std::vector<BYTE> sets;
     if (!AvcParameterSets(avcC, sets))
@@ -100,6 +101,10 @@ CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const 
     info->hdr.rcSource = {0, 0, width, height};
     info->hdr.rcTarget = info->hdr.rcSource;
     info->hdr.AvgTimePerFrame = frameTime;
+    if (aspectX > 0 && aspectY > 0) {
+        info->hdr.dwPictAspectRatioX = static_cast<DWORD>(aspectX);
+        info->hdr.dwPictAspectRatioY = static_cast<DWORD>(aspectY);
+    }
     info->hdr.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info->hdr.bmiHeader.biWidth = width;
     info->hdr.bmiHeader.biHeight = height;

@@ -19,8 +19,9 @@ CMediaType MakeVideoInfoType(REFGUID subtype, LONG width, LONG height, DWORD com
 // An H.264 type of length-prefixed pictures: AVC1 with an MPEG2VIDEOINFO that
 // holds the parameter sets of an avcC record, each after its 16-bit length,
 // and the length field's size in dwFlags. Without a valid record the type has
-// no parameter sets.
-CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const std::vector<BYTE>& avcC);
+// no parameter sets. The picture aspect ratio is set when given.
+CMediaType MakeAvcType(LONG width, LONG height, REFERENCE_TIME frameTime, const std::vector<BYTE>& avcC,
+                       LONG aspectX = 0, LONG aspectY = 0);
 // The subtype {first-0000-0010-8000-00AA00389B71} of a FOURCC or wave format tag.
 GUID BaseSubtype(DWORD first);
 // The first field of such a subtype; 0 for any other subtype.

@@ -94,7 +94,7 @@ VideoFrameFormat PackedVideoFrameFormat(REFGUID subtype, LONG width, LONG height
 
 CMediaType VideoFrameType(const VideoFrameFormat& format)
 {
-    VIDEOINFOHEADER info = {};
+    VIDEOINFOHEADER2 info = {};
     info.AvgTimePerFrame = format.frameTime;
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = format.stride / BytesPerPixel(format.subtype);
@@ -115,7 +115,18 @@ CMediaType VideoFrameType(const VideoFrameFormat& format)
     type.bFixedSizeSamples = TRUE;
     type.bTemporalCompression = FALSE;
     type.lSampleSize = info.bmiHeader.biSizeImage;
-    type.SetFormat(FORMAT_VideoInfo, &info, sizeof(info));
+    if (format.aspectX > 0 && format.aspectY > 0) {
+        info.dwPictAspectRatioX = static_cast<DWORD>(format.aspectX);
+        info.dwPictAspectRatioY = static_cast<DWORD>(format.aspectY);
+        type.SetFormat(FORMAT_VideoInfo2, &info, sizeof(info));
+        return type;
+    }
+    VIDEOINFOHEADER plain = {};
+    plain.rcSource = info.rcSource;
+    plain.rcTarget = info.rcTarget;
+    plain.AvgTimePerFrame = info.AvgTimePerFrame;
+    plain.bmiHeader = info.bmiHeader;
+    type.SetFormat(FORMAT_VideoInfo, &plain, sizeof(plain));
     return type;
 }
 

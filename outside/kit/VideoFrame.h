@@ -30,7 +30,7 @@ bool IsVideoFrameSubtype(REFGUID subtype);
 bool VideoFrameFormatOf(const AM_MEDIA_TYPE& type, VideoFrameFormat& format);
 // A format of the subtype and size with rows as narrow as they may be.
 VideoFrameFormat PackedVideoFrameFormat(REFGUID subtype, LONG width, LONG height, REFERENCE_TIME frameTime);
-// A VIDEOINFOHEADER type of a format.
+// A VIDEOINFOHEADER type of a format; a VIDEOINFOHEADER2 one when it has an aspect ratio.
 CMediaType VideoFrameType(const VideoFrameFormat& format);
 
 // The planes of a picture in memory, top row first, U before V.

@@ -16,12 +16,23 @@ HRESULT CVideoTransformFilter::CheckInputType(const AM_MEDIA_TYPE& type)
 HRESULT CVideoTransformFilter::GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output)
 {
     VideoFrameFormat in, out;
-    if (position != 0 || !VideoFrameFormatOf(input, in))
+    if (position < 0 || !VideoFrameFormatOf(input, in))
         return VFW_S_NO_MORE_ITEMS;
     const HRESULT hr = OutputFormatOf(in, out);
     if (FAILED(hr))
         return hr;
-    output = VideoFrameType(PackedVideoFrameFormat(out.subtype, out.width, out.height, out.frameTime));
+    // Pictures whose pixels are not square are offered with their aspect ratio first, then without.
+    const bool withAspect = out.aspectX > 0 && out.aspectY > 0 &&
+                            static_cast<LONGLONG>(out.aspectX) * out.height !=
+                                static_cast<LONGLONG>(out.aspectY) * out.width;
+    if (position > (withAspect ? 1 : 0))
+        return VFW_S_NO_MORE_ITEMS;
+    VideoFrameFormat packed = PackedVideoFrameFormat(out.subtype, out.width, out.height, out.frameTime);
+    if (withAspect && position == 0) {
+        packed.aspectX = out.aspectX;
+        packed.aspectY = out.aspectY;
+    }
+    output = VideoFrameType(packed);
     return S_OK;
 }
 
