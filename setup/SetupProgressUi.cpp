@@ -59,6 +59,7 @@ int SetupProgressUi::SetControlText(int id, LPCSTR text)
     if (m_cancelled)
         return 1;
     SetDlgItemTextA(m_dialog, id, text);
+    DispatchPending();
     return 0;
 }
 

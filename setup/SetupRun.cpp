@@ -242,9 +242,19 @@ bool SetupRun::PrepareLocalPackage()
         return Fail(carried);
     }
     if (carried == 0) {
+        if (m_progress.SetActionText(FormatSetupString(IDS_COPYING_PACKAGE, m_packageName.c_str()).c_str()) == 1) {
+            ShowCancelled(Owner());
+            return Fail(ERROR_INSTALL_USEREXIT);
+        }
+        // The digest, the write and the check of what was written.
+        m_progress.SetRange(static_cast<DWORD>(3 * PieceCount(bytes.size())));
         if (!IsCarriedPackageWhole(bytes))
             return false;
-        DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
+        DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes, PieceDoneInProgress());
+        if (error == ERROR_INSTALL_USEREXIT) {
+            ShowCancelled(Owner());
+            return Fail(error);
+        }
         if (error != 0) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, (m_tempFolder + m_packageName).c_str());
             return Fail(error);
@@ -280,14 +290,26 @@ bool SetupRun::IsCarriedPackageWhole(const std::string& bytes)
         ShowMissingResource(Owner(), kPackageDigestResource);
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
-    DWORD checked = CheckDigest(bytes, digest);
-    if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
+    DWORD checked = CheckDigest(bytes, digest, PieceDoneInProgress());
+    if (checked == ERROR_INSTALL_USEREXIT) {
+        ShowCancelled(Owner());
+    } else if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
         DebugOut("[Error] The package %s does not have the digest %s\n", m_packageName.c_str(), digest.c_str());
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packageName.c_str());
     } else if (checked != 0) {
         ShowError(Owner(), IDS_INTERNAL_ERROR);
     }
     return checked == 0 || Fail(checked);
+}
+
+// Moves the progress bar by a piece of work and serves the window; false once
+// the user cancelled.
+PieceDone SetupRun::PieceDoneInProgress()
+{
+    return [this] {
+        m_progress.Advance(1);
+        return !m_progress.IsCancelled();
+    };
 }
 
 // Steps 19 to 21: msi.dll, the log, the UI level.

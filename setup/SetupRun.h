@@ -32,6 +32,7 @@ private:
     bool PreparePackage();
     bool PrepareLocalPackage();
     bool IsCarriedPackageWhole(const std::string& bytes);
+    PieceDone PieceDoneInProgress();
     bool LoadEngine();
     void ApplyPatch();
     void InstallPackage();

@@ -1,0 +1,161 @@
+// setup.exe's windowed run as a user sees it: its progress window answers
+// throughout and shows each step, its end is told, and a quiet run shows no
+// dialog of the package.
+#include "support/TempFolder.h"
+
+#include "MessageBoxWatch.h"
+#include "PackageDigest.h"
+#include "SetupIds.h"
+#include "SetupImage.h"
+#include "SetupRuns.h"
+
+#include <commctrl.h>
+#include <msi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using setuptest::StartedProgram;
+
+const char kPayloadProduct[] = "{2F8C6D14-9B3E-4A57-8E21-7D05C4B9A3E6}";
+
+std::string BinFile(const char* name)
+{
+    return std::string(testsupport::ProgramFolder().GetString()) + name;
+}
+
+std::string ItemText(HWND window, int id)
+{
+    char text[512] = {};
+    GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+struct WindowSearch
+{
+    DWORD processId;
+    bool progressWindow;  // setup's progress window, else any other window
+    HWND found;
+};
+
+BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const bool progress = FindWindowExA(window, nullptr, "msctls_progress32", nullptr) != nullptr;
+    if (processId == search->processId && IsWindowVisible(window) && progress == search->progressWindow) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleWindowOf(DWORD processId, bool progressWindow)
+{
+    WindowSearch search{processId, progressWindow, nullptr};
+    EnumWindows(MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What a user saw of setup's progress window, read every 50 ms until the run
+// ends: each status text with the action texts shown under it while the bar
+// had moved, and the times the window did not answer within a second.
+class ProgressWatch
+{
+public:
+    explicit ProgressWatch(DWORD processId) : m_thread([this, processId] { Watch(processId); }) {}
+    ~ProgressWatch() { Stop(); }
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::set<std::string> seen;  // "status|action" with the bar moved
+    int unanswered = 0;
+    bool shown = false;
+
+private:
+    void Watch(DWORD processId)
+    {
+        for (; !m_stop; Sleep(50)) {
+            HWND window = VisibleWindowOf(processId, true);
+            if (!window)
+                continue;
+            shown = true;
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result) && IsWindow(window))
+                ++unanswered;
+            LRESULT position = SendMessageTimeoutA(GetDlgItem(window, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0, SMTO_BLOCK,
+                                                   1000, &result)
+                                   ? static_cast<LRESULT>(result)
+                                   : 0;
+            if (position > 0)
+                seen.insert(ItemText(window, IDC_PROGRESS_STATUS) + "|" + ItemText(window, IDC_PROGRESS_ACTION));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class SetupWindow : public testing::Test
+{
+protected:
+    void SetUp() override { RemoveProduct(); }
+    void TearDown() override { RemoveProduct(); }
+
+    static void RemoveProduct()
+    {
+        if (MsiQueryProductStateA(kPayloadProduct) == INSTALLSTATE_DEFAULT) {
+            MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+            MsiConfigureProductA(kPayloadProduct, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+        }
+    }
+
+    // A setup carrying the payload package.
+    std::string MakePayloadSetup()
+    {
+        std::string package = testsupport::ReadFileBytes(BinFile("setup-payload.msi").c_str());
+        std::string digest;
+        EXPECT_EQ(0u, Sha256Hex(package, digest));
+        std::string path = (m_folder / "setup.exe").GetString();
+        EXPECT_TRUE(setuptest::MakeSetupCopy(
+            BinFile("setup_bare.exe"), path,
+            {setuptest::Bytes("BINARY", package),
+             setuptest::Text("BINARY_SHA256", std::wstring(digest.begin(), digest.end())),
+             setuptest::Text("DATABASE", L"setup-payload.msi"), setuptest::Text("MINIMUM_MSI", L"301"),
+             setuptest::Text("LANGUAGES", L"1033"), setuptest::Text("PRODUCTNAME", L"payload test"),
+             setuptest::Text("ProductVersion", L"1.0.0")}));
+        return path;
+    }
+
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(SetupWindow, ProgressWindowAnswersThroughoutAndShowsThePackageBeingWritten)
+{
+    StartedProgram setup(MakePayloadSetup(), "");
+    ASSERT_TRUE(setup.Started());
+    ProgressWatch watch(setup.Id());
+    EXPECT_EQ(0u, setup.Wait(240000));
+    watch.Stop();
+
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(0, watch.unanswered);
+    EXPECT_EQ(1u,
+              watch.seen.count("Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'"));
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
+}
+
+}  // namespace
