@@ -361,9 +361,8 @@ void SetupRun::ApplyPatch()
                                   commandLine.c_str());
     else
         result = m_msi.ApplyPatch(m_packagePath.c_str(), nullptr, INSTALLTYPE_DEFAULT, commandLine.c_str());
-    if (result != 0)
-        ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
     DebugOut("[Info] MsiApplyPatch returned %d\n", static_cast<int>(result));
+    ReportEnd(result);
     m_status = result;
 }
 
@@ -390,10 +389,25 @@ void SetupRun::InstallPackage()
     std::string commandLine = BuildPackageCommandLine(parts);
 
     UINT result = m_msi.InstallProduct(m_packagePath.c_str(), commandLine.c_str());
-    if (result != 0)
-        ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
     DebugOut("[Info] MsiInstallProduct returned %d\n", static_cast<int>(result));
+    ReportEnd(result);
     m_status = result;
+}
+
+// The engine's failure in words; in the windowed run also a failure the
+// engine ended with silently.
+void SetupRun::ReportEnd(UINT result)
+{
+    if (result == 0)
+        return;
+    ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
+    if (m_uiLevel != kUiLevelFull || InstallResultText(m_msi.Module(), result).shown ||
+        result == ERROR_SUCCESS_REBOOT_REQUIRED || result == ERROR_SUCCESS_REBOOT_INITIATED)
+        return;
+    if (result == ERROR_INSTALL_USEREXIT)
+        ShowCancelled(Owner());
+    else
+        ShowErrorWithNumber(Owner(), IDS_ENGINE_ERROR, static_cast<int>(result));
 }
 
 std::string SetupRun::ProductCodeOfPackage()

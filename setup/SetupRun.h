@@ -37,6 +37,7 @@ private:
     void ApplyPatch();
     void InstallPackage();
     bool AskReinstall();
+    void ReportEnd(UINT result);
     std::string ProductCodeOfPackage();
 
     bool Fail(DWORD status)

@@ -25,6 +25,8 @@ namespace {
 using setuptest::StartedProgram;
 
 const char kPayloadProduct[] = "{2F8C6D14-9B3E-4A57-8E21-7D05C4B9A3E6}";
+const char kEndingProduct[] = "{7D2B9E41-6A3C-4F18-B5E0-2C8D1F4A9B73}";
+const char kCaption[] = "Windows Installer Installation Wrapper";
 
 std::string BinFile(const char* name)
 {
@@ -92,10 +94,13 @@ private:
             HWND window = VisibleWindowOf(processId, true);
             if (!window)
                 continue;
-            shown = true;
             DWORD_PTR result = 0;
-            if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result) && IsWindow(window))
+            bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result) != 0;
+            // From the first status text on: the system's own work to show
+            // a process's first window does not count.
+            if (!answered && shown && IsWindow(window))
                 ++unanswered;
+            shown = shown || (answered && !ItemText(window, IDC_PROGRESS_STATUS).empty());
             LRESULT position = SendMessageTimeoutA(GetDlgItem(window, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0, SMTO_BLOCK,
                                                    1000, &result)
                                    ? static_cast<LRESULT>(result)
@@ -117,30 +122,40 @@ protected:
 
     static void RemoveProduct()
     {
-        if (MsiQueryProductStateA(kPayloadProduct) == INSTALLSTATE_DEFAULT) {
-            MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
-            MsiConfigureProductA(kPayloadProduct, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+        for (const char* product : {kPayloadProduct, kEndingProduct}) {
+            if (MsiQueryProductStateA(product) == INSTALLSTATE_DEFAULT) {
+                MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+                MsiConfigureProductA(product, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
+            }
         }
     }
 
-    // A setup carrying the payload package.
-    std::string MakePayloadSetup()
+    // A setup carrying the package (a file beside the tests), named name in
+    // setup's settings, changed by edits.
+    std::string MakeSetup(const char* package, const wchar_t* name, std::vector<setuptest::ResourceEdit> edits = {})
     {
-        std::string package = testsupport::ReadFileBytes(BinFile("setup-payload.msi").c_str());
+        std::string bytes = testsupport::ReadFileBytes(BinFile(package).c_str());
         std::string digest;
-        EXPECT_EQ(0u, Sha256Hex(package, digest));
-        std::string path = (m_folder / "setup.exe").GetString();
-        EXPECT_TRUE(setuptest::MakeSetupCopy(
-            BinFile("setup_bare.exe"), path,
-            {setuptest::Bytes("BINARY", package),
-             setuptest::Text("BINARY_SHA256", std::wstring(digest.begin(), digest.end())),
-             setuptest::Text("DATABASE", L"setup-payload.msi"), setuptest::Text("MINIMUM_MSI", L"301"),
-             setuptest::Text("LANGUAGES", L"1033"), setuptest::Text("PRODUCTNAME", L"payload test"),
-             setuptest::Text("ProductVersion", L"1.0.0")}));
+        EXPECT_EQ(0u, Sha256Hex(bytes, digest));
+        std::vector<setuptest::ResourceEdit> all = {
+            setuptest::Bytes("BINARY", bytes),
+            setuptest::Text("BINARY_SHA256", std::wstring(digest.begin(), digest.end())),
+            setuptest::Text("DATABASE", name),
+            setuptest::Text("MINIMUM_MSI", L"301"),
+            setuptest::Text("LANGUAGES", L"1033"),
+            setuptest::Text("PRODUCTNAME", L"payload test"),
+            setuptest::Text("ProductVersion", L"1.0.0"),
+        };
+        all.insert(all.end(), edits.begin(), edits.end());
+        std::string path = (m_folder / ("setup-" + std::to_string(++m_count) + ".exe").c_str()).GetString();
+        EXPECT_TRUE(setuptest::MakeSetupCopy(BinFile("setup_bare.exe"), path, all));
         return path;
     }
 
+    std::string MakePayloadSetup() { return MakeSetup("setup-payload.msi", L"setup-payload.msi"); }
+
     testsupport::TempFolder m_folder;
+    int m_count = 0;
 };
 
 TEST_F(SetupWindow, ProgressWindowAnswersThroughoutAndShowsThePackageBeingWritten)
@@ -156,6 +171,36 @@ TEST_F(SetupWindow, ProgressWindowAnswersThroughoutAndShowsThePackageBeingWritte
     EXPECT_EQ(1u,
               watch.seen.count("Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'"));
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
+}
+
+// Installs that end in failure without a word of the engine: setup tells
+// them; a quiet run only ends with the engine's result.
+TEST_F(SetupWindow, FailuresWithoutAWordOfTheEngineToldInTheWindowedRun)
+{
+    struct Case
+    {
+        const wchar_t* end;
+        DWORD exitCode;
+        const char* message;
+    } cases[] = {
+        {L"SETUPTEST_END=1603", ERROR_INSTALL_FAILURE,
+         "An error occured installing the package.  Windows Installer returned '1603'."},
+        {L"SETUPTEST_END=1602", ERROR_INSTALL_USEREXIT, "Setup was cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        std::string program = MakeSetup("setup-ending.msi", L"setup-ending.msi",
+                                        {setuptest::Text("PROPERTIES", c.end)});
+        {
+            StartedProgram setup(program, "");
+            setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 60000, setup.Id());
+            EXPECT_EQ(c.message, box.text);
+            EXPECT_EQ(c.exitCode, setup.Wait());
+        }
+        StartedProgram quiet(program, "/qn");
+        EXPECT_EQ(c.exitCode, quiet.Wait());
+        RemoveProduct();
+    }
 }
 
 }  // namespace
