@@ -84,6 +84,14 @@ void SetupProgressUi::SetRange(DWORD total)
     DispatchPending();
 }
 
+void SetupProgressUi::ExtendRange(DWORD more)
+{
+    m_total += more;
+    if (m_dialog)
+        SendDlgItemMessageA(m_dialog, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, m_total);
+    DispatchPending();
+}
+
 void SetupProgressUi::Advance(DWORD delta)
 {
     if (m_dialog)

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DebugOut.h"
+#include "EngineUi.h"
 #include "EngineUpgrade.h"
 #include "InstallPlan.h"
 #include "LanguageDialog.h"
@@ -227,7 +228,9 @@ bool SetupRun::PreparePackage()
     }
     if (ReadSetupResource(nullptr, "PROPERTIES", m_properties) != 0)
         m_properties.clear();
-    m_progress.Destroy();
+    // The windowed run shows the install in the same window.
+    if (!IsWindowed())
+        m_progress.Destroy();
     return true;
 }
 
@@ -346,7 +349,24 @@ bool SetupRun::LoadEngine()
 
     DebugOut("[Info] Setting Internal UI level to %d\n", m_uiLevel);
     m_msi.SetInternalUI(static_cast<INSTALLUILEVEL>(m_uiLevel), nullptr);
+    if (IsWindowed()) {
+        m_engineUi = std::make_unique<EngineUi>(m_progress, m_caption);
+        m_msi.SetExternalUI(EngineUi::Handler, EngineUi::kMessages, m_engineUi.get());
+    }
     return true;
+}
+
+bool SetupRun::IsWindowed() const
+{
+    return m_uiLevel == kUiLevelFull;
+}
+
+// The progress window tells that the engine is at work.
+void SetupRun::ShowInstalling()
+{
+    m_progress.SetStatusText(FormatSetupString(IDS_STATUS_INSTALLING, m_productName.c_str()).c_str());
+    m_progress.SetActionText("");
+    m_progress.SetRange(0);
 }
 
 // Step 22.
@@ -355,6 +375,7 @@ void SetupRun::ApplyPatch()
     std::string commandLine = BuildPatchCommandLine(m_properties, m_reinstall);
     if (m_properties.empty() && m_reinstall)
         DebugOut("[Info] Reinstalling the patched product: %s\n", commandLine.c_str());
+    ShowInstalling();
     UINT result;
     if (m_mode == SetupMode::Admin)
         result = m_msi.ApplyPatch(m_packagePath.c_str(), m_adminImage.c_str(), INSTALLTYPE_NETWORK_IMAGE,
@@ -388,21 +409,30 @@ void SetupRun::InstallPackage()
     parts.cpuFeatures = m_cpuFeatures;
     std::string commandLine = BuildPackageCommandLine(parts);
 
+    ShowInstalling();
     UINT result = m_msi.InstallProduct(m_packagePath.c_str(), commandLine.c_str());
     DebugOut("[Info] MsiInstallProduct returned %d\n", static_cast<int>(result));
     ReportEnd(result);
     m_status = result;
 }
 
-// The engine's failure in words; in the windowed run also a failure the
-// engine ended with silently.
+// The engine's failure in words; in the windowed run also the end of an
+// install and a failure the engine ended with silently.
 void SetupRun::ReportEnd(UINT result)
 {
-    if (result == 0)
+    m_progress.Destroy();
+    if (result != 0)
+        ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
+    if (!IsWindowed())
         return;
-    ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
-    if (m_uiLevel != kUiLevelFull || InstallResultText(m_msi.Module(), result).shown ||
-        result == ERROR_SUCCESS_REBOOT_REQUIRED || result == ERROR_SUCCESS_REBOOT_INITIATED)
+    if (result == 0 || result == ERROR_SUCCESS_REBOOT_REQUIRED) {
+        UINT text = result == 0 ? IDS_INSTALLED : IDS_INSTALLED_RESTART;
+        MessageBoxA(Owner(), FormatSetupString(text, m_productName.c_str()).c_str(), m_caption.c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (result == ERROR_SUCCESS_REBOOT_INITIATED || InstallResultText(m_msi.Module(), result).shown ||
+        m_engineUi->ToldError())
         return;
     if (result == ERROR_INSTALL_USEREXIT)
         ShowCancelled(Owner());

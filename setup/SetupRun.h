@@ -4,11 +4,13 @@
 
 #include "CommandLine.h"
 #include "CpuProbe.h"
+#include "EngineUi.h"
 #include "MsiEngine.h"
 #include "PackageFile.h"
 #include "SetupProgressUi.h"
 
 #include <windows.h>
+#include <memory>
 #include <string>
 
 class SetupRun
@@ -37,7 +39,10 @@ private:
     void ApplyPatch();
     void InstallPackage();
     bool AskReinstall();
+    void ShowInstalling();
     void ReportEnd(UINT result);
+    // Not quiet: the engine's full UI level, setup's windows throughout.
+    bool IsWindowed() const;
     std::string ProductCodeOfPackage();
 
     bool Fail(DWORD status)
@@ -78,4 +83,5 @@ private:
     HeldPackage m_carriedPackage;
     HeldPackage m_downloadedPackage;
     MsiEngine m_msi;
+    std::unique_ptr<EngineUi> m_engineUi;
 };

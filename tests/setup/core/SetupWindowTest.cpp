@@ -158,18 +158,39 @@ protected:
     int m_count = 0;
 };
 
-TEST_F(SetupWindow, ProgressWindowAnswersThroughoutAndShowsThePackageBeingWritten)
+TEST_F(SetupWindow, ProgressWindowAnswersThroughoutShowsEachStepAndTheEnd)
 {
     StartedProgram setup(MakePayloadSetup(), "");
     ASSERT_TRUE(setup.Started());
     ProgressWatch watch(setup.Id());
-    EXPECT_EQ(0u, setup.Wait(240000));
+    setuptest::SeenBox end = setuptest::AnswerMessageBox(kCaption, IDOK, 240000, setup.Id());
+    EXPECT_EQ(0u, setup.Wait(60000));
     watch.Stop();
 
+    EXPECT_EQ("Setup has installed 'payload test'.", end.text);
     EXPECT_TRUE(watch.shown);
     EXPECT_EQ(0, watch.unanswered);
     EXPECT_EQ(1u,
               watch.seen.count("Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'"));
+    EXPECT_EQ(1u, watch.seen.count("Please wait while 'payload test' is installed...|Copying new files"));
+    EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
+}
+
+// A quiet run shows no window but setup's progress window while it prepares.
+TEST_F(SetupWindow, QuietRunShowsNoDialogOfThePackage)
+{
+    StartedProgram setup(MakePayloadSetup(), "/qn");
+    ASSERT_TRUE(setup.Started());
+    std::set<std::string> shown;
+    while (setup.Wait(50) == 0xFFFFFFFF) {
+        if (HWND window = VisibleWindowOf(setup.Id(), false)) {
+            char title[256] = {};
+            GetWindowTextA(window, title, sizeof title);
+            shown.insert(title);
+        }
+    }
+    EXPECT_EQ(std::set<std::string>{}, shown);
+    EXPECT_EQ(0u, setup.Wait(0));
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
 }
 
