@@ -2,6 +2,7 @@
 // throughout and shows each step, its end is told, and a quiet run shows no
 // dialog of the package.
 #include "support/TempFolder.h"
+#include "support/XServerPicture.h"
 
 #include "MessageBoxWatch.h"
 #include "PackageDigest.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -67,6 +70,24 @@ HWND VisibleWindowOf(DWORD processId, bool progressWindow)
     return search.found;
 }
 
+// The status text's pixels and the bar's filled part, as the X server shows
+// them.
+bool ShowsTextAndBar(HWND window)
+{
+    RECT frame, status, bar;
+    GetWindowRect(window, &frame);
+    GetWindowRect(GetDlgItem(window, IDC_PROGRESS_STATUS), &status);
+    GetWindowRect(GetDlgItem(window, IDC_PROGRESS_BAR), &bar);
+    const std::unique_ptr<testsupport::Canvas> shot = testsupport::CaptureXServer(frame);
+    if (!shot)
+        return false;
+    const int text = shot->Count(GetSysColor(COLOR_WINDOWTEXT), status.left - frame.left, status.top - frame.top,
+                                 status.right - frame.left, status.bottom - frame.top);
+    const int filled = shot->Count(GetSysColor(COLOR_HIGHLIGHT), bar.left - frame.left, bar.top - frame.top,
+                                   bar.right - frame.left, bar.bottom - frame.top);
+    return text > 0 && filled > 0;
+}
+
 // What a user saw of setup's progress window, read every 50 ms until the run
 // ends: each status text with the action texts shown under it while the bar
 // had moved, and the times the window did not answer within a second.
@@ -84,6 +105,9 @@ public:
     }
 
     std::set<std::string> seen;  // "status|action" with the bar moved
+    // Whether the X server showed the status text and the moved bar when
+    // each state was first seen.
+    std::map<std::string, bool> onScreen;
     int unanswered = 0;
     bool shown = false;
 
@@ -105,8 +129,15 @@ private:
                                                    1000, &result)
                                    ? static_cast<LRESULT>(result)
                                    : 0;
-            if (position > 0)
-                seen.insert(ItemText(window, IDC_PROGRESS_STATUS) + "|" + ItemText(window, IDC_PROGRESS_ACTION));
+            if (position > 0) {
+                std::string state = ItemText(window, IDC_PROGRESS_STATUS) + "|" + ItemText(window, IDC_PROGRESS_ACTION);
+                if (seen.insert(state).second) {
+                    bool painted = ShowsTextAndBar(window);
+                    // A window gone meanwhile tells nothing.
+                    if (IsWindowVisible(window))
+                        onScreen[state] = painted;
+                }
+            }
         }
     }
 
@@ -173,6 +204,9 @@ TEST_F(SetupWindow, ProgressWindowAnswersThroughoutShowsEachStepAndTheEnd)
     EXPECT_EQ(1u,
               watch.seen.count("Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'"));
     EXPECT_EQ(1u, watch.seen.count("Please wait while 'payload test' is installed...|Copying new files"));
+    EXPECT_FALSE(watch.onScreen.empty());
+    for (const auto& state : watch.onScreen)
+        EXPECT_TRUE(state.second) << state.first;
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
 }
 
