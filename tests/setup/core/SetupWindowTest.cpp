@@ -228,6 +228,37 @@ TEST_F(SetupWindow, QuietRunShowsNoDialogOfThePackage)
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
 }
 
+// Waits until setup's progress window shows the status text starting with
+// status and some action text; the window, else null.
+HWND WaitForStep(DWORD processId, const std::string& status, DWORD waitMs)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < waitMs; Sleep(20)) {
+        HWND window = VisibleWindowOf(processId, true);
+        if (window && ItemText(window, IDC_PROGRESS_STATUS).rfind(status, 0) == 0 &&
+            !ItemText(window, IDC_PROGRESS_ACTION).empty())
+            return window;
+    }
+    return nullptr;
+}
+
+// The progress window's Cancel, pressed while the package is written out,
+// ends setup with the word of it and leaves nothing behind. (Wine's engine
+// goes on when it is answered IDCANCEL: a Cancel while it installs is passed
+// on but has no effect here.)
+TEST_F(SetupWindow, CancelWhileThePackageIsWrittenOutEndsSetup)
+{
+    std::vector<std::string> before = setuptest::SetupFolders();
+    StartedProgram setup(MakePayloadSetup(), "");
+    HWND window = WaitForStep(setup.Id(), "Please wait while 'payload test' is prepared...", 120000);
+    ASSERT_NE(nullptr, window);
+    PostMessageA(GetDlgItem(window, IDC_PROGRESS_CANCEL), BM_CLICK, 0, 0);
+    setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 120000, setup.Id());
+    EXPECT_EQ("Setup was cancelled", box.text);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), setup.Wait(60000));
+    EXPECT_EQ(before, setuptest::SetupFolders());
+    EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
+}
+
 // Installs that end in failure without a word of the engine: setup tells
 // them; a quiet run only ends with the engine's result.
 TEST_F(SetupWindow, FailuresWithoutAWordOfTheEngineToldInTheWindowedRun)
