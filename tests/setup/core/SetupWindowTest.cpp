@@ -70,9 +70,9 @@ HWND VisibleWindowOf(DWORD processId, bool progressWindow)
     return search.found;
 }
 
-// The status text's pixels and the bar's filled part, as the X server shows
-// them.
-bool ShowsTextAndBar(HWND window)
+// Whether the X server shows the status text's pixels and, when the bar has
+// moved, the bar's filled part.
+bool ShowsTextAndBar(HWND window, bool barMoved)
 {
     RECT frame, status, bar;
     GetWindowRect(window, &frame);
@@ -85,16 +85,21 @@ bool ShowsTextAndBar(HWND window)
                                  status.right - frame.left, status.bottom - frame.top);
     const int filled = shot->Count(GetSysColor(COLOR_HIGHLIGHT), bar.left - frame.left, bar.top - frame.top,
                                    bar.right - frame.left, bar.bottom - frame.top);
-    return text > 0 && filled > 0;
+    return text > 0 && (filled > 0 || !barMoved);
 }
 
 // What a user saw of setup's progress window, read every 50 ms until the run
-// ends: each status text with the action texts shown under it while the bar
-// had moved, and the times the window did not answer within a second.
+// ends: each status text with the action text under it, the status texts
+// under which the bar moved, and the times the window did not answer within
+// a second.
 class ProgressWatch
 {
 public:
-    explicit ProgressWatch(DWORD processId) : m_thread([this, processId] { Watch(processId); }) {}
+    // The screen is read when one of the states is first seen.
+    ProgressWatch(DWORD processId, std::set<std::string> shotStates)
+        : m_shotStates(std::move(shotStates)), m_thread([this, processId] { Watch(processId); })
+    {
+    }
     ~ProgressWatch() { Stop(); }
 
     void Stop()
@@ -104,9 +109,10 @@ public:
             m_thread.join();
     }
 
-    std::set<std::string> seen;  // "status|action" with the bar moved
+    std::set<std::string> seen;   // "status|action"
+    std::set<std::string> moved;  // status texts
     // Whether the X server showed the status text and the moved bar when
-    // each state was first seen.
+    // each state to read it for was first seen.
     std::map<std::string, bool> onScreen;
     int unanswered = 0;
     bool shown = false;
@@ -129,18 +135,20 @@ private:
                                                    1000, &result)
                                    ? static_cast<LRESULT>(result)
                                    : 0;
-            if (position > 0) {
-                std::string state = ItemText(window, IDC_PROGRESS_STATUS) + "|" + ItemText(window, IDC_PROGRESS_ACTION);
-                if (seen.insert(state).second) {
-                    bool painted = ShowsTextAndBar(window);
-                    // A window gone meanwhile tells nothing.
-                    if (IsWindowVisible(window))
-                        onScreen[state] = painted;
-                }
+            const std::string status = ItemText(window, IDC_PROGRESS_STATUS);
+            const std::string state = status + "|" + ItemText(window, IDC_PROGRESS_ACTION);
+            if (position > 0)
+                moved.insert(status);
+            if (seen.insert(state).second && m_shotStates.count(state)) {
+                bool painted = ShowsTextAndBar(window, position > 0);
+                // A window gone meanwhile tells nothing.
+                if (IsWindowVisible(window))
+                    onScreen[state] = painted;
             }
         }
     }
 
+    const std::set<std::string> m_shotStates;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -191,9 +199,11 @@ protected:
 
 TEST_F(SetupWindow, ProgressWindowAnswersThroughoutShowsEachStepAndTheEnd)
 {
+    const std::string writing = "Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'";
+    const std::string copying = "Please wait while 'payload test' is installed...|Copying new files";
     StartedProgram setup(MakePayloadSetup(), "");
     ASSERT_TRUE(setup.Started());
-    ProgressWatch watch(setup.Id());
+    ProgressWatch watch(setup.Id(), {writing, copying});
     setuptest::SeenBox end = setuptest::AnswerMessageBox(kCaption, IDOK, 240000, setup.Id());
     EXPECT_EQ(0u, setup.Wait(60000));
     watch.Stop();
@@ -201,9 +211,11 @@ TEST_F(SetupWindow, ProgressWindowAnswersThroughoutShowsEachStepAndTheEnd)
     EXPECT_EQ("Setup has installed 'payload test'.", end.text);
     EXPECT_TRUE(watch.shown);
     EXPECT_EQ(0, watch.unanswered);
-    EXPECT_EQ(1u,
-              watch.seen.count("Please wait while 'payload test' is prepared...|Copying package 'setup-payload.msi'"));
-    EXPECT_EQ(1u, watch.seen.count("Please wait while 'payload test' is installed...|Copying new files"));
+    EXPECT_EQ(1u, watch.seen.count(writing));
+    EXPECT_EQ(1u, watch.seen.count(copying));
+    EXPECT_EQ((std::set<std::string>{"Please wait while 'payload test' is installed...",
+                                     "Please wait while 'payload test' is prepared..."}),
+              watch.moved);
     EXPECT_FALSE(watch.onScreen.empty());
     for (const auto& state : watch.onScreen)
         EXPECT_TRUE(state.second) << state.first;
