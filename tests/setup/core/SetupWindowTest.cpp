@@ -271,9 +271,9 @@ TEST_F(SetupWindow, CancelWhileThePackageIsWrittenOutEndsSetup)
     EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
 }
 
-// Installs that end in failure without a word of the engine: setup tells
-// them; a quiet run only ends with the engine's result.
-TEST_F(SetupWindow, FailuresWithoutAWordOfTheEngineToldInTheWindowedRun)
+// Installs that end in failure, or need a restart, without a word of the
+// engine: setup tells them; a quiet run only ends with the engine's result.
+TEST_F(SetupWindow, EndsWithoutAWordOfTheEngineToldInTheWindowedRun)
 {
     struct Case
     {
@@ -284,6 +284,9 @@ TEST_F(SetupWindow, FailuresWithoutAWordOfTheEngineToldInTheWindowedRun)
         {L"SETUPTEST_END=1603", ERROR_INSTALL_FAILURE,
          "An error occured installing the package.  Windows Installer returned '1603'."},
         {L"SETUPTEST_END=1602", ERROR_INSTALL_USEREXIT, "Setup was cancelled"},
+        // Installed, but the engine wants a restart.
+        {L"SETUPTEST_END=3010", ERROR_SUCCESS_REBOOT_REQUIRED,
+         "Setup has installed 'payload test'. Restart your computer to finish the installation."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exitCode);
