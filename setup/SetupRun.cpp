@@ -361,12 +361,18 @@ bool SetupRun::IsWindowed() const
     return m_uiLevel == kUiLevelFull;
 }
 
-// The progress window tells that the engine is at work.
-void SetupRun::ShowInstalling()
+// The progress window tells that the engine is at work; false (after the
+// message) when the user already cancelled.
+bool SetupRun::ShowInstalling()
 {
-    m_progress.SetStatusText(FormatSetupString(IDS_STATUS_INSTALLING, m_productName.c_str()).c_str());
+    if (m_progress.SetStatusText(FormatSetupString(IDS_STATUS_INSTALLING, m_productName.c_str()).c_str()) == 1) {
+        ShowCancelled(Owner());
+        m_status = ERROR_INSTALL_USEREXIT;
+        return false;
+    }
     m_progress.SetActionText("");
     m_progress.SetRange(0);
+    return true;
 }
 
 // Step 22.
@@ -375,7 +381,8 @@ void SetupRun::ApplyPatch()
     std::string commandLine = BuildPatchCommandLine(m_properties, m_reinstall);
     if (m_properties.empty() && m_reinstall)
         DebugOut("[Info] Reinstalling the patched product: %s\n", commandLine.c_str());
-    ShowInstalling();
+    if (!ShowInstalling())
+        return;
     UINT result;
     if (m_mode == SetupMode::Admin)
         result = m_msi.ApplyPatch(m_packagePath.c_str(), m_adminImage.c_str(), INSTALLTYPE_NETWORK_IMAGE,
@@ -409,7 +416,8 @@ void SetupRun::InstallPackage()
     parts.cpuFeatures = m_cpuFeatures;
     std::string commandLine = BuildPackageCommandLine(parts);
 
-    ShowInstalling();
+    if (!ShowInstalling())
+        return;
     UINT result = m_msi.InstallProduct(m_packagePath.c_str(), commandLine.c_str());
     DebugOut("[Info] MsiInstallProduct returned %d\n", static_cast<int>(result));
     ReportEnd(result);

@@ -39,7 +39,7 @@ private:
     void ApplyPatch();
     void InstallPackage();
     bool AskReinstall();
-    void ShowInstalling();
+    bool ShowInstalling();
     void ReportEnd(UINT result);
     // Not quiet: the engine's full UI level, setup's windows throughout.
     bool IsWindowed() const;

@@ -29,11 +29,21 @@ using setuptest::StartedProgram;
 
 const char kPayloadProduct[] = "{2F8C6D14-9B3E-4A57-8E21-7D05C4B9A3E6}";
 const char kEndingProduct[] = "{7D2B9E41-6A3C-4F18-B5E0-2C8D1F4A9B73}";
+const char kTestProduct[] = "{6C1E3A52-2D7B-4C8E-9F0A-5B3D2E1F4A60}";
 const char kCaption[] = "Windows Installer Installation Wrapper";
 
 std::string BinFile(const char* name)
 {
     return std::string(testsupport::ProgramFolder().GetString()) + name;
+}
+
+std::string InstalledTestVersion()
+{
+    char version[32] = {};
+    DWORD size = sizeof version;
+    if (MsiGetProductInfoA(kTestProduct, INSTALLPROPERTY_VERSIONSTRING, version, &size) != ERROR_SUCCESS)
+        return "(none)";
+    return version;
 }
 
 std::string ItemText(HWND window, int id)
@@ -161,7 +171,7 @@ protected:
 
     static void RemoveProduct()
     {
-        for (const char* product : {kPayloadProduct, kEndingProduct}) {
+        for (const char* product : {kPayloadProduct, kEndingProduct, kTestProduct}) {
             if (MsiQueryProductStateA(product) == INSTALLSTATE_DEFAULT) {
                 MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
                 MsiConfigureProductA(product, INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT);
@@ -269,6 +279,28 @@ TEST_F(SetupWindow, CancelWhileThePackageIsWrittenOutEndsSetup)
     EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), setup.Wait(60000));
     EXPECT_EQ(before, setuptest::SetupFolders());
     EXPECT_NE(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kPayloadProduct));
+}
+
+// A Cancel pressed while setup asks about the installed version holds once
+// the question is answered: the engine does not start.
+TEST_F(SetupWindow, CancelWhileTheReinstallQuestionShowsEndsSetup)
+{
+    StartedProgram first(MakeSetup("setup-test-1.msi", L"setup-test.msi"), "/qn");
+    ASSERT_EQ(0u, first.Wait());
+    StartedProgram setup(
+        MakeSetup("setup-test-2.msi", L"setup-test.msi",
+                  {setuptest::Text("OPERATION", L"INSTALLUPD"), setuptest::Text("ProductVersion", L"2.0.0")}),
+        "");
+    setuptest::SeenBox question = setuptest::WaitForDialog("Attention", 60000, setup.Id());
+    ASSERT_TRUE(question.found);
+    HWND window = VisibleWindowOf(setup.Id(), true);
+    ASSERT_NE(nullptr, window);
+    SendMessageA(GetDlgItem(window, IDC_PROGRESS_CANCEL), BM_CLICK, 0, 0);
+    PostMessageA(question.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    setuptest::SeenBox box = setuptest::AnswerMessageBox(kCaption, IDOK, 60000, setup.Id());
+    EXPECT_EQ("Setup was cancelled", box.text);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT), setup.Wait());
+    EXPECT_EQ("1.0.0", InstalledTestVersion());
 }
 
 // Installs that end in failure, or need a restart, without a word of the
