@@ -15,8 +15,8 @@ bool MsiEngine::Load()
 {
     const SystemLibrary& msi = m_library;
     return msi.IsLoaded() && Bind(msi, "MsiSetInternalUI", SetInternalUI) &&
-           Bind(msi, "MsiInstallProductA", InstallProduct) && Bind(msi, "MsiApplyPatchA", ApplyPatch) &&
-           Bind(msi, "MsiReinstallProductA", ReinstallProduct) &&
+           Bind(msi, "MsiSetExternalUIA", SetExternalUI) && Bind(msi, "MsiInstallProductA", InstallProduct) &&
+           Bind(msi, "MsiApplyPatchA", ApplyPatch) && Bind(msi, "MsiReinstallProductA", ReinstallProduct) &&
            Bind(msi, "MsiQueryProductStateA", QueryProductState) && Bind(msi, "MsiGetProductInfoA", GetProductInfo) &&
            Bind(msi, "MsiOpenDatabaseA", OpenDatabase) && Bind(msi, "MsiDatabaseOpenViewA", DatabaseOpenView) &&
            Bind(msi, "MsiEnableLogA", EnableLog) && Bind(msi, "MsiViewExecute", ViewExecute) &&

@@ -21,6 +21,7 @@ public:
     HMODULE Module() const { return m_library.Module(); }
 
     decltype(&::MsiSetInternalUI) SetInternalUI = nullptr;
+    decltype(&::MsiSetExternalUIA) SetExternalUI = nullptr;
     decltype(&::MsiInstallProductA) InstallProduct = nullptr;
     decltype(&::MsiApplyPatchA) ApplyPatch = nullptr;
     decltype(&::MsiReinstallProductA) ReinstallProduct = nullptr;

@@ -2,6 +2,8 @@
 
 #include <wincrypt.h>
 
+#include <algorithm>
+
 namespace {
 
 // A CryptoAPI provider of the SHA-2 hashes and a hash of it, released when
@@ -40,15 +42,19 @@ private:
 
 }  // namespace
 
-DWORD Sha256Hex(const std::string& bytes, std::string& hex)
+DWORD Sha256Hex(const std::string& bytes, std::string& hex, const PieceDone& pieceDone)
 {
     hex.clear();
     Sha256Hash hash;
     if (hash.Error())
         return hash.Error();
-    // A resource is smaller than 4 GB.
-    if (!CryptHashData(hash.Handle(), reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()), 0))
-        return GetLastError();
+    for (size_t done = 0; done < bytes.size(); done += kPieceSize) {
+        DWORD piece = static_cast<DWORD>(std::min(kPieceSize, bytes.size() - done));
+        if (!CryptHashData(hash.Handle(), reinterpret_cast<const BYTE*>(bytes.data() + done), piece, 0))
+            return GetLastError();
+        if (pieceDone && !pieceDone())
+            return ERROR_INSTALL_USEREXIT;
+    }
     BYTE digest[32];
     DWORD size = sizeof digest;
     if (!CryptGetHashParam(hash.Handle(), HP_HASHVAL, digest, &size, 0))
@@ -63,10 +69,10 @@ DWORD Sha256Hex(const std::string& bytes, std::string& hex)
     return 0;
 }
 
-DWORD CheckDigest(const std::string& bytes, const std::string& digest)
+DWORD CheckDigest(const std::string& bytes, const std::string& digest, const PieceDone& pieceDone)
 {
     std::string actual;
-    if (DWORD error = Sha256Hex(bytes, actual))
+    if (DWORD error = Sha256Hex(bytes, actual, pieceDone))
         return error;
     return actual == digest ? 0 : ERROR_INSTALL_PACKAGE_INVALID;
 }

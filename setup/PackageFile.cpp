@@ -1,6 +1,8 @@
 #include "PackageFile.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,40 @@ bool ReadAll(HANDLE file, std::string& bytes)
         return false;
     DWORD done = 0;
     return size.LowPart == 0 || (ReadFile(file, &bytes[0], size.LowPart, &done, nullptr) && done == size.LowPart);
+}
+
+DWORD WritePieces(HANDLE file, const std::string& bytes, const PieceDone& pieceDone)
+{
+    for (size_t done = 0; done < bytes.size(); done += kPieceSize) {
+        DWORD piece = static_cast<DWORD>(std::min(kPieceSize, bytes.size() - done));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr) || written != piece) {
+            DWORD error = GetLastError();
+            return error ? error : ERROR_WRITE_FAULT;
+        }
+        if (pieceDone && !pieceDone())
+            return ERROR_INSTALL_USEREXIT;
+    }
+    return 0;
+}
+
+// 0 when the file holds exactly bytes, else ERROR_FILE_INVALID.
+DWORD CheckPieces(HANDLE file, const std::string& bytes, const PieceDone& pieceDone)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) != bytes.size())
+        return ERROR_FILE_INVALID;
+    std::vector<char> held(std::min(kPieceSize, bytes.size()));
+    for (size_t done = 0; done < bytes.size(); done += kPieceSize) {
+        DWORD piece = static_cast<DWORD>(std::min(kPieceSize, bytes.size() - done));
+        DWORD read = 0;
+        if (!ReadFile(file, held.data(), piece, &read, nullptr) || read != piece ||
+            bytes.compare(done, piece, held.data(), piece) != 0)
+            return ERROR_FILE_INVALID;
+        if (pieceDone && !pieceDone())
+            return ERROR_INSTALL_USEREXIT;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -63,7 +99,8 @@ DWORD HeldPackage::MakeFolder(const std::string& tempFolder, const std::string& 
     return ERROR_ALREADY_EXISTS;
 }
 
-DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name, const std::string& bytes)
+DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name, const std::string& bytes,
+                         const PieceDone& pieceDone)
 {
     Remove();
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos)
@@ -78,16 +115,12 @@ DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name,
         Remove();
         return error;
     }
-    DWORD written = 0;
-    bool complete = bytes.empty() ||
-                    (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                     written == bytes.size());
-    DWORD error = complete ? 0 : GetLastError();
-    ::CloseHandle(file);
     m_path = path;
-    if (!complete) {
+    DWORD error = WritePieces(file, bytes, pieceDone);
+    ::CloseHandle(file);
+    if (error != 0) {
         Remove();
-        return error ? error : ERROR_WRITE_FAULT;
+        return error;
     }
 
     // From here on nobody may write, rename or delete the file; what it holds
@@ -99,17 +132,10 @@ DWORD HeldPackage::Write(const std::string& tempFolder, const std::string& name,
         Remove();
         return error;
     }
-    std::string held;
-    try {
-        if (!ReadAll(m_file, held) || held != bytes) {
-            Remove();
-            return ERROR_FILE_INVALID;
-        }
-    } catch (const std::bad_alloc&) {
+    error = CheckPieces(m_file, bytes, pieceDone);
+    if (error != 0)
         Remove();
-        return ERROR_OUTOFMEMORY;
-    }
-    return 0;
+    return error;
 }
 
 DWORD HeldPackage::CopyFrom(const std::string& tempFolder, const std::string& name, const std::string& source)

@@ -4,6 +4,8 @@
 // afterwards.
 #pragma once
 
+#include "WorkPieces.h"
+
 #include <windows.h>
 #include <string>
 
@@ -25,10 +27,13 @@ public:
     HeldPackage& operator=(const HeldPackage&) = delete;
 
     // Makes a new folder under tempFolder and writes bytes there as name,
-    // then holds the file open for reading only. 0 or a system error;
-    // ERROR_FILENAME_EXCED_RANGE when the path would be too long,
-    // ERROR_PATH_NOT_FOUND without a temporary folder.
-    DWORD Write(const std::string& tempFolder, const std::string& name, const std::string& bytes);
+    // then holds the file open for reading only and checks what it holds.
+    // The write and the check go in pieces, each told to pieceDone. 0 or a
+    // system error; ERROR_FILENAME_EXCED_RANGE when the path would be too
+    // long, ERROR_PATH_NOT_FOUND without a temporary folder,
+    // ERROR_INSTALL_USEREXIT when pieceDone stopped it.
+    DWORD Write(const std::string& tempFolder, const std::string& name, const std::string& bytes,
+                const PieceDone& pieceDone = nullptr);
 
     // The same with the bytes of an existing file (a downloaded copy).
     DWORD CopyFrom(const std::string& tempFolder, const std::string& name, const std::string& source);

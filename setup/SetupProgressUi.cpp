@@ -59,6 +59,7 @@ int SetupProgressUi::SetControlText(int id, LPCSTR text)
     if (m_cancelled)
         return 1;
     SetDlgItemTextA(m_dialog, id, text);
+    DispatchPending();
     return 0;
 }
 
@@ -80,6 +81,14 @@ void SetupProgressUi::SetRange(DWORD total)
         SendDlgItemMessageA(m_dialog, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, total);
         SendDlgItemMessageA(m_dialog, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
     }
+    DispatchPending();
+}
+
+void SetupProgressUi::ExtendRange(DWORD more)
+{
+    m_total += more;
+    if (m_dialog)
+        SendDlgItemMessageA(m_dialog, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, m_total);
     DispatchPending();
 }
 

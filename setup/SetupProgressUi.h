@@ -20,6 +20,8 @@ public:
     int SetStatusText(LPCSTR text);
     int SetActionText(LPCSTR text);
     void SetRange(DWORD total);
+    // Adds to the range; the bar keeps its position.
+    void ExtendRange(DWORD more);
     void Advance(DWORD delta);
     void Destroy();
     // The dialog, else the parent: the owner of setup's message boxes.

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DebugOut.h"
+#include "EngineUi.h"
 #include "EngineUpgrade.h"
 #include "InstallPlan.h"
 #include "LanguageDialog.h"
@@ -227,7 +228,9 @@ bool SetupRun::PreparePackage()
     }
     if (ReadSetupResource(nullptr, "PROPERTIES", m_properties) != 0)
         m_properties.clear();
-    m_progress.Destroy();
+    // The windowed run shows the install in the same window.
+    if (!IsWindowed())
+        m_progress.Destroy();
     return true;
 }
 
@@ -242,9 +245,19 @@ bool SetupRun::PrepareLocalPackage()
         return Fail(carried);
     }
     if (carried == 0) {
+        if (m_progress.SetActionText(FormatSetupString(IDS_COPYING_PACKAGE, m_packageName.c_str()).c_str()) == 1) {
+            ShowCancelled(Owner());
+            return Fail(ERROR_INSTALL_USEREXIT);
+        }
+        // The digest, the write and the check of what was written.
+        m_progress.SetRange(static_cast<DWORD>(3 * PieceCount(bytes.size())));
         if (!IsCarriedPackageWhole(bytes))
             return false;
-        DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes);
+        DWORD error = m_carriedPackage.Write(m_tempFolder, m_packageName, bytes, PieceDoneInProgress());
+        if (error == ERROR_INSTALL_USEREXIT) {
+            ShowCancelled(Owner());
+            return Fail(error);
+        }
         if (error != 0) {
             ShowErrorWithInsert(Owner(), IDS_INVALID_PATH, (m_tempFolder + m_packageName).c_str());
             return Fail(error);
@@ -280,14 +293,26 @@ bool SetupRun::IsCarriedPackageWhole(const std::string& bytes)
         ShowMissingResource(Owner(), kPackageDigestResource);
         return Fail(ERROR_RESOURCE_NAME_NOT_FOUND);
     }
-    DWORD checked = CheckDigest(bytes, digest);
-    if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
+    DWORD checked = CheckDigest(bytes, digest, PieceDoneInProgress());
+    if (checked == ERROR_INSTALL_USEREXIT) {
+        ShowCancelled(Owner());
+    } else if (checked == ERROR_INSTALL_PACKAGE_INVALID) {
         DebugOut("[Error] The package %s does not have the digest %s\n", m_packageName.c_str(), digest.c_str());
         ShowErrorWithInsert(Owner(), IDS_PACKAGE_DAMAGED, m_packageName.c_str());
     } else if (checked != 0) {
         ShowError(Owner(), IDS_INTERNAL_ERROR);
     }
     return checked == 0 || Fail(checked);
+}
+
+// Moves the progress bar by a piece of work and serves the window; false once
+// the user cancelled.
+PieceDone SetupRun::PieceDoneInProgress()
+{
+    return [this] {
+        m_progress.Advance(1);
+        return !m_progress.IsCancelled();
+    };
 }
 
 // Steps 19 to 21: msi.dll, the log, the UI level.
@@ -324,6 +349,29 @@ bool SetupRun::LoadEngine()
 
     DebugOut("[Info] Setting Internal UI level to %d\n", m_uiLevel);
     m_msi.SetInternalUI(static_cast<INSTALLUILEVEL>(m_uiLevel), nullptr);
+    if (IsWindowed()) {
+        m_engineUi = std::make_unique<EngineUi>(m_progress, m_caption);
+        m_msi.SetExternalUI(EngineUi::Handler, EngineUi::kMessages, m_engineUi.get());
+    }
+    return true;
+}
+
+bool SetupRun::IsWindowed() const
+{
+    return m_uiLevel == kUiLevelFull;
+}
+
+// The progress window tells that the engine is at work; false (after the
+// message) when the user already cancelled.
+bool SetupRun::ShowInstalling()
+{
+    if (m_progress.SetStatusText(FormatSetupString(IDS_STATUS_INSTALLING, m_productName.c_str()).c_str()) == 1) {
+        ShowCancelled(Owner());
+        m_status = ERROR_INSTALL_USEREXIT;
+        return false;
+    }
+    m_progress.SetActionText("");
+    m_progress.SetRange(0);
     return true;
 }
 
@@ -333,15 +381,16 @@ void SetupRun::ApplyPatch()
     std::string commandLine = BuildPatchCommandLine(m_properties, m_reinstall);
     if (m_properties.empty() && m_reinstall)
         DebugOut("[Info] Reinstalling the patched product: %s\n", commandLine.c_str());
+    if (!ShowInstalling())
+        return;
     UINT result;
     if (m_mode == SetupMode::Admin)
         result = m_msi.ApplyPatch(m_packagePath.c_str(), m_adminImage.c_str(), INSTALLTYPE_NETWORK_IMAGE,
                                   commandLine.c_str());
     else
         result = m_msi.ApplyPatch(m_packagePath.c_str(), nullptr, INSTALLTYPE_DEFAULT, commandLine.c_str());
-    if (result != 0)
-        ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
     DebugOut("[Info] MsiApplyPatch returned %d\n", static_cast<int>(result));
+    ReportEnd(result);
     m_status = result;
 }
 
@@ -367,11 +416,36 @@ void SetupRun::InstallPackage()
     parts.cpuFeatures = m_cpuFeatures;
     std::string commandLine = BuildPackageCommandLine(parts);
 
+    if (!ShowInstalling())
+        return;
     UINT result = m_msi.InstallProduct(m_packagePath.c_str(), commandLine.c_str());
+    DebugOut("[Info] MsiInstallProduct returned %d\n", static_cast<int>(result));
+    ReportEnd(result);
+    m_status = result;
+}
+
+// The engine's failure in words; in the windowed run also the end of an
+// install and a failure the engine ended with silently.
+void SetupRun::ReportEnd(UINT result)
+{
+    m_progress.Destroy();
     if (result != 0)
         ReportInstallResult(m_msi.Module(), Owner(), m_caption.c_str(), result);
-    DebugOut("[Info] MsiInstallProduct returned %d\n", static_cast<int>(result));
-    m_status = result;
+    if (!IsWindowed())
+        return;
+    if (result == 0 || result == ERROR_SUCCESS_REBOOT_REQUIRED) {
+        UINT text = result == 0 ? IDS_INSTALLED : IDS_INSTALLED_RESTART;
+        MessageBoxA(Owner(), FormatSetupString(text, m_productName.c_str()).c_str(), m_caption.c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (result == ERROR_SUCCESS_REBOOT_INITIATED || InstallResultText(m_msi.Module(), result).shown ||
+        m_engineUi->ToldError())
+        return;
+    if (result == ERROR_INSTALL_USEREXIT)
+        ShowCancelled(Owner());
+    else
+        ShowErrorWithNumber(Owner(), IDS_ENGINE_ERROR, static_cast<int>(result));
 }
 
 std::string SetupRun::ProductCodeOfPackage()

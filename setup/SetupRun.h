@@ -4,11 +4,13 @@
 
 #include "CommandLine.h"
 #include "CpuProbe.h"
+#include "EngineUi.h"
 #include "MsiEngine.h"
 #include "PackageFile.h"
 #include "SetupProgressUi.h"
 
 #include <windows.h>
+#include <memory>
 #include <string>
 
 class SetupRun
@@ -32,10 +34,15 @@ private:
     bool PreparePackage();
     bool PrepareLocalPackage();
     bool IsCarriedPackageWhole(const std::string& bytes);
+    PieceDone PieceDoneInProgress();
     bool LoadEngine();
     void ApplyPatch();
     void InstallPackage();
     bool AskReinstall();
+    bool ShowInstalling();
+    void ReportEnd(UINT result);
+    // Not quiet: the engine's full UI level, setup's windows throughout.
+    bool IsWindowed() const;
     std::string ProductCodeOfPackage();
 
     bool Fail(DWORD status)
@@ -76,4 +83,5 @@ private:
     HeldPackage m_carriedPackage;
     HeldPackage m_downloadedPackage;
     MsiEngine m_msi;
+    std::unique_ptr<EngineUi> m_engineUi;
 };

@@ -98,8 +98,8 @@ std::wstring Placeholders(const std::wstring& text)
 TEST(SetupMessages, EveryTextInEnglishGermanAndFrench)
 {
     std::vector<UINT> english = StringIds(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    std::vector<UINT> expected = {9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24, 25,
-                                  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41};
+    std::vector<UINT> expected = {9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27,
+                                  28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45};
     EXPECT_EQ(expected, english);
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)));
     EXPECT_EQ(expected, StringIds(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)));

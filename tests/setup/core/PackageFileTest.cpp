@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 std::string Folder(const std::string& path)
@@ -70,6 +72,46 @@ TEST(SetupPackageFile, CopyOfAnotherFile)
     EXPECT_EQ("downloaded", testsupport::ReadFileBytes(package.Path().c_str()));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND),
               package.CopyFrom(temp.Path().GetString(), "x.msi", (temp / "missing").GetString()));
+}
+
+// The files and folders in folder.
+int EntriesIn(const std::string& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        count += strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+TEST(SetupPackageFile, WrittenAndCheckedInPiecesThatCanStopIt)
+{
+    testsupport::TempFolder temp;
+    std::string bytes(5 * kPieceSize / 2, 'p');
+    bytes.back() = 'q';
+    HeldPackage whole;
+    int pieces = 0;
+    ASSERT_EQ(0u, whole.Write(temp.Path().GetString(), "p.msi", bytes, [&] { return ++pieces > 0; }));
+    EXPECT_EQ(6, pieces);  // three written, three checked
+    EXPECT_EQ(bytes, testsupport::ReadFileBytes(whole.Path().c_str()));
+
+    // Stopped in the write or in the check: nothing is left.
+    for (int stopAt : {1, 4}) {
+        HeldPackage stopped;
+        pieces = 0;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INSTALL_USEREXIT),
+                  stopped.Write(temp.Path().GetString(), "p.msi", bytes, [&] { return ++pieces < stopAt; }))
+            << stopAt;
+        EXPECT_EQ(stopAt, pieces);
+        EXPECT_EQ("", stopped.Path());
+    }
+    whole.Remove();
+    EXPECT_EQ(0, EntriesIn(temp.Path().GetString()));
 }
 
 TEST(SetupPackageFile, RefusedNamesAndPaths)

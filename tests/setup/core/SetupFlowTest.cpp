@@ -129,6 +129,7 @@ TEST_F(SetupFlow, InstallsTheCarriedPackageAndRemovesItsCopy)
     std::vector<std::string> before = SetupFolders();
     StartedProgram setup(MakeSetup(1), "");
     ASSERT_TRUE(setup.Started());
+    EXPECT_EQ("Setup has installed 'setup test'.", setuptest::AnswerMessageBox(kCaption, IDOK, 60000, setup.Id()).text);
     EXPECT_EQ(0u, setup.Wait());
     EXPECT_EQ(INSTALLSTATE_DEFAULT, MsiQueryProductStateA(kProductCode));
     EXPECT_EQ("1.0.0", InstalledVersion());
