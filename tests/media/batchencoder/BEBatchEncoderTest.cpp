@@ -272,13 +272,16 @@ TEST_F(BatchEncoderRun, CallsFromSeveralThreadsLeaveAConsistentState)
     std::atomic<int> changedDuringARun{0};
     std::atomic<int> stopFailures{0};
     // A change of the job list accepted while one run lasted from before the
-    // call to after it.
+    // call to after it. A run has ended once its state is "ended", also
+    // while its finished callback still runs.
+    const auto running = [&] { return encoder.GetState() == BE_STATE_RUNNING; };
     const auto change = [&](const std::function<HRESULT()>& call) {
         const int startedBefore = runs.started;
         const int finishedBefore = runs.finished;
+        const bool runningBefore = running();
         const HRESULT hr = call();
-        if (hr == S_OK && startedBefore > finishedBefore && runs.started == startedBefore &&
-            runs.finished == finishedBefore)
+        if (hr == S_OK && runningBefore && running() && startedBefore > finishedBefore &&
+            runs.started == startedBefore && runs.finished == finishedBefore)
             ++changedDuringARun;
     };
     // AddJob copies the job under the encoder's lock.
