@@ -31,7 +31,7 @@ BEGIN_MESSAGE_MAP(CDSGTaskProgressDlg, CKORTaskProgressDialogBase)
 END_MESSAGE_MAP()
 
 CDSGTaskProgressDlg::CDSGTaskProgressDlg(CWnd* pOwner)
-    : CKORTaskProgressDialogBase(kTemplate, pOwner, kCancelWaitMs), KOR::TaskManager(this, "CDSGTaskManager")
+    : CKORTaskProgressDialogBase(kTemplate, pOwner, kCancelWaitMs), CDSGTaskManager(this)
 {
 }
 

@@ -10,16 +10,16 @@
 
 #include "BEEncoderRecords.h"
 #include "DSGPowerOff.h"
+#include "DSGTaskManager.h"
 #include "DSGTaskProgressModel.h"
 #include "TaskProgressResource.h"
 
 #include <KORTaskProgressDialogBase.h>
-#include <KorTaskManager.h>
 
 #include <memory>
 #include <mutex>
 
-class CDSGTaskProgressDlg : public CKORTaskProgressDialogBase, public KOR::TaskManager
+class CDSGTaskProgressDlg : public CKORTaskProgressDialogBase, public CDSGTaskManager
 {
     DECLARE_DYNAMIC(CDSGTaskProgressDlg)
 public:
