@@ -245,7 +245,7 @@ HRESULT StationInfo::StartRecording(StationPage& page, LONG seconds)
         defaultName = AppName();
     hr = m_pDriver->SetDefFileName(defaultName);
     if (SUCCEEDED(hr))
-        hr = m_pDriver->StartRecording(0);
+        hr = m_pDriver->StartRecording(CDSLibHttpRadio2::kEveryTitle);
     if (FAILED(hr)) {
         // Nothing records: the flag must not say otherwise.
         m_bRecording = 0;
