@@ -6,26 +6,28 @@
 #include "BEMp4Writer.h"
 #include "BEWmfWriter.h"
 
+#include <BEContainerChoices.h>
+
 std::unique_ptr<CDSLibBEBaseWriter> BEPartsFactory::CreateWriter(long container, CDSLibGraph* graph)
 {
     switch (container) {
-    case 0:
+    case eCONTAINERFORMAT_AVI:
         return std::make_unique<CDSLibBEAviWriter>(graph);
-    case 4:
-    case 5:
-    case 7:
+    case eCONTAINERFORMAT_MP4:
+    case eCONTAINERFORMAT_3GPP:
+    case eCONTAINERFORMAT_PSP:
         return std::make_unique<CDSLibBEMp4Writer>(graph);
-    case 1:
-    case 8:
-    case 9:
+    case eCONTAINERFORMAT_WMV:
+    case eCONTAINERFORMAT_NINTENDO:
+    case eCONTAINERFORMAT_ASF:
         return std::make_unique<CDSLibBEWmfWriter>(graph);
-    case 10:
+    case eCONTAINERFORMAT_FLV:
         return std::make_unique<CDSLibBEFlvWriter>(graph);
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 104:
+    case eCONTAINERFORMAT_AUDIO_MP3:
+    case eCONTAINERFORMAT_AUDIO_MPA:
+    case eCONTAINERFORMAT_AUDIO_OGG:
+    case eCONTAINERFORMAT_AUDIO_WMA:
+    case eCONTAINERFORMAT_AUDIO_WAVE:
         return std::make_unique<CDSLibBEAudioWriter>(graph);
     default:
         return nullptr;
