@@ -79,20 +79,7 @@ TEST(MissingStreams, AProfileWithoutSoundWritesThePictureAlone)
     CDSLibBEJobEntry job;
     job.SetFileName(folder / "qcif.avi");
     job.SetFormatSettings(&qcif->m_CmFile);
-    CDSLibBEOneFileSource item;
-    item.sFileName = static_cast<LPCSTR>(clip);
-    CDSLibBESourceSegment segment;
-    segment.rtStart = 0;
-    segment.rtStop = static_cast<LONGLONG>(kSoundSeconds * 10000000.0);
-    item.AddSegment(segment);
-    job.AddSource(item);
-    auto* held = static_cast<CDSLibBECmFileFormatSettings*>(job.GetFormatSettings());
-    CDSLibBEDestStream video;
-    video.SetStreamSettings(&held->m_CmVideo);
-    job.AddVideoStream(video);
-    CDSLibBEDestStream audio;
-    audio.SetStreamSettings(&held->m_CmAudio);
-    job.AddAudioStream(audio);
+    AddSourceAndStreams(job, clip, kSoundSeconds, true, true);
 
     CDSLibBatchEncoder encoder;
     const RunResult result = RunJobs(encoder, {&job});

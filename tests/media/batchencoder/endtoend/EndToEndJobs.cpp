@@ -74,7 +74,12 @@ CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destinatio
         SetSampleRate(settings.m_CmAudio.GetItem(settings.m_CmAudio.GetChoice()), 44100);
     }
     job.SetFormatSettings(&settings);
+    AddSourceAndStreams(job, clip, seconds, choice.videoClass != nullptr, choice.audioClass != nullptr);
+    return job;
+}
 
+void AddSourceAndStreams(CDSLibBEJobEntry& job, LPCSTR clip, double seconds, bool video, bool audio)
+{
     CDSLibBEOneFileSource item;
     item.sFileName = clip;
     item.lTitle = 0;
@@ -86,17 +91,16 @@ CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destinatio
     }
     job.AddSource(item);
     auto* held = static_cast<CDSLibBECmFileFormatSettings*>(job.GetFormatSettings());
-    if (choice.videoClass) {
-        CDSLibBEDestStream video;
-        video.SetStreamSettings(&held->m_CmVideo);
-        job.AddVideoStream(video);
+    if (video) {
+        CDSLibBEDestStream stream;
+        stream.SetStreamSettings(&held->m_CmVideo);
+        job.AddVideoStream(stream);
     }
-    if (choice.audioClass) {
-        CDSLibBEDestStream audio;
-        audio.SetStreamSettings(&held->m_CmAudio);
-        job.AddAudioStream(audio);
+    if (audio) {
+        CDSLibBEDestStream stream;
+        stream.SetStreamSettings(&held->m_CmAudio);
+        job.AddAudioStream(stream);
     }
-    return job;
 }
 
 std::string RunResult::ErrorText() const

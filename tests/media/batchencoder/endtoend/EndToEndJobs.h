@@ -29,6 +29,9 @@ struct JobChoice
 // A job from the clip to the destination with those choices; its span is
 // the whole clip when seconds is positive, else unknown.
 CDSLibBEJobEntry MakeJob(const JobChoice& choice, LPCSTR clip, LPCSTR destination, double seconds);
+// The clip as the job's source (its first seconds when positive) and the
+// job's video and audio streams over its format settings' own.
+void AddSourceAndStreams(CDSLibBEJobEntry& job, LPCSTR clip, double seconds, bool video, bool audio);
 
 struct RunResult
 {
