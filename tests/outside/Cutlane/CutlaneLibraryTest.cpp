@@ -324,8 +324,7 @@ TEST_F(CutlaneLibrary, AnAudioCdIsACueSheetOverOneBinaryOfTheTracks)
     list.count = 3;
     uint32_t wavSize = 0;
     CString first = m_folder / "track1.wav";
-    ASSERT_EQ(EN_SUCCESS, Named<GetWavSizeFn>("Cutlane_GetWAVSize")(first, m_errorText, sizeof(m_errorText),
-                                                                    &m_systemError, &wavSize));
+    ASSERT_EQ(EN_SUCCESS, TrackSizeOf(first, wavSize));
     EXPECT_EQ(1u, m_systemError);
     EXPECT_EQ(testsupport::WaveDataSize(2, frames[1]), wavSize);
 

@@ -33,11 +33,6 @@ int RunFfmpeg(const std::string& arguments, std::string& output)
 
 class DecodedTracks : public LibraryFixture
 {
-protected:
-    int32_t SizeOf(const CString& path, uint32_t& size)
-    {
-        return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError, &size);
-    }
 };
 
 TEST_F(DecodedTracks, ATrackIsTheSoundOfAnyFileThePageOffers)
@@ -70,7 +65,7 @@ TEST_F(DecodedTracks, ATrackIsTheSoundOfAnyFileThePageOffers)
         ASSERT_GT(reference.size(), 44100u * kFrameBytes);
 
         uint32_t size = 0;
-        ASSERT_EQ(EN_SUCCESS, SizeOf(path, size)) << m_errorText;
+        ASSERT_EQ(EN_SUCCESS, TrackSizeOf(path, size)) << m_errorText;
         ASSERT_EQ(EN_SUCCESS, RecordAudioCd(path)) << m_errorText;
         const std::string bin = testsupport::ReadFileBytes(RecorderFolder(0) + "\\disc.bin");
         EXPECT_EQ((size + kSector - 1) / kSector * kSector, bin.size());
@@ -86,7 +81,7 @@ TEST_F(DecodedTracks, AFileWithoutSoundIsRefused)
     std::string output;
     ASSERT_EQ(0, RunFfmpeg(kPicture + " -c:v wmv2 " + testsupport::NativePathArgument(path), output)) << output;
     uint32_t size = 1;
-    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, SizeOf(path, size));
+    EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, TrackSizeOf(path, size));
     EXPECT_EQ(0u, size);
     EXPECT_EQ(EN_INVALID_INPUT_PARAMETER, RecordAudioCd(path));
     EXPECT_FALSE(testsupport::FileExistsAt(RecorderFolder(0) + "\\disc.bin"));

@@ -36,6 +36,12 @@ protected:
     // The file as the one track of an audio CD on a fresh blank CD-R in
     // recorder 0: the library's answer.
     int32_t RecordAudioCd(const CString& path);
+    // The library's size of the file as a CD audio track.
+    int32_t TrackSizeOf(const CString& path, uint32_t& size)
+    {
+        return Named<CutlaneLib::GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText),
+                                                                     &m_systemError, &size);
+    }
 
     struct Event
     {

@@ -51,11 +51,6 @@ std::string Wave(const Header& h, size_t held)
 
 class TrackSize : public LibraryFixture
 {
-protected:
-    int32_t SizeOf(const CString& path, uint32_t& size)
-    {
-        return Named<GetWavSizeFn>("Cutlane_GetWAVSize")(path, m_errorText, sizeof(m_errorText), &m_systemError, &size);
-    }
 };
 
 TEST_F(TrackSize, ATracksSizeIsTheSoundTheFileHoldsAndAFileThatCannotBeATrackIsRefused)
@@ -85,7 +80,7 @@ TEST_F(TrackSize, ATracksSizeIsTheSoundTheFileHoldsAndAFileThatCannotBeATrackIsR
         const CString path = m_folder / "track.wav";
         ASSERT_TRUE(testsupport::WriteFileBytes(path, Wave(c.header, c.held)));
         uint32_t size = 1;
-        EXPECT_EQ(c.en, SizeOf(path, size)) << m_errorText;
+        EXPECT_EQ(c.en, TrackSizeOf(path, size)) << m_errorText;
         EXPECT_NEAR(c.size, size, c.tolerance);
         EXPECT_EQ(c.en, RecordAudioCd(path)) << m_errorText;
         const CString bin = RecorderFolder(0) + "\\disc.bin";
@@ -112,7 +107,7 @@ TEST_F(TrackSize, CdAudioLongerThanACdCanAddressIsRefused)
     CloseHandle(file);
 
     uint32_t size = 1;
-    EXPECT_EQ(EN_FILE_TOO_BIG, SizeOf(path, size));
+    EXPECT_EQ(EN_FILE_TOO_BIG, TrackSizeOf(path, size));
     EXPECT_EQ(0u, size);
     EXPECT_STREQ("The sound is longer than a CD track can be", m_errorText);
     EXPECT_EQ(EN_FILE_TOO_BIG, RecordAudioCd(path));
