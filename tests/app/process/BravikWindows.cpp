@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -81,8 +82,8 @@ BOOL CALLBACK CountHeaders(HWND hWnd, LPARAM lParam)
 
 struct TopLevelSearch
 {
-    const std::string* caption;
     DWORD processId;
+    const std::function<bool(HWND)>* matches;
     HWND found;
 };
 
@@ -92,7 +93,7 @@ BOOL CALLBACK FindTopLevelProc(HWND hWnd, LPARAM lParam)
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
     if (!IsWindowVisible(hWnd) || (search->processId != 0 && processId != search->processId) ||
-        WindowText(hWnd) != *search->caption)
+        !(*search->matches)(hWnd))
         return TRUE;
     search->found = hWnd;
     return FALSE;
@@ -232,11 +233,30 @@ int CountPagesWithHeader(const std::string& header)
     return search.count;
 }
 
-HWND FindTopLevelWindow(const std::string& caption, DWORD processId)
+HWND FindShownTopLevel(DWORD processId, const std::function<bool(HWND)>& matches)
 {
-    TopLevelSearch search = {&caption, processId, nullptr};
+    TopLevelSearch search = {processId, &matches, nullptr};
     EnumWindows(FindTopLevelProc, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindTopLevelWindow(const std::string& caption, DWORD processId)
+{
+    return FindShownTopLevel(processId, [&](HWND hWnd) { return WindowText(hWnd) == caption; });
+}
+
+bool HasClass(HWND hWnd, const char* className)
+{
+    char name[64] = {};
+    GetClassNameA(hWnd, name, sizeof(name));
+    return _stricmp(name, className) == 0;
+}
+
+std::string DialogItemText(HWND hDialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(hDialog, id, text, sizeof(text));
+    return text;
 }
 
 HWND FindMessageBox()
@@ -248,9 +268,7 @@ HWND FindMessageBox()
 
 std::string MessageBoxText(HWND hBox)
 {
-    char text[1024] = {};
-    GetDlgItemTextA(hBox, kMessageBoxText, text, sizeof(text));
-    return text;
+    return DialogItemText(hBox, kMessageBoxText);
 }
 
 std::string AnswerMessageBoxWithFirstButton()

@@ -6,6 +6,7 @@
 
 #include <afxwin.h>
 
+#include <functional>
 #include <string>
 
 namespace processtests {
@@ -41,8 +42,14 @@ void CloseRunningInstance(ChildProcess& running);
 // get back to the pane, so this is the first step of a test.
 bool OpenTaskFromPane(const std::string& header);
 
+// The first visible top-level window of the process (of any, for 0) that matches.
+HWND FindShownTopLevel(DWORD processId, const std::function<bool(HWND)>& matches);
 // A visible top-level window of Bravik whose caption is the text.
 HWND FindTopLevelWindow(const std::string& caption, DWORD processId);
+// Whether the window's class is the name, compared without regard to case.
+bool HasClass(HWND hWnd, const char* className);
+// The text of a dialog's item.
+std::string DialogItemText(HWND hDialog, int id);
 // The program's message box: its text, and answering it with its first button.
 HWND FindMessageBox();
 std::string MessageBoxText(HWND hBox);

@@ -23,13 +23,6 @@ const int kBrowseButton = 28085;
 const int kStartButton = 1018;
 const char kFileDialogTitle[] = "Please select a file";
 
-std::string ItemText(HWND hDialog, int id)
-{
-    char text[MAX_PATH] = {};
-    GetDlgItemTextA(hDialog, id, text, sizeof(text));
-    return text;
-}
-
 TEST(CaptureProcess, StartAndStopRecordAnMp3OfTheTimeBetween)
 {
     ASSERT_EQ(nullptr, MainWindow()) << "another Bravik runs";
@@ -58,18 +51,18 @@ TEST(CaptureProcess, StartAndStopRecordAnMp3OfTheTimeBetween)
     TypeText(static_cast<LPCSTR>(output));
     PressKey(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hDialog); }, 10000));
-    EXPECT_EQ(std::string(output), ItemText(hPage, kOutputFile));
+    EXPECT_EQ(std::string(output), DialogItemText(hPage, kOutputFile));
 
     HWND hStart = GetDlgItem(hPage, kStartButton);
     ClickWindow(hStart);
-    ASSERT_TRUE(WaitUntil([&] { return ItemText(hPage, kStartButton) == "Stop"; }, 10000))
-        << ItemText(hPage, kStartButton);
+    ASSERT_TRUE(WaitUntil([&] { return DialogItemText(hPage, kStartButton) == "Stop"; }, 10000))
+        << DialogItemText(hPage, kStartButton);
     const DWORD started = GetTickCount();
     Sleep(4000);
     ClickWindow(hStart);
     const double recorded = (GetTickCount() - started) / 1000.0;
-    EXPECT_TRUE(WaitUntil([&] { return ItemText(hPage, kStartButton) == "Start"; }, 10000))
-        << ItemText(hPage, kStartButton);
+    EXPECT_TRUE(WaitUntil([&] { return DialogItemText(hPage, kStartButton) == "Start"; }, 10000))
+        << DialogItemText(hPage, kStartButton);
     CloseRunningInstance(bravik);
 
     const std::map<std::string, std::string> probe = testsupport::ProbeFile(output);

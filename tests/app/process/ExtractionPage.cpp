@@ -34,28 +34,6 @@ BOOL CALLBACK FindBrowseButtonProc(HWND hWnd, LPARAM lParam)
     return FALSE;
 }
 
-struct DialogSearch
-{
-    DWORD processId;
-    HWND main;
-    HWND found;
-};
-
-// A dialog of the process other than its main window.
-BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(lParam);
-    char className[64] = {};
-    GetClassNameA(hWnd, className, sizeof(className));
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hWnd, &processId);
-    if (hWnd == search->main || processId != search->processId || !IsWindowVisible(hWnd) ||
-        strcmp(className, "#32770") != 0)
-        return TRUE;
-    search->found = hWnd;
-    return FALSE;
-}
-
 bool IsRightOf(HWND hWnd, HWND hOther)
 {
     RECT rect = {};
@@ -84,12 +62,13 @@ bool SettlesRightOf(HWND hWnd, HWND hOther)
         30000);
 }
 
+// A dialog of the page's process other than its main window.
 HWND DialogOf(HWND hPage)
 {
-    DialogSearch search = {0, MainWindow(), nullptr};
-    GetWindowThreadProcessId(hPage, &search.processId);
-    EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hPage, &processId);
+    const HWND hMain = MainWindow();
+    return FindShownTopLevel(processId, [&](HWND hWnd) { return hWnd != hMain && HasClass(hWnd, "#32770"); });
 }
 
 // The grid's rows are as high as its font's characters and four pixels.

@@ -1,5 +1,6 @@
 #include "ToolbarTips.h"
 
+#include "BravikWindows.h"
 #include "ChildProcess.h"
 #include "RemoteBlock.h"
 #include "UserInput.h"
@@ -12,38 +13,19 @@ namespace processtests {
 
 namespace {
 
-struct TipSearch
-{
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindShownTipProc(HWND hWnd, LPARAM lParam)
-{
-    auto* search = reinterpret_cast<TipSearch*>(lParam);
-    char name[64] = {};
-    GetClassNameA(hWnd, name, sizeof(name));
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hWnd, &processId);
-    if (processId != search->processId || _stricmp(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(hWnd))
-        return TRUE;
-    search->found = hWnd;
-    return FALSE;
-}
-
 // The toolbar's tool whose tip shows now: its rectangle on the screen and the tip's text.
 bool ShownTool(HWND hToolbar, RECT* pRect, std::string* pText)
 {
-    TipSearch search = {0, nullptr};
-    GetWindowThreadProcessId(hToolbar, &search.processId);
-    EnumWindows(FindShownTipProc, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr)
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hToolbar, &processId);
+    const HWND hTip = FindShownTopLevel(processId, [](HWND hWnd) { return HasClass(hWnd, TOOLTIPS_CLASSA); });
+    if (hTip == nullptr)
         return false;
-    RemoteBlock block(search.found, sizeof(TOOLINFOA));
+    RemoteBlock block(hTip, sizeof(TOOLINFOA));
     TOOLINFOA tool = {};
     tool.cbSize = sizeof(tool);
     if (!block.Valid() || !block.Write(0, &tool, sizeof(tool)) ||
-        !SendMessageA(search.found, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(block.At(0))) ||
+        !SendMessageA(hTip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(block.At(0))) ||
         !block.Read(0, &tool, sizeof(tool)) || tool.hwnd != hToolbar)
         return false;
     *pRect = tool.rect;
@@ -52,7 +34,7 @@ bool ShownTool(HWND hToolbar, RECT* pRect, std::string* pText)
     // GetWindowText of another process's window reads only the caption.
     char text[256] = {};
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(search.found, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+    SendMessageTimeoutA(hTip, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
                         &copied);
     *pText = text;
     return true;
