@@ -1,5 +1,5 @@
 // The main of every test program: no error boxes, a note of the test that
-// runs on for long, then GoogleTest, and an end that waits for no thread.
+// runs on for long, then GoogleTest.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -77,12 +77,5 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new LongTestReporter);
-    const int result = RUN_ALL_TESTS();
-    // A thread that a test left behind can hold a lock that the orderly exit
-    // of the process waits for under Wine: with the results written, the
-    // process ends at once.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
-    return result;
+    return RUN_ALL_TESTS();
 }
