@@ -64,9 +64,9 @@ TEST_F(RadioPageEventsTest, ADisconnectReconnectsOnlyWithinTheBudget)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.play << c.record << c.budget);
         StationInfo& station = QuietStation(0, c.play, c.record);
-        station.m_nReconnectBudget = c.budget;
+        station.RefillReconnects(c.budget);
         SendEvent(station, RADIO_EVENT_CONNECTED);
-        station.m_nReconnectBudget = c.budget;
+        station.RefillReconnects(c.budget);
         EXPECT_TRUE(station.IsConnected());
         PostEvent(station, RADIO_EVENT_DISCONNECTED);
         MSG message;
@@ -79,7 +79,7 @@ TEST_F(RadioPageEventsTest, ADisconnectReconnectsOnlyWithinTheBudget)
             posted.push_back(queued.first);
         }
         EXPECT_EQ(c.reconnects, posted);
-        EXPECT_EQ(c.budgetAfter, station.m_nReconnectBudget);
+        EXPECT_EQ(c.budgetAfter, station.ReconnectsLeft());
         EXPECT_FALSE(station.IsConnected());
         EXPECT_EQ(LoadModuleString(IDS_RADIO_DISCONNECTED), station.GetStatusText());
         page->CleanupStationMessages(&station);
@@ -95,7 +95,7 @@ TEST_F(RadioPageEventsTest, AStopWithoutBudgetDestroysTheStation)
 {
     StationInfo& station = QuietStation(0, true, false);
     StationEntry& entry = station.GetEntry();
-    station.m_nReconnectBudget = 0;
+    station.RefillReconnects(0);
     SendEvent(station, RADIO_EVENT_DISCONNECTED);
     EXPECT_TRUE(QueuedRadioMessages().empty());
     SendEvent(station, RADIO_EVENT_STOPPED);
@@ -106,9 +106,9 @@ TEST_F(RadioPageEventsTest, AStopWithoutBudgetDestroysTheStation)
 TEST_F(RadioPageEventsTest, ARefusalWithoutBudgetLeavesTheStationNotAvailable)
 {
     StationInfo& station = QuietStation(0, true, false);
-    station.m_nReconnectBudget = 0;
+    station.RefillReconnects(0);
     SendEvent(station, RADIO_ERROR_STATION_NOT_AVAILABLE);
-    EXPECT_EQ(-1, station.m_nReconnectBudget);
+    EXPECT_EQ(0, station.ReconnectsLeft());
     CString info;
     page->m_InfoLabel.GetWindowText(info);
     EXPECT_EQ(LoadModuleString(IDS_RADIO_NOT_AVAILABLE), info);
@@ -188,7 +188,7 @@ TEST_F(RadioPageEventsTest, CleaningUpReachesAStationsMessagesBehindManyOthers)
 TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverItsOldDriverQueued)
 {
     StationInfo& station = QuietStation(0, true, true);
-    station.m_nReconnectBudget = 3;
+    station.RefillReconnects(3);
     // The dropped driver's own stop events wait behind its disconnect.
     for (DWORD code : {RADIO_EVENT_DISCONNECTED, RADIO_EVENT_RECORDING_STOPPED, RADIO_EVENT_STOPPED})
         PostEvent(station, code);
@@ -201,7 +201,7 @@ TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverI
     EXPECT_TRUE(station.IsPlaying());
     EXPECT_TRUE(station.IsRecording());
     EXPECT_EQ(std::vector<StationInfo*>{&station}, page->m_RecordingList);
-    EXPECT_EQ(2, station.m_nReconnectBudget);
+    EXPECT_EQ(2, station.ReconnectsLeft());
     station.StopRecording();
 }
 
@@ -210,11 +210,11 @@ TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
     page->m_nReconnectDelayMs = 200;
     StationInfo& station = QuietStation(0, true, false);
     StationEntry& entry = station.GetEntry();
-    station.m_nReconnectBudget = 1;
+    station.RefillReconnects(1);
     SendEvent(station, RADIO_EVENT_DISCONNECTED);
     // The handler returned before the reconnect: it waits on a timer.
     EXPECT_EQ(nullptr, station.GetDriver());
-    station.m_nReconnectBudget = 0;
+    station.RefillReconnects(0);
     SendEvent(station, RADIO_EVENT_STOPPED);
     ASSERT_EQ(nullptr, entry.GetInfo());
     Sleep(400);
@@ -227,7 +227,7 @@ TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
 TEST_F(RadioPageEventsTest, ARecordingThatDroppedConnectsAgainWithoutPlaying)
 {
     StationInfo& station = QuietStation(0, false, true);
-    station.m_nReconnectBudget = 2;
+    station.RefillReconnects(2);
     SendEvent(station, RADIO_EVENT_DISCONNECTED);
     EXPECT_EQ(nullptr, station.GetDriver());
     ASSERT_TRUE(PumpUntil([&] { return station.GetDriver() != nullptr; }));
