@@ -1,6 +1,7 @@
-// The radio page's handling of stream events, reconnects, the bandwidth
-// account and the schedule: events are posted to a real page window as the
-// station's callback posts them.
+// The radio page's wiring of stream events (their rules are the radio event
+// model's, tested apart), reconnects, the bandwidth account and the
+// schedule: events are posted to a real page window as the station's
+// callback posts them.
 #include "RadioPageFixture.h"
 
 #include <RadioBandwidth.h>
@@ -44,77 +45,6 @@ protected:
         page->m_nReconnectDelayMs = 10;
     }
 };
-
-TEST_F(RadioPageEventsTest, ADisconnectReconnectsOnlyWithinTheBudget)
-{
-    struct Case
-    {
-        bool play;
-        bool record;
-        LONG budget;
-        std::vector<UINT> reconnects;
-        LONG budgetAfter;
-    };
-    const Case cases[] = {
-        {true, false, 0, {}, 0},
-        {true, false, 2, {WM_RADIO_RECONNECT_PLAYING}, 1},
-        {false, true, 1, {WM_RADIO_RECONNECT_RECORDING}, 0},
-        {true, true, 3, {WM_RADIO_RECONNECT_PLAYING, WM_RADIO_RECONNECT_RECORDING}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.play << c.record << c.budget);
-        StationInfo& station = QuietStation(0, c.play, c.record);
-        station.RefillReconnects(c.budget);
-        SendEvent(station, RADIO_EVENT_CONNECTED);
-        station.RefillReconnects(c.budget);
-        EXPECT_TRUE(station.IsConnected());
-        PostEvent(station, RADIO_EVENT_DISCONNECTED);
-        MSG message;
-        ASSERT_TRUE(
-            PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_GRABBER_EVENT, WM_RADIO_GRABBER_EVENT, PM_REMOVE));
-        page->SendMessage(message.message, message.wParam, message.lParam);
-        std::vector<UINT> posted;
-        for (const auto& queued : QueuedRadioMessages()) {
-            EXPECT_EQ(reinterpret_cast<LPARAM>(&station), queued.second);
-            posted.push_back(queued.first);
-        }
-        EXPECT_EQ(c.reconnects, posted);
-        EXPECT_EQ(c.budgetAfter, station.ReconnectsLeft());
-        EXPECT_FALSE(station.IsConnected());
-        EXPECT_EQ(LoadModuleString(IDS_RADIO_DISCONNECTED), station.GetStatusText());
-        page->CleanupStationMessages(&station);
-        station.StopRecording();
-        station.StopPlaying();
-        station.GetEntry().DestroyInfo();
-        page->m_RecordingList.clear();
-        page->SetPlayingStation(nullptr);
-    }
-}
-
-TEST_F(RadioPageEventsTest, AStopWithoutBudgetDestroysTheStation)
-{
-    StationInfo& station = QuietStation(0, true, false);
-    StationEntry& entry = station.GetEntry();
-    station.RefillReconnects(0);
-    SendEvent(station, RADIO_EVENT_DISCONNECTED);
-    EXPECT_TRUE(QueuedRadioMessages().empty());
-    SendEvent(station, RADIO_EVENT_STOPPED);
-    EXPECT_EQ(nullptr, entry.GetInfo());
-    EXPECT_EQ(nullptr, page->GetPlayingStation());
-}
-
-TEST_F(RadioPageEventsTest, ARefusalWithoutBudgetLeavesTheStationNotAvailable)
-{
-    StationInfo& station = QuietStation(0, true, false);
-    station.RefillReconnects(0);
-    SendEvent(station, RADIO_ERROR_STATION_NOT_AVAILABLE);
-    EXPECT_EQ(0, station.ReconnectsLeft());
-    CString info;
-    page->m_InfoLabel.GetWindowText(info);
-    EXPECT_EQ(LoadModuleString(IDS_RADIO_NOT_AVAILABLE), info);
-    EXPECT_TRUE(QueuedRadioMessages().empty());
-    EXPECT_EQ(nullptr, station.GetDriver());
-}
 
 TEST_F(RadioPageEventsTest, EveryWayAStationStopsGivesItsBandwidthBack)
 {
