@@ -36,8 +36,15 @@ void CIRadioForm::OnHttpRadioEvent(const ContentInfo& record, StationInfo* stati
 {
     KorTrace(kRadioTrace, " CallbackCode = '%d', StationInfo = '%p', ContentInfo = '%p'\n",
              static_cast<int>(record.CallbackCode) - 1224, station, &record);
-    if (station)
-        ApplyEventOutcome(DecideRadioEvent(record, StateOf(record, *station)), record, *station);
+    if (!station)
+        return;
+    if (record.CallbackCode == RADIO_EVENT_META_INFO)
+        KorTrace(kRadioTrace, " MetaInfo from '%s' : '%s'\n", (LPCSTR)station->GetUrl(), (LPCSTR)record.GetMetaText());
+    else if (record.CallbackCode == RADIO_ERROR_SERVER_FULL && m_bScan)
+        KorTrace(kRadioTrace, ";%s; WM_DSLIB_ERROR_ICY_HEADER_SERVER_FULL\n", (LPCSTR)station->GetUrl());
+    if (IsRadioErrorCode(record.CallbackCode))
+        KorTrace(kRadioTrace, " StationInfo = '%p'; Runnng Station = '%p'\n", station, GetPlayingStation());
+    ApplyEventOutcome(DecideRadioEvent(record, StateOf(record, *station)), record, *station);
 }
 
 bool CIRadioForm::IsCurrentTitleKnown() const
