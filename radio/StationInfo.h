@@ -91,11 +91,15 @@ public:
     // address copies and where titles start (splitting stays as created).
     void TakeEditedValues(LPCSTR title, LPCSTR url, LONG offset, LONG overlap);
     // The page's connection state: set by the connect event, cleared by
-    // disconnects; the reconnect budget is reloaded on every connect.
+    // disconnects; the reconnects are refilled on every connect.
     bool IsConnected() const { return m_bConnected; }
     void SetConnected(bool connected);
     CTime GetConnectTime() const { return m_connectTime; }
-    LONG m_nReconnectBudget = 0;
+    // How often a dropped station connects again before it gives up.
+    void RefillReconnects(LONG count) { m_nReconnectsLeft = count > 0 ? count : 0; }
+    LONG ReconnectsLeft() const { return m_nReconnectsLeft; }
+    // Takes one reconnect; false when none is left.
+    bool TakeReconnect();
     // Brings a recording that lost its driver back: a new driver records
     // every title again. S_FALSE when the station does not record.
     HRESULT ResumeRecording(StationPage& page);
@@ -133,5 +137,6 @@ private:
     CString m_strSaveFolder;
     StationPage* m_pPage = nullptr;
     bool m_bConnected = false;
+    LONG m_nReconnectsLeft = 0;
     CTime m_connectTime;
 };

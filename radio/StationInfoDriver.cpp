@@ -314,6 +314,14 @@ void StationInfo::SetConnected(bool connected)
         m_connectTime = CTime::GetCurrentTime();
 }
 
+bool StationInfo::TakeReconnect()
+{
+    if (m_nReconnectsLeft < 1)
+        return false;
+    --m_nReconnectsLeft;
+    return true;
+}
+
 HRESULT StationInfo::ResumeRecording(StationPage& page)
 {
     CAutoLock lock(m_lock);

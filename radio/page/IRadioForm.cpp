@@ -331,6 +331,12 @@ void CIRadioForm::ShowStationNotAvailable()
 
 void CIRadioForm::SetRecordingState(BOOL on)
 {
+    ShowTitleRecording(on != FALSE);
+    SetHostRadioState(on ? RADIO_RECORDING : RADIO_PLAYING);
+}
+
+void CIRadioForm::ShowTitleRecording(bool on)
+{
     // The blinking skin must not be replaced by the set-up's own later.
     CompleteDeferredSetUp();
     m_bTitleRecording = on ? 1 : 0;
@@ -341,10 +347,14 @@ void CIRadioForm::SetRecordingState(BOOL on)
     m_RecordTitleButton.SetToolTipText(on ? IDS_RADIO_STOP_RECORDING : IDS_RADIO_RECORD_TITLE);
     if (on)
         m_RecordTitleButton.EnableWindow(TRUE);
-    if (IRadioPageHost* host = RadioGetPageHost()) {
-        host->SetTrayRecordingIcon(on != FALSE);
-        host->SetRadioState(on ? RADIO_RECORDING : RADIO_PLAYING);
-    }
+    if (IRadioPageHost* host = RadioGetPageHost())
+        host->SetTrayRecordingIcon(on);
+}
+
+void CIRadioForm::SetHostRadioState(RadioState state)
+{
+    if (IRadioPageHost* host = RadioGetPageHost())
+        host->SetRadioState(state);
 }
 
 void CIRadioForm::OnPlay()

@@ -4,10 +4,11 @@
 // its stream events to this window. One page per process.
 //
 // The page's work is split over files by subject: IRadioForm.cpp (set-up,
-// commands, keys), IRadioFormPlay.cpp (playing, recording, timers, stream
-// events), IRadioFormFavorites.cpp (favourites), IRadioFormFilter.cpp (the
-// title filter dialog), IRadioFormOnline.cpp (add station, playlist update,
-// online search, online check).
+// commands, keys), IRadioFormPlay.cpp (playing, recording, timers,
+// reconnects), IRadioFormEvents.cpp (stream events: the page applies what
+// RadioEventModel decides), IRadioFormFavorites.cpp (favourites),
+// IRadioFormFilter.cpp (the title filter dialog), IRadioFormOnline.cpp (add
+// station, playlist update, online search, online check).
 #pragma once
 
 #include "ScheduleData.h"
@@ -17,6 +18,7 @@
 #include <KOREditFileOrFolder.h>
 #include <KORLabel.h>
 #include <KORSkinButton.h>
+#include <RadioEventModel.h>
 #include <RadioSettings.h>
 #include <StationPage.h>
 #include <TitleFilter.h>
@@ -142,6 +144,7 @@ protected:
     afx_msg LRESULT OnGrabberEvent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReconnectPlaying(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReconnectRecording(WPARAM wParam, LPARAM lParam);
+    // IRadioFormEvents.cpp.
     void OnHttpRadioEvent(const ContentInfo& record, StationInfo* station);
 
     // Favourites (IRadioFormFavorites.cpp).
@@ -243,33 +246,20 @@ private:
     void SetTitleRecordingAvailable(bool available);
     // The main window's question before it closes; empty asks nothing.
     void SetQuitQuestion(bool recording);
+    // The host's radio state, set from here only.
+    void SetHostRadioState(RadioState state);
+    // The title recording button's blinking and the tray's recording icon.
+    void ShowTitleRecording(bool on);
+    // What the page knows of the station for the event's rules.
+    RadioStationState StateOf(const ContentInfo& record, StationInfo& station);
+    // Does what follows the event, in the outcome's order.
+    void ApplyEventOutcome(const RadioEventOutcome& outcome, const ContentInfo& record, StationInfo& station);
+    // The connect record's state, name and details into the station and its entry.
+    void TakeConnect(const ContentInfo& record, StationInfo& station);
     // The stream details of a connect or meta event into the station and its entry.
     void TakeStreamDetails(const ContentInfo& record, StationInfo& station);
-    // The event's handling by code; false when the common tail is skipped.
-    bool HandleStreamEvent(const ContentInfo& record, StationInfo& station);
-    // The stream events, one handler each.
-    void OnMetaInfo(const ContentInfo& record, StationInfo& station);
-    void OnStationConnected(const ContentInfo& record, StationInfo& station);
-    void OnStationDisconnected(StationInfo& station);
-    void OnTitleChanged(const ContentInfo& record, StationInfo& station);
-    void OnStoringFile(const ContentInfo& record, StationInfo& station);
-    void OnRecordingStopped(const ContentInfo& record, StationInfo& station);
-    // A title stored or skipped.
-    void OnTitleStored(const ContentInfo& record, StationInfo& station);
-    void OnStreamValues(const ContentInfo& record);
-    void OnConnectionBroken(StationInfo& station);
-    // The stream's error of a dropped connection.
-    void OnStreamDropped(StationInfo& station);
-    void OnStationNotAvailable(StationInfo& station);
-    void OnServerFull(StationInfo& station);
-    void OnStreamCorrupt(StationInfo& station);
     // The current title is one the stream named.
     bool IsCurrentTitleKnown() const;
-    // Title recording is offered while the station plays a known title and
-    // does not record; true when offered.
-    bool OfferTitleRecording(StationInfo& station);
-    // Code 1230: the station's stream ended.
-    void OnStationStopped(StationInfo& station);
     void DestroyStation(StationInfo* station);
     // The history's entry step places from the playing station's, or null.
     StationEntry* HistoryNeighbour(int step);

@@ -284,3 +284,27 @@ TEST_F(StationInfoTest, TheTwoStreamServersGetTheirStationsWithoutTheMp3Ending)
         station.ReleaseDriver();
     }
 }
+
+TEST_F(StationInfoTest, AStationTakesOnlyTheReconnectsItWasGiven)
+{
+    const struct
+    {
+        LONG given;
+        std::vector<bool> takes;
+    } cases[] = {
+        {0, {false, false, false}},
+        {1, {true, false, false}},
+        {2, {true, true, false, false}},
+        {-1, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        StationInfo& station = MakeStation("Radio");
+        station.RefillReconnects(c.given);
+        std::vector<bool> takes;
+        for (size_t i = 0; i < c.takes.size(); ++i)
+            takes.push_back(station.TakeReconnect());
+        EXPECT_EQ(c.takes, takes);
+        EXPECT_EQ(0, station.ReconnectsLeft());
+    }
+}

@@ -1,6 +1,7 @@
-// The radio page's handling of stream events, reconnects, the bandwidth
-// account and the schedule: events are posted to a real page window as the
-// station's callback posts them.
+// The radio page's wiring of stream events (their rules are the radio event
+// model's, tested apart), reconnects, the bandwidth account and the
+// schedule: events are posted to a real page window as the station's
+// callback posts them.
 #include "RadioPageFixture.h"
 
 #include <RadioBandwidth.h>
@@ -44,77 +45,6 @@ protected:
         page->m_nReconnectDelayMs = 10;
     }
 };
-
-TEST_F(RadioPageEventsTest, ADisconnectReconnectsOnlyWithinTheBudget)
-{
-    struct Case
-    {
-        bool play;
-        bool record;
-        LONG budget;
-        std::vector<UINT> reconnects;
-        LONG budgetAfter;
-    };
-    const Case cases[] = {
-        {true, false, 0, {}, 0},
-        {true, false, 2, {WM_RADIO_RECONNECT_PLAYING}, 1},
-        {false, true, 1, {WM_RADIO_RECONNECT_RECORDING}, 0},
-        {true, true, 3, {WM_RADIO_RECONNECT_PLAYING, WM_RADIO_RECONNECT_RECORDING}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.play << c.record << c.budget);
-        StationInfo& station = QuietStation(0, c.play, c.record);
-        station.m_nReconnectBudget = c.budget;
-        SendEvent(station, RADIO_EVENT_CONNECTED);
-        station.m_nReconnectBudget = c.budget;
-        EXPECT_TRUE(station.IsConnected());
-        PostEvent(station, RADIO_EVENT_DISCONNECTED);
-        MSG message;
-        ASSERT_TRUE(
-            PeekMessageA(&message, page->GetSafeHwnd(), WM_RADIO_GRABBER_EVENT, WM_RADIO_GRABBER_EVENT, PM_REMOVE));
-        page->SendMessage(message.message, message.wParam, message.lParam);
-        std::vector<UINT> posted;
-        for (const auto& queued : QueuedRadioMessages()) {
-            EXPECT_EQ(reinterpret_cast<LPARAM>(&station), queued.second);
-            posted.push_back(queued.first);
-        }
-        EXPECT_EQ(c.reconnects, posted);
-        EXPECT_EQ(c.budgetAfter, station.m_nReconnectBudget);
-        EXPECT_FALSE(station.IsConnected());
-        EXPECT_EQ(LoadModuleString(IDS_RADIO_DISCONNECTED), station.GetStatusText());
-        page->CleanupStationMessages(&station);
-        station.StopRecording();
-        station.StopPlaying();
-        station.GetEntry().DestroyInfo();
-        page->m_RecordingList.clear();
-        page->SetPlayingStation(nullptr);
-    }
-}
-
-TEST_F(RadioPageEventsTest, AStopWithoutBudgetDestroysTheStation)
-{
-    StationInfo& station = QuietStation(0, true, false);
-    StationEntry& entry = station.GetEntry();
-    station.m_nReconnectBudget = 0;
-    SendEvent(station, RADIO_EVENT_DISCONNECTED);
-    EXPECT_TRUE(QueuedRadioMessages().empty());
-    SendEvent(station, RADIO_EVENT_STOPPED);
-    EXPECT_EQ(nullptr, entry.GetInfo());
-    EXPECT_EQ(nullptr, page->GetPlayingStation());
-}
-
-TEST_F(RadioPageEventsTest, ARefusalWithoutBudgetLeavesTheStationNotAvailable)
-{
-    StationInfo& station = QuietStation(0, true, false);
-    station.m_nReconnectBudget = 0;
-    SendEvent(station, RADIO_ERROR_STATION_NOT_AVAILABLE);
-    EXPECT_EQ(-1, station.m_nReconnectBudget);
-    CString info;
-    page->m_InfoLabel.GetWindowText(info);
-    EXPECT_EQ(LoadModuleString(IDS_RADIO_NOT_AVAILABLE), info);
-    EXPECT_TRUE(QueuedRadioMessages().empty());
-    EXPECT_EQ(nullptr, station.GetDriver());
-}
 
 TEST_F(RadioPageEventsTest, EveryWayAStationStopsGivesItsBandwidthBack)
 {
@@ -188,7 +118,7 @@ TEST_F(RadioPageEventsTest, CleaningUpReachesAStationsMessagesBehindManyOthers)
 TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverItsOldDriverQueued)
 {
     StationInfo& station = QuietStation(0, true, true);
-    station.m_nReconnectBudget = 3;
+    station.RefillReconnects(3);
     // The dropped driver's own stop events wait behind its disconnect.
     for (DWORD code : {RADIO_EVENT_DISCONNECTED, RADIO_EVENT_RECORDING_STOPPED, RADIO_EVENT_STOPPED})
         PostEvent(station, code);
@@ -201,7 +131,7 @@ TEST_F(RadioPageEventsTest, ADroppedStationComesBackPlayingAndRecordingWhateverI
     EXPECT_TRUE(station.IsPlaying());
     EXPECT_TRUE(station.IsRecording());
     EXPECT_EQ(std::vector<StationInfo*>{&station}, page->m_RecordingList);
-    EXPECT_EQ(2, station.m_nReconnectBudget);
+    EXPECT_EQ(2, station.ReconnectsLeft());
     station.StopRecording();
 }
 
@@ -210,11 +140,11 @@ TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
     page->m_nReconnectDelayMs = 200;
     StationInfo& station = QuietStation(0, true, false);
     StationEntry& entry = station.GetEntry();
-    station.m_nReconnectBudget = 1;
+    station.RefillReconnects(1);
     SendEvent(station, RADIO_EVENT_DISCONNECTED);
     // The handler returned before the reconnect: it waits on a timer.
     EXPECT_EQ(nullptr, station.GetDriver());
-    station.m_nReconnectBudget = 0;
+    station.RefillReconnects(0);
     SendEvent(station, RADIO_EVENT_STOPPED);
     ASSERT_EQ(nullptr, entry.GetInfo());
     Sleep(400);
@@ -227,7 +157,7 @@ TEST_F(RadioPageEventsTest, AReconnectWaitsOnATimerThatADestroyedStationCancels)
 TEST_F(RadioPageEventsTest, ARecordingThatDroppedConnectsAgainWithoutPlaying)
 {
     StationInfo& station = QuietStation(0, false, true);
-    station.m_nReconnectBudget = 2;
+    station.RefillReconnects(2);
     SendEvent(station, RADIO_EVENT_DISCONNECTED);
     EXPECT_EQ(nullptr, station.GetDriver());
     ASSERT_TRUE(PumpUntil([&] { return station.GetDriver() != nullptr; }));
