@@ -5,6 +5,7 @@
 #include "BECmVideoCodecSettings.h"
 #include "BECmVideoSettings.h"
 #include "BEQvm2OptionBlock.h"
+#include "DSLibEnumerate.h"
 #include "DSLibGraph.h"
 #include "DSLibGraphHelpers.h"
 #include "DSLibStreamInfo.h"
@@ -31,6 +32,21 @@ std::string TempFolder()
     char folder[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathA(MAX_PATH + 1, folder);
     return length == 0 || length > MAX_PATH ? std::string() : std::string(folder, length);
+}
+
+// The source's YV12 pictures in the kind of format block of the type it
+// prefers, when it offers them: the encoders take them without converting.
+bool PlanarTypeOf(IPin* source, const AM_MEDIA_TYPE* preferred, CMediaType& planar)
+{
+    if (!preferred || preferred->majortype != MEDIATYPE_Video)
+        return false;
+    bool found = false;
+    DSLibForEachMediaType(source, [&](const AM_MEDIA_TYPE& offered) {
+        found = offered.subtype == MEDIASUBTYPE_YV12 && offered.formattype == preferred->formattype &&
+                SUCCEEDED(planar.Set(offered));
+        return found;
+    });
+    return found;
 }
 
 }  // namespace
@@ -150,7 +166,10 @@ HRESULT CDSLibBEBaseVideoStream::ConnectInput(IPin* source, const AM_MEDIA_TYPE*
         type = nullptr;
     }
     IGraphBuilder* graph = m_graph->GraphBuilder();
-    hr = type ? graph->ConnectDirect(source, input.Get(), type) : E_FAIL;
+    CMediaType planar;
+    hr = PlanarTypeOf(source, type, planar) ? graph->ConnectDirect(source, input.Get(), &planar) : E_FAIL;
+    if (FAILED(hr))
+        hr = type ? graph->ConnectDirect(source, input.Get(), type) : E_FAIL;
     if (FAILED(hr))
         hr = graph->Connect(source, input.Get());
     ComPtr<IPin> peer;

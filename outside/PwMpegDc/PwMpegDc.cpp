@@ -32,7 +32,7 @@ AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
     return AV_CODEC_ID_NONE;
 }
 
-const FfmpegVideoDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", &CodecOf};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_PwMpegVideoDecoder, L"Pellworth MPEG Video Decoder", &CodecOf, true};
 
 // Decodes the sub-pictures it receives into the track; a flush, a stop or
 // the end of the connection forgets them.

@@ -20,7 +20,7 @@ AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
     return AV_CODEC_ID_NONE;
 }
 
-const FfmpegVideoDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", &CodecOf};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_H263FlvDecoder, L"H263/FLV Decoder", &CodecOf, false};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
     return AV_CODEC_ID_NONE;
 }
 
-const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", &CodecOf};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2H264Decoder, L"H264 Decoder", &CodecOf, false};
 
 }  // namespace
 

@@ -45,19 +45,25 @@ HRESULT CFfmpegVideoDecoder::CheckInputType(const AM_MEDIA_TYPE& type)
 HRESULT CFfmpegVideoDecoder::GetOutputType(const AM_MEDIA_TYPE& input, int position, CMediaType& output)
 {
     const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
-    // YUY2 pairs pixels: an odd width has RGB32 only.
+    // YUY2 pairs pixels: an odd width has RGB32 only; YV12 also pairs rows.
     const bool yuy2 = picture.width % 2 == 0;
-    const int subtypes = yuy2 ? 2 : 1;
+    const bool yv12 = yuy2 && picture.height % 2 == 0 && !m_kind.packedOnly;
+    const int packedTypes = yuy2 ? 2 : 1;
     // Pictures whose pixels are not square come first with their aspect ratio.
     const bool anamorphic = picture.aspectX > 0 && picture.aspectY > 0 &&
                             static_cast<LONGLONG>(picture.aspectX) * picture.height !=
                                 static_cast<LONGLONG>(picture.aspectY) * picture.width;
-    const int aspectTypes = anamorphic ? subtypes : 0;
-    if (position < 0 || position >= aspectTypes + subtypes)
+    const int variants = anamorphic ? 2 : 1;
+    // YV12 comes after every packed type: a renderer is offered the packed ones first.
+    const int planarStart = variants * packedTypes;
+    if (position < 0 || position >= planarStart + (yv12 ? variants : 0))
         return VFW_S_NO_MORE_ITEMS;
-    const bool withAspect = position < aspectTypes;
-    const int index = withAspect ? position : position - aspectTypes;
-    const GUID& subtype = yuy2 && index == 0 ? MEDIASUBTYPE_YUY2 : MEDIASUBTYPE_RGB32;
+    const bool planar = position >= planarStart;
+    const int variant = planar ? position - planarStart : position / packedTypes;
+    const bool withAspect = anamorphic && variant == 0;
+    const GUID& subtype = planar                                ? MEDIASUBTYPE_YV12
+                          : yuy2 && position % packedTypes == 0 ? MEDIASUBTYPE_YUY2
+                                                                : MEDIASUBTYPE_RGB32;
     output = MakePictureType(subtype, picture.width, picture.height, picture.frameTime,
                              withAspect ? picture.aspectX : 0, withAspect ? picture.aspectY : 0);
     return S_OK;
@@ -68,7 +74,7 @@ HRESULT CFfmpegVideoDecoder::CheckOutputType(const AM_MEDIA_TYPE& input, const A
     const VideoStreamSetup picture = OutputPictureOf(input, m_kind.codecOf(input));
     PictureLayout layout;
     const bool same = PictureLayoutOf(output, layout) && layout.width == picture.width &&
-                      layout.height == picture.height;
+                      layout.height == picture.height && !(layout.Planar() && m_kind.packedOnly);
     return same ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 

@@ -1,9 +1,11 @@
 // A decoder filter of compressed video over FFmpeg: the input takes the types
 // whose codec the decoder's kind names, the output offers YUY2 (for an even
 // width) and RGB32 pictures of the size that the input's format block tells
-// (320 x 240 when it tells none); pictures of another size are scaled to it.
-// When the format block tells a picture aspect ratio other than the size's,
-// the same pictures are offered first in VIDEOINFOHEADER2 with that ratio.
+// (320 x 240 when it tells none), then planar YV12 ones (for an even width and
+// height) unless the kind draws over packed pictures only; pictures of
+// another size are scaled to it. When the format block tells a picture aspect
+// ratio other than the size's, each is offered first in VIDEOINFOHEADER2
+// with that ratio.
 // Each picture is timed by the start of the sample it began in, reordered
 // with it by the codec, else from the picture before it; pictures that end
 // before the segment starts are decoded but not delivered. A sample whose
@@ -25,6 +27,8 @@ struct FfmpegVideoDecoderKind
     LPCWSTR name;
     // The codec of a type that the decoder takes; AV_CODEC_ID_NONE for the others.
     AVCodecID (*codecOf)(const AM_MEDIA_TYPE& type);
+    // Its DrawOver draws on YUY2 and RGB32 pictures only: no YV12 is offered.
+    bool packedOnly;
 };
 
 class CFfmpegVideoDecoder : public CStreamTransformFilter

@@ -13,21 +13,31 @@ extern "C" {
 
 namespace {
 
+// Of the first plane.
 LONG BytesPerPixel(REFGUID subtype)
 {
-    return subtype == MEDIASUBTYPE_RGB32 ? 4 : 2;
+    return subtype == MEDIASUBTYPE_RGB32 ? 4 : subtype == MEDIASUBTYPE_YUY2 ? 2 : 1;
+}
+
+// The rows of the first plane: packed rows are DWORD aligned, planar ones as wide as the picture.
+LONG StrideOf(REFGUID subtype, LONG width)
+{
+    return subtype == MEDIASUBTYPE_YV12 ? width : (width * BytesPerPixel(subtype) + 3) & ~3;
 }
 
 bool TakeLayout(REFGUID subtype, const BITMAPINFOHEADER& bitmap, const RECT& source, PictureLayout& layout)
 {
-    if ((subtype != MEDIASUBTYPE_YUY2 && subtype != MEDIASUBTYPE_RGB32) || bitmap.biWidth <= 0 || bitmap.biHeight == 0)
+    if ((subtype != MEDIASUBTYPE_YUY2 && subtype != MEDIASUBTYPE_RGB32 && subtype != MEDIASUBTYPE_YV12) ||
+        bitmap.biWidth <= 0 || bitmap.biHeight == 0)
         return false;
     layout.subtype = subtype;
     const LONG sourceWidth = source.right - source.left;
     layout.width = sourceWidth > 0 && sourceWidth <= bitmap.biWidth ? sourceWidth : bitmap.biWidth;
     layout.height = std::abs(bitmap.biHeight);
-    layout.stride = (bitmap.biWidth * BytesPerPixel(subtype) + 3) & ~3;
+    layout.stride = StrideOf(subtype, bitmap.biWidth);
     layout.bottomUp = subtype == MEDIASUBTYPE_RGB32 && bitmap.biHeight > 0;
+    if (layout.Planar())
+        return bitmap.biWidth % 2 == 0 && layout.width % 2 == 0 && layout.height % 2 == 0;
     return subtype != MEDIASUBTYPE_YUY2 || layout.width % 2 == 0;
 }
 
@@ -41,9 +51,11 @@ CMediaType MakePictureType(REFGUID subtype, LONG width, LONG height, REFERENCE_T
     bitmap.biWidth = width;
     bitmap.biHeight = height;
     bitmap.biPlanes = 1;
-    bitmap.biBitCount = static_cast<WORD>(BytesPerPixel(subtype) * 8);
+    const bool planar = subtype == MEDIASUBTYPE_YV12;
+    bitmap.biBitCount = static_cast<WORD>(planar ? 12 : BytesPerPixel(subtype) * 8);
     bitmap.biCompression = subtype == MEDIASUBTYPE_RGB32 ? BI_RGB : subtype.Data1;
-    bitmap.biSizeImage = static_cast<DWORD>(((width * BytesPerPixel(subtype) + 3) & ~3) * height);
+    const LONG lumaBytes = StrideOf(subtype, width) * height;
+    bitmap.biSizeImage = static_cast<DWORD>(planar ? lumaBytes * 3 / 2 : lumaBytes);
     CMediaType type;
     type.majortype = MEDIATYPE_Video;
     type.subtype = subtype;
@@ -82,7 +94,9 @@ CPictureConverter::~CPictureConverter() = default;
 
 HRESULT CPictureConverter::Convert(const AVFrame& picture, const PictureLayout& layout, BYTE* out)
 {
-    const AVPixelFormat target = layout.subtype == MEDIASUBTYPE_RGB32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_YUYV422;
+    const AVPixelFormat target = layout.subtype == MEDIASUBTYPE_RGB32 ? AV_PIX_FMT_BGRA
+                                 : layout.Planar()                    ? AV_PIX_FMT_YUV420P
+                                                                      : AV_PIX_FMT_YUYV422;
     SwsContext* context = sws_getCachedContext(m_context.release(), picture.width, picture.height,
                                                static_cast<AVPixelFormat>(picture.format), layout.width, layout.height,
                                                target, SWS_BICUBIC, nullptr, nullptr, nullptr);
@@ -92,6 +106,13 @@ HRESULT CPictureConverter::Convert(const AVFrame& picture, const PictureLayout& 
     // A bottom-up picture is written from its last row in memory upwards.
     uint8_t* rows[4] = {layout.bottomUp ? out + static_cast<ptrdiff_t>(layout.height - 1) * layout.stride : out};
     int strides[4] = {layout.bottomUp ? -layout.stride : layout.stride};
+    if (layout.Planar()) {
+        // V before U.
+        const ptrdiff_t lumaBytes = static_cast<ptrdiff_t>(layout.stride) * layout.height;
+        rows[2] = out + lumaBytes;
+        rows[1] = rows[2] + lumaBytes / 4;
+        strides[1] = strides[2] = layout.stride / 2;
+    }
     const int written = sws_scale(context, picture.data, picture.linesize, 0, picture.height, rows, strides);
     return written == layout.height ? S_OK : E_FAIL;
 }

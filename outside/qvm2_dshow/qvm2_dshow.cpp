@@ -52,7 +52,7 @@ AVCodecID CodecOf(const AM_MEDIA_TYPE& type)
     return AV_CODEC_ID_NONE;
 }
 
-const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", &CodecOf};
+const FfmpegVideoDecoderKind kDecoder = {&CLSID_Qvm2VideoDecoder, L"QVM2 Video Decoder", &CodecOf, false};
 
 class CQvm2VideoDecoder : public CFfmpegVideoDecoder, public IQvm2CodecConfig
 {

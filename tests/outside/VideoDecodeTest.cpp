@@ -1,7 +1,8 @@
 // The outside video decoders behind the demultiplexers decode each container
 // and codec as the native ffmpeg does: the same picture size, as many
 // pictures within one, timed from the start, each of the colours of the
-// native picture at its time. A seek delivers from its time; unknown types
+// native picture at its time, and planar pictures with the native decoder's
+// very planes. A seek delivers from its time; unknown types
 // are refused and broken streams end; the MPEG decoder draws the
 // sub-pictures of its second input over its pictures, and takes MPEG-1
 // video in packets, dropping malformed ones, but no VideoCD sector stream.
@@ -301,6 +302,57 @@ TEST(VideoDecoderInput, ADamagedFileEndsAndKeepsThePicturesItCanDecode)
         const long code = graph.Run();
         EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
         EXPECT_GT(graph.pictures.Pictures().size(), 10u);
+    }
+}
+
+TEST(VideoDecoderOutput, YV12PicturesAreTheDecodedPlanesUnconverted)
+{
+    const struct
+    {
+        const char* file;
+        const CLSID* source;
+        bool fileSource;
+        const CLSID* decoder;
+        bool planar;
+    } cases[] = {{"h264.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2H264Decoder, true},
+                 {"mpeg4.mp4", &CLSID_PwMp4Source, true, &CLSID_Qvm2VideoDecoder, true},
+                 {"flv1.flv", &CLSID_FlashDemuxer, false, &CLSID_H263FlvDecoder, true},
+                 // It draws sub-pictures over packed pictures only.
+                 {"mpeg2.mpg", &CLSID_PwMpegDemuxer, false, &CLSID_PwMpegVideoDecoder, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CString path = VideoPath(c.file);
+        VideoTestGraph graph;
+        ASSERT_HRESULT_SUCCEEDED(c.fileSource ? graph.source.AddFileSource(*c.source, path)
+                                              : graph.source.AddDemuxer(*c.source, path));
+        const HRESULT hr = graph.ConnectDecoder(*c.decoder, nullptr, MEDIASUBTYPE_YV12);
+        if (!c.planar) {
+            EXPECT_HRESULT_FAILED(hr);
+            continue;
+        }
+        ASSERT_EQ(S_OK, hr);
+        ASSERT_EQ(EC_COMPLETE, graph.Run());
+        const NativePictures native = DecodeNatively(path, true);
+        ASSERT_FALSE(native.pictures.empty());
+        ASSERT_EQ(native.width, graph.width);
+        ASSERT_EQ(native.height, graph.height);
+        const std::vector<GrabbedPicture> pictures = graph.pictures.Pictures();
+        EXPECT_NEAR(static_cast<double>(native.pictures.size()), static_cast<double>(pictures.size()), 1.0);
+        ASSERT_FALSE(pictures.empty());
+        // yuv420p keeps U before V, YV12 V before U.
+        const size_t luma = static_cast<size_t>(native.width) * native.height;
+        size_t same = 0;
+        for (const GrabbedPicture& picture : pictures) {
+            const auto index = static_cast<size_t>(
+                std::llround(static_cast<double>(picture.start - pictures.front().start) / kFrameTime));
+            if (index >= native.pictures.size())
+                continue;
+            const std::string& expected = native.pictures[index];
+            same += picture.pixels.compare(0, luma, expected, 0, luma) == 0 &&
+                    picture.pixels.compare(luma, luma / 4, expected, luma + luma / 4, luma / 4) == 0 &&
+                    picture.pixels.compare(luma + luma / 4, luma / 4, expected, luma, luma / 4) == 0;
+        }
+        EXPECT_EQ(pictures.size(), same);
     }
 }
 

@@ -26,19 +26,24 @@ HRESULT STDMETHODCALLTYPE CPictureCollector::SampleCB(double, IMediaSample* samp
     picture.timed = SUCCEEDED(sample->GetTime(&picture.start, &stop));
     BYTE* data = nullptr;
     const size_t row = static_cast<size_t>(m_width) * 4;
-    if (FAILED(sample->GetPointer(&data)) || static_cast<size_t>(sample->GetActualDataLength()) < row * m_height)
+    const size_t planarBytes = static_cast<size_t>(m_width) * m_height * 3 / 2;
+    if (FAILED(sample->GetPointer(&data)) ||
+        static_cast<size_t>(sample->GetActualDataLength()) < (m_planar ? planarBytes : row * m_height))
         return S_OK;
-    for (LONG y = m_height - 1; y >= 0; --y)
+    if (m_planar)
+        picture.pixels.assign(reinterpret_cast<const char*>(data), planarBytes);
+    for (LONG y = m_height - 1; !m_planar && y >= 0; --y)
         picture.pixels.append(reinterpret_cast<const char*>(data) + row * y, row);
     m_pictures.push_back(std::move(picture));
     return S_OK;
 }
 
-void CPictureCollector::SetSize(LONG width, LONG height)
+void CPictureCollector::SetSize(LONG width, LONG height, bool planar)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_width = width;
     m_height = height;
+    m_planar = planar;
 }
 
 std::vector<GrabbedPicture> CPictureCollector::Pictures()
@@ -60,7 +65,7 @@ ComPtr<IPin> VideoPinOf(IBaseFilter* filter, int index)
     });
 }
 
-HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from)
+HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from, REFGUID subtype)
 {
     IGraphBuilder* builder = source.graph.GraphBuilder();
     videoPin = from ? ComPtr<IPin>(from) : VideoPinOf(source.demuxer.Get());
@@ -76,11 +81,11 @@ HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from)
     ComPtr<ISampleGrabber> grabber;
     if (!grabberFilter || !renderer || FAILED(grabberFilter.As(IID_ISampleGrabber, grabber)))
         return E_FAIL;
-    AM_MEDIA_TYPE rgb32 = {};
-    rgb32.majortype = MEDIATYPE_Video;
-    rgb32.subtype = MEDIASUBTYPE_RGB32;
-    rgb32.formattype = FORMAT_VideoInfo;
-    hr = grabber->SetMediaType(&rgb32);
+    AM_MEDIA_TYPE taken = {};
+    taken.majortype = MEDIATYPE_Video;
+    taken.subtype = subtype;
+    taken.formattype = FORMAT_VideoInfo;
+    hr = grabber->SetMediaType(&taken);
     if (SUCCEEDED(hr))
         hr = grabber->SetCallback(&pictures, 0);
     if (SUCCEEDED(hr))
@@ -100,7 +105,7 @@ HRESULT VideoTestGraph::ConnectDecoder(REFCLSID decoderClsid, IPin* from)
         height = std::abs(info->bmiHeader.biHeight);
     }
     FreeMediaType(connected);
-    pictures.SetSize(width, height);
+    pictures.SetSize(width, height, subtype == MEDIASUBTYPE_YV12);
     return width > 0 && height > 0 ? S_OK : E_FAIL;
 }
 
@@ -111,7 +116,7 @@ long VideoTestGraph::WaitForEnd()
     return result;
 }
 
-NativePictures DecodeNatively(LPCSTR path)
+NativePictures DecodeNatively(LPCSTR path, bool planar)
 {
     NativePictures native;
     std::string output;
@@ -122,14 +127,14 @@ NativePictures DecodeNatively(LPCSTR path)
         std::sscanf(output.c_str(), "%ld,%ld", &native.width, &native.height) != 2)
         return {};
     testsupport::TempFolder folder;
-    const CString raw = folder / "pictures.bgra";
+    const CString raw = folder / "pictures.raw";
     if (testsupport::RunNativeTool("ffmpeg -v error -nostdin -y -i " + file +
-                                       " -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt bgra " +
-                                       testsupport::NativePathArgument(raw),
+                                       " -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt " +
+                                       (planar ? "yuv420p " : "bgra ") + testsupport::NativePathArgument(raw),
                                    output) != 0)
         return {};
     const std::string bytes = testsupport::ReadFileBytes(raw);
-    const size_t size = static_cast<size_t>(native.width) * native.height * 4;
+    const size_t size = static_cast<size_t>(native.width) * native.height * (planar ? 3 : 8) / 2;
     for (size_t at = 0; size && at + size <= bytes.size(); at += size)
         native.pictures.push_back(bytes.substr(at, size));
     return native;

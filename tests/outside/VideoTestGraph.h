@@ -1,5 +1,5 @@
 // Graphs of the outside video decoders: a source, a decoder, Wine's sample
-// grabber taking RGB32 and the null renderer; the pictures that the grabber
+// grabber taking RGB32 (or YV12) and the null renderer; the pictures that the grabber
 // saw, and the native ffmpeg's decoding of the same file to compare with.
 #pragma once
 
@@ -15,11 +15,11 @@ struct GrabbedPicture
 {
     bool timed = false;
     REFERENCE_TIME start = 0;
-    std::string pixels;  // BGRA, top row first
+    std::string pixels;  // BGRA, top row first; or YV12's planes as they came
 };
 
 // Keeps every picture that Wine's sample grabber hands over (its samples are
-// RGB32, bottom-up).
+// RGB32, bottom-up, or YV12).
 class CPictureCollector : public ISampleGrabberCB
 {
 public:
@@ -29,7 +29,7 @@ public:
     HRESULT STDMETHODCALLTYPE SampleCB(double time, IMediaSample* sample) override;
     HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return S_OK; }
 
-    void SetSize(LONG width, LONG height);
+    void SetSize(LONG width, LONG height, bool planar = false);
     std::vector<GrabbedPicture> Pictures();
     void Clear();
 
@@ -37,15 +37,16 @@ private:
     std::mutex m_mutex;
     LONG m_width = 0;
     LONG m_height = 0;
+    bool m_planar = false;
     std::vector<GrabbedPicture> m_pictures;
 };
 
 struct VideoTestGraph
 {
     // Adds the decoder and connects the pin (by default the source's first
-    // video pin) to its first input, its output through the grabber to the
-    // null renderer.
-    HRESULT ConnectDecoder(REFCLSID decoderClsid, IPin* from = nullptr);
+    // video pin) to its first input, its output through the grabber taking
+    // the subtype (RGB32 or YV12) to the null renderer.
+    HRESULT ConnectDecoder(REFCLSID decoderClsid, IPin* from = nullptr, REFGUID subtype = MEDIASUBTYPE_RGB32);
     long Run() { return source.Run(); }
     // After Start, while pushed samples run through: the first of
     // EC_COMPLETE, EC_ERRORABORT and EC_USERABORT, or E_ABORT when none
@@ -64,15 +65,15 @@ struct VideoTestGraph
 // The index-th output pin whose first type is video (not sub-pictures); null when none.
 ComPtr<IPin> VideoPinOf(IBaseFilter* filter, int index = 0);
 
-// The first video stream of a file decoded by the native ffmpeg into BGRA
-// pictures, one for each picture of the stream.
+// The first video stream of a file decoded by the native ffmpeg into BGRA (or
+// yuv420p) pictures, one for each picture of the stream.
 struct NativePictures
 {
     LONG width = 0;
     LONG height = 0;
     std::vector<std::string> pictures;
 };
-NativePictures DecodeNatively(LPCSTR path);
+NativePictures DecodeNatively(LPCSTR path, bool planar = false);
 
 struct MeanColour
 {

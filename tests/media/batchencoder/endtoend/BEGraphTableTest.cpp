@@ -1,6 +1,7 @@
 // The graphs that the writers build in a real run, for each container, pass
 // and kind of source: which filters each pass leaves in the graph and how
-// they are connected.
+// they are connected, and that decoded pictures reach the video encoder as
+// the decoder made them.
 #include "support/DShowTestGraph.h"
 #include "support/MediaProbe.h"
 #include "support/TempFolder.h"
@@ -33,6 +34,7 @@ struct GraphShot
     std::set<std::wstring> filters;
     // One entry per connection, so that two from one filter to another count twice.
     std::multiset<std::wstring> connections;
+    GUID videoEncoderInput;  // the subtype that the video encoder takes
 };
 
 std::wstring NameOf(IBaseFilter* filter)
@@ -46,7 +48,7 @@ std::wstring NameOf(IBaseFilter* filter)
 
 GraphShot TakeShot(IFilterGraph* graph, long pass, HRESULT hr)
 {
-    GraphShot shot{pass, hr, {}, {}};
+    GraphShot shot{pass, hr, {}, {}, GUID_NULL};
     ComPtr<IEnumFilters> filters;
     graph->EnumFilters(filters.Put());
     ComPtr<IBaseFilter> filter;
@@ -64,6 +66,11 @@ GraphShot TakeShot(IFilterGraph* graph, long pass, HRESULT hr)
             PIN_INFO info = {};
             peer->QueryPinInfo(&info);
             shot.connections.insert(NameOf(filter.Get()) + L" -> " + NameOf(info.pFilter));
+            AM_MEDIA_TYPE type = {};
+            if (NameOf(info.pFilter) == L"Video Encoder" && SUCCEEDED(pin->ConnectionMediaType(&type))) {
+                shot.videoEncoderInput = type.subtype;
+                FreeMediaType(type);
+            }
             info.pFilter->Release();
         }
     }
@@ -222,4 +229,31 @@ TEST(BatchEncoderGraphs, EachContainerPassAndSourceKindBuildsItsGraph)
                     EXPECT_EQ(container.choice.videoClass ? 2u : 1u, EdgesInto(shot, writer));
                 }
             }
+}
+
+TEST(BatchEncoderGraphs, DecodedPicturesReachTheVideoEncoderUnconverted)
+{
+    testsupport::TempFolder folder;
+    const struct
+    {
+        const char* name;
+        JobChoice choice;
+        const char* destination;
+    } cases[] = {
+        {"MP4, H.264", {4, "QVM2x2PropertyAVCProfile", "CDSLibBECmAudioSettingsAACEncoder"}, "h264.mp4"},
+        {"MP4, MPEG-4 part 2", {4, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsAACEncoder"}, "part2.mp4"},
+        {"AVI, MPEG-4 part 2", {0, "CDSLibBECmVideoSettingQVM2", "CDSLibBECmAudioSettingsLameEncoder"}, "part2.avi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GraphShot> shots;
+        CDSLibBatchEncoder encoder(std::make_unique<SpyParts>(shots));
+        CDSLibBEJobEntry job = MakeJob(c.choice, testsupport::BuildMediaPath("sources\\h264.mp4"),
+                                       folder / c.destination, 1.0);
+        const RunResult result = RunJobs(encoder, {&job});
+        EXPECT_TRUE(result.errors.empty()) << result.ErrorText();
+        ASSERT_EQ(1u, shots.size());
+        // The H.264 decoder's YV12, not its YUY2 turned back into planes by the encoder.
+        EXPECT_TRUE(shots[0].videoEncoderInput == MEDIASUBTYPE_YV12) << Describe(shots[0]);
+    }
 }
