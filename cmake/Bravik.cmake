@@ -5,8 +5,7 @@ function(bravik_library name)
     add_library(${name} STATIC ${ARGN})
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
     # Its links are known only once every directory is read.
-    cmake_language(EVAL CODE
-        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL bravik_precompile_program_headers [[${name}]])")
+    bravik_defer_precompiled_headers(${name})
 endfunction()
 
 # Whether the target links the library, directly or through others.
@@ -33,17 +32,36 @@ endfunction()
 
 # The headers that nearly all sources over our MFC layer include are compiled
 # once, by the MFC layer, and every library over it reuses that one file (each
-# of them is 150 MB).
+# of them is 150 MB). Libraries and modules over the DirectShow layer alone
+# (the stand-ins, the profiles, the batch encoder) reuse the DirectShow
+# layer's in the same way.
 function(bravik_precompile_program_headers name)
     if(name STREQUAL platform_afx)
         target_precompile_headers(${name} PRIVATE <afxwin.h> <afxcmn.h> <objbase.h> <shlwapi.h>
             <algorithm> <functional> <map> <memory> <string> <vector>)
         return()
     endif()
+    if(name STREQUAL platform_dshow)
+        # winsock2.h must come before windows.h, for the sources that use sockets.
+        target_precompile_headers(${name} PRIVATE <winsock2.h> <windows.h> <dshow.h> <algorithm> <cstring> <memory> <new>
+            <string> <vector>)
+        return()
+    endif()
     bravik_links_library(${name} platform_afx over_afx)
     if(over_afx)
         target_precompile_headers(${name} REUSE_FROM platform_afx)
+        return()
     endif()
+    bravik_links_library(${name} platform_dshow over_dshow)
+    if(over_dshow)
+        target_precompile_headers(${name} REUSE_FROM platform_dshow)
+    endif()
+endfunction()
+
+# Precompiles the target's headers once every directory is read.
+function(bravik_defer_precompiled_headers name)
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL bravik_precompile_program_headers [[${name}]])")
 endfunction()
 
 # bravik_module(name DEF file SOURCES...): a DLL of our own code, exports from a .def file.
@@ -55,6 +73,7 @@ function(bravik_module name)
         set_target_properties(${name} PROPERTIES SUFFIX ${M_SUFFIX})
     endif()
     target_compile_options(${name} PRIVATE ${BRAVIK_WARNINGS})
+    bravik_defer_precompiled_headers(${name})
     # The .def names exports without the stdcall decoration of 32-bit builds.
     target_link_options(${name} PRIVATE -Wl,--enable-stdcall-fixup)
 endfunction()
