@@ -19,8 +19,10 @@ const size_t kMaxAnswerHead = 65536;
 // Bytes without an audio frame after which a stream counts as damaged.
 const size_t kMaxSkippedBytes = 65536;
 const size_t kMaxMetaInterval = 1 << 20;
-// How long the stream's bytes gather between two reads.
-const DWORD kGatherMs = 250;
+// How long the stream's bytes gather between two reads: playback wants
+// them soon, a recording only in order.
+const DWORD kPlaybackGatherMs = 250;
+const DWORD kRecordingGatherMs = 1000;
 
 // {00000055-0000-0010-8000-00AA00389B71}
 const GUID kSubtypeMp3 = {WAVE_FORMAT_MPEGLAYER3, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -247,7 +249,10 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
         // A station sends a few bytes at a time and each read costs more
         // than its bytes: the next read waits until more have gathered,
         // unless this one left more waiting.
-        if (socket.Pause(data.size() < CStreamSocket::kReadBytes ? kGatherMs : 0) == CStreamSocket::Result::Stopped)
+        const DWORD gather = data.size() >= CStreamSocket::kReadBytes ? 0
+                             : m_pin.IsDelivering()                   ? kPlaybackGatherMs
+                                                                      : kRecordingGatherMs;
+        if (socket.Pause(gather) == CStreamSocket::Result::Stopped)
             return kStopped;
     }
 }
