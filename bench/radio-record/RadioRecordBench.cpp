@@ -29,6 +29,8 @@ namespace {
 
 // The highest MP3 bit rate: the bandwidth account never refuses a station.
 const LONG kMaxStationKbps = 320;
+// How often the start asks whether every station records; then the
+// stations' events alone wake the bench.
 const DWORD kPollMs = 50;
 
 // The radio page of the bench: a message-only window takes the stations' events.
@@ -129,7 +131,7 @@ int main(int argc, char** argv)
     Tally tally;
     bool recording = false;
     while (tally.stopped.size() < entries.size()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLPOSTMESSAGE);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, recording ? INFINITE : kPollMs, QS_ALLPOSTMESSAGE);
         TakeEvents(tally);
         if (!recording && AllRecord(entries)) {
             recording = true;

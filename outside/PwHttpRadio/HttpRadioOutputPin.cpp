@@ -45,6 +45,12 @@ void CHttpRadioOutputPin::Push(const std::string& unit)
     m_wake.notify_one();
 }
 
+bool CHttpRadioOutputPin::IsDelivering()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_delivering;
+}
+
 HRESULT CHttpRadioOutputPin::CheckMediaType(const AM_MEDIA_TYPE& type)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

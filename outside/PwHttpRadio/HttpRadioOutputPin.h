@@ -26,6 +26,8 @@ public:
     // Queues whole audio units (one or more) for delivery; nothing happens
     // while the pin is inactive or when they are not of the connected type.
     void Push(const std::string& unit);
+    // Whether pushed audio goes downstream (the filter runs and is connected).
+    bool IsDelivering();
 
     HRESULT CheckMediaType(const AM_MEDIA_TYPE& type) override;
     HRESULT GetMediaType(int position, CMediaType& type) override;

@@ -41,6 +41,14 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::NonDelegatingQueryInterface(REFIID r
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
+HRESULT STDMETHODCALLTYPE CHttpRadioSource::Pause()
+{
+    const HRESULT hr = CBaseFilter::Pause();
+    if (SUCCEEDED(hr))
+        SetEvent(m_commandEvent);
+    return hr;
+}
+
 CBasePin* CHttpRadioSource::GetPin(int index)
 {
     return index == 0 ? m_pin.get() : nullptr;

@@ -21,6 +21,10 @@ public:
     DSHOW_FORWARD_IUNKNOWN
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
+    // Wakes the stream's thread, so that a read that gathers for a
+    // recording hands its audio to playback at once.
+    HRESULT STDMETHODCALLTYPE Pause() override;
+
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int index) override;
 

@@ -4,6 +4,7 @@
 #include "HttpRadioStream.h"
 
 #include "HttpRadioOutputPin.h"
+#include "ReadGathering.h"
 
 #include <mmreg.h>
 
@@ -19,8 +20,6 @@ const size_t kMaxAnswerHead = 65536;
 // Bytes without an audio frame after which a stream counts as damaged.
 const size_t kMaxSkippedBytes = 65536;
 const size_t kMaxMetaInterval = 1 << 20;
-// How long the stream's bytes gather between two reads.
-const DWORD kGatherMs = 250;
 
 // {00000055-0000-0010-8000-00AA00389B71}
 const GUID kSubtypeMp3 = {WAVE_FORMAT_MPEGLAYER3, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -218,6 +217,7 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
     m_bitrate = std::strtol(m_bitrateText.c_str(), nullptr, 10);
 
     DWORD lastData = GetTickCount();
+    DWORD readMs = 0;
     if (!body.empty()) {
         const DWORD error = Feed(body);
         if (error != 0)
@@ -229,7 +229,8 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
         std::string data;
         switch (socket.Receive(data, timeout)) {
         case CStreamSocket::Result::Ok: {
-            lastData = GetTickCount();
+            readMs = GetTickCount() - lastData;
+            lastData += readMs;
             const DWORD error = Feed(data);
             if (error != 0)
                 return error;
@@ -244,11 +245,30 @@ DWORD CHttpRadioStream::Stream(CStreamSocket& socket, const IcyAnswer& answer, c
         default:
             return m_connected ? RADIO_EVENT_DISCONNECTED : RADIO_ERROR_STATION_NOT_AVAILABLE_2;
         }
-        // A station sends a few bytes at a time and each read costs more
-        // than its bytes: the next read waits until more have gathered,
-        // unless this one left more waiting.
-        if (socket.Pause(data.size() < CStreamSocket::kReadBytes ? kGatherMs : 0) == CStreamSocket::Result::Stopped)
-            return kStopped;
+        const DWORD gather = GatherMsAfterRead(data.size(), readMs, data.size() >= CStreamSocket::kReadBytes,
+                                               m_pin.IsDelivering());
+        const CStreamSocket::Result paused = socket.Pause(gather);
+        if (paused == CStreamSocket::Result::Stopped || paused == CStreamSocket::Result::Command) {
+            // What gathered before a stop or a command belongs to the stream before it.
+            const DWORD error = ReadGathered(socket, lastData);
+            if (error != 0)
+                return error;
+            if (paused == CStreamSocket::Result::Stopped)
+                return kStopped;
+        }
+    }
+}
+
+DWORD CHttpRadioStream::ReadGathered(CStreamSocket& socket, DWORD& lastData)
+{
+    for (;;) {
+        std::string data;
+        if (socket.Receive(data, 0) != CStreamSocket::Result::Ok)
+            return 0;
+        lastData = GetTickCount();
+        const DWORD error = Feed(data);
+        if (error != 0 || data.size() < CStreamSocket::kReadBytes)
+            return error;
     }
 }
 

@@ -36,6 +36,9 @@ private:
     DWORD Open(CStreamSocket& socket, IcyAnswer& answer, std::string& body);
     DWORD ReadAnswer(CStreamSocket& socket, IcyAnswer& answer, std::string& body);
     DWORD Stream(CStreamSocket& socket, const IcyAnswer& answer, const std::string& body);
+    // Feeds what waits in the socket without waiting for more; lastData
+    // becomes now when there was some.
+    DWORD ReadGathered(CStreamSocket& socket, DWORD& lastData);
     DWORD Feed(const std::string& bytes);
     DWORD FeedAudio(const std::string& bytes);
     void OnConnected();

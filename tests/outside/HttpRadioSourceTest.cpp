@@ -528,6 +528,40 @@ TEST_F(HttpRadioSource, StreamsAndRecordsPcmFromAWaveStream)
     EXPECT_EQ(0u, dataBytes % 4);
 }
 
+// A slow station's bytes gather for a while between reads: a stop keeps
+// what has arrived.
+TEST_F(HttpRadioSource, RecordsEveryByteThatCameBeforeTheStop)
+{
+    // Two seconds of 8 kHz mono whose every four bytes hold their number.
+    const unsigned slots = 4000;
+    std::string wave = testsupport::MakeWaveFile(1, 8000, 2 * slots);
+    for (unsigned slot = 0; slot < slots; ++slot)
+        memcpy(&wave[44 + 4 * slot], &slot, 4);
+    IcyStreamPlan plan = IcyStreamPlan::Mp3(wave);
+    plan.headers[0].second = "audio/x-wav";
+    plan.bytesPerSecond = 8000;
+    plan.endAfterBytes = wave.size();
+    plan.stallAtEnd = true;
+    server.SetPlans({plan});
+    StartAndWaitConnected();
+    ASSERT_EQ(S_OK, control->SwitchRecording(1, 0));
+    ASSERT_TRUE(events.WaitFor(RADIO_EVENT_STORING_FILE, kWaitMs));
+    for (DWORD waited = 0; server.AudioBytesSent() < wave.size() && waited < kWaitMs; waited += 10)
+        Sleep(10);
+    ASSERT_EQ(wave.size(), server.AudioBytesSent());
+    // Time for the last bytes to cross the loopback, far less than the source gathers.
+    Sleep(50);
+    ASSERT_EQ(S_OK, control->StopStream());
+
+    const std::map<std::string, std::string> files = StoredFiles();
+    ASSERT_EQ(1u, files.size());
+    const std::string& recorded = files.begin()->second;
+    ASSERT_GE(recorded.size(), 48u);
+    unsigned last = 0;
+    memcpy(&last, recorded.data() + recorded.size() - 4, 4);
+    EXPECT_EQ(slots - 1, last);
+}
+
 namespace {
 
 const CLSID kClsidMp3Decoder = {0x38BE3000, 0xDBF4, 0x11D0, {0x86, 0x0E, 0x00, 0xA0, 0x24, 0xCF, 0xEF, 0x6D}};

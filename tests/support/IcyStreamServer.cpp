@@ -263,6 +263,7 @@ void IcyStreamServer::Answer(SOCKET s, const IcyStreamPlan& plan)
         }
         if (!SendAll(s, piece))
             return;
+        m_audioSent += take;
     }
 }
 

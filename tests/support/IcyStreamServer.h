@@ -75,6 +75,8 @@ public:
     std::vector<std::string> Requests() const;
     // Connections that are open now.
     int OpenConnections() const { return m_open; }
+    // Audio bytes (metadata blocks not counted) sent on every connection so far.
+    size_t AudioBytesSent() const { return m_audioSent; }
 
 private:
     struct Connection;
@@ -91,6 +93,7 @@ private:
     unsigned short m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_open{0};
+    std::atomic<size_t> m_audioSent{0};
     std::thread m_acceptThread;
     mutable std::mutex m_mutex;
     std::condition_variable m_stopSignal;
