@@ -15,7 +15,7 @@ COPY=$(mktemp -d)
 trap 'WINEPREFIX="$COPY/prefix" "$WINE_BIN_DIR/wineserver" -k 2>/dev/null || true; rm -rf "$COPY"' EXIT
 cp -a "$PREFIX" "$COPY/prefix"
 rm -f "$COPY/prefix/drive_c/windows/system32/lame_enc.dll"
-WINEPREFIX="$COPY/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+WINEPREFIX="$COPY/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winebus.sys,wineusb.sys=d" \
     "$WINE_BIN_DIR/wine64" "$PROGRAM" --gtest_filter="$FILTER" 2>&1 | tee "$COPY/output"
 # A skipped test proves nothing here.
 ! grep -q "SKIPPED" "$COPY/output" && grep -q "PASSED  \] [1-9]" "$COPY/output"

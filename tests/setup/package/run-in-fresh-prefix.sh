@@ -7,7 +7,7 @@ WINE_BIN_DIR=$(dirname "$(dpkg -L wine64 | grep '/wine64$' | head -1)")
 SCRATCH=$(mktemp -d)
 export WINEPREFIX="$SCRATCH/prefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winebus.sys,wineusb.sys=d"
 # A home with a null ALSA device gives Wine one sound output and one input.
 export HOME="$SCRATCH/home"
 trap '"$WINE_BIN_DIR/wineserver" -k 2>/dev/null || true; rm -rf "$SCRATCH"' EXIT
