@@ -1,11 +1,5 @@
 #include "GeneralSettings.h"
 
-#include "AppProfileKeys.h"
-
-#include <ConversionProfileKeys.h>
-#include <DiscProfileKeys.h>
-#include <RadioProfileKeys.h>
-
 GeneralSettings GeneralSettings::Defaults(LPCSTR lpszAppTitle)
 {
     GeneralSettings settings;

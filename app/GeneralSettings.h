@@ -4,20 +4,26 @@
 
 #include <afxwin.h>
 
+#include "AppProfileKeys.h"
+
+#include <ConversionProfileKeys.h>
+#include <DiscProfileKeys.h>
+#include <RadioProfileKeys.h>
+
 struct GeneralSettings
 {
     // Kbit/s.
-    int nBandwidth = 1000;
+    int nBandwidth = kAppBandwidthDefault;
     // Seconds, 0 to 99.
-    int nPregap = 2;
-    int nPathNaming = 1;
+    int nPregap = kDiscPregapDefault;
+    int nPathNaming = kRadioPathNamingDefault;
     CString strMp3ClientName;
-    int nRipperPathNaming = 0;
-    int bBup = 1;
-    int bSkipErrorMessages = 0;
-    int bHidePreview = 0;
-    int bStretchBorders = 0;
-    int nVideoCodec = 0;
+    int nRipperPathNaming = kExtractPathNamingDefault;
+    int bBup = kDiscBupDefault;
+    int bSkipErrorMessages = kExtractSkipErrorMessagesDefault;
+    int bHidePreview = kExtractHidePreviewDefault;
+    int bStretchBorders = kConvertStretchBordersDefault;
+    int nVideoCodec = kConvertVideoCodecDefault;
 
     // The defaults; the client name is the application's title.
     static GeneralSettings Defaults(LPCSTR lpszAppTitle);

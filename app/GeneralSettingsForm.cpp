@@ -89,8 +89,6 @@ END_MESSAGE_MAP()
 CGeneralSettingsForm::CGeneralSettingsForm() : CWharfFormView(IDD_GENERAL_SETTINGS_FORM)
 {
     m_Settings.nBandwidth = 0;
-    m_Settings.strMp3ClientName = AfxGetApp()->GetProfileString(kKorSettingsSection, kRadioMp3ClientNameKey,
-                                                                LoadModuleString(IDS_APP_TITLE));
 }
 
 void CGeneralSettingsForm::DoDataExchange(CDataExchange* pDX)

@@ -70,9 +70,10 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 
     if (pApp->m_nStartView != -1)
         m_pSplitter->HideColumn(0);
-    int nView = ChooseStartView(pApp->m_nStartView,
-                                static_cast<int>(pApp->GetProfileInt(kAppRootSection, kAppStartViewKey, 0)),
-                                static_cast<int>(pApp->GetProfileInt(kAppRootSection, kAppLastViewKey, VIEW_COUNT)));
+    int nView = ChooseStartView(
+        pApp->m_nStartView,
+        static_cast<int>(pApp->GetProfileInt(kAppRootSection, kAppStartViewKey, kAppStartViewDefault)),
+        static_cast<int>(pApp->GetProfileInt(kAppRootSection, kAppLastViewKey, VIEW_COUNT)));
     m_pTasksPaneView->ShowStartView(nView);
     m_pSplitter->LoadLayout();
     return TRUE;

@@ -18,7 +18,7 @@ const int kShowColumn = 1;
 
 int StartViewSettingOfProfile()
 {
-    return static_cast<int>(AfxGetApp()->GetProfileInt(kAppRootSection, kAppStartViewKey, 0));
+    return static_cast<int>(AfxGetApp()->GetProfileInt(kAppRootSection, kAppStartViewKey, kAppStartViewDefault));
 }
 
 CString TaskText(int nView)

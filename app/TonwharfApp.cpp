@@ -161,10 +161,10 @@ void CTonwharfApp::AskForUpdates()
 
 void CTonwharfApp::ReadSettings()
 {
-    m_nBandwidth = static_cast<int>(GetProfileInt(kKorSettingsSection, kAppBandwidthKey, 1000));
+    m_nBandwidth = static_cast<int>(GetProfileInt(kKorSettingsSection, kAppBandwidthKey, kAppBandwidthDefault));
     RadioBandwidth().SetLimit(m_nBandwidth);
-    m_bUseBUP = GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1;
-    m_nCDTrackPregap = static_cast<int>(GetProfileInt(kKorSettingsSection, kDiscPregapKey, 2));
+    m_bUseBUP = GetProfileInt(kKorSettingsSection, kDiscBupKey, kDiscBupDefault) == 1;
+    m_nCDTrackPregap = static_cast<int>(GetProfileInt(kKorSettingsSection, kDiscPregapKey, kDiscPregapDefault));
 }
 
 BOOL CTonwharfApp::CreateMainFrame()

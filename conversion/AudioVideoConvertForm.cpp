@@ -86,8 +86,10 @@ void CAudioVideoConvertForm::ReadSettings()
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    m_stretchBorders = app->GetProfileInt(kKorSettingsSection, kConvertStretchBordersKey, 0) != 0;
-    m_videoCodec = static_cast<int>(app->GetProfileInt(kKorSettingsSection, kConvertVideoCodecKey, 0));
+    m_stretchBorders = app->GetProfileInt(kKorSettingsSection, kConvertStretchBordersKey,
+                                          kConvertStretchBordersDefault) != 0;
+    m_videoCodec = static_cast<int>(
+        app->GetProfileInt(kKorSettingsSection, kConvertVideoCodecKey, kConvertVideoCodecDefault));
 }
 
 void CAudioVideoConvertForm::DoDataExchange(CDataExchange* pDX)

@@ -7,8 +7,10 @@
 
 // The conversion page.
 inline constexpr char kConvertStretchBordersKey[] = "StretchBorders";
+inline constexpr int kConvertStretchBordersDefault = 0;
 // 0 MPEG-4, 1 H.264.
 inline constexpr char kConvertVideoCodecKey[] = "VideoCodec";
+inline constexpr int kConvertVideoCodecDefault = 0;
 // The source list's column widths.
 inline constexpr char kConvertSourceListKey[] = "SourceList";
 inline constexpr char kConvertSupportedFormatsKey[] = "SupportedFormats";
@@ -24,7 +26,10 @@ inline constexpr char kExtractFormatRowKey[] = "DvdComboSel";
 inline constexpr char kExtractQualityKey[] = "DvdConvComboFormatIndex";
 inline constexpr char kExtractTagsMaxLengthKey[] = "TagsMaxLength";
 inline constexpr char kExtractPathNamingKey[] = "RipperPathNaming";
+inline constexpr int kExtractPathNamingDefault = 0;
 inline constexpr char kExtractSkipErrorMessagesKey[] = "SkipErrorMessages";
+inline constexpr int kExtractSkipErrorMessagesDefault = 0;
 inline constexpr char kExtractHidePreviewKey[] = "HidePreview";
+inline constexpr int kExtractHidePreviewDefault = 0;
 inline constexpr char kExtractCddbServerKey[] = "CddbServer";
 inline constexpr char kExtractCddbPortKey[] = "CddbPort";

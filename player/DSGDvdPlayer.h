@@ -5,12 +5,12 @@
 #include "DSGPlayerEngines.h"
 
 #include <DSLibDVDSimplePreview.h>
+#include <DShowComPtr.h>
 
 class CDSGDvdPlayer : public CDSLibDVDSimplePreview, public DSGDiscEngine
 {
 public:
     CDSGDvdPlayer();
-    ~CDSGDvdPlayer() override;
 
     HRESULT Open(LPCWSTR path) override { return CDSLibDVDSimplePreview::Open(path); }
     HRESULT ConnectRenderers(HWND videoWindow, POINT origin, SIZE size) override;
@@ -25,14 +25,12 @@ public:
     }
     IDvdPlusControls2* Navigation() override { return this; }
     ISourceStreamSelector* StreamSelector() override { return this; }
-    IDSLibBaseAudioRenderer* AudioRenderer() const override { return audioRenderer; }
-    IDSLibBaseVideoRenderer* VideoRenderer() const override { return videoRenderer; }
+    IDSLibBaseAudioRenderer* AudioRenderer() const override { return audioRenderer.Get(); }
+    IDSLibBaseVideoRenderer* VideoRenderer() const override { return videoRenderer.Get(); }
     const DSLibVideoStreamInfo& VideoInfo() const override { return videoInfo; }
 
 private:
-    void ReleaseRenderers();
-
-    IDSLibBaseAudioRenderer* audioRenderer = nullptr;
-    IDSLibBaseVideoRenderer* videoRenderer = nullptr;
+    ComPtr<IDSLibBaseAudioRenderer> audioRenderer;
+    ComPtr<IDSLibBaseVideoRenderer> videoRenderer;
     DSLibVideoStreamInfo videoInfo = {};
 };

@@ -11,6 +11,7 @@ inline constexpr char kRadioMusicFolderKey[] = "MusicFolder";
 inline constexpr char kRadioMp3ClientNameKey[] = "MP3ClientName";
 // The file-name pattern of recordings (CIRadioFormSettings::GetPathPattern).
 inline constexpr char kRadioPathNamingKey[] = "PathNaming";
+inline constexpr int kRadioPathNamingDefault = 1;
 inline constexpr char kRadioSelectedUrlKey[] = "SelectedURL";
 inline constexpr char kRadioUseStationNameKey[] = "UseStationNameAsFileName";
 inline constexpr char kRadioStationNameLengthKey[] = "UseStationNameAsFileNameLength";

@@ -53,7 +53,8 @@ void CIRadioFormSettings::Save() const
 
 CString CIRadioFormSettings::GetPathPattern()
 {
-    m_nPathNaming = static_cast<int>(AfxGetApp()->GetProfileInt(kKorSettingsSection, kRadioPathNamingKey, 1));
+    m_nPathNaming = static_cast<int>(
+        AfxGetApp()->GetProfileInt(kKorSettingsSection, kRadioPathNamingKey, kRadioPathNamingDefault));
     switch (m_nPathNaming) {
     case 0:
         return "%1 - %2";

@@ -31,7 +31,7 @@ CDSLibBEJobEntry MakeJob(const char* clip, const char* destination, int width, i
     CDSLibBEJobEntry job;
     job.SetFileName(destination);
     CDSLibBECmFileFormatSettings settings;
-    settings.eContainerFormat.SelectValue(4);
+    settings.eContainerFormat.SelectValue(eCONTAINERFORMAT_MP4);
     settings.sFileExt.value = "mp4";
     settings.m_CmVideo.SelectItem(mpeg4 ? "CDSLibBECmVideoSettingQVM2" : "QVM2x2PropertyAVCProfile", 0, 0);
     if (auto* part2 = dynamic_cast<CDSLibBECmVideoSettingQVM2*>(

@@ -14,9 +14,11 @@ void ExtractPageSettings::ReadChangeable(CWinApp& app)
 {
     destination = app.GetProfileString(kKorSettingsSection, kExtractDestinationKey, DefaultDestination());
     tagsMaxLength = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractTagsMaxLengthKey, 0));
-    pathNaming = static_cast<int>(app.GetProfileInt(kKorSettingsSection, kExtractPathNamingKey, 0));
-    skipErrorMessages = app.GetProfileInt(kKorSettingsSection, kExtractSkipErrorMessagesKey, 0) != 0;
-    hidePreview = app.GetProfileInt(kKorSettingsSection, kExtractHidePreviewKey, 0) != 0;
+    pathNaming = static_cast<int>(
+        app.GetProfileInt(kKorSettingsSection, kExtractPathNamingKey, kExtractPathNamingDefault));
+    skipErrorMessages = app.GetProfileInt(kKorSettingsSection, kExtractSkipErrorMessagesKey,
+                                          kExtractSkipErrorMessagesDefault) != 0;
+    hidePreview = app.GetProfileInt(kKorSettingsSection, kExtractHidePreviewKey, kExtractHidePreviewDefault) != 0;
 }
 
 void ExtractPageSettings::ReadInitial(CWinApp& app)

@@ -70,11 +70,12 @@ BOOL CDlgVurozA2CDBurnSettings::OnInitDialog()
     SetDlgItemText(IDC_CD_BURN_DISC_NAME, m_sDiscName);
 
     CWinApp* app = AfxGetApp();
-    m_bupButton.SetCheck(
-        app != nullptr && app->GetProfileInt(kKorSettingsSection, kDiscBupKey, 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    auto setting = [app](LPCSTR key, int fallback) {
+        return app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, key, fallback)) : fallback;
+    };
+    m_bupButton.SetCheck(app != nullptr && setting(kDiscBupKey, kDiscBupDefault) == 1 ? BST_CHECKED : BST_UNCHECKED);
     CString pregap;
-    pregap.Format("%d",
-                  app != nullptr ? static_cast<int>(app->GetProfileInt(kKorSettingsSection, kDiscPregapKey, 2)) : 2);
+    pregap.Format("%d", setting(kDiscPregapKey, kDiscPregapDefault));
     SetDlgItemText(IDC_CD_BURN_PREGAP, pregap);
     return TRUE;
 }

@@ -9,7 +9,7 @@ CDSLibBEAudioWriter::CDSLibBEAudioWriter(CDSLibGraph* graph) : CDSLibBEBaseWrite
 {
 }
 
-bool BEAudioFileType(long container, GUID* type)
+bool BEAudioFileType(BEContainerFormat container, GUID* type)
 {
     switch (container) {
     case eCONTAINERFORMAT_AUDIO_MP3:
@@ -40,7 +40,7 @@ HRESULT CDSLibBEAudioWriter::SetFormatSettings(CPSDOM* settings)
     hr = m_writerFilter.As(IID_IAudioWriterControl, config);
     if (FAILED(hr))
         return hr;
-    long container = 0;
+    BEContainerFormat container = eCONTAINERFORMAT_AVI;
     if (!SelectedContainer(&container))
         return E_INVALIDARG;
     GUID type = GUID_NULL;

@@ -28,4 +28,4 @@ public:
 
 // The audio writer filter's file type for a container; false for a
 // container it does not write.
-bool BEAudioFileType(long container, GUID* type);
+bool BEAudioFileType(BEContainerFormat container, GUID* type);

@@ -139,15 +139,16 @@ private:
 };
 
 // The builder family that the universal source chose for its file.
-enum BESourceContainer : long {
-    BE_CONTAINER_NONE = -1,
-    BE_CONTAINER_AVI = 0,
-    BE_CONTAINER_MPEG1 = 1,
-    BE_CONTAINER_MPEG2 = 2,
-    BE_CONTAINER_MP4 = 3,
-    BE_CONTAINER_ASF = 4,
-    BE_CONTAINER_GENERIC = 5,
-    BE_CONTAINER_FLV = 7,
+// Scoped, so that it is never taken for a written file's container format.
+enum class BESourceContainer : long {
+    None = -1,
+    Avi = 0,
+    Mpeg1 = 1,
+    Mpeg2 = 2,
+    Mp4 = 3,
+    Asf = 4,
+    Generic = 5,
+    Flv = 7,
 };
 
 // A media file or an audio-CD track: a reader, the container's splitter, a
@@ -202,5 +203,5 @@ private:
     HRESULT DecodeAudio(IPin* audioPin, IBaseFilter* decoder, LPCWSTR name);
 
     ComPtr<IBaseFilter> m_splitter;
-    BESourceContainer m_containerType = BE_CONTAINER_NONE;
+    BESourceContainer m_containerType = BESourceContainer::None;
 };

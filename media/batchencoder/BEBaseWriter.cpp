@@ -131,7 +131,7 @@ HRESULT CDSLibBEBaseWriter::SetFormatSettings(CPSDOM* settings)
     m_formatSettings = CloneAs<CDSLibBECmFileFormatSettings>(settings, &hr);
     if (!m_formatSettings)
         return hr;
-    long container = 0;
+    BEContainerFormat container = eCONTAINERFORMAT_AVI;
     if (!SelectedContainer(&container)) {
         m_formatSettings.reset();
         return E_INVALIDARG;
@@ -139,12 +139,12 @@ HRESULT CDSLibBEBaseWriter::SetFormatSettings(CPSDOM* settings)
     return S_OK;
 }
 
-bool CDSLibBEBaseWriter::SelectedContainer(long* container)
+bool CDSLibBEBaseWriter::SelectedContainer(BEContainerFormat* container)
 {
     if (!m_formatSettings)
         return false;
     BOOL usedDefault = FALSE;
-    *container = m_formatSettings->eContainerFormat.GetSelectedValue(&usedDefault);
+    *container = m_formatSettings->eContainerFormat.SelectedFormat(&usedDefault);
     return usedDefault != E_FAIL && *container != 255;
 }
 

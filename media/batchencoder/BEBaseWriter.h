@@ -4,6 +4,7 @@
 // every writer shares; a writer per container builds its passes.
 #pragma once
 
+#include "BEContainerChoices.h"
 #include "DShowComPtr.h"
 #include "DShowCritSec.h"
 #include "DSLibCnManager.h"
@@ -129,7 +130,7 @@ protected:
     static bool IsDirect(BEWriterVideoStream& video);
     static bool IsDirect(BEWriterAudioStream& audio);
     // The selected container of the format settings; false when none is.
-    bool SelectedContainer(long* container);
+    bool SelectedContainer(BEContainerFormat* container);
     // The common part of the writers' SetFormatSettings: the base operation
     // and the writer filter under name; a failure calls Cleanup.
     HRESULT SetSettingsAndAddWriter(CPSDOM* settings, LPCWSTR name);

@@ -8,13 +8,13 @@
 
 namespace {
 
-// The container values that no writer writes.
-bool IsWrittenContainer(long container)
+// The containers that no writer writes.
+bool IsWrittenContainer(BEContainerFormat container)
 {
     switch (container) {
-    case 2:    // MPEG1
-    case 3:    // MPEG2
-    case 105:  // Mp4 Audio
+    case eCONTAINERFORMAT_MPEG1:
+    case eCONTAINERFORMAT_MPEG2:
+    case eCONTAINERFORMAT_AUDIO_MP4:
         return false;
     default:
         return true;
@@ -37,8 +37,8 @@ HRESULT CDSLibBatchEncoder::CreateWriter(CDSLibBEJobEntry* job)
         return E_POINTER;
     if (settings->GetClassName() != "CDSLibBECmFileFormatSettings")
         return E_INVALIDARG;
-    const long container = static_cast<CDSLibBECmFileFormatSettings*>(settings)->eContainerFormat.GetSelectedValue(
-        nullptr);
+    const BEContainerFormat container = static_cast<CDSLibBECmFileFormatSettings*>(settings)
+                                            ->eContainerFormat.SelectedFormat(nullptr);
     if (!IsWrittenContainer(container))
         return E_NOTIMPL;
 

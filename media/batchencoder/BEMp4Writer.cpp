@@ -18,7 +18,7 @@ HRESULT CDSLibBEMp4Writer::SetFormatSettings(CPSDOM* settings)
         return hr;
     ComPtr<IMp4WriterConfig> config;
     hr = m_writerFilter.As(IID_IMp4WriterConfig, config);
-    long container = 0;
+    BEContainerFormat container = eCONTAINERFORMAT_AVI;
     if (SUCCEEDED(hr) && !SelectedContainer(&container))
         hr = E_INVALIDARG;
     if (SUCCEEDED(hr)) {

@@ -8,7 +8,7 @@
 
 #include <BEContainerChoices.h>
 
-std::unique_ptr<CDSLibBEBaseWriter> BEPartsFactory::CreateWriter(long container, CDSLibGraph* graph)
+std::unique_ptr<CDSLibBEBaseWriter> BEPartsFactory::CreateWriter(BEContainerFormat container, CDSLibGraph* graph)
 {
     switch (container) {
     case eCONTAINERFORMAT_AVI:

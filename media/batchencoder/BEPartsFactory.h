@@ -14,10 +14,9 @@ class BEPartsFactory
 public:
     virtual ~BEPartsFactory() = default;
 
-    // The writer of the container value: 0 AVI; 4 MP4, 5 3GPP, 7 PSP;
-    // 1 WMV, 8 Nintendo, 9 ASF; 10 Flash Video; 100 to 104 the audio files.
-    // Null for any other container.
-    virtual std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph);
+    // The writer of the container: AVI; MP4, 3GPP and PSP; WMV, Nintendo and
+    // ASF; Flash Video; the audio files. Null for any other container.
+    virtual std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(BEContainerFormat container, CDSLibGraph* graph);
     // The DVD title source for a DVD-Video, else the universal source.
     virtual std::unique_ptr<CDSLibBEBaseSource> CreateSource(bool dvdVideo, CDSLibGraph* graph);
 };

@@ -118,7 +118,7 @@ HRESULT CDSLibBEUniFileSource::Open(const char* path, const BEStreamSelectionLis
         DSLibCountPinsByDirection(m_splitter.Get(), &inputs, &familyStreams);
     TakeOutOwnFilters();
     m_splitter.Reset();
-    m_containerType = BE_CONTAINER_GENERIC;
+    m_containerType = BESourceContainer::Generic;
     MarkGraphBeforeBuild();
     hr = BuildGenericGraph(widePath);
     ListInsertedFilters();
@@ -145,31 +145,31 @@ HRESULT CDSLibBEUniFileSource::BuildForKind(REFGUID kind, LPCWSTR path, long tra
 {
     if (IsAnyOf(kind, {&MEDIASUBTYPE_MPEG1System, &MEDIASUBTYPE_MPEG1Video, &MEDIASUBTYPE_MPEG1Audio,
                        &MEDIASUBTYPE_MPEG1VideoCD})) {
-        m_containerType = BE_CONTAINER_MPEG1;
+        m_containerType = BESourceContainer::Mpeg1;
         return BuildMpegGraph(path, MpegNames::Mpeg1);
     }
     if (IsAnyOf(kind, {&MEDIASUBTYPE_MPEG2_PROGRAM, &MEDIASUBTYPE_MPEG2_TRANSPORT, &MEDIASUBTYPE_MPEG2_VIDEO})) {
-        m_containerType = BE_CONTAINER_MPEG2;
+        m_containerType = BESourceContainer::Mpeg2;
         return BuildMpegGraph(path, MpegNames::Mpeg2);
     }
     if (kind == MEDIASUBTYPE_Avi) {
-        m_containerType = BE_CONTAINER_AVI;
+        m_containerType = BESourceContainer::Avi;
         return BuildAviGraph(path);
     }
     if (kind == MEDIASUBTYPE_Asf || kind == kWindowsMediaKind) {
-        m_containerType = BE_CONTAINER_ASF;
+        m_containerType = BESourceContainer::Asf;
         return BuildAsfGraph(path);
     }
     if (kind == DSLibSourceKindMp4) {
-        m_containerType = BE_CONTAINER_MP4;
+        m_containerType = BESourceContainer::Mp4;
         return BuildMp4Graph(path);
     }
     if (kind == DSLibSourceKindFlv) {
-        m_containerType = BE_CONTAINER_FLV;
+        m_containerType = BESourceContainer::Flv;
         return BuildFlvGraph(path);
     }
     if (kind == MEDIASUBTYPE_WAVE) {
-        m_containerType = BE_CONTAINER_GENERIC;
+        m_containerType = BESourceContainer::Generic;
         return BuildGenericGraph(path);
     }
     if (kind == DSLibSourceKindAudioCd)

@@ -32,7 +32,7 @@ WORD FormatTagOf(IPin* pin)
 HRESULT CDSLibBEUniFileSource::BuildAudioStage()
 {
     CAutoLock lock(m_lock);
-    if (m_containerType < BE_CONTAINER_NONE || m_containerType > BE_CONTAINER_FLV)
+    if (m_containerType < BESourceContainer::None || m_containerType > BESourceContainer::Flv)
         return E_INVALIDARG;
     // An audio-CD track publishes its sound when it opens.
     if (!m_splitter || GetPinCount(DSLIB_PIN_AUDIO) > 0)
@@ -43,20 +43,20 @@ HRESULT CDSLibBEUniFileSource::BuildAudioStage()
     MarkGraphBeforeBuild();
     HRESULT hr = E_INVALIDARG;
     switch (m_containerType) {
-    case BE_CONTAINER_AVI:
+    case BESourceContainer::Avi:
         hr = BuildAviAudio(audio.Get());
         break;
-    case BE_CONTAINER_MPEG1:
-    case BE_CONTAINER_MPEG2:
+    case BESourceContainer::Mpeg1:
+    case BESourceContainer::Mpeg2:
         hr = BuildMpegAudio(audio.Get(), true);
         break;
-    case BE_CONTAINER_MP4:
+    case BESourceContainer::Mp4:
         hr = BuildMp4Audio(audio.Get());
         break;
-    case BE_CONTAINER_ASF:
+    case BESourceContainer::Asf:
         hr = BuildAsfAudio(audio.Get());
         break;
-    case BE_CONTAINER_GENERIC:
+    case BESourceContainer::Generic:
         hr = BuildGenericAudio(audio.Get());
         break;
     default:

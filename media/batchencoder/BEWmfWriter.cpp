@@ -38,7 +38,7 @@ HRESULT CDSLibBEWmfWriter::SetFormatSettings(CPSDOM* settings)
         return hr;
     ComPtr<IFileWriterType> type;
     ComPtr<IFileWriterSplit> split;
-    long container = 0;
+    BEContainerFormat container = eCONTAINERFORMAT_AVI;
     hr = m_writerFilter.As(IID_IFileWriterType, type);
     if (SUCCEEDED(hr) && !SelectedContainer(&container))
         hr = E_INVALIDARG;
@@ -112,7 +112,7 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     const HRESULT ready = ReadyToBuild(source);
     if (ready != S_OK)
         return ready;
-    long container = 0;
+    BEContainerFormat container = eCONTAINERFORMAT_AVI;
     SelectedContainer(&container);
     ComPtr<IPin> videoOutput;
     if (source->GetPinCount(DSLIB_PIN_VIDEO) > 0) {
@@ -131,7 +131,8 @@ HRESULT CDSLibBEWmfWriter::BuildPass(IDSLibCnManager* source, long pass)
     return S_OK;
 }
 
-HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, long container, ComPtr<IPin>& output)
+HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, BEContainerFormat container,
+                                        ComPtr<IPin>& output)
 {
     if (m_videoStreams.empty())
         return E_INVALIDARG;
@@ -175,7 +176,7 @@ HRESULT CDSLibBEWmfWriter::PrepareVideo(IDSLibCnManager* source, long pass, long
     return hr;
 }
 
-HRESULT CDSLibBEWmfWriter::BuildProfile(long container, IPin* videoOutput)
+HRESULT CDSLibBEWmfWriter::BuildProfile(BEContainerFormat container, IPin* videoOutput)
 {
     if (!m_writerFilter)
         return E_POINTER;

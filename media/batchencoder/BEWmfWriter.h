@@ -33,10 +33,10 @@ public:
 private:
     // The video stream's chain for the pass, up to its output pin (null
     // when the pass skips video); the analysis pass connects it all.
-    HRESULT PrepareVideo(IDSLibCnManager* source, long pass, long container, ComPtr<IPin>& output);
+    HRESULT PrepareVideo(IDSLibCnManager* source, long pass, BEContainerFormat container, ComPtr<IPin>& output);
     // The profile is given before the writer's inputs are connected; the
     // video's output pin tells the picture for the frame size.
-    HRESULT BuildProfile(long container, IPin* videoOutput);
+    HRESULT BuildProfile(BEContainerFormat container, IPin* videoOutput);
     HRESULT AddWmvStreams(IWmProfileBuilder* profile, IPin* videoOutput);
     HRESULT AddAsfStreams(IWmProfileBuilder* profile, IPin* videoOutput, bool nintendo);
 

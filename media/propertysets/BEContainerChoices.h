@@ -4,9 +4,10 @@
 
 #include "PSEnumChoice.h"
 
-// Container format values, shared by the whole program. The persisted choice
-// is the list index, which follows the value order (ASF is index 8).
-enum : long {
+// The written file's container formats, shared by the whole program. The
+// persisted choice is the list index, which follows the value order (ASF is
+// index 8).
+enum BEContainerFormat : long {
     eCONTAINERFORMAT_AVI = 0,
     eCONTAINERFORMAT_WMV = 1,
     eCONTAINERFORMAT_MPEG1 = 2,
@@ -29,6 +30,12 @@ class CPropContainerFormat : public CPSEnumChoiceOf<CPropContainerFormat>
 {
 public:
     static const PSChoiceDescription& Description();
+
+    // The selected container; usedDefault as GetSelectedValue sets it.
+    BEContainerFormat SelectedFormat(BOOL* usedDefault)
+    {
+        return static_cast<BEContainerFormat>(GetSelectedValue(usedDefault));
+    }
 };
 
 // Never announces itself; "3GPP2" and "3GPP2 (au/KDDI)" share the value 4.

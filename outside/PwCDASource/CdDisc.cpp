@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -42,8 +43,7 @@ private:
 class DriveDisc : public CdDisc
 {
 public:
-    explicit DriveDisc(HANDLE device) : m_device(device) {}
-    ~DriveDisc() override { CloseHandle(m_device); }
+    explicit DriveDisc(UniqueKernelHandle device) : m_device(std::move(device)) {}
 
     bool Read(LONGLONG offset, LONG length, BYTE* buffer) override
     {
@@ -56,7 +56,7 @@ public:
             request.SectorCount = kSectorsPerRead;
             request.TrackMode = CDDA;
             DWORD returned = 0;
-            if (!DeviceIoControl(m_device, IOCTL_CDROM_RAW_READ, &request, sizeof(request), sectors.data(),
+            if (!DeviceIoControl(m_device.Get(), IOCTL_CDROM_RAW_READ, &request, sizeof(request), sectors.data(),
                                  static_cast<DWORD>(sectors.size()), &returned, nullptr) ||
                 returned <= static_cast<DWORD>(skip))
                 return false;
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    HANDLE m_device;
+    UniqueKernelHandle m_device;
 };
 
 LONG MsfToSector(const UCHAR address[4])
@@ -81,14 +81,15 @@ LONG MsfToSector(const UCHAR address[4])
 std::unique_ptr<CdDisc> OpenDrive(const std::wstring& root)
 {
     const std::wstring device = L"\\\\.\\" + root.substr(0, 2);
-    HANDLE handle = CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    UniqueKernelHandle handle(CreateFileW(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    if (!handle)
         return nullptr;
-    auto disc = std::make_unique<DriveDisc>(handle);
+    const HANDLE opened = handle.Get();
+    auto disc = std::make_unique<DriveDisc>(std::move(handle));
     CDROM_TOC toc = {};
     DWORD returned = 0;
-    if (!DeviceIoControl(handle, IOCTL_CDROM_READ_TOC, nullptr, 0, &toc, sizeof(toc), &returned, nullptr))
+    if (!DeviceIoControl(opened, IOCTL_CDROM_READ_TOC, nullptr, 0, &toc, sizeof(toc), &returned, nullptr))
         return nullptr;
     const int count = toc.LastTrack - toc.FirstTrack + 1;
     for (int index = 0; index < count && index + 1 < MAXIMUM_NUMBER_TRACKS; ++index) {

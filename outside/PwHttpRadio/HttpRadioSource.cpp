@@ -4,6 +4,8 @@
 #include "HttpRadioStream.h"
 #include "IcyProtocol.h"
 
+#include <utility>
+
 const FilterModuleClass g_FilterModuleClasses[] = {
     {&CLSID_HttpRadioSource, &CreateModuleObject<CHttpRadioSource>},
 };
@@ -29,9 +31,6 @@ CHttpRadioSource::CHttpRadioSource(IUnknown* outer)
 CHttpRadioSource::~CHttpRadioSource()
 {
     StopStream();
-    for (HANDLE handle : {m_ready, m_stopEvent, m_commandEvent})
-        if (handle)
-            CloseHandle(handle);
 }
 
 HRESULT STDMETHODCALLTYPE CHttpRadioSource::NonDelegatingQueryInterface(REFIID riid, void** ppv)
@@ -74,19 +73,15 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetCallback(LONG_PTR, LONG_PTR, Http
 
 HRESULT STDMETHODCALLTYPE CHttpRadioSource::SetEvents(HANDLE ready, HANDLE)
 {
-    HANDLE copy = nullptr;
+    HANDLE duplicate = nullptr;
     if (ready &&
-        !DuplicateHandle(GetCurrentProcess(), ready, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        !DuplicateHandle(GetCurrentProcess(), ready, GetCurrentProcess(), &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return HRESULT_FROM_WIN32(GetLastError());
+    UniqueKernelHandle copy(duplicate);
     CAutoLock lock(m_streamLock);
-    if (m_thread.joinable()) {
-        if (copy)
-            CloseHandle(copy);
+    if (m_thread.joinable())
         return VFW_E_WRONG_STATE;
-    }
-    if (m_ready)
-        CloseHandle(m_ready);
-    m_ready = copy;
+    m_ready = std::move(copy);
     return S_OK;
 }
 
@@ -110,7 +105,7 @@ HRESULT CHttpRadioSource::ChangeRecorder(Change change)
             return hr;
         ++m_config.recorderVersion;
     }
-    SetEvent(m_commandEvent);
+    SetEvent(m_commandEvent.Get());
     return S_OK;
 }
 
@@ -145,7 +140,7 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::SwitchRecording(LONG on, BYTE titleO
         m_config.switchOn = on != 0;
         m_config.switchTitleOnly = titleOnly != 0;
     }
-    SetEvent(m_commandEvent);
+    SetEvent(m_commandEvent.Get());
     return S_OK;
 }
 
@@ -212,7 +207,7 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::StartStream()
     if (m_thread.joinable()) {
         if (m_state.started) {
             if (m_state.connected && m_ready)
-                SetEvent(m_ready);
+                SetEvent(m_ready.Get());
             return S_OK;
         }
         m_thread.join();
@@ -223,12 +218,14 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::StartStream()
             return E_UNEXPECTED;
         m_config.switchPending = false;
     }
-    ResetEvent(m_stopEvent);
-    ResetEvent(m_commandEvent);
+    ResetEvent(m_stopEvent.Get());
+    ResetEvent(m_commandEvent.Get());
     m_state.started = true;
     try {
         m_thread = std::thread([this] {
-            CHttpRadioStream(m_config, m_events, m_state, *m_pin, m_ready, m_stopEvent, m_commandEvent).Run();
+            CHttpRadioStream(m_config, m_events, m_state, *m_pin, m_ready.Get(), m_stopEvent.Get(),
+                             m_commandEvent.Get())
+                .Run();
         });
     } catch (...) {
         m_state.started = false;
@@ -242,7 +239,7 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::StopStream()
     CAutoLock lock(m_streamLock);
     if (!m_thread.joinable())
         return S_FALSE;
-    SetEvent(m_stopEvent);
+    SetEvent(m_stopEvent.Get());
     m_thread.join();
     return S_OK;
 }

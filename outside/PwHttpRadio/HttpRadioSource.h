@@ -7,6 +7,7 @@
 #include "DShowFilter.h"
 #include "HttpRadioOutputPin.h"
 #include "HttpRadioShared.h"
+#include "UniqueHandle.h"
 
 #include <memory>
 #include <thread>
@@ -65,9 +66,9 @@ private:
     HttpRadioConfig m_config;
     CHttpRadioEventSink m_events;
     HttpRadioState m_state;
-    HANDLE m_ready = nullptr;
-    HANDLE m_stopEvent;
-    HANDLE m_commandEvent;
+    UniqueKernelHandle m_ready;
+    UniqueKernelHandle m_stopEvent;
+    UniqueKernelHandle m_commandEvent;
     // Start and Stop of the stream's thread.
     CCritSec m_streamLock;
     std::thread m_thread;

@@ -25,12 +25,6 @@ FileRangeSource::FileRangeSource(std::vector<FileRange> ranges) : m_ranges(std::
 {
 }
 
-FileRangeSource::~FileRangeSource()
-{
-    if (m_file != INVALID_HANDLE_VALUE)
-        CloseHandle(m_file);
-}
-
 LONGLONG FileRangeSource::Size()
 {
     LONGLONG total = 0;
@@ -41,14 +35,12 @@ LONGLONG FileRangeSource::Size()
 
 bool FileRangeSource::OpenFile(const std::wstring& path)
 {
-    if (m_file != INVALID_HANDLE_VALUE && m_openPath == path)
+    if (m_file && m_openPath == path)
         return true;
-    if (m_file != INVALID_HANDLE_VALUE)
-        CloseHandle(m_file);
-    m_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    m_file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     m_openPath = path;
-    return m_file != INVALID_HANDLE_VALUE;
+    return static_cast<bool>(m_file);
 }
 
 LONG FileRangeSource::Read(LONGLONG position, LONG length, BYTE* buffer)
@@ -67,8 +59,8 @@ LONG FileRangeSource::Read(LONGLONG position, LONG length, BYTE* buffer)
         LARGE_INTEGER at;
         at.QuadPart = range.offset + position;
         DWORD read = 0;
-        if (!OpenFile(range.path) || !SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) ||
-            !ReadFile(m_file, buffer + done, take, &read, nullptr))
+        if (!OpenFile(range.path) || !SetFilePointerEx(m_file.Get(), at, nullptr, FILE_BEGIN) ||
+            !ReadFile(m_file.Get(), buffer + done, take, &read, nullptr))
             return -1;
         done += static_cast<LONG>(read);
         if (read < take)

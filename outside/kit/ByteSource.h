@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DShowComPtr.h"
+#include "UniqueHandle.h"
 
 #include <dshow.h>
 
@@ -44,7 +45,6 @@ class FileRangeSource : public ByteSource
 {
 public:
     explicit FileRangeSource(std::vector<FileRange> ranges);
-    ~FileRangeSource() override;
     LONGLONG Size() override;
     LONG Read(LONGLONG position, LONG length, BYTE* buffer) override;
 
@@ -52,7 +52,7 @@ private:
     bool OpenFile(const std::wstring& path);
 
     std::vector<FileRange> m_ranges;
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    UniqueKernelHandle m_file;
     std::wstring m_openPath;
 };
 

@@ -301,7 +301,7 @@ public:
         CloseHandle(entered);
         CloseHandle(release);
     }
-    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override
+    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(BEContainerFormat container, CDSLibGraph* graph) override
     {
         if (++created == 2) {
             SetEvent(entered);

@@ -71,9 +71,9 @@ HRESULT TimedWriter::Abort()
     return FakeWriter::Abort();
 }
 
-std::unique_ptr<CDSLibBEBaseWriter> TimedParts::CreateWriter(long container, CDSLibGraph* graph)
+std::unique_ptr<CDSLibBEBaseWriter> TimedParts::CreateWriter(BEContainerFormat container, CDSLibGraph* graph)
 {
-    if (container == 2)
+    if (container == eCONTAINERFORMAT_MPEG1)
         return nullptr;
     return std::make_unique<TimedWriter>(graph, m_script, container, m_times);
 }

@@ -50,7 +50,7 @@ class TimedParts : public betest::FakeParts
 {
 public:
     TimedParts(betest::Script& script, SegmentTimes& times) : FakeParts(script), m_script(script), m_times(times) {}
-    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override;
+    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(BEContainerFormat container, CDSLibGraph* graph) override;
 
 private:
     betest::Script& m_script;

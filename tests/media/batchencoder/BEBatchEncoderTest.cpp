@@ -13,10 +13,18 @@
 #include <functional>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 using namespace betest;
 
 namespace {
+
+// The container family a source chose and the container a writer writes are
+// numbered differently (4 is ASF on one side, MP4 on the other): neither is
+// ever taken for the other, nor a bare number for a written container.
+static_assert(!std::is_convertible_v<BESourceContainer, BEContainerFormat>);
+static_assert(!std::is_convertible_v<BESourceContainer, long>);
+static_assert(!std::is_convertible_v<long, BEContainerFormat>);
 
 constexpr LONGLONG kSecond = 10000000;
 

@@ -151,12 +151,12 @@ HRESULT FakeSource::Connect()
     return S_OK;
 }
 
-std::unique_ptr<CDSLibBEBaseWriter> FakeParts::CreateWriter(long container, CDSLibGraph* graph)
+std::unique_ptr<CDSLibBEBaseWriter> FakeParts::CreateWriter(BEContainerFormat container, CDSLibGraph* graph)
 {
     switch (container) {
-    case 2:
-    case 3:
-    case 105:
+    case eCONTAINERFORMAT_MPEG1:
+    case eCONTAINERFORMAT_MPEG2:
+    case eCONTAINERFORMAT_AUDIO_MP4:
         return nullptr;
     default:
         return std::make_unique<FakeWriter>(graph, m_script, container);

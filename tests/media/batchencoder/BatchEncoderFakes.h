@@ -74,7 +74,7 @@ class FakeParts : public BEPartsFactory
 {
 public:
     explicit FakeParts(Script& script) : m_script(script) {}
-    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override;
+    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(BEContainerFormat container, CDSLibGraph* graph) override;
     std::unique_ptr<CDSLibBEBaseSource> CreateSource(bool dvdVideo, CDSLibGraph* graph) override;
 
 private:

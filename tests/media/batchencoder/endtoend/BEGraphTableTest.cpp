@@ -98,18 +98,18 @@ class SpyParts : public BEPartsFactory
 {
 public:
     explicit SpyParts(std::vector<GraphShot>& shots) : m_shots(shots) {}
-    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(long container, CDSLibGraph* graph) override
+    std::unique_ptr<CDSLibBEBaseWriter> CreateWriter(BEContainerFormat container, CDSLibGraph* graph) override
     {
         switch (container) {
-        case 0:
+        case eCONTAINERFORMAT_AVI:
             return std::make_unique<SpyWriter<CDSLibBEAviWriter>>(graph, m_shots);
-        case 4:
+        case eCONTAINERFORMAT_MP4:
             return std::make_unique<SpyWriter<CDSLibBEMp4Writer>>(graph, m_shots);
-        case 1:
+        case eCONTAINERFORMAT_WMV:
             return std::make_unique<SpyWriter<CDSLibBEWmfWriter>>(graph, m_shots);
-        case 10:
+        case eCONTAINERFORMAT_FLV:
             return std::make_unique<SpyWriter<CDSLibBEFlvWriter>>(graph, m_shots);
-        case 100:
+        case eCONTAINERFORMAT_AUDIO_MP3:
             return std::make_unique<SpyWriter<CDSLibBEAudioWriter>>(graph, m_shots);
         default:
             return nullptr;
