@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
     auto owned = std::make_unique<CStationListCtrl>();
     CStationListCtrl& list = *owned;
-    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 900, 700), &frame,
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, CRect(0, 0, 900, 700), &frame,
                 100);
     list.Init("", 0);
     // As the page: the station file loaded and shown once (the favourites
