@@ -1,5 +1,6 @@
 #include "PlaylistText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -73,6 +74,8 @@ BOOL ReadPlaylistText(LPCSTR path, std::string& text, bool* signature)
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return FALSE;
+        // Room for the whole file at once: a large list grows no copies.
+        text.reserve(static_cast<size_t>(file.GetLength()));
         char block[65536];
         for (UINT n; (n = file.Read(block, sizeof(block))) > 0;)
             text.append(block, n);
@@ -100,6 +103,7 @@ size_t FindAnyOf(std::string_view text, std::string_view set, size_t from)
 std::vector<std::string_view> SplitPlaylistLines(const std::string& text, bool* loneCr)
 {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool lone = false;
     // Read as bytes, not in text mode: a Ctrl+Z inside a value must not end the file.
     const std::string_view all(text);

@@ -225,6 +225,7 @@ void CPlsFile::Read()
     int lastStation = 0;
     int lastFavorite = 0;
     std::vector<StationValue> values;
+    values.reserve(lines.size());
     std::map<int, CString> favorites;
     bool inFavorites = false;
     for (const std::string_view line : lines) {
@@ -353,7 +354,16 @@ void CPlsFile::RemoveFavorites(DWORD mask)
 
 std::string CPlsFile::Format() const
 {
+    // Room for every line at once: a large list grows no copies.
+    size_t size = 64;
+    for (const Row& row : m_rows) {
+        for (const CString& value : row)
+            size += static_cast<size_t>(value.GetLength()) + 24;
+    }
+    for (const CString& name : m_favorites)
+        size += static_cast<size_t>(name.GetLength()) + 24;
     std::string text;
+    text.reserve(size);
     AppendLine(text, "[favorites]");
     AppendLine(text, ("numberofentries=" + std::to_string(GetFavoriteCount())).c_str());
     AppendLine(text, "");

@@ -7,11 +7,11 @@
 // <milliseconds>": save, read (the file alone), load, the same file read and written by a plain
 // loop, the radio page's list made as the page makes it (load, one fill,
 // first paint), sorts by name and address,
-// a Find Next over every row without a match and a "list all" search.
+// a Find Next over every row without a match, a "list all" search and the
+// close (the list's window destroyed, the station file saved, the list freed).
 #include "StationListCtrl.h"
 #include "StationSearch.h"
 
-#include <PlsFile.h>
 #include <PlsFile.h>
 #include <StationList.h>
 
@@ -104,8 +104,10 @@ int main(int argc, char** argv)
 
     CWnd frame;
     frame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
-    CStationListCtrl list;
-    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 900, 700), &frame, 100);
+    auto owned = std::make_unique<CStationListCtrl>();
+    CStationListCtrl& list = *owned;
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, CRect(0, 0, 900, 700), &frame,
+                100);
     list.Init("", 0);
     // As the page: the station file loaded and shown once (the favourites
     // view's choice fills it), then painted.
@@ -132,8 +134,10 @@ int main(int argc, char** argv)
               list.Fill(kSearchResultsBit);
               list.UpdateWindow();
           }));
-    list.GetStationList()->SetDirty(FALSE);
-    list.DestroyWindow();
+    Print("close", Milliseconds([&] {
+              list.DestroyWindow();
+              owned.reset();
+          }));
     frame.DestroyWindow();
     return 0;
 }

@@ -121,7 +121,8 @@ protected:
 
     XListRow* GetRow(int nItem) const;
     // The cell when row and column are valid and the row has it, else null.
-    XListCell* GetCell(int nItem, int nSubItem) const;
+    // A list made with LVS_OWNERDATA has no rows: its subclass hands out the cells.
+    virtual XListCell* GetCell(int nItem, int nSubItem) const;
 
 private:
     void GetColors();

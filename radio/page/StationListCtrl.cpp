@@ -15,6 +15,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CStationListCtrl, CXListCtrl)
 
 const double CStationListCtrl::s_ColumnGrowth[6] = {0.3, 0.5, 0.2, 0, 0, 0};
@@ -73,7 +77,7 @@ int CompareStationColumn(const StationEntry& a, const StationEntry& b, int colum
 }
 
 BEGIN_MESSAGE_MAP(CStationListCtrl, CXListCtrl)
-    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CStationListCtrl::OnCustomDraw)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, &CStationListCtrl::OnGetDispInfo)
     ON_WM_CONTEXTMENU()
     ON_WM_DROPFILES()
     ON_WM_DESTROY()
@@ -93,6 +97,7 @@ CStationListCtrl::~CStationListCtrl()
 void CStationListCtrl::OnDestroy()
 {
     CloseSearchDialog();
+    ShowRows({});
     CXListCtrl::OnDestroy();
 }
 
@@ -111,7 +116,7 @@ void CStationListCtrl::Load(LPCSTR path, DWORD filter)
 {
     CSingleLock lock(&m_cs, TRUE);
     if (GetSafeHwnd())
-        DeleteAllItems();
+        ShowRows({});
     m_pStationList.reset();
     m_pStationList = std::make_unique<CStationList>(path);
     Fill(filter);
@@ -124,47 +129,99 @@ void CStationListCtrl::Fill(DWORD filter)
     if (!GetSafeHwnd() || !m_pStationList)
         return;
     ++m_nFills;
-    SetRedraw(FALSE);
-    DeleteAllItems();
-    // Rows are appended from the list's end, so the last station stands first.
-    int rows = 0;
+    // The last station stands first.
+    std::vector<StationEntry*> rows;
+    rows.reserve(static_cast<size_t>(m_pStationList->GetCount()));
     for (int i = m_pStationList->GetCount() - 1; i >= 0; --i) {
         StationEntry* entry = m_pStationList->GetAt(i);
-        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0) && InsertRow(rows, entry))
-            ++rows;
+        if (entry && (filter == 0 || (entry->m_dwFavorites & filter) != 0))
+            rows.push_back(entry);
     }
-    SetRedraw(TRUE);
-    Invalidate();
+    ShowRows(std::move(rows));
+    // A station with a running state shows its texts of now until its row is updated.
+    for (const StationEntry* entry : m_rows) {
+        if (entry->GetInfo())
+            m_shown[entry] = CurrentTexts(*entry);
+    }
     if (GetSortColumn() >= 0)
         Sort(GetSortColumn(), IsAscending());
 }
 
-bool CStationListCtrl::InsertRow(int row, StationEntry* entry)
+void CStationListCtrl::ClearSelection()
 {
-    if (!entry)
-        return false;
-    // The item comes with its status text.
-    const StationInfo* info = entry->GetInfo();
-    if (InsertItem(row, StatusText(info)) < 0)
-        return false;
-    XListRow* cells = GetRow(row);
-    if (!cells || cells->cells.empty())
-        return true;
-    // The new row has every cell, the others without text: the station and
-    // its texts go straight in. The status is no tool tip.
-    cells->cells[0].dwCellData = reinterpret_cast<DWORD_PTR>(entry);
-    cells->cells[0].strToolTip.Empty();
-    const CString* texts[ColCount] = {nullptr,
-                                      &(info ? info->GetTitle() : entry->m_strTitle),
-                                      &(info ? info->GetUrl() : entry->m_strFile),
-                                      &(info ? info->GetGenre() : entry->m_strGenre),
-                                      &(info ? info->GetBitrate() : entry->m_strBitrate),
-                                      &(info ? info->GetType() : entry->m_strType)};
-    for (int column = ColName; column < ColCount; ++column) {
-        if (!texts[column]->IsEmpty())
-            CListCtrl::SetItemText(row, column, *texts[column]);
+    SetItemState(-1, 0, LVIS_SELECTED);
+    const int focused = GetNextItem(-1, LVNI_FOCUSED);
+    if (focused >= 0)
+        SetItemState(focused, 0, LVIS_FOCUSED);
+}
+
+void CStationListCtrl::ShowRows(std::vector<StationEntry*> rows)
+{
+    ClearSelection();
+    m_rows = std::move(rows);
+    m_shown.clear();
+    SetItemCount(static_cast<int>(m_rows.size()));
+    if (!m_rows.empty())
+        EnsureVisible(0, FALSE);
+}
+
+CString CStationListCtrl::CurrentText(const StationEntry& entry, int column)
+{
+    const StationInfo* info = entry.GetInfo();
+    switch (column) {
+    case ColStatus:
+        return StatusText(info);
+    case ColName:
+        return info ? info->GetTitle() : entry.m_strTitle;
+    case ColUrl:
+        return info ? info->GetUrl() : entry.m_strFile;
+    case ColGenre:
+        return info ? info->GetGenre() : entry.m_strGenre;
+    case ColBitrate:
+        return info ? info->GetBitrate() : entry.m_strBitrate;
+    case ColType:
+        return info ? info->GetType() : entry.m_strType;
+    default:
+        return CString();
     }
-    return true;
+}
+
+CStationListCtrl::RowTexts CStationListCtrl::CurrentTexts(const StationEntry& entry)
+{
+    RowTexts texts;
+    for (int column = 0; column < kColumnCount; ++column)
+        texts[static_cast<size_t>(column)] = CurrentText(entry, column);
+    return texts;
+}
+
+CString CStationListCtrl::ShownText(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || column < 0 || column >= kColumnCount)
+        return CString();
+    const StationEntry* entry = m_rows[static_cast<size_t>(row)];
+    const auto kept = m_shown.find(entry);
+    if (kept != m_shown.end())
+        return kept->second[static_cast<size_t>(column)];
+    return CurrentText(*entry, column);
+}
+
+void CStationListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* info = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR);
+    if ((info->item.mask & LVIF_TEXT) != 0 && info->item.pszText != nullptr && info->item.cchTextMax > 0)
+        lstrcpynA(info->item.pszText, ShownText(info->item.iItem, info->item.iSubItem), info->item.cchTextMax);
+    *pResult = 0;
+}
+
+XListCell* CStationListCtrl::GetCell(int nItem, int nSubItem) const
+{
+    if (nItem < 0 || nItem >= static_cast<int>(m_rows.size()) || nSubItem < 0 || nSubItem >= kColumnCount)
+        return nullptr;
+    XListCell& cell = m_cells[static_cast<size_t>(nSubItem)];
+    cell.crText = ::GetSysColor(COLOR_WINDOWTEXT);
+    cell.crBack = nItem % 2 == 0 ? m_crEvenBack : ::GetSysColor(COLOR_WINDOW);
+    cell.dwCellData = reinterpret_cast<DWORD_PTR>(m_rows[static_cast<size_t>(nItem)]);
+    return &cell;
 }
 
 StationEntry* CStationListCtrl::GetEntry(int row)
@@ -172,11 +229,9 @@ StationEntry* CStationListCtrl::GetEntry(int row)
     CSingleLock lock(&m_cs, TRUE);
     if (row < 0)
         row = GetNextItem(-1, LVNI_SELECTED);
-    if (row < 0)
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return nullptr;
-    // The row itself: lookups walk every row.
-    const XListRow* cells = GetRow(row);
-    return cells && !cells->cells.empty() ? reinterpret_cast<StationEntry*>(cells->cells[0].dwCellData) : nullptr;
+    return m_rows[static_cast<size_t>(row)];
 }
 
 StationInfo* CStationListCtrl::GetInfo(int row, BOOL create)
@@ -191,10 +246,8 @@ StationInfo* CStationListCtrl::GetInfo(int row, BOOL create)
 StationEntry* CStationListCtrl::FindEntryByUrl(LPCSTR url)
 {
     CSingleLock lock(&m_cs, TRUE);
-    const int count = GetItemCount();
-    for (int row = 0; row < count; ++row) {
-        StationEntry* entry = GetEntry(row);
-        if (entry && entry->m_strFile == url)
+    for (StationEntry* entry : m_rows) {
+        if (entry->m_strFile == url)
             return entry;
     }
     return nullptr;
@@ -208,22 +261,15 @@ int CStationListCtrl::GetSelectedCount()
 
 int CStationListCtrl::FindRow(const StationEntry* entry)
 {
-    const int count = GetItemCount();
-    for (int row = 0; row < count; ++row)
-        if (entry && GetEntry(row) == entry)
-            return row;
-    return -1;
+    const auto found = std::find(m_rows.begin(), m_rows.end(), entry);
+    return entry && found != m_rows.end() ? static_cast<int>(found - m_rows.begin()) : -1;
 }
 
 int CStationListCtrl::FindRowOf(const StationInfo* info)
 {
-    const int count = GetItemCount();
-    for (int row = 0; row < count; ++row) {
-        StationEntry* entry = GetEntry(row);
-        if (info && entry && entry->GetInfo() == info)
-            return row;
-    }
-    return -1;
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [info](const StationEntry* entry) { return entry->GetInfo() == info; });
+    return info && found != m_rows.end() ? static_cast<int>(found - m_rows.begin()) : -1;
 }
 
 HRESULT CStationListCtrl::SelectRow(int row)
@@ -253,13 +299,9 @@ HRESULT CStationListCtrl::SelectUrl(LPCSTR url)
     CSingleLock lock(&m_cs, TRUE);
     if (!url || !*url)
         return S_FALSE;
-    const int count = GetItemCount();
-    for (int row = 0; row < count; ++row) {
-        StationEntry* entry = GetEntry(row);
-        if (entry && entry->m_strFile == url)
-            return SelectRow(row);
-    }
-    return E_FAIL;
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [url](const StationEntry* entry) { return entry->m_strFile == url; });
+    return found != m_rows.end() ? SelectRow(static_cast<int>(found - m_rows.begin())) : E_FAIL;
 }
 
 void CStationListCtrl::UpdateRow(BOOL full, int row)
@@ -268,17 +310,18 @@ void CStationListCtrl::UpdateRow(BOOL full, int row)
     StationEntry* entry = GetEntry(row);
     if (!entry || row < 0)
         return;
-    const StationInfo* info = entry->GetInfo();
-    const CString name = info ? info->GetTitle() : entry->m_strTitle;
-    if (full) {
-        SetItemText(row, ColName, name);
-        SetItemText(row, ColUrl, info ? info->GetUrl() : entry->m_strFile);
-    } else if (GetItemText(row, ColName).IsEmpty()) {
-        SetItemText(row, ColName, name);
+    // Without full, the row keeps the name and address it shows, unless it shows no name.
+    const RowTexts current = CurrentTexts(*entry);
+    RowTexts shown = current;
+    shown[ColStatus] = ShownText(row, ColStatus);
+    if (!full) {
+        shown[ColUrl] = ShownText(row, ColUrl);
+        const CString name = ShownText(row, ColName);
+        if (!name.IsEmpty())
+            shown[ColName] = name;
     }
-    SetItemText(row, ColGenre, info ? info->GetGenre() : entry->m_strGenre);
-    SetItemText(row, ColBitrate, info ? info->GetBitrate() : entry->m_strBitrate);
-    SetItemText(row, ColType, info ? info->GetType() : entry->m_strType);
+    m_shown[entry] = shown;
+    RedrawItems(row, row);
 }
 
 HRESULT CStationListCtrl::UpdateRowOf(StationInfo* info, BOOL full)
@@ -297,7 +340,12 @@ void CStationListCtrl::UpdateStatus(int row)
     StationEntry* entry = GetEntry(row);
     if (!entry || row < 0)
         return;
-    SetItemText(row, ColStatus, StatusText(entry->GetInfo()));
+    RowTexts shown;
+    for (int column = 0; column < kColumnCount; ++column)
+        shown[static_cast<size_t>(column)] = ShownText(row, column);
+    shown[ColStatus] = StatusText(entry->GetInfo());
+    m_shown[entry] = shown;
+    RedrawItems(row, row);
 }
 
 HRESULT CStationListCtrl::UpdateStatusOf(StationInfo* info)
@@ -367,7 +415,9 @@ HRESULT CStationListCtrl::DeleteRow(int row)
     if (playing && entry->GetInfo() == playing)
         return S_FALSE;
     m_pStationList->DeleteStation(entry);
-    DeleteItem(row);
+    CListCtrl::DeleteItem(row);
+    m_shown.erase(entry);
+    m_rows.erase(m_rows.begin() + row);
     if (CWnd* parent = GetParent())
         parent->Invalidate();
     const int count = GetItemCount();
@@ -436,36 +486,38 @@ HRESULT CStationListCtrl::Export(LPCSTR path, bool selectionOnly)
 void CStationListCtrl::Sort(int iColumn, BOOL bAscending)
 {
     CSingleLock lock(&m_cs, TRUE);
-    // Rows compare by their stations, not by the texts that the list control
-    // would read first; addresses are taken apart once.
-    if (iColumn == ColUrl) {
-        const int count = GetItemCount();
-        for (int row = 0; row < count; ++row) {
-            if (const StationEntry* entry = GetEntry(row))
-                m_UrlKeys.emplace(entry, StationUrlKey(entry->m_strFile));
-        }
-    }
-    CBCGListCtrl::Sort(iColumn, bAscending);
-    m_UrlKeys.clear();
-}
+    SetSortColumn(iColumn, bAscending);
+    std::unordered_set<const StationEntry*> selected;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
+        selected.insert(m_rows[static_cast<size_t>(row)]);
+    const StationEntry* focused = GetEntry(GetNextItem(-1, LVNI_FOCUSED));
 
-int CStationListCtrl::OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn)
-{
-    const auto* first = reinterpret_cast<const XListRow*>(lParam1);
-    const auto* second = reinterpret_cast<const XListRow*>(lParam2);
-    if (!first || !second || first->cells.empty() || second->cells.empty())
-        return 0;
-    const auto* a = reinterpret_cast<const StationEntry*>(first->cells[0].dwCellData);
-    const auto* b = reinterpret_cast<const StationEntry*>(second->cells[0].dwCellData);
-    if (!a || !b)
-        return 0;
+    // Rows compare by their stations; addresses are taken apart once.
+    const auto ordered = [bAscending](int result) { return bAscending ? result < 0 : result > 0; };
     if (iColumn == ColUrl) {
-        const auto keyA = m_UrlKeys.find(a);
-        const auto keyB = m_UrlKeys.find(b);
-        if (keyA != m_UrlKeys.end() && keyB != m_UrlKeys.end())
-            return StationUrlKey::Compare(keyA->second, keyB->second);
+        std::vector<std::pair<StationUrlKey, StationEntry*>> keyed;
+        keyed.reserve(m_rows.size());
+        for (StationEntry* entry : m_rows)
+            keyed.emplace_back(StationUrlKey(entry->m_strFile), entry);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return ordered(StationUrlKey::Compare(a.first, b.first));
+        });
+        for (size_t row = 0; row < keyed.size(); ++row)
+            m_rows[row] = keyed[row].second;
+    } else {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const StationEntry* a, const StationEntry* b) {
+            return ordered(CompareStationColumn(*a, *b, iColumn));
+        });
     }
-    return CompareStationColumn(*a, *b, iColumn);
+
+    ClearSelection();
+    for (size_t row = 0; row < m_rows.size() && !selected.empty(); ++row) {
+        if (selected.count(m_rows[row]) != 0)
+            SetItemState(static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (const int row = FindRow(focused); row >= 0)
+        SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    Invalidate();
 }
 
 bool CStationListCtrl::GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const
@@ -473,17 +525,6 @@ bool CStationListCtrl::GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) 
     crText = m_crSelectedText;
     crBack = m_crSelectedBack;
     return true;
-}
-
-void CStationListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
-    if (draw->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
-        const int row = static_cast<int>(draw->nmcd.dwItemSpec);
-        if (XListCell* cell = GetCell(row, draw->iSubItem))
-            cell->crBack = row % 2 == 0 ? m_crEvenBack : ::GetSysColor(COLOR_WINDOW);
-    }
-    CXListCtrl::OnCustomDraw(pNMHDR, pResult);
 }
 
 void CStationListCtrl::OnContextMenu(CWnd*, CPoint point)

@@ -1,17 +1,19 @@
 // The radio page's station list: six columns (status, name, URL, genre,
 // bit rate, type) over the process's station list, which it owns, filtered
-// by the favourites view mask. Each row carries its StationEntry as item
-// data. Every operation holds the control's critical section.
+// by the favourites view mask. The list view is made with LVS_OWNERDATA: it
+// keeps only the row count and the selection, and asks for the texts of the
+// rows it shows; the control keeps the station of each row. Every operation
+// holds the control's critical section.
 #pragma once
-
-#include "StationUrlKey.h"
 
 #include <XListCtrl.h>
 
 #include <afxmt.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CDlgSearchStation;
 class CStationList;
@@ -71,12 +73,14 @@ public:
     // How a wider page widens the columns (Status, Name, URL).
     static const double s_ColumnGrowth[6];
 
+    // Orders the stations by the column; the selected stations stay selected.
     void Sort(int iColumn, BOOL bAscending = TRUE) override;
 
 protected:
-    int OnCompareItems(LPARAM lParam1, LPARAM lParam2, int iColumn) override;
+    // The cell as painted: the row's stripe colour, the window's text colour.
+    XListCell* GetCell(int nItem, int nSubItem) const override;
 
-    afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnDestroy();
@@ -85,9 +89,20 @@ protected:
     bool GetSelectedRowColors(COLORREF& crText, COLORREF& crBack) const override;
 
 private:
+    static const int kColumnCount = 6;
+    using RowTexts = std::array<CString, kColumnCount>;
+
     HRESULT Export(LPCSTR path, bool selectionOnly);
-    // Inserts the entry's row at row; false when it could not.
-    bool InsertRow(int row, StationEntry* entry);
+    // Deselects every row and takes the focus away (quick when nothing is selected).
+    void ClearSelection();
+    // Makes the stations the rows, none selected.
+    void ShowRows(std::vector<StationEntry*> rows);
+    // The texts of a station as it is now: its running state's, else its own.
+    static CString CurrentText(const StationEntry& entry, int column);
+    static RowTexts CurrentTexts(const StationEntry& entry);
+    // What the row shows: the texts kept when it was last filled or updated,
+    // else the station's current texts.
+    CString ShownText(int row, int column) const;
     // -1 when no row shows the station.
     int FindRow(const StationEntry* entry);
     int FindRowOf(const StationInfo* info);
@@ -105,8 +120,13 @@ private:
     std::unique_ptr<CStationList> m_pStationList;
     DWORD m_dwFilter = 0;
     unsigned m_nFills = 0;
-    // While Sort runs by address: each listed station's address taken apart.
-    std::unordered_map<const StationEntry*, StationUrlKey> m_UrlKeys;
+    // The station of each row.
+    std::vector<StationEntry*> m_rows;
+    // The texts kept for stations with a running state, which may differ
+    // from what the row shows until the row is updated.
+    std::unordered_map<const StationEntry*, RowTexts> m_shown;
+    // The cells handed out for painting, one per column.
+    mutable std::array<XListCell, kColumnCount> m_cells;
     // Modeless; the list deletes it when its window is gone and closes it
     // when the list goes.
     std::unique_ptr<CDlgSearchStation> m_pSearchDlg;

@@ -7,6 +7,8 @@
 #include <PlsFile.h>
 #include <RadioResource.h>
 
+#include <string>
+
 namespace {
 
 StationEntry MakeEntry(LPCSTR url, LPCSTR bitrate = "", LPCSTR title = "")
@@ -55,6 +57,35 @@ TEST(StationListSort, ComparesEachColumnItsOwnWay)
     }
 }
 
+// Counts the messages that a window receives while the counter lives.
+class MessageCounter
+{
+public:
+    explicit MessageCounter(HWND hWnd)
+        : m_hWnd(hWnd), m_old(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Count)))
+    {
+        s_old = m_old;
+        s_count = 0;
+    }
+    ~MessageCounter() { SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, m_old); }
+    MessageCounter(const MessageCounter&) = delete;
+    MessageCounter& operator=(const MessageCounter&) = delete;
+
+    int Messages() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK Count(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        ++s_count;
+        return CallWindowProcA(reinterpret_cast<WNDPROC>(s_old), hWnd, message, wParam, lParam);
+    }
+
+    static inline LONG_PTR s_old = 0;
+    static inline int s_count = 0;
+    HWND m_hWnd;
+    LONG_PTR m_old;
+};
+
 class StationListCtrlTest : public RadioPageTest
 {
 protected:
@@ -76,6 +107,49 @@ TEST_F(StationListCtrlTest, TheFavouritesFilterShowsStationsSharingABit)
     page->m_ListCtrl.Fill(0);
     // Without a sort the last station of the list stands first.
     EXPECT_EQ((std::vector<CString>{"http://127.0.0.1/0", "http://127.0.0.1/2", "http://127.0.0.1/5"}), Urls());
+}
+
+TEST_F(StationListCtrlTest, ALongListIsShownAndReplacedWithoutWorkForEachStation)
+{
+    std::vector<StationFields> stations;
+    for (int i = 0; i < 2000; ++i) {
+        const CString number = CString(std::to_string(i).c_str());
+        stations.push_back(Station("Station " + number, "http://127.0.0.1/" + number));
+    }
+    MakePage(stations);
+    CStationListCtrl& list = page->m_ListCtrl;
+    {
+        // The list view keeps no rows of its own: what it is sent does not grow with the stations.
+        MessageCounter counter(list.GetSafeHwnd());
+        list.Fill(0);
+        list.Load(CStationList::GetStationFilePath(), 0);
+        EXPECT_LT(counter.Messages(), 200);
+    }
+    EXPECT_EQ(2000, list.GetItemCount());
+    EXPECT_STREQ("Station 1999", list.GetItemText(0, 1));
+    EXPECT_STREQ("http://127.0.0.1/0", list.GetItemText(1999, 2));
+}
+
+TEST_F(StationListCtrlTest, SortingKeepsTheSelectedStationSelected)
+{
+    MakePage(
+        {Station("b", "http://127.0.0.1/b"), Station("c", "http://127.0.0.1/c"), Station("a", "http://127.0.0.1/a")});
+    CStationListCtrl& list = page->m_ListCtrl;
+    ASSERT_EQ(S_OK, list.SelectUrl("http://127.0.0.1/c"));
+    struct Case
+    {
+        BOOL ascending;
+        int row;
+    };
+    const Case cases[] = {{TRUE, 2}, {FALSE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ascending);
+        list.Sort(1, c.ascending);
+        EXPECT_EQ(c.row, list.GetNextItem(-1, LVNI_SELECTED));
+        EXPECT_EQ(-1, list.GetNextItem(c.row, LVNI_SELECTED));
+        EXPECT_EQ(c.row, list.GetNextItem(-1, LVNI_FOCUSED));
+        EXPECT_STREQ("c", list.GetItemText(c.row, 1));
+    }
 }
 
 TEST_F(StationListCtrlTest, SortingTheUrlColumnOrdersAddressesByTheirNumbers)

@@ -196,17 +196,18 @@ class SearchDialogTest : public RadioProfileTest
 protected:
     SearchDialogTest()
     {
-        m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 580, 280), &m_page, 1098);
+        m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, CRect(0, 0, 580, 280),
+                      &m_page, 1098);
         for (int column = 0; column < 6; ++column)
             m_list.InsertColumn(column, "", LVCFMT_LEFT, 80);
-        const char* rows[][4] = {{"Jazz Radio", "Jazz", "128", "mp3"},
-                                 {"Rock Antenna", "Rock", "192", "mp3"},
-                                 {"Classic Rock", "Classic", "64", "aac"}};
-        for (int row = 0; row < 3; ++row) {
-            m_list.InsertItem(row, "");
-            for (int cell = 0; cell < 4; ++cell)
-                m_list.SetItemText(row, cell == 0 ? 1 : cell + 2, rows[row][cell]);
-        }
+        // The list shows the last station first: Jazz Radio, Rock Antenna, Classic Rock.
+        testsupport::WriteFileBytes(
+            m_folder / "Station.pls",
+            "[playlist]\nnumberofentries=3\n"
+            "File1=http://127.0.0.1:9/c\nTitle1=Classic Rock\nGenre1=Classic\nBitrate1=64\nType1=aac\n"
+            "File2=http://127.0.0.1:9/b\nTitle2=Rock Antenna\nGenre2=Rock\nBitrate2=192\nType2=mp3\n"
+            "File3=http://127.0.0.1:9/a\nTitle3=Jazz Radio\nGenre3=Jazz\nBitrate3=128\nType3=mp3\nVersion=2\n");
+        m_list.Load(m_folder / "Station.pls", 0);
     }
     ~SearchDialogTest() override
     {
@@ -221,6 +222,8 @@ protected:
         Dialog()->SendMessage(WM_COMMAND, IDOK);
     }
 
+    // Goes after the list, which saves its stations into it.
+    testsupport::TempFolder m_folder;
     CSearchPage m_page;
     CStationListCtrl m_list;
 };
@@ -311,7 +314,7 @@ struct SearchPageAndList
 {
     SearchPageAndList() : page(std::make_unique<CSearchPage>()), list(std::make_unique<CStationListCtrl>())
     {
-        list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 580, 280), page.get(), 1098);
+        list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, CRect(0, 0, 580, 280), page.get(), 1098);
     }
 
     std::unique_ptr<CSearchPage> page;
