@@ -184,6 +184,8 @@ BOOL CTonwharfApp::CreateMainFrame()
 void CTonwharfApp::FinishStart()
 {
     m_bStarting = false;
+    // While the other pages are made: their drive lists wait for it.
+    StartPendingDeviceSearch();
     WarnWithoutMp3Encoder();
 }
 

@@ -40,7 +40,8 @@ public:
     // Not while a page is being made: its making lets messages run, and a
     // hand-over acted on inside it could not have the page.
     bool IsReadyForHandOvers() const override;
-    // Once the main window shows: ends the start and warns when no MP3 encoder is found.
+    // Once the main window shows: ends the start, starts the device search and
+    // warns when no MP3 encoder is found.
     void FinishStart();
     // The program's help file (ID_HELP, the help task and the pages' help command).
     using CKORWinAppBase::OnHelp;

@@ -25,8 +25,12 @@ endfunction()
 bravik_delay_import(comdlg32 GetOpenFileNameA GetSaveFileNameA)
 bravik_delay_import(dbghelp MiniDumpWriteDump)
 bravik_delay_import(msacm32 acmDriverAddA acmDriverClose acmDriverOpen acmDriverRemove)
+bravik_delay_import(msimg32 TransparentBlt)
+bravik_delay_import(quartz AMGetErrorTextA)
 bravik_delay_import(wininet HttpOpenRequestA HttpQueryInfoA HttpSendRequestA InternetCloseHandle InternetConnectA
     InternetCrackUrlA InternetGetLastResponseInfoA InternetOpenA InternetOpenUrlA InternetQueryDataAvailable
     InternetQueryOptionA InternetReadFile InternetSetOptionA InternetSetOptionExA InternetWriteFile)
-bravik_delay_import(winmm mixerClose mixerGetControlDetailsA mixerGetDevCapsA mixerGetLineControlsA mixerGetLineInfoA
-    mixerGetNumDevs mixerOpen mixerSetControlDetails)
+bravik_delay_import(winmm mciSendCommandA mixerClose mixerGetControlDetailsA mixerGetDevCapsA mixerGetLineControlsA
+    mixerGetLineInfoA mixerGetNumDevs mixerOpen mixerSetControlDetails)
+bravik_delay_import(ws2_32 WSACleanup WSAGetLastError WSAStartup closesocket connect freeaddrinfo getaddrinfo recv select
+    send socket)

@@ -159,6 +159,7 @@ LRESULT CKORWinAppBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CKORWinAppBase::OnIdle(LONG lCount)
 {
+    StartPendingDeviceSearch();
     if (m_bDeviceWatchPending) {
         m_bDeviceWatchPending = false;
         m_DeviceChangeHandler.Create();

@@ -45,7 +45,8 @@ public:
     // message of a second instance and F5 (a rescan of the drives).
     BOOL PreTranslateMessage(MSG* pMsg) override;
     int ExitInstance() override;
-    // The first idle moment after the start creates the device-change window.
+    // The first idle moment after the start creates the device-change window
+    // and starts the device search, unless the application started it already.
     BOOL OnIdle(LONG lCount) override;
     // Shows nothing for an exception that left a window procedure.
     LRESULT ProcessWndProcException(CException* e, const MSG* pMsg) override;
@@ -75,6 +76,9 @@ public:
     BOOL HandleActivationMessage(UINT message, WPARAM wParam);
     // Restores or shows the main window and brings it to the front.
     void RestoreMainWindow();
+    // Starts the device search that the start-up left for later, once; the
+    // drive lists wait for a running search.
+    void StartPendingDeviceSearch();
     // "Global\" (on NT 5 and later) + the product id in upper case + suffix,
     // or + the program's file name in lower case + the /f argument + suffix.
     CString BuildInstanceObjectName(LPCSTR lpszSuffix) const;
@@ -137,6 +141,7 @@ public:
     bool m_bMainWndSubclassed = false;
     CSplashThread* m_pSplashThread = nullptr;
     bool m_bDeviceWatchPending = false;
+    bool m_bDeviceSearchPending = false;
     CString m_strRegCompany;
     CString m_strRegProduct;
     CString m_strDisplayName;
@@ -166,7 +171,6 @@ private:
     BOOL TakeRegistryNames();
     void RunOnceSteps();
     void StartSplash();
-    BOOL StartDeviceSearch();
 };
 
 // The application object when it is a framework application, else null.

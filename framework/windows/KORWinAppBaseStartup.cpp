@@ -122,10 +122,10 @@ BOOL CKORWinAppBase::InitApplication()
 
     if (!g_initialised)
         KorTraceLoadSettings();
-    if (!StartDeviceSearch())
-        return FALSE;
 
-    // Its window waits for the first idle moment: it need not hold up the main window.
+    // The device search (it loads the disc library) and the device window
+    // wait until the main window is up: neither need hold it up.
+    m_bDeviceSearchPending = m_bFindDevices && m_bUseDiscDevices;
     m_bDeviceWatchPending = m_DeviceChangeHandler.m_hWnd == nullptr;
     if (m_bUseDiscDevices)
         m_DeviceChangeHandler.AddObserver(&Cutlane::g_Devices);
@@ -260,25 +260,21 @@ void CKORWinAppBase::StartSplash()
     pThread->ResumeThread();
 }
 
-BOOL CKORWinAppBase::StartDeviceSearch()
+void CKORWinAppBase::StartPendingDeviceSearch()
 {
-    if (!m_bFindDevices || !m_bUseDiscDevices)
-        return TRUE;
+    if (!m_bDeviceSearchPending)
+        return;
+    m_bDeviceSearchPending = false;
     Cutlane::SetSpeedProbing(m_bProbeWriteSpeeds != FALSE, m_bProbeReadSpeeds != FALSE);
     // A repeated start-up runs the search task it added the first time again.
     if (m_FindDevicesManager.GetTaskCount() == 0) {
         HRESULT hr = m_FindDevicesManager.AddTask(new Cutlane::TaskFindDevices(&Cutlane::g_Devices), 100, "", "");
         if (FAILED(hr)) {
             TraceHResult(".\\KORWinAppBase", 420, hr);
-            return FALSE;
+            return;
         }
     }
-    HRESULT hr = m_FindDevicesManager.Start();
-    if (FAILED(hr)) {
-        TraceHResult(".\\KORWinAppBase", 427, hr);
-        return FALSE;
-    }
-    return TRUE;
+    TraceHResult(".\\KORWinAppBase", 427, m_FindDevicesManager.Start());
 }
 
 void CKORWinAppBase::ParseCommandLine()

@@ -35,6 +35,7 @@ const char kProfileKey[] = "Software\\BravikTests\\ShellWindowTests";
 bool g_codecBeforeTheLoop = false;
 bool g_windowShownBeforeTheLoop = false;
 int g_pagesBeforeTheLoop = -1;
+bool g_deviceSearchBeforeTheLoop = false;
 
 class ShellEnvironment : public testing::Environment
 {
@@ -47,6 +48,7 @@ public:
         g_codecBeforeTheLoop = theApp.m_bAcmMp3Codec;
         g_windowShownBeforeTheLoop = theApp.m_pMainFrame->IsWindowVisible() != FALSE;
         g_pagesBeforeTheLoop = theApp.m_pMainFrame->m_pSplitter->GetViewCount();
+        g_deviceSearchBeforeTheLoop = theApp.m_FindDevicesManager.GetTaskCount() != 0;
         // What the message loop does first: the pages not shown at start are made.
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -109,6 +111,14 @@ TEST(ShellWindow, TheMainWindowShowsBeforeItsStartPageIsMade)
     EXPECT_GT(page.Height(), 400);
     EXPECT_LT(page.bottom - apply.bottom, 30);
     EXPECT_LT(page.right - apply.right, 30);
+}
+
+// It loads the disc library: it starts with the end of the start, not
+// before the main window shows, and not only at the first idle moment.
+TEST(ShellWindow, TheDeviceSearchStartsOnceTheMainWindowIsUp)
+{
+    EXPECT_FALSE(g_deviceSearchBeforeTheLoop);
+    EXPECT_EQ(1, theApp.m_FindDevicesManager.GetTaskCount());
 }
 
 TEST(ShellWindow, TheTaskPaneShowsTheOfferedViewsInTheirGroups)

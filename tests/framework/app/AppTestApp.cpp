@@ -29,6 +29,7 @@ public:
     {
         ASSERT_TRUE(theApp.InitApplication());
         theApp.deviceWindowBeforeIdle = theApp.m_DeviceChangeHandler.m_hWnd != nullptr;
+        theApp.deviceSearchBeforeIdle = theApp.m_FindDevicesManager.GetTaskCount() != 0;
         theApp.OnIdle(0);
     }
     void TearDown() override

@@ -20,6 +20,8 @@ public:
     BOOL acceptStartView = FALSE;
     // Whether the device-change window was there before the first idle moment.
     bool deviceWindowBeforeIdle = false;
+    // Whether the device search had its task before the first idle moment.
+    bool deviceSearchBeforeIdle = false;
 };
 
 extern CAppTestApp theApp;

@@ -60,6 +60,8 @@ TEST(ApplicationStartup, TheStartUpSetsTheNamesTheRootAndTheWindows)
 
 TEST(ApplicationStartup, TheDeviceSearchRunsOnTheManagersWorker)
 {
+    // The search loads the disc library: it waits for the first idle moment too.
+    EXPECT_FALSE(theApp.deviceSearchBeforeIdle);
     KOR::TaskManager& manager = theApp.m_FindDevicesManager;
     EXPECT_STREQ("TaskManager-FindDevices", manager.GetName());
     ASSERT_EQ(1, manager.GetTaskCount());
@@ -74,6 +76,7 @@ TEST(ApplicationStartup, ARepeatedStartUpSucceedsAndSearchesAgain)
     LONG scans = Cutlane::g_Devices.GetScanCount();
     SetSharedArgument(1, "");
     ASSERT_TRUE(theApp.InitApplication());
+    theApp.OnIdle(0);
     EXPECT_EQ(1, theApp.m_FindDevicesManager.GetTaskCount());
     EXPECT_EQ(S_OK, theApp.m_FindDevicesManager.WaitForCompletion(5000));
     EXPECT_EQ(scans + 1, Cutlane::g_Devices.GetScanCount());
@@ -89,6 +92,7 @@ TEST(ApplicationStartup, OnlyTheArgumentCloseItselfEndsTheStart)
     for (const auto& c : cases) {
         SetSharedArgument(1, c.argument);
         EXPECT_EQ(c.starts, theApp.InitApplication()) << c.argument;
+        theApp.OnIdle(0);
         theApp.m_FindDevicesManager.WaitForCompletion(5000);
     }
     SetSharedArgument(1, "");
