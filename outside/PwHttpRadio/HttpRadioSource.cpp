@@ -44,7 +44,7 @@ HRESULT STDMETHODCALLTYPE CHttpRadioSource::Pause()
 {
     const HRESULT hr = CBaseFilter::Pause();
     if (SUCCEEDED(hr))
-        SetEvent(m_commandEvent);
+        SetEvent(m_commandEvent.Get());
     return hr;
 }
 
