@@ -7,6 +7,8 @@
 // line per program gives the median and the least time in milliseconds.
 #include <windows.h>
 
+#include "BenchClock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,32 +17,20 @@
 
 namespace {
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Milliseconds to the visible window, or a negative value when it never came.
 double TimeOneStart(const char* caption, const char* program)
 {
     std::string commandLine = std::string("\"") + program + "\"";
     STARTUPINFOA startup = {sizeof(startup)};
     PROCESS_INFORMATION process = {};
-    const double start = Now();
+    const double start = bench::NowMs();
     if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
     double shown = -1;
-    while (Now() - start < 60000) {
+    while (bench::NowMs() - start < 60000) {
         HWND hWnd = FindWindowA(nullptr, caption);
         if (hWnd != nullptr && IsWindowVisible(hWnd)) {
-            shown = Now() - start;
+            shown = bench::NowMs() - start;
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
             break;
         }

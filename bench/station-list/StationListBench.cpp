@@ -15,6 +15,8 @@
 #include <PlsFile.h>
 #include <StationList.h>
 
+#include "BenchClock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,14 +27,9 @@ namespace {
 
 double Milliseconds(const std::function<void()>& work)
 {
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    const double start = bench::NowMs();
     work();
-    QueryPerformanceCounter(&end);
-    return static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+    return bench::NowMs() - start;
 }
 
 void Print(const char* name, double ms)

@@ -13,6 +13,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "BenchClock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +27,6 @@ namespace {
 
 const int kStationListId = 1098;
 const double kPatienceMs = 300000;
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::string StationFilePath()
 {
@@ -112,27 +102,27 @@ Times TimeOneRun(const std::string& program, int rows)
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup = {sizeof(startup)};
     PROCESS_INFORMATION process = {};
-    const double start = Now();
+    const double start = bench::NowMs();
     if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return times;
     Search search = {process.dwProcessId, nullptr};
-    while (Now() - start < kPatienceMs && WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT) {
+    while (bench::NowMs() - start < kPatienceMs && WaitForSingleObject(process.hProcess, 5) == WAIT_TIMEOUT) {
         search.main = nullptr;
         EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
         ListSearch list = {rows, false};
         if (search.main != nullptr)
             EnumChildWindows(search.main, FindShownList, reinterpret_cast<LPARAM>(&list));
         if (list.shown) {
-            times.shown = Now() - start;
+            times.shown = bench::NowMs() - start;
             break;
         }
     }
     if (times.shown >= 0) {
-        const double close = Now();
+        const double close = bench::NowMs();
         PostMessageA(search.main, WM_CLOSE, 0, 0);
         if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(kPatienceMs)) == WAIT_OBJECT_0)
-            times.closed = Now() - close;
+            times.closed = bench::NowMs() - close;
     }
     if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
@@ -177,9 +167,9 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot write %s\n", target.c_str());
                 return 1;
             }
-            const double plainStart = Now();
+            const double plainStart = bench::NowMs();
             const bool copied = WriteWhole(copy, ReadWhole(target));
-            size.plain.push_back(Now() - plainStart);
+            size.plain.push_back(bench::NowMs() - plainStart);
             DeleteFileA(copy.c_str());
             const Times times = TimeOneRun(program, size.rows);
             if (!copied || times.shown < 0 || times.closed < 0) {
